@@ -1,0 +1,1 @@
+// Data archive reader: placeholder until the reader lands.

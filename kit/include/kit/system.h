@@ -1,0 +1,70 @@
+// The kit's process, start-up, log, message box, clock, random generator and worker-thread services.
+// Every part of the game calls these; only the kit sees SDL and the operating system.
+#pragma once
+
+#include <cstdint>
+
+struct KitRect {
+    int x1, y1, x2, y2;
+};
+struct KitBuf {
+    char* p;
+    int size;
+};
+struct KitDateTime {
+    int year, month, day, hour, minute, second, weekday;
+};
+
+// Process and start-up.
+int KitProcessInit();
+int KitSetStartupFlagA(int value);
+int KitSetStartupFlagB(int value);
+int KitSetFontParam(int value);
+int KitSetImageLoadFlag(int value);
+int KitSetImageLoadOption(int value);
+int KitSetFontOption(int value);
+int KitSetWindowStyle(int value);
+int KitSetLogFile(int on);
+int KitLogFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+int KitSetRunInBackground(int on);
+int KitStartup();
+int KitShutdown();
+int KitGraphicsCapability();
+int KitMessageBox(int owner, const char* sjis_text, const char* sjis_caption);
+
+// Asset loading mode (loads complete inside their call in this kit; the counts stay exact).
+int KitSetAsyncLoading(int on);
+int KitPendingLoadCount();
+int KitIsLoadPending(int h);
+
+// Releases any handle: file streams, whole-file loads, fonts, sounds, text fields, images.
+int KitReleaseHandle(int h);
+
+// Time.
+int KitMilliseconds();
+std::int64_t KitMicroseconds();
+void KitSleep(int ms);
+int KitLocalTime(KitDateTime* out);
+
+// The kit's random generator (main thread only) and the same generator as an object for other threads.
+int KitSeedRandom(int seed);
+int KitRandom(int n);
+
+class KitRng {
+public:
+    explicit KitRng(std::uint32_t seed = 4357) { Seed(seed); }
+    void Seed(std::uint32_t seed);
+    std::uint32_t Next();
+    int Random(int n);
+
+private:
+    std::uint32_t mt_[624];
+    int index_;
+};
+
+// Worker threads (the save writer). A thread handle stays valid until joined.
+// KitThreadRunning: 1 while the function runs, 0 once it returned, -1 for a bad handle.
+// KitThreadJoin: waits, frees the handle and returns the function's result (-1 for a bad handle).
+int KitThreadStart(int (*fn)(void*), void* arg);
+int KitThreadRunning(int h);
+int KitThreadJoin(int h);

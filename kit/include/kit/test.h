@@ -1,0 +1,74 @@
+// Test seams of the kit: a headless start, the virtual clock, input injection, the draw recorder and
+// readbacks. Used by the tests and benchmarks only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/system.h"
+
+enum class KitRecordMode { Off, Record, RecordOnly };
+
+struct KitTestOptions {
+    const char* game_folder = nullptr;  // root of game paths (a temporary folder)
+    bool headless = true;               // SDL "offscreen" video, "dummy" audio
+    bool virtual_clock = true, sync_loading = true, manual_audio = true;
+    KitRecordMode record = KitRecordMode::Off;
+    int desktop_w = 1920, desktop_h = 1080, client_w = 960, client_h = 720;
+    bool window_active = true;
+    std::uint32_t random_seed = 4357;
+    int load_cost_ms = 0;  // virtual ms added per load
+};
+int KitTestBegin(const KitTestOptions& options);  // before KitStartup
+void KitTestEnd();                                 // KitShutdown and a reset of all kit state
+
+// Virtual clock: moves to the next frame boundary floor((n + 1) * 1000 / 60).
+void KitTestStepFrame();
+void KitTestSetWindowActive(bool active);
+
+// Input injection.
+struct KitFrameInput {
+    unsigned char keys[256];
+    unsigned pad_bits[16];
+    int pad_hat[16];
+    int mouse;
+};
+void KitTestQueueInput(const KitFrameInput& input);  // one entry applied per KitPumpMessages
+void KitTestSetInput(const KitFrameInput& input);    // held while the queue is empty
+void KitTestSetPadCount(int n);
+void KitTestRequestQuit();  // as if the window were closed
+void KitTestTypeText(const char* utf8);
+void KitTestCompose(const char* utf8, int caret);
+void KitTestPressKey(int code);
+void KitTestSetClipboard(const char* utf8);
+void KitTestSetLocalTime(const KitDateTime& t);
+
+// Message boxes not shown because the kit runs headless, oldest first (Shift-JIS texts).
+struct KitTestMessageBox {
+    std::string text, caption;
+};
+std::vector<KitTestMessageBox> KitTestMessageBoxes();
+
+// Draw recorder.
+enum class KitOp {
+    Image, Mirrored, Stretched, Rotated, Pivot, Quad, Transition, Rect, Text, Fill, Clear, Filter, Blend,
+    Target, Present, TextInput,
+};
+struct KitDrawRecord {
+    KitOp op;
+    int frame, target, handle, aux;  // aux: wipe, blend, destination image or font
+    double args[10];                 // arguments as passed
+    float qx[4], qy[4];              // destination corners
+    int blend_mode, blend_param, sampling;
+    unsigned char tint[3];
+    bool trans, flip;
+    unsigned colour, edge_colour;
+    std::string text;  // Shift-JIS bytes
+};
+std::vector<KitDrawRecord> KitRecorderTake();
+
+// Readbacks and manual mixing.
+int KitTestReadPixels(int image, int x, int y, int w, int h, unsigned char* rgba);
+int KitTestMixAudio(int frames, float* stereo);
+int KitTestListenPort();

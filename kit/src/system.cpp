@@ -1,0 +1,330 @@
+// Process set-up, start-up and shut-down of the kit, its log, message boxes, clocks, worker threads,
+// handle release and the headless test harness.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "kit/file.h"
+#include "kit/system.h"
+#include "kit/test.h"
+#include "kit_internal.h"
+
+namespace kit {
+namespace {
+
+std::mutex log_mutex;
+bool log_to_file = false;
+std::vector<KitTestMessageBox> unshown_boxes;
+
+const auto process_start = std::chrono::steady_clock::now();
+std::atomic<std::int64_t> virtual_ms{0};
+bool fixed_local_time = false;
+KitDateTime local_time_value{};
+
+struct ThreadRec {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+    std::shared_ptr<std::atomic<int>> result;
+};
+std::map<int, ThreadRec> threads;
+
+std::string ExecutableFolder() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    if (n <= 0) return ".";
+    buf[n] = '\0';
+    std::string path(buf);
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool IsHeadless() {
+    if (core().testing) return core().test.headless;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::string(driver) == "offscreen";
+}
+
+}  // namespace
+
+Core& core() {
+    static Core c;
+    return c;
+}
+
+bool VirtualClock() { return core().testing && core().test.virtual_clock; }
+void AdvanceVirtualMs(int ms) {
+    if (ms > 0) virtual_ms += ms;
+}
+
+}  // namespace kit
+
+using kit::core;
+
+int KitProcessInit() {
+    if (core().process_ready) return 0;
+    core().process_ready = true;
+    core().main_thread = SDL_ThreadID();
+    if (core().game_folder.empty()) {
+        core().game_folder = kit::ExecutableFolder();
+        if (chdir(core().game_folder.c_str()) != 0) {
+            std::fprintf(stderr, "vornhal: cannot enter the game folder %s\n", core().game_folder.c_str());
+            return -1;
+        }
+    }
+    kit::Cp932ToCodePoint('A', 0);  // builds the CP932 table
+    return kit::FileProcessInit();
+}
+
+int KitSetStartupFlagA(int) { return 0; }
+int KitSetStartupFlagB(int) { return 0; }
+int KitSetFontParam(int) { return 0; }
+int KitSetImageLoadFlag(int) { return 0; }
+int KitSetImageLoadOption(int) { return 0; }
+int KitSetFontOption(int) { return 0; }
+int KitSetWindowStyle(int) { return 0; }
+
+int KitSetLogFile(int on) {
+    std::lock_guard<std::mutex> lock(kit::log_mutex);
+    kit::log_to_file = on != 0;
+    return 0;
+}
+
+int KitLogFormat(const char* fmt, ...) {
+    if (!fmt) return -1;
+    char buf[2048];
+    va_list ap;
+    va_start(ap, fmt);
+    int n = std::vsnprintf(buf, sizeof(buf), fmt, ap);
+    va_end(ap);
+    if (n < 0) return -1;
+    // The game's log texts are Shift-JIS; the terminal reads UTF-8.
+    std::string line = kit::SjisToUtf8(buf);
+    std::lock_guard<std::mutex> lock(kit::log_mutex);
+    std::fputs(line.c_str(), stderr);
+    if (line.empty() || line.back() != '\n') std::fputc('\n', stderr);
+    if (kit::log_to_file) {
+        std::string path = core().game_folder + "/Log.txt";
+        if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
+            std::fputs(buf, f);
+            std::fclose(f);
+        }
+    }
+    return 0;
+}
+
+int KitSetRunInBackground(int on) {
+    core().run_in_background = on != 0;
+    return 0;
+}
+
+int KitStartup() {
+    if (core().started) return 0;
+    if (KitProcessInit() != 0) return -1;
+    if (kit::IsHeadless()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
+        KitLogFormat("SDL could not start: %s", SDL_GetError());
+        return -1;
+    }
+    core().quit = false;
+    if (kit::WindowStartup() != 0 || kit::GfxStartup() != 0) {
+        kit::GfxShutdown();
+        kit::WindowShutdown();
+        SDL_Quit();
+        return -1;
+    }
+    kit::InputStartup();
+    if (kit::AudioStartup() != 0) KitLogFormat("sound is off: the audio device could not be opened");
+    kit::TextStartup();
+    core().started = true;
+    return 0;
+}
+
+int KitShutdown() {
+    if (!core().started) return 0;
+    kit::MovieShutdown();
+    kit::NetShutdown();
+    kit::TextShutdown();
+    kit::AudioShutdown();
+    kit::FileShutdown();
+    kit::InputShutdown();
+    kit::GfxShutdown();
+    kit::WindowShutdown();
+    SDL_Quit();
+    core().started = false;
+    return 0;
+}
+
+int KitGraphicsCapability() { return core().started && core().gl ? 1 : 0; }
+
+int KitMessageBox(int owner, const char* sjis_text, const char* sjis_caption) {
+    (void)owner;
+    std::string text = kit::SjisToUtf8(sjis_text ? sjis_text : "");
+    std::string caption = kit::SjisToUtf8(sjis_caption ? sjis_caption : "");
+    KitLogFormat("[%s] %s", sjis_caption ? sjis_caption : "", sjis_text ? sjis_text : "");
+    if (kit::IsHeadless()) {
+        kit::unshown_boxes.push_back({sjis_text ? sjis_text : "", sjis_caption ? sjis_caption : ""});
+        return 0;
+    }
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), core().window) != 0)
+        return -1;
+    return 0;
+}
+
+// Loads complete inside their call in this kit; nothing is ever pending.
+int KitSetAsyncLoading(int) { return 0; }
+int KitPendingLoadCount() { return 0; }
+int KitIsLoadPending(int) { return 0; }
+
+int KitReleaseHandle(int h) {
+    switch (kit::KindOf(h)) {
+    case kit::HandleKind::Image: return kit::GfxReleaseImage(h);
+    case kit::HandleKind::Sound: return kit::AudioReleaseSound(h);
+    case kit::HandleKind::Font:
+    case kit::HandleKind::TextInput: return kit::TextRelease(h);
+    case kit::HandleKind::FileStream:
+    case kit::HandleKind::WholeFile: return kit::FileRelease(h);
+    case kit::HandleKind::Connection: return kit::NetRelease(h);
+    case kit::HandleKind::Thread: return KitThreadJoin(h) == -1 ? -1 : 0;
+    default: return -1;
+    }
+}
+
+int KitMilliseconds() {
+    if (kit::VirtualClock()) return static_cast<int>(kit::virtual_ms.load() & 0x7FFFFFFF);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                    kit::process_start).count();
+    return static_cast<int>(ms & 0x7FFFFFFF);
+}
+
+std::int64_t KitMicroseconds() {
+    if (kit::VirtualClock()) return kit::virtual_ms.load() * 1000;
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 kit::process_start).count();
+}
+
+void KitSleep(int ms) {
+    if (ms <= 0) return;
+    bool main_thread = SDL_ThreadID() == core().main_thread;
+    if (kit::VirtualClock() && main_thread) {
+        kit::virtual_ms += ms;
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int KitLocalTime(KitDateTime* out) {
+    if (!out) return -1;
+    if (kit::fixed_local_time) {
+        *out = kit::local_time_value;
+        return 0;
+    }
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    if (!localtime_r(&now, &tm)) {
+        *out = {};
+        return -1;
+    }
+    *out = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
+    return 0;
+}
+
+int KitThreadStart(int (*fn)(void*), void* arg) {
+    if (!fn) return -1;
+    int h = kit::NewHandles(kit::HandleKind::Thread);
+    kit::ThreadRec rec;
+    rec.done = std::make_shared<std::atomic<bool>>(false);
+    rec.result = std::make_shared<std::atomic<int>>(0);
+    auto done = rec.done;
+    auto result = rec.result;
+    rec.thread = std::thread([fn, arg, done, result] {
+        result->store(fn(arg));
+        done->store(true);
+    });
+    kit::threads.emplace(h, std::move(rec));
+    return h;
+}
+
+int KitThreadRunning(int h) {
+    auto it = kit::threads.find(h);
+    if (it == kit::threads.end()) return -1;
+    return it->second.done->load() ? 0 : 1;
+}
+
+int KitThreadJoin(int h) {
+    auto it = kit::threads.find(h);
+    if (it == kit::threads.end()) return -1;
+    if (it->second.thread.joinable()) it->second.thread.join();
+    int result = it->second.result->load();
+    kit::threads.erase(it);
+    kit::ForgetHandle(h);
+    return result;
+}
+
+// ---- test harness ----
+
+int KitTestBegin(const KitTestOptions& options) {
+    KitTestEnd();
+    core().testing = true;
+    core().test = options;
+    if (options.game_folder) {
+        char real[4096];
+        core().game_folder = realpath(options.game_folder, real) ? real : options.game_folder;
+    } else if (core().game_folder.empty()) {
+        core().game_folder = kit::ExecutableFolder();
+    }
+    core().client_w = options.client_w;
+    core().client_h = options.client_h;
+    core().process_ready = false;
+    kit::virtual_ms = 0;
+    kit::InputResetForTest();
+    KitSeedRandom(static_cast<int>(options.random_seed));
+    return KitProcessInit();
+}
+
+void KitTestEnd() {
+    KitShutdown();
+    for (auto& [h, rec] : kit::threads)
+        if (rec.thread.joinable()) rec.thread.join();
+    kit::threads.clear();
+    kit::ResetHandles();
+    kit::ForgetFolderListings();
+    kit::unshown_boxes.clear();
+    kit::fixed_local_time = false;
+    kit::virtual_ms = 0;
+    core().testing = false;
+    core().test = KitTestOptions{};
+    core().windowed = true;
+    core().resizable = false;
+    core().run_in_background = false;
+    core().quit = false;
+}
+
+void KitTestStepFrame() {
+    std::int64_t t = kit::virtual_ms.load();
+    std::int64_t n = t * 60 / 1000;
+    while ((n + 1) * 1000 / 60 <= t) ++n;
+    while (n > 0 && n * 1000 / 60 > t) --n;
+    kit::virtual_ms = (n + 1) * 1000 / 60;
+}
+
+void KitTestSetLocalTime(const KitDateTime& t) {
+    kit::fixed_local_time = true;
+    kit::local_time_value = t;
+}
+
+std::vector<KitTestMessageBox> KitTestMessageBoxes() { return kit::unshown_boxes; }
