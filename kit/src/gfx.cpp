@@ -19,3 +19,13 @@ int KitPresent() {
     SDL_GL_SwapWindow(c.window);
     return 0;
 }
+
+namespace kit {
+int GfxCreateImage(int, int, const std::uint8_t*) { return -1; }
+int GfxUpdateImage(int, int, int, int, int, const std::uint8_t*) { return -1; }
+int GfxDrawImagePart(int, float, float, float, float, const float*, const float*, unsigned) { return -1; }
+bool GfxRecording() { return false; }
+bool GfxRecordOnly() { return false; }
+void GfxRecord(const KitDrawRecord&) {}
+void GfxFlush() {}
+}  // namespace kit

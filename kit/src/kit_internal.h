@@ -74,6 +74,23 @@ void InputResetForTest();
 // Shows the window at the first present.
 void ShowWindowIfHidden();
 
+// Images that other kit areas make and draw (glyph atlases, movie frames), in gfx. Pixels are
+// premultiplied RGBA8, rows top to bottom.
+int GfxCreateImage(int w, int h, const std::uint8_t* rgba);  // a new image family; null rgba = transparent
+int GfxUpdateImage(int h, int x, int y, int w, int hh, const std::uint8_t* rgba);  // uploads a rectangle
+// Draws the rectangle (sx, sy, sw, sh) in texels of image h onto the quad (TL, TR, BR, BL) of the current
+// target under the current draw state, its colour multiplied by `colour` (0xRRGGBB) and by the tint.
+int GfxDrawImagePart(int h, float sx, float sy, float sw, float sh, const float qx[4], const float qy[4],
+                     unsigned colour);
+bool GfxRecording();    // the draw recorder is on
+bool GfxRecordOnly();   // draws are logged and not sent to GL
+void GfxRecord(const KitDrawRecord& record);  // fills frame, target and the draw state, then logs it
+void GfxFlush();        // sends the pending batch to GL
+// Movies, in movie.cpp: KitLoadImage hands an Ogg file with a Theora stream to the movie player.
+bool MovieIsOggTheora(const unsigned char* head, std::size_t n);
+int MovieOpenAsImage(const char* path);  // an image handle showing the movie, or -1
+void MovieOnImageDeleted(int h);         // the image family of a movie was deleted
+
 // Area hooks, each defined in its area's source file.
 int GfxStartup();  // after the GL context exists; -1 fails start-up
 void GfxShutdown();

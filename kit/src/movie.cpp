@@ -5,3 +5,9 @@ namespace kit {
 void MoviePump() {}
 void MovieShutdown() {}
 }  // namespace kit
+
+namespace kit {
+bool MovieIsOggTheora(const unsigned char*, std::size_t) { return false; }
+int MovieOpenAsImage(const char*) { return -1; }
+void MovieOnImageDeleted(int) {}
+}  // namespace kit

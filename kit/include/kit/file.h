@@ -20,3 +20,16 @@ int KitListFiles(const char* folder, const char* suffix, std::vector<std::string
 // renamed over the old file, so a crash never leaves a half-written file. 0 on success, -1 on failure
 // (the old file is then untouched).
 int KitWriteFileAtomic(const char* path, const void* data, std::size_t size);
+
+// ---- Streams over the archive reader (loose files and archive entries alike) ----
+int SetArchiveExtension(const char* ext);
+int SetArchiveKey(const char* key);
+std::int64_t KitFileSize(const char* path);
+int KitFileOpen(const char* path, int async = 0);
+int KitFileRead(void* buf, int size, int h);
+int KitFileEof(int h);
+int KitFileReadLine(char* buf, int size, int h);
+int KitLoadWholeFile(const char* path);
+const void* KitWholeFileData(int h);
+std::int64_t KitWholeFileSize(int h);
+// KitFileScan (a scanf subset with width-bounded string targets) is declared with its targets below.

@@ -1,0 +1,60 @@
+// The kit's images, draw state and draw operations (OpenGL 3.3 core, premultiplied RGBA8).
+// Angles are radians, clockwise on screen. Handles: 0 not loaded, -1 failure, -2 the window.
+#pragma once
+
+#include "kit/system.h"
+
+constexpr int kKitWindowTarget = -2;
+
+// Images.
+int KitLoadImage(const char* path, int reserved = 0);
+int KitLoadImageOpt(const char* path);
+int KitLoadImageGrid(const char* path, int count, int across, int down, int w, int h, int* handles,
+                     int reserved = 0);
+int KitCreateRenderImage(int w, int h, int alpha);
+int KitSubImage(int x, int y, int w, int h, int src);
+int KitGetImageSize(int h, int* w, int* hh);
+int KitDeleteImageFamily(int h);
+int KitFillImage(int h, int r, int g, int b, int a);
+
+// Draw state.
+int KitSetDrawTarget(int h);
+int KitGetDrawTarget();
+int KitClearTarget(const KitRect* r = nullptr);
+int KitSetClearColor(int r, int g, int b);
+int KitSetBlendMode(int mode, int param);
+int KitSetSamplingMode(int mode);
+int KitSetTint(int r, int g, int b);
+unsigned KitPackColor(int r, int g, int b);
+int KitUnpackColor(unsigned c, int* r, int* g, int* b);
+int KitSaveTargetPng(int x1, int y1, int x2, int y2, const char* path, int level);
+
+// Presenting the game buffer: `image` stretched into the window at (x1, y1)-(x2, y2) with nearest (0)
+// or bilinear (1) sampling; the rest of the window is cleared to the clear colour (letterbox bars).
+int KitDrawToWindow(int image, int x1, int y1, int x2, int y2, int sampling);
+
+// Draws.
+int KitDrawImage(int x, int y, int h, int trans);
+int KitDrawImageMirrored(int x, int y, int h, int trans);
+int KitDrawImageStretched(int x1, int y1, int x2, int y2, int h, int trans);
+int KitDrawImageStretchedF(float x1, float y1, float x2, float y2, int h, int trans);
+int KitDrawImageRotated(int x, int y, double scale, double angle, int h, int trans, int flip);
+int KitDrawImageRotatedF(float x, float y, double scale, double angle, int h, int trans, int flip);
+int KitDrawImagePivotF(float x, float y, float cx, float cy, double scale, double angle, int h, int trans,
+                       int flip);
+int KitDrawImagePivotScaledF(float x, float y, float cx, float cy, double sx, double sy, double angle, int h,
+                             int trans, int flip);
+int KitDrawImagePivotScaled(int x, int y, int cx, int cy, double sx, double sy, double angle, int h, int trans,
+                            int flip);
+int KitDrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int h,
+                      int trans);
+int KitDrawRect(int x1, int y1, int x2, int y2, unsigned colour, int fill);
+
+// Filters, image blends and transitions.
+int KitFilterImage(int h, int type);
+int KitBlendImages(int base, int blend, int ratio, int type, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0);
+int KitBlendImagesTo(int base, int blend, int dest, int ratio, int type, int p1 = 0, int p2 = 0, int p3 = 0,
+                     int p4 = 0);
+int KitBlendImageRectTo(int base, int x1, int y1, int x2, int y2, int blend, int bx, int by, int dest, int dx,
+                        int dy, int ratio, int type, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0);
+int KitDrawImageTransition(int x, int y, int h, int trans, int wipe, int border, int range);
