@@ -104,6 +104,9 @@ void AudioShutdown();
 int AudioReleaseSound(int h);
 void MoviePump();
 void MovieShutdown();
+// Reads a whole game file through the archive reader (archive entry or loose file); images and sounds
+// load through it. False when the file cannot be opened or read.
+bool ReadWholeGameFile(const char* path, std::vector<std::uint8_t>* out);
 int FileProcessInit();  // installs the path mapper into the archive reader
 void FileShutdown();
 int FileRelease(int h);  // file streams and whole-file loads

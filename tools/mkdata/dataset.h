@@ -1,0 +1,31 @@
+// The sample data set in memory: game paths (`dat\vh_dat1\common\EFile.bin`) and their bytes. Each
+// generator adds its files; main packs the archives (or writes loose folders) from it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mkdata {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class DataSet {
+public:
+    // Adds or replaces a file. `game_path` uses `\` separators and starts with "dat\".
+    void Add(const std::string& game_path, Bytes bytes) { files_[game_path] = std::move(bytes); }
+    void AddText(const std::string& game_path, const std::string& text) {
+        files_[game_path] = Bytes(text.begin(), text.end());
+    }
+    const std::map<std::string, Bytes>& Files() const { return files_; }
+
+private:
+    std::map<std::string, Bytes> files_;  // ordered, so the output is the same on every run
+};
+
+// Every generator of the sample data set, in the order main runs them. Each area of the game adds its
+// own function here and in its own source file.
+void AddCoreFiles(DataSet& set);  // EFile.bin, ver.bin
+
+}  // namespace mkdata
