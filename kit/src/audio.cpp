@@ -300,6 +300,7 @@ void DecodeThreadMain() {
 }
 
 std::shared_ptr<Sound> FindSound(int h) {
+    if (KindOf(h) != HandleKind::Sound) return nullptr;  // released, or from before a test's reset
     auto it = state().sounds.find(h);
     return it == state().sounds.end() ? nullptr : it->second;
 }
@@ -541,6 +542,7 @@ int KitLoadSound(const char* path, int voices, int) {
     int h = kit::NewHandles(kit::HandleKind::Sound);
     s->handle = h;
     std::lock_guard<std::mutex> lock(MixMutex());
+    if (auto stale = kit::FindSound(h)) kit::RemoveVoicesOf(*stale);  // left from before a test's reset
     state().sounds[h] = std::move(s);
     return h;
 }

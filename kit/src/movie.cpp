@@ -75,6 +75,9 @@ bool WorkStep(Movie& mv) {
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(mv.m);
+            // Frames decoded ahead whose time has passed unseen make way for the current one.
+            const double now = mv.clock_ms.load();
+            while (!mv.ready.empty() && FrameStartMs(mv, mv.ready.front().index + 1) <= now) mv.ready.pop_front();
             if (mv.video_eof || mv.ready.size() >= kFramesAhead) break;
         }
         const int next = dec.FramesDecoded();
