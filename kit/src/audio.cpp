@@ -368,6 +368,31 @@ float VolumeGain(int volume) {
     return v * v;
 }
 
+void AudioPumpWithoutDevice() {
+    static int last_ms = 0;
+    static bool running = false;
+    if (state().device != 0 || (core().testing && core().test.manual_audio)) {
+        running = false;
+        return;
+    }
+    const int now = KitMilliseconds();
+    if (!running) {
+        running = true;
+        last_ms = now;
+        return;
+    }
+    // Wrap-safe; a long stall is not made up for in one go.
+    const int elapsed = std::min(static_cast<int>(static_cast<unsigned>(now - last_ms) & 0x7FFFFFFFu), 250);
+    last_ms = now;
+    const int frames = elapsed * kDeviceRate / 1000;
+    std::vector<float> scratch(2 * 512);
+    for (int done = 0; done < frames; done += 512) {
+        FillAllStreams();
+        std::lock_guard<std::mutex> lock(MixMutex());
+        Mix(scratch.data(), std::min(512, frames - done));
+    }
+}
+
 int AudioStartup() {
     AudioState& st = state();
     if (st.device != 0) return 0;

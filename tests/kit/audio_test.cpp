@@ -400,4 +400,45 @@ TEST(KitSoundDevice, PlaysThroughTheDummyDeviceAndShutsDownCleanly) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(KitSoundDevice, WithoutADeviceSoundsStillEndByTheClock) {
+    char tmpl[] = "/tmp/vornhal_sound_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string folder = tmpl;
+    Bytes wav = mkdata::EncodeWav(22050, 1, 16, mkdata::MakeTone(22050, 1, 2205, 440.0, 0.5));  // 0.1 s
+    std::FILE* f = std::fopen((folder + "/beep.wav").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(wav.data(), 1, wav.size(), f);
+    std::fclose(f);
+
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    KitTestOptions options;
+    options.game_folder = folder.c_str();
+    options.headless = false;  // keeps the broken driver name; the video driver comes from the environment
+    options.manual_audio = false;
+    ASSERT_EQ(KitTestBegin(options), 0);
+    ASSERT_EQ(KitStartup(), 0) << "a missing audio device is not fatal";
+    int h = KitLoadSound("beep.wav");
+    ASSERT_GT(h, 0);
+    ASSERT_EQ(KitPlaySound(h, kKitPlayOnce, 1), 0);
+    EXPECT_EQ(KitIsSoundPlaying(h), 1);
+    for (int i = 0; i < 3; ++i) {
+        KitTestStepFrame();
+        KitPumpMessages();
+    }
+    // The first pump (at 16 ms) starts the silent mixer; the next two mix 17 ms each: 2 x 749 device
+    // frames, 749 frames at 22,050 Hz.
+    EXPECT_NEAR(KitGetSoundPosition(h), 749, 1) << "moves by the kit clock";
+    for (int i = 0; i < 6; ++i) {
+        KitTestStepFrame();
+        KitPumpMessages();
+    }
+    EXPECT_EQ(KitIsSoundPlaying(h), 0) << "a tenth of a second later it has ended";
+    KitTestEnd();
+    if (driver) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
