@@ -3,6 +3,7 @@
 // voice); each KitPumpMessages picks the frame for the audio clock, or the kit clock without audio,
 // and uploads it, dropping late frames rather than slowing the game.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
