@@ -13,39 +13,61 @@ namespace {
 constexpr int kMaxBatchQuads = 16384;  // 65536 vertices: the static index buffer's 16-bit range
 constexpr GLsizeiptr kRingBytes = 8 << 20;
 
-const char* kMainVs = R"(#version 330 core
+// Vertex: position in target pixels, texel coordinate, the clamp rectangle in half texels with the
+// flags in the top bits (x: the texel's alpha is used, y: solid colour), and the multiplier (the draw's
+// colour times tint times opacity, and the opacity).
+const char* kMainVs = R"(
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_clamp;
-layout(location = 3) in vec4 a_colour;
-layout(location = 4) in vec4 a_tint;
-layout(location = 5) in vec4 a_flags;
+layout(location = 2) in uvec4 a_clamp;
+layout(location = 3) in vec4 a_mul;
 uniform vec4 u_proj;
-uniform sampler2D u_tex;
-out vec2 v_uv;
-out vec2 v_texel;
+uniform vec2 u_texel;  // 1 / the texture's size
+noperspective out vec2 v_uv;
+#ifdef TRANSITION
+noperspective out vec2 v_texel;
+#endif
+#ifdef CLAMP
 flat out vec4 v_clamp;
+#endif
+#ifdef FLOOR
+flat out vec4 v_floor;
+#endif
 flat out vec4 v_mul;
-flat out vec2 v_flags;
 void main() {
-    vec2 ts = vec2(textureSize(u_tex, 0));
-    v_uv = a_uv / ts;
+    v_uv = a_uv * u_texel;
+#ifdef TRANSITION
     v_texel = a_uv;
-    v_clamp = a_clamp * 0.5 / vec4(ts, ts);
-    v_mul = vec4(a_colour.rgb * a_tint.rgb * a_tint.a, a_tint.a);
-    v_flags = a_flags.xy;
+#endif
+#ifdef CLAMP
+    v_clamp = vec4(a_clamp & 0x7FFFu) * 0.5 * u_texel.xyxy;
+#endif
+#ifdef FLOOR
+    // The texel is raised to this floor: alpha 1 for opaque draws, white for solid rectangles.
+    float opaque = 1.0 - float(a_clamp.x >> 15u), solid = float(a_clamp.y >> 15u);
+    v_floor = vec4(solid, solid, solid, max(opaque, solid));
+#endif
+    v_mul = a_mul;
     gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
 }
 )";
 
 // The texel (clamped inside its cell), alpha forced to 1 for opaque draws, or white for solid
 // rectangles; then the draw's colour, tint and opacity. Transition draws weigh it by the wipe first.
+// Batches that need no clamp (whole textures, nearest sampling) or no floor use variants without them:
+// on a software rasteriser every instruction per pixel counts.
 const char* kMainFs = R"(
-in vec2 v_uv;
-in vec2 v_texel;
+noperspective in vec2 v_uv;
+#ifdef TRANSITION
+noperspective in vec2 v_texel;
+#endif
+#ifdef CLAMP
 flat in vec4 v_clamp;
+#endif
+#ifdef FLOOR
+flat in vec4 v_floor;
+#endif
 flat in vec4 v_mul;
-flat in vec2 v_flags;
 uniform sampler2D u_tex;
 #ifdef TRANSITION
 uniform sampler2D u_wipe;
@@ -55,9 +77,14 @@ uniform vec2 u_edge;       // t, g of the wipe formula
 #endif
 out vec4 o;
 void main() {
+#ifdef CLAMP
     vec4 s = texture(u_tex, clamp(v_uv, v_clamp.xy, v_clamp.zw));
-    s.a = mix(1.0, s.a, v_flags.x);
-    s = mix(s, vec4(1.0), v_flags.y);
+#else
+    vec4 s = texture(u_tex, v_uv);
+#endif
+#ifdef FLOOR
+    s = max(s, v_floor);
+#endif
 #ifdef TRANSITION
     vec2 rel = (v_texel - u_img.xy) / u_img.zw;
     ivec2 wt = clamp(ivec2(floor(rel * vec2(u_wipe_rect.zw))), ivec2(0), u_wipe_rect.zw - 1);
@@ -66,7 +93,7 @@ void main() {
     float v = dot(st * 255.0, vec3(77.0, 150.0, 29.0)) / 256.0;
     s *= clamp((v + u_edge.y - u_edge.x) / u_edge.y, 0.0, 1.0);
 #endif
-    o = vec4(s.rgb * v_mul.rgb, s.a * v_mul.a);
+    o = s * v_mul;
 }
 )";
 
@@ -82,16 +109,19 @@ struct Cache {
 
 struct Batch {
     GLuint tex = 0;    // 0: no texture chosen yet (only solid quads so far)
+    int tw = 1, th = 1;  // its size
     int sampling = -1;
     int blend = 17;
+    bool clamp = false, floor = false;  // some quad needs the clamp, the floor (see kMainFs)
     std::vector<Vertex> v;
 };
 
 struct Gl {
     bool ready = false;
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLuint main_prog = 0, trans_prog = 0;
-    GLint main_proj = -1, trans_proj = -1;
+    GLuint main_prog[4] = {0, 0, 0, 0}, trans_prog = 0;  // main: bit 0 clamp, bit 1 floor
+    GLint main_proj[4] = {-1, -1, -1, -1}, main_texel[4] = {-1, -1, -1, -1};
+    GLint trans_proj = -1, trans_texel = -1;
     GLuint samplers[2] = {0, 0};
     GLuint white = 0;
     GLsizeiptr ring_at = 0;
@@ -155,13 +185,21 @@ GLuint BuildProgram(const std::string& vs, const std::string& fs) {
 namespace {
 
 bool MakeObjects() {
-    gl.main_prog = BuildProgram(kMainVs, std::string("#version 330 core\n") + kMainFs);
-    gl.trans_prog = BuildProgram(kMainVs, std::string("#version 330 core\n#define TRANSITION 1\n") + kMainFs);
-    if (!gl.main_prog || !gl.trans_prog) return false;
-    gl.main_proj = glGetUniformLocation(gl.main_prog, "u_proj");
+    const std::string head = "#version 330 core\n";
+    for (int v = 0; v < 4; ++v) {
+        std::string defs = head + ((v & 1) ? "#define CLAMP 1\n" : "") + ((v & 2) ? "#define FLOOR 1\n" : "");
+        gl.main_prog[v] = BuildProgram(defs + kMainVs, defs + kMainFs);
+        if (!gl.main_prog[v]) return false;
+        gl.main_proj[v] = glGetUniformLocation(gl.main_prog[v], "u_proj");
+        gl.main_texel[v] = glGetUniformLocation(gl.main_prog[v], "u_texel");
+        glUseProgram(gl.main_prog[v]);
+        glUniform1i(glGetUniformLocation(gl.main_prog[v], "u_tex"), 0);
+    }
+    const std::string transition = head + "#define TRANSITION 1\n#define CLAMP 1\n#define FLOOR 1\n";
+    gl.trans_prog = BuildProgram(transition + kMainVs, transition + kMainFs);
+    if (!gl.trans_prog) return false;
     gl.trans_proj = glGetUniformLocation(gl.trans_prog, "u_proj");
-    glUseProgram(gl.main_prog);
-    glUniform1i(glGetUniformLocation(gl.main_prog, "u_tex"), 0);
+    gl.trans_texel = glGetUniformLocation(gl.trans_prog, "u_texel");
     glUseProgram(gl.trans_prog);
     glUniform1i(glGetUniformLocation(gl.trans_prog, "u_tex"), 0);
     glUniform1i(glGetUniformLocation(gl.trans_prog, "u_wipe"), 1);
@@ -179,13 +217,9 @@ bool MakeObjects() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, c0x)));
+    glVertexAttribIPointer(2, 4, GL_UNSIGNED_SHORT, stride, reinterpret_cast<void*>(offsetof(Vertex, c0x)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, colour)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, tint)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, flags)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, mul)));
 
     // Quads split along the top-right to bottom-left diagonal: (TL, TR, BL) and (TR, BR, BL).
     std::vector<std::uint16_t> idx(static_cast<std::size_t>(kMaxBatchQuads) * 6);
@@ -238,9 +272,10 @@ int CurrentFrame() {
 }  // namespace
 
 DrawState& state() { return draw_state; }
+int ScratchW(int slot) { return gl.scratch_w[slot]; }
+int ScratchH(int slot) { return gl.scratch_h[slot]; }
 bool Ready() { return gl.ready; }
 bool SendToGl() { return gl.ready && !RecordOnly(); }
-GLuint MainProgram() { return gl.main_prog; }
 
 void LogOnce(const char* what) {
     static std::vector<std::string> seen;
@@ -386,7 +421,7 @@ void Upload(const Vertex* v, std::size_t count, GLint* base_vertex) {
     gl.ring_at += bytes;
 }
 
-void DrawBatchWith(GLuint program, GLint proj) {
+void DrawBatchWith(GLuint program, GLint proj, GLint texel) {
     TargetInfo t = CurrentTarget();
     if (!t.ok || batch.v.empty()) {
         batch.v.clear();
@@ -394,6 +429,10 @@ void DrawBatchWith(GLuint program, GLint proj) {
     }
     BindTarget(t, program, proj);
     BindTexture(0, batch.tex ? batch.tex : gl.white);
+    if (batch.tex)
+        glUniform2f(texel, 1.0f / static_cast<float>(batch.tw), 1.0f / static_cast<float>(batch.th));
+    else
+        glUniform2f(texel, 1.0f, 1.0f);
     BindSampler(0, batch.sampling < 0 ? 0 : batch.sampling);
     SetBlendState(batch.blend);
     SetAlphaWrite(t.alpha);
@@ -402,27 +441,33 @@ void DrawBatchWith(GLuint program, GLint proj) {
     auto quads = static_cast<GLsizei>(batch.v.size() / 4);
     glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr, base);
     batch.v.clear();
+    batch.clamp = batch.floor = false;
 }
 
 inline std::uint16_t Half(int texel2) {
-    return static_cast<std::uint16_t>(std::clamp(texel2, 0, 65535));
+    return static_cast<std::uint16_t>(std::clamp(texel2, 0, 0x7FFF));
 }
 
 void WriteQuad(const Quad& q) {
     const DrawState& s = draw_state;
-    std::uint8_t tint[4];
-    if (q.no_tint) {
-        tint[0] = tint[1] = tint[2] = tint[3] = 255;
-    } else {
-        tint[0] = s.tint[0];
-        tint[1] = s.tint[1];
-        tint[2] = s.tint[2];
-        tint[3] = static_cast<std::uint8_t>(s.opacity);
+    // The multiplier in 16-bit units, so tint times opacity keeps its precision.
+    std::uint16_t mul[4];
+    double op = q.no_tint ? 1.0 : s.opacity / 255.0;
+    for (int i = 0; i < 3; ++i) {
+        double t = q.no_tint ? 1.0 : s.tint[i] / 255.0;
+        mul[i] = static_cast<std::uint16_t>(std::lround(q.colour[i] / 255.0 * t * op * 65535.0));
     }
+    mul[3] = static_cast<std::uint16_t>(std::lround(op * 65535.0));
     // Half a texel inside the rectangle on each side; a one-texel rectangle clamps to its centre.
     int c0x = 2 * q.cx0 + 1, c1x = 2 * q.cx1 - 1, c0y = 2 * q.cy0 + 1, c1y = 2 * q.cy1 - 1;
     if (c1x < c0x) c0x = c1x = q.cx0 + q.cx1;
     if (c1y < c0y) c0y = c1y = q.cy0 + q.cy1;
+    const std::uint16_t cl[4] = {static_cast<std::uint16_t>(Half(c0x) | (q.trans ? 0x8000 : 0)),
+                                 static_cast<std::uint16_t>(Half(c0y) | (q.solid ? 0x8000 : 0)), Half(c1x),
+                                 Half(c1y)};
+    if (!q.trans || q.solid) batch.floor = true;
+    if (!q.solid && batch.sampling == 1 && (q.cx0 != 0 || q.cy0 != 0 || q.cx1 != batch.tw || q.cy1 != batch.th))
+        batch.clamp = true;
     std::size_t at = batch.v.size();
     batch.v.resize(at + 4);
     Vertex* v = &batch.v[at];
@@ -432,19 +477,8 @@ void WriteQuad(const Quad& q) {
         o.y = static_cast<float>(q.qy[i]);
         o.u = q.u[i];
         o.v = q.v[i];
-        o.c0x = Half(c0x);
-        o.c0y = Half(c0y);
-        o.c1x = Half(c1x);
-        o.c1y = Half(c1y);
-        o.colour[0] = q.colour[0];
-        o.colour[1] = q.colour[1];
-        o.colour[2] = q.colour[2];
-        o.colour[3] = 255;
-        std::memcpy(o.tint, tint, 4);
-        o.flags[0] = q.trans ? 1 : 0;
-        o.flags[1] = q.solid ? 1 : 0;
-        o.flags[2] = 0;
-        o.flags[3] = 0;
+        std::memcpy(&o.c0x, cl, sizeof(cl));
+        std::memcpy(o.mul, mul, sizeof(mul));
     }
 }
 
@@ -459,7 +493,9 @@ bool OutsideTarget(const Quad& q, const TargetInfo& t) {
 }  // namespace
 
 void Flush() {
-    if (!batch.v.empty()) DrawBatchWith(gl.main_prog, gl.main_proj);
+    if (batch.v.empty()) return;
+    int v = (batch.clamp ? 1 : 0) | (batch.floor ? 2 : 0);
+    DrawBatchWith(gl.main_prog[v], gl.main_proj[v], gl.main_texel[v]);
 }
 
 void AppendQuad(Family* fam, const Quad& q) {
@@ -492,6 +528,8 @@ void AppendQuad(Family* fam, const Quad& q) {
         c.cx1 = w;
         c.cy1 = h;
         batch.tex = scratch;
+        batch.tw = ScratchW(0);
+        batch.th = ScratchH(0);
         batch.sampling = sampling;
         batch.blend = mode;
         WriteQuad(c);
@@ -507,6 +545,8 @@ void AppendQuad(Family* fam, const Quad& q) {
             batch.blend = mode;
         }
         batch.tex = tex;
+        batch.tw = fam->w;
+        batch.th = fam->h;
         batch.sampling = sampling;
     }
     if (batch.v.size() >= static_cast<std::size_t>(kMaxBatchQuads) * 4) Flush();
@@ -550,10 +590,12 @@ void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe
     glUniform2f(glGetUniformLocation(gl.trans_prog, "u_edge"), t, g);
     BindTexture(1, wipe_tex);
     batch.tex = tex;
+    batch.tw = tex == fam->tex ? fam->w : ScratchW(0);
+    batch.th = tex == fam->tex ? fam->h : ScratchH(0);
     batch.sampling = draw_state.sampling;
     batch.blend = draw_state.blend_mode;
     WriteQuad(c);
-    DrawBatchWith(gl.trans_prog, gl.trans_proj);
+    DrawBatchWith(gl.trans_prog, gl.trans_proj, gl.trans_texel);
     batch.tex = 0;
 }
 
@@ -664,7 +706,7 @@ void ShutdownCore() {
     if (gl.ready) {
         PassesShutdown();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteProgram(gl.main_prog);
+        for (GLuint p : gl.main_prog) glDeleteProgram(p);
         glDeleteProgram(gl.trans_prog);
         glDeleteBuffers(1, &gl.vbo);
         glDeleteBuffers(1, &gl.ibo);

@@ -49,16 +49,15 @@ struct DrawState {
 DrawState& state();
 
 // The sprite batch. A vertex carries its position in target pixels, its texture coordinate in texels,
-// the clamp rectangle in half-texel units (so bilinear sampling never leaves the cell), the draw's own
-// colour, the tint with the opacity, and flags (0: texel alpha used, 1: solid colour, no texel).
+// the clamp rectangle in half-texel units (so bilinear sampling never leaves the cell) whose top bits
+// hold the flags (c0x: the texel's alpha is used, c0y: solid colour, no texel), and the multiplier:
+// the draw's colour times the tint times the opacity, and the opacity, in 16-bit units.
 struct Vertex {
     float x, y, u, v;
     std::uint16_t c0x, c0y, c1x, c1y;
-    std::uint8_t colour[4];
-    std::uint8_t tint[4];
-    std::uint8_t flags[4];
+    std::uint16_t mul[4];
 };
-static_assert(sizeof(Vertex) == 36);
+static_assert(sizeof(Vertex) == 32);
 
 // What one quad needs; corners are TL, TR, BR, BL of the image part.
 struct Quad {
@@ -95,6 +94,8 @@ void BindSampler(int unit, int sampling);
 
 // Copies a rectangle of a family's texture into scratch texture `slot` (0 or 1) at (0, 0); returns it.
 GLuint CopyToScratch(int slot, Family* fam, int x, int y, int w, int h);
+int ScratchW(int slot);
+int ScratchH(int slot);
 
 // A transition draw, sent at once with the wipe image on texture unit 1. `wipe_rect` is the wipe's
 // rectangle in its texture (origin, size), `img` the drawn image's; t and g are the wipe formula's.
@@ -109,7 +110,6 @@ void ShutdownCore();
 // Passes (gfx_passes.cpp) own their programs.
 bool PassesStartup();
 void PassesShutdown();
-GLuint MainProgram();
 
 // Draw recorder.
 void Record(KitDrawRecord r);  // fills frame, target and draw state
