@@ -11,7 +11,6 @@ namespace kit::gfx {
 namespace {
 
 constexpr int kMaxBatchQuads = 16384;  // 65536 vertices: the static index buffer's 16-bit range
-constexpr GLsizeiptr kRingBytes = 8 << 20;
 
 // Vertex: position in target pixels, texel coordinate, the clamp rectangle in half texels with the
 // flags in the top bits (x: the texel's alpha is used, y: solid colour), and the multiplier (the draw's
@@ -124,8 +123,16 @@ struct Gl {
     GLint trans_proj = -1, trans_texel = -1;
     GLuint samplers[2] = {0, 0};
     GLuint white = 0;
-    GLsizeiptr ring_at = 0;
     GLuint scratch_tex[2] = {0, 0}, scratch_fbo[2] = {0, 0};
+    // The last value given to each uniform of the drawing programs.
+    struct UniformEntry {
+        GLuint program;
+        GLint loc;
+        float v[4];
+    };
+    static constexpr int kUniforms = 16;
+    UniformEntry uniforms[kUniforms] = {};
+    int uniforms_used = 0;
     int scratch_w[2] = {0, 0}, scratch_h[2] = {0, 0};
 };
 
@@ -209,8 +216,6 @@ bool MakeObjects() {
     glBindVertexArray(gl.vao);
     glGenBuffers(1, &gl.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
-    glBufferData(GL_ARRAY_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);
-    gl.ring_at = 0;
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
@@ -309,6 +314,25 @@ void BindSampler(int unit, int sampling) {
     }
 }
 
+// glUniform only when the value changes: each change makes the driver rebuild its constants.
+void SetUniform(GLuint program, GLint loc, int n, const float* v) {
+    Gl::UniformEntry* e = nullptr;
+    for (int i = 0; i < gl.uniforms_used; ++i)
+        if (gl.uniforms[i].program == program && gl.uniforms[i].loc == loc) e = &gl.uniforms[i];
+    std::size_t bytes = sizeof(float) * static_cast<std::size_t>(n);
+    if (e && std::memcmp(e->v, v, bytes) == 0) return;
+    UseProgram(program);
+    if (n == 4) glUniform4fv(loc, 1, v);
+    else glUniform2fv(loc, 1, v);
+    if (!e) {
+        if (gl.uniforms_used == Gl::kUniforms) gl.uniforms_used = 0;  // never reached: few programs
+        e = &gl.uniforms[gl.uniforms_used++];
+        e->program = program;
+        e->loc = loc;
+    }
+    std::memcpy(e->v, v, bytes);
+}
+
 void SetBlendState(int mode) {
     if (cache.blend == mode) return;
     if (mode == 0) {
@@ -404,21 +428,15 @@ void BindTarget(const TargetInfo& t, GLuint program, GLint proj) {
         BindFramebufferRect(t.fam->fbo, t.fam->h, t.x, t.y, t.w, t.h, false);
     }
     UseProgram(program);
-    if (t.window)
-        glUniform4f(proj, 2.0f / static_cast<float>(t.w), -2.0f / static_cast<float>(t.h), -1.0f, 1.0f);
-    else
-        glUniform4f(proj, 2.0f / static_cast<float>(t.w), 2.0f / static_cast<float>(t.h), -1.0f, -1.0f);
+    const float fw = static_cast<float>(t.w), fh = static_cast<float>(t.h);
+    const float window[4] = {2.0f / fw, -2.0f / fh, -1.0f, 1.0f}, image[4] = {2.0f / fw, 2.0f / fh, -1.0f, -1.0f};
+    SetUniform(program, proj, 4, t.window ? window : image);
 }
 
-void Upload(const Vertex* v, std::size_t count, GLint* base_vertex) {
-    GLsizeiptr bytes = static_cast<GLsizeiptr>(count * sizeof(Vertex));
-    if (gl.ring_at + bytes > kRingBytes) {
-        glBufferData(GL_ARRAY_BUFFER, kRingBytes, nullptr, GL_STREAM_DRAW);  // orphan: a fresh ring
-        gl.ring_at = 0;
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, gl.ring_at, bytes, v);
-    *base_vertex = static_cast<GLint>(gl.ring_at / static_cast<GLsizeiptr>(sizeof(Vertex)));
-    gl.ring_at += bytes;
+// Each batch goes into a fresh store of the streaming buffer (orphaning): the driver never has to
+// keep old contents alive or copy them, which a sub-range update of a busy buffer costs on llvmpipe.
+void Upload(const Vertex* v, std::size_t count) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), v, GL_STREAM_DRAW);
 }
 
 void DrawBatchWith(GLuint program, GLint proj, GLint texel) {
@@ -429,17 +447,15 @@ void DrawBatchWith(GLuint program, GLint proj, GLint texel) {
     }
     BindTarget(t, program, proj);
     BindTexture(0, batch.tex ? batch.tex : gl.white);
-    if (batch.tex)
-        glUniform2f(texel, 1.0f / static_cast<float>(batch.tw), 1.0f / static_cast<float>(batch.th));
-    else
-        glUniform2f(texel, 1.0f, 1.0f);
+    const float size[2] = {batch.tex ? 1.0f / static_cast<float>(batch.tw) : 1.0f,
+                           batch.tex ? 1.0f / static_cast<float>(batch.th) : 1.0f};
+    SetUniform(program, texel, 2, size);
     BindSampler(0, batch.sampling < 0 ? 0 : batch.sampling);
     SetBlendState(batch.blend);
     SetAlphaWrite(t.alpha);
-    GLint base = 0;
-    Upload(batch.v.data(), batch.v.size(), &base);
+    Upload(batch.v.data(), batch.v.size());
     auto quads = static_cast<GLsizei>(batch.v.size() / 4);
-    glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr, base);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     batch.v.clear();
     batch.clamp = batch.floor = false;
 }
@@ -615,9 +631,8 @@ void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, i
         v[k].u = u0 + px[k];
         v[k].v = v0 + py[k];
     }
-    GLint base = 0;
-    Upload(v, 4, &base);
-    glDrawElementsBaseVertex(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, base);
+    Upload(v, 4);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
 }
 
 void EnsureFbo(Family* fam) {
