@@ -143,6 +143,7 @@ DrawState draw_state;
 std::vector<KitDrawRecord> record_log;
 bool target_dirty = true;
 TargetInfo target_info;
+int gl_draw_calls = 0;  // GL draw calls since start-up (tests check batching with it)
 
 GLuint Compile(GLenum type, const std::string& src) {
     GLuint s = glCreateShader(type);
@@ -456,6 +457,7 @@ void DrawBatchWith(GLuint program, GLint proj, GLint texel) {
     Upload(batch.v.data(), batch.v.size());
     auto quads = static_cast<GLsizei>(batch.v.size() / 4);
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++gl_draw_calls;
     batch.v.clear();
     batch.clamp = batch.floor = false;
 }
@@ -633,6 +635,7 @@ void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, i
     }
     Upload(v, 4);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    ++gl_draw_calls;
 }
 
 void EnsureFbo(Family* fam) {
@@ -747,6 +750,7 @@ namespace kit {
 int GfxStartup() {
     gfx::ShutdownCore();
     gfx::record_log.clear();
+    gfx::gl_draw_calls = 0;
     if (!core().gl) return -1;
     if (epoxy_gl_version() < 33) {
         KitLogFormat("OpenGL 3.3 is needed; the context gives %d.%d", epoxy_gl_version() / 10,
@@ -774,6 +778,11 @@ void GfxRecord(const KitDrawRecord& record) {
 void GfxFlush() { gfx::Flush(); }
 
 }  // namespace kit
+
+int KitTestDrawCallCount() {
+    kit::gfx::Flush();
+    return kit::gfx::gl_draw_calls;
+}
 
 std::vector<KitDrawRecord> KitRecorderTake() {
     std::vector<KitDrawRecord> out;

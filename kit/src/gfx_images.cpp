@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <new>
 #include <cstring>
 
 #include "gfx_internal.h"
@@ -15,6 +16,7 @@ std::vector<Image> images;                      // indexed by handle
 std::vector<std::unique_ptr<Family>> families;  // every live family
 
 constexpr int kMaxLoadedSide = 16384;
+constexpr std::uint64_t kMaxLoadedPixels = 8192ull * 8192ull;  // 256 MiB of RGBA
 constexpr int kMaxRenderSide = 8192;
 
 int MaxTextureSide() {
@@ -93,6 +95,7 @@ struct PngRead {
     std::size_t size = 0, at = 0;
     std::string error;
     png_uint_32 w = 0, h = 0;
+    int max_side = kMaxLoadedSide;
     std::vector<std::uint8_t>* rgba = nullptr;
     std::vector<png_bytep> rows;
 };
@@ -115,10 +118,12 @@ void PngReadBytes(png_structp png, png_bytep out, png_size_t len) {
 bool DecodeInto(png_structp png, png_infop info, PngRead* d) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, d, PngReadBytes);
-    png_set_user_limits(png, kMaxLoadedSide, kMaxLoadedSide);
+    png_set_user_limits(png, static_cast<png_uint_32>(d->max_side), static_cast<png_uint_32>(d->max_side));
     png_read_info(png, info);
     int depth = 0, ctype = 0;
     png_get_IHDR(png, info, &d->w, &d->h, &depth, &ctype, nullptr, nullptr, nullptr);
+    // A tiny file may declare a huge image: refuse before allocating its pixels.
+    if (static_cast<std::uint64_t>(d->w) * d->h > kMaxLoadedPixels) png_error(png, "the image is too large");
     bool has_trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (depth == 16) png_set_strip_16(png);
     if (ctype == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -222,10 +227,16 @@ bool DecodePng(const std::uint8_t* data, std::size_t n, int* w, int* h, std::vec
     d.data = data;
     d.size = n;
     d.rgba = rgba;
+    if (Ready()) d.max_side = MaxTextureSide();
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d.error, PngError, PngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
-    bool ok = info && DecodeInto(png, info, &d);
+    bool ok = false;
+    try {
+        ok = info && DecodeInto(png, info, &d);
+    } catch (const std::bad_alloc&) {
+        d.error = "out of memory";
+    }
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!ok) {
         *error = d.error.empty() ? "bad PNG" : d.error;

@@ -113,4 +113,38 @@ TEST_F(GfxBlend, RectanglesFillOrOutlineUnderOpacityAndTint) {
         }
 }
 
+TEST_F(GfxBlend, ConsecutiveDrawsOfOneTextureAndStateBatchIntoOneGlDraw) {
+    int sheet = KitCreateRenderImage(8, 8, 1);
+    int cell_a = KitSubImage(0, 0, 4, 4, sheet), cell_b = KitSubImage(4, 4, 4, 4, sheet);
+    int other = KitCreateRenderImage(4, 4, 1);
+    int dst = KitCreateRenderImage(64, 64, 1);
+    KitSetDrawTarget(dst);
+    int before = KitTestDrawCallCount();
+    // Cells of one sheet under any transform, tints, opacities and rectangles: one batch.
+    for (int i = 0; i < 50; ++i) {
+        KitSetTint(i * 5, 255, 255);
+        KitSetBlendMode(17, 100 + i);
+        KitDrawImageRotatedF(10.0f + i, 20.0f, 1.5, i * 0.1, i % 2 ? cell_a : cell_b, i % 3 != 0, i % 2);
+        KitDrawRect(i, i, i + 3, i + 2, 0xFF00FF, 1);
+    }
+    EXPECT_EQ(KitTestDrawCallCount() - before, 1);
+    // Each change of texture, blend mode, sampling or target sends the batch.
+    before = KitTestDrawCallCount();
+    KitDrawImage(0, 0, other, 1);   // texture
+    KitSetBlendMode(18, 255);
+    KitDrawImage(0, 0, other, 1);   // blend
+    KitSetSamplingMode(1);
+    KitDrawImage(0, 0, other, 1);   // sampling
+    KitSetDrawTarget(sheet);
+    KitDrawImage(0, 0, other, 1);   // target
+    EXPECT_EQ(KitTestDrawCallCount() - before, 4);
+    // Opacity 0 and draws wholly outside the target never reach GL.
+    before = KitTestDrawCallCount();
+    KitSetBlendMode(17, 0);
+    KitDrawImage(0, 0, other, 1);
+    KitSetBlendMode(17, 255);
+    KitDrawImage(100, 0, other, 1);
+    EXPECT_EQ(KitTestDrawCallCount() - before, 0);
+}
+
 }  // namespace

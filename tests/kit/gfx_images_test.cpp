@@ -110,6 +110,12 @@ TEST_F(GfxImages, PngOfEveryColourTypeDecodesToPremultipliedRgba) {
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);
     EXPECT_EQ(KitDrawImage(0, 0, broken, 1), 0);
+    // A small file that declares an image wider than any texture is refused the same way.
+    Write("wide.png", Png(20000, 1, 1, 0, Bytes(1 + 2500, 0)));
+    int wide = KitLoadImage("wide.png");
+    ASSERT_GT(wide, 0);
+    EXPECT_EQ(KitGetImageSize(wide, &w, &h), 0);
+    EXPECT_EQ(w, 0);
 }
 
 TEST_F(GfxImages, GridCellsAreConsecutiveAndCellsOutsideTheSheetFail) {

@@ -67,6 +67,8 @@ struct KitDrawRecord {
     std::string text;  // Shift-JIS bytes
 };
 std::vector<KitDrawRecord> KitRecorderTake();
+// GL draw calls the renderer has made since start-up (pending draws are sent first): batching checks.
+int KitTestDrawCallCount();
 
 // Readbacks and manual mixing.
 int KitTestReadPixels(int image, int x, int y, int w, int h, unsigned char* rgba);
