@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -157,7 +158,14 @@ void BM_Ours(benchmark::State& state, char workload) {
     KitTestEnd();
 }
 
-double submit_split[3] = {0, 0, 0};
+double submit_split[4] = {0, 0, 0, 0};
+
+// CPU time of this thread, in microseconds (wall time of the flush includes waits on the rasteriser).
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 // CPU time of submitting workload (a): the draw calls and the batch flush, without waiting for pixels.
 void BM_OursSubmitA(benchmark::State& state) {
@@ -173,7 +181,7 @@ void BM_OursSubmitA(benchmark::State& state) {
     }
     // Split: the target clear, the kit's own work for the 2,000 draws, and the batch flush (where the GL
     // driver takes the vertices; llvmpipe shades and bins them on this thread).
-    double clear_us = 0, draws_us = 0, flush_us = 0;
+    double clear_us = 0, draws_us = 0, flush_us = 0, flush_cpu_us = 0;
     for (auto _ : state) {
         std::int64_t t0 = KitMicroseconds();
         KitSetDrawTarget(o.target);
@@ -183,7 +191,9 @@ void BM_OursSubmitA(benchmark::State& state) {
         KitSetSamplingMode(1);
         for (const Sprite& s : Sprites()) KitDrawImageRotatedF(s.x, s.y, s.scale, s.angle, o.sprite[0], 1, 0);
         std::int64_t t2 = KitMicroseconds();
+        double c2 = ThreadCpuUs();
         kit::GfxFlush();
+        flush_cpu_us += ThreadCpuUs() - c2;
         std::int64_t t3 = KitMicroseconds();
         state.SetIterationTime(static_cast<double>(t3 - t0) / 1e6);
         clear_us += static_cast<double>(t1 - t0);
@@ -198,6 +208,7 @@ void BM_OursSubmitA(benchmark::State& state) {
     submit_split[0] = clear_us / n / 1000;
     submit_split[1] = draws_us / n / 1000;
     submit_split[2] = flush_us / n / 1000;
+    submit_split[3] = flush_cpu_us / n / 1000;
     KitTestEnd();
 }
 
@@ -285,7 +296,7 @@ void SdlFrame(const Sdl& s, char workload) {
                 if (c.blend) mode = c.value == 17 ? s.premultiplied : s.additive;
                 else tex = c.value;
             }
-            SDL_SetTextureBlendMode(s.sprite[tex], mode);
+            SDL_SetTextureBlendMode(s.sprite[tex], mode);  // SDL keeps the blend mode per texture
             SDL_SetTextureScaleMode(s.sprite[tex], SDL_ScaleModeLinear);
             SdlSprite(s, s.sprite[tex], sprites[static_cast<std::size_t>(i)]);
         }
@@ -368,8 +379,8 @@ int main(int argc, char** argv) {
     double submit = reporter.Median("BM_OursSubmitA");
     if (submit > 0)
         std::printf("CPU submission of workload (a), ours: %.3f ms per frame (clear %.3f, the kit's draw calls %.3f, "
-                    "batch flush into the GL driver %.3f)\n",
-                    submit, submit_split[0], submit_split[1], submit_split[2]);
+                    "batch flush into the GL driver %.3f, of it CPU time of this thread %.3f)\n",
+                    submit, submit_split[0], submit_split[1], submit_split[2], submit_split[3]);
     benchmark::Shutdown();
     return 0;
 }
