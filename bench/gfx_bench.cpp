@@ -1,6 +1,5 @@
-// Renderer benchmark: the same three sprite workloads drawn through the kit's renderer and through
-// SDL2's own SDL_Renderer on the offscreen driver, in turn (never both alive), with the milliseconds per
-// frame, the ratio ours / SDL's and the CPU time of our submission for workload (a). Run by hand.
+// Renderer benchmark, run by hand: three sprite workloads through the kit's renderer and through SDL2's
+// SDL_Renderer (never both alive), ms per frame, the ratio ours / SDL's and our submission's CPU time.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

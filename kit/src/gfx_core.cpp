@@ -1,6 +1,5 @@
-// The renderer's core: GL objects made at start-up, the cache of applied GL state, the sprite batch
-// with its streaming vertex buffer, draw targets, scratch copies, readbacks and the draw recorder.
-// Every other gfx_*.cpp file draws through it.
+// The renderer's core: GL objects, the cache of applied GL state, the sprite batch and its streaming
+// buffer, draw targets, scratch copies, readbacks and the draw recorder. The other gfx_*.cpp use it.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,5 @@
-// Draw state (blend mode and opacity, sampling, tint, target, clear colour) and the draw operations:
-// plain, mirrored, stretched, rotated, pivot and quad image draws, rectangles, clears and the image
-// part draw that text and movies use. Geometry is computed in double and sent as float vertices.
+// Draw state (blend, opacity, sampling, tint, target, clear colour) and the draw operations the game,
+// the text renderer and the movie player use; geometry is computed in double, sent as float vertices.
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,5 @@
-// Image operations done as single shader passes: the colour-form filters (10 to straight, 9 back to
-// premultiplied) and the image blends (channel select, screen, hard light) mixed by a ratio.
-// The field's water reflections, the title's shine mask and the doll sprites' flashes use them.
+// Image operations as single shader passes: the colour-form filters 10 and 9 and the image blends
+// (channel select, screen, hard light); the field's reflections and the title's shine mask use them.
 #include <algorithm>
 
 #include "gfx_internal.h"
