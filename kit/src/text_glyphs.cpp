@@ -10,6 +10,7 @@
 #include FT_STROKER_H
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -146,7 +147,13 @@ bool MatchFace(const std::string& utf8_name, FaceMatch* out) {
         return !out->file.empty();
     }
     FaceMatch match;
-    if (FcInit()) {
+    // fontconfig's configuration is freed at exit, so leak checks see only real leaks.
+    static const bool fc_ready = [] {
+        bool ok = FcInit();
+        if (ok) std::atexit(FcFini);
+        return ok;
+    }();
+    if (fc_ready) {
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
