@@ -1,0 +1,98 @@
+// Game paths to disk: separators, letter case, Shift-JIS trail bytes 0x5C, refused paths, and the
+// folder and atomic-write services built on the mapping.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "kit/file.h"
+#include "kit/test.h"
+
+namespace {
+
+class KitPaths : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vornhal_paths_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        Make("Dat");
+        Make("Dat/VH_dat1");
+        Make("Dat/VH_dat1/Common");
+        Write("Dat/VH_dat1/Common/EFile.bin", "key");
+        // "表" is 0x95 0x5C in Shift-JIS: its trail byte is a backslash.
+        Make("Dat/\xe8\xa1\xa8");
+        Write("Dat/\xe8\xa1\xa8/Name.txt", "hyou");
+        KitTestOptions options;
+        options.game_folder = root_.c_str();
+        ASSERT_EQ(KitTestBegin(options), 0);
+    }
+    void TearDown() override {
+        KitTestEnd();
+        std::string cmd = "rm -rf '" + root_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    void Make(const std::string& rel) { ASSERT_EQ(mkdir((root_ + "/" + rel).c_str(), 0755), 0); }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root_ + "/" + rel, std::ios::binary) << text;
+    }
+    std::string Mapped(const char* game_path) {
+        std::string disk;
+        if (KitMapPath(game_path, &disk) != 0) return "<refused>";
+        return disk.substr(root_.size());
+    }
+    std::string root_;
+};
+
+TEST_F(KitPaths, MapsSeparatorsCaseAndShiftJisNames) {
+    struct Row {
+        const char* game_path;
+        const char* disk;
+    } rows[] = {
+        {"dat\\vh_dat1\\common\\EFile.bin", "/Dat/VH_dat1/Common/EFile.bin"},
+        {"DAT/VH_DAT1/COMMON/efile.BIN", "/Dat/VH_dat1/Common/EFile.bin"},
+        {"dat\\\\.\\vh_dat1\\x\\..\\common\\EFile.bin", "/Dat/VH_dat1/Common/EFile.bin"},
+        {"dat\\表\\name.txt", "/Dat/\xe8\xa1\xa8/Name.txt"},   // the 0x5C after 0x95 is not a separator
+        {"dat\\表\\new.txt", "/Dat/\xe8\xa1\xa8/new.txt"},     // a missing file keeps its spelling
+        {"save\\vornhal.cnf", "/save/vornhal.cnf"},
+        {"\\etc\\passwd", "<refused>"},
+        {"/etc/passwd", "<refused>"},
+        {"C:\\game\\dat", "<refused>"},
+        {"dat\\..\\..\\outside", "<refused>"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(Mapped(row.game_path), row.disk) << row.game_path;
+}
+
+TEST_F(KitPaths, FolderFileAndAtomicWriteServicesUseTheMapping) {
+    EXPECT_EQ(KitFileExists("DAT\\vh_dat1\\COMMON\\efile.bin"), 1);
+    EXPECT_EQ(KitFileExists("dat\\missing.bin"), 0);
+    EXPECT_EQ(KitCreateDirectory("save"), 0);
+    EXPECT_EQ(KitCreateDirectory("SAVE"), 0) << "an existing folder (any case) is success";
+    EXPECT_EQ(KitCreateDirectory("nowhere\\deeper"), -1);
+
+    const char data[] = "settings";
+    ASSERT_EQ(KitWriteFileAtomic("save\\vornhal.cnf", data, sizeof(data)), 0);
+    std::FILE* f = KitFOpen("Save\\Vornhal.CNF", "rb");
+    ASSERT_NE(f, nullptr);
+    char back[sizeof(data)] = {};
+    EXPECT_EQ(std::fread(back, 1, sizeof(back), f), sizeof(back));
+    std::fclose(f);
+    EXPECT_STREQ(back, "settings");
+    struct stat st;
+    EXPECT_NE(stat((root_ + "/save/vornhal.cnf.tmp").c_str(), &st), 0) << "no temporary file is left";
+
+    // A write into a folder that does not exist fails and leaves nothing.
+    EXPECT_EQ(KitWriteFileAtomic("nowhere\\file.bin", data, sizeof(data)), -1);
+
+    std::vector<std::string> names;
+    EXPECT_EQ(KitListFiles("save", ".CNF", &names), 1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], "vornhal.cnf");
+    EXPECT_EQ(KitListFiles("missing", ".rep", &names), -1);
+}
+
+}  // namespace

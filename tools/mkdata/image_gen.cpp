@@ -1,0 +1,153 @@
+// Placeholder images of the sample data set: shapes, labels and PNG encoding through libpng.
+#include "tools/mkdata/image_gen.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace mkdata {
+namespace {
+
+// 5 x 7 glyphs, one byte per row, bit 4 = leftmost pixel.
+struct Glyph {
+    char c;
+    std::uint8_t rows[7];
+};
+constexpr Glyph kGlyphs[] = {
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}}, {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
+    {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}}, {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
+    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}}, {' ', {0, 0, 0, 0, 0, 0, 0}},
+};
+
+const Glyph* FindGlyph(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    for (const Glyph& g : kGlyphs)
+        if (g.c == c) return &g;
+    return nullptr;
+}
+
+void AppendPng(png_structp png, png_bytep data, png_size_t len) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + len);
+}
+
+}  // namespace
+
+Canvas::Canvas(int w, int h, Rgba fill) : w_(w), h_(h), pixels_(static_cast<std::size_t>(w) * h * 4) {
+    FillRect(0, 0, w, h, fill);
+}
+
+void Canvas::Set(int x, int y, Rgba c) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * w_ + x) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+Rgba Canvas::Get(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return {0, 0, 0, 0};
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * w_ + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Canvas::FillRect(int x, int y, int w, int h, Rgba c) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) Set(i, j, c);
+}
+
+void Canvas::FrameRect(int x, int y, int w, int h, Rgba c, int t) {
+    FillRect(x, y, w, t, c);
+    FillRect(x, y + h - t, w, t, c);
+    FillRect(x, y, t, h, c);
+    FillRect(x + w - t, y, t, h, c);
+}
+
+void Canvas::FillCircle(int cx, int cy, int radius, Rgba c) {
+    for (int j = cy - radius; j <= cy + radius; ++j)
+        for (int i = cx - radius; i <= cx + radius; ++i)
+            if ((i - cx) * (i - cx) + (j - cy) * (j - cy) <= radius * radius) Set(i, j, c);
+}
+
+void Canvas::FillGlow(int cx, int cy, int radius, Rgba c) {
+    if (radius <= 0) return;
+    for (int j = cy - radius; j <= cy + radius; ++j)
+        for (int i = cx - radius; i <= cx + radius; ++i) {
+            double d = std::sqrt(static_cast<double>((i - cx) * (i - cx) + (j - cy) * (j - cy))) / radius;
+            if (d >= 1.0) continue;
+            double k = 1.0 - d;
+            Set(i, j, {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(c.a * k * k))});
+        }
+}
+
+void Canvas::DrawLabel(int x, int y, const std::string& text, Rgba c, int scale) {
+    for (char ch : text) {
+        if (const Glyph* g = FindGlyph(ch)) {
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (g->rows[row] & (0x10 >> col)) FillRect(x + col * scale, y + row * scale, scale, scale, c);
+        }
+        x += 6 * scale;
+    }
+}
+
+Bytes Canvas::EncodePng() const {
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendPng, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w_), static_cast<png_uint_32>(h_), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 6);
+    png_write_info(png, info);
+    for (int y = 0; y < h_; ++y)
+        png_write_row(png, const_cast<png_bytep>(&pixels_[static_cast<std::size_t>(y) * w_ * 4]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Rgba IndexColour(int index) {
+    // Golden-angle hue walk, fixed saturation and value.
+    double h = std::fmod(index * 137.508, 360.0) / 60.0;
+    double s = 0.65, v = 0.9;
+    int i = static_cast<int>(h);
+    double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    double r, g, b;
+    switch (i % 6) {
+    case 0: r = v; g = t; b = p; break;
+    case 1: r = q; g = v; b = p; break;
+    case 2: r = p; g = v; b = t; break;
+    case 3: r = p; g = q; b = v; break;
+    case 4: r = t; g = p; b = v; break;
+    default: r = v; g = p; b = q; break;
+    }
+    return {static_cast<std::uint8_t>(std::lround(r * 255)), static_cast<std::uint8_t>(std::lround(g * 255)),
+            static_cast<std::uint8_t>(std::lround(b * 255)), 255};
+}
+
+}  // namespace mkdata
