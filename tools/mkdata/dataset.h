@@ -27,5 +27,6 @@ private:
 // Every generator of the sample data set, in the order main runs them. Each area of the game adds its
 // own function here and in its own source file.
 void AddCoreFiles(DataSet& set);  // EFile.bin, ver.bin
+void AddShellFiles(DataSet& set);  // ConfigMessage.txt
 
 }  // namespace mkdata

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     mkdir(root.c_str(), 0755);
     mkdata::DataSet set;
     mkdata::AddCoreFiles(set);
+    mkdata::AddShellFiles(set);
     for (const auto& [path, bytes] : set.Files()) {
         if (!WriteLoose(root, path, bytes)) {
             std::fprintf(stderr, "mkdata: cannot write %s\n", path.c_str());
