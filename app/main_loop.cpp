@@ -1,0 +1,181 @@
+// Start-up, the main loop, frame pacing and the exit sequence (see main_loop.h). Everything else of the
+// game runs inside the frames driven here; the scene of the moment is one DispatchScene call per frame.
+#include "app/main_loop.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "app/action_input.h"
+#include "app/asset_queue.h"
+#include "app/main_loop_state.h"
+#include "app/message_window.h"
+#include "app/pending_data_standins.h"
+#include "app/save_thread.h"
+#include "app/scenes.h"
+#include "app/settings.h"
+#include "app/shell_scene_standins.h"
+#include "app/window.h"
+#include "battle/pending_battle_standins.h"
+#include "effects/core/skill_gr_services.h"
+#include "field/field_services.h"
+#include "kit/kit.h"
+#include "menus/menu_scenes.h"
+#include "skill_rules/pending_rule_standins.h"
+
+namespace {
+
+constexpr const char* kErrorCaption = "エラー";
+constexpr const char* kNoShaderText = "お使いの環境ではシェーダモデル2.0が使用できないため、\nゲームを開始できません。";
+constexpr const char* kBadDataText = "ゲームデータが不正です。\n再インストール・パッチの再適用をお試しください。";
+
+bool efile_loaded = false;  // the record-encoding keys are read once per process
+
+int FailStartUp() {
+    KitShutdown();
+    return -1;
+}
+
+}  // namespace
+
+int ClockDiff(int later, int earlier) {
+    // The clock holds 31 bits: the difference is taken modulo 2^31 and read as a signed 31-bit value.
+    std::uint32_t d = (static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier)) & 0x7FFFFFFFu;
+    if (d & 0x40000000u) d |= 0x80000000u;
+    return static_cast<std::int32_t>(d);
+}
+
+void RestoreGraphics(void*) { RestoreChipAtlas(); }
+
+void ResetDrawColors() { field_backdrop_color = {80.0f, 160.0f, 245.0f, 255.0f}; }
+
+int StartUp() {
+    KitSetStartupFlagA(1);
+    KitSetStartupFlagB(1);
+    if (!efile_loaded) {
+        LoadEFile();
+        efile_loaded = true;
+    }
+    LoadSettings();
+    SetupWindow(settings_block.windowed);
+    KitSetLogFile(0);
+    KitSetRunInBackground(1);
+    if (KitStartup() == -1) return -1;
+    KitSetFontParam(120);
+
+    if (KitGraphicsCapability() == 0) {
+        KitMessageBox(KitMainWindow(), kNoShaderText, kErrorCaption);
+        return FailStartUp();
+    }
+    std::int32_t version = 0;
+    char path[256];
+    std::snprintf(path, sizeof(path), "%s\\ver.bin", "dat\\vh_dat3");
+    ReadBinaryFile(sizeof(version), path, &version);
+    if (version != kDataVersion) {
+        KitMessageBox(KitMainWindow(), kBadDataText, kErrorCaption);
+        return FailStartUp();
+    }
+
+    // The game's text handling is Shift-JIS-aware code of its own; no locale of the system is needed
+    // for it, so only the C locale's character types are set.
+    std::setlocale(LC_CTYPE, "C");
+    KitSeedRandom(static_cast<int>(std::time(nullptr)));
+    KitSetImageLoadFlag(0);
+    KitSetImageLoadOption(1);
+    KitSetFontOption(1);
+    KitSetBlendMode(17, 255);
+
+    if (CreateGameBuffer() == -1 || CreateMessageFont() == -1 || SetupFieldScreens() == -1) return FailStartUp();
+
+    LoadLocationBgFlags();
+    LoadDollImageFlags();
+    LoadDollSealMapMessages();
+    CreateFonts();
+
+    KitSetVsyncWait(0);
+    KitSetRestoreHandler(RestoreGraphics, nullptr);
+    pad_count = KitPadCount();
+    input_disabled = 0;
+    SetDefaultKeyConfig(&key_config);
+    std::memcpy(&key_config, &settings_block.keys, sizeof(key_config));
+
+    SetupTextInputLook();
+    CreateMenuScreens();
+
+    GetElementTable();
+    GetSpeciesTable();
+    GetExpTable();
+    GetSkillTable();
+    GetDollHeights();
+    GetItemTable();
+    GetMapNames();
+    GetDollCaptions();
+    GetSkillNames();
+
+    RegisterSkillGrEffects();
+    BuildSkillRuleTables();
+    CheckCustomPlayerImages();
+    CreateMenuFont();
+    replay_file = nullptr;
+    return 0;
+}
+
+void WaitFrame() {
+    const int now = KitMilliseconds();
+    const int target = static_cast<int>((static_cast<std::uint32_t>(fps_window_start_ms) +
+                                         static_cast<std::uint32_t>(fps_window_frame * 1000 / 60)) &
+                                        0x7FFFFFFFu);
+    const int wait = ClockDiff(target, now);
+    // At most one frame in two is skipped: only a drawn frame can make the next one a skipped frame.
+    draw_this_frame = (draw_this_frame == 1 && (wait < 0 || half_drawing)) ? 0 : 1;
+    if (wait > 0) KitSleep(wait);
+    const int t = KitMilliseconds();
+    frame_start_ms = t;
+    load_budget_spent = 0;
+    if (fps_window_frame == 60) {
+        const int span = ClockDiff(t, fps_window_start_ms);
+        if (span > 0) measured_fps = 60000.0 / span;
+        fps_window_start_ms = t;
+        fps_window_frame = 1;
+    } else {
+        if (fps_window_frame == 0) fps_window_start_ms = t;
+        fps_window_frame += 1;
+    }
+}
+
+int RunFrame() {
+    UpdateBgmLoop();
+    UpdateWindowScale();
+    PollInput();
+    KitFillImage(game_buffer, 0, 0, 0, 0);
+    KitSetDrawTarget(game_buffer);
+    ResetDrawColors();
+    if (DispatchScene() != 0) return 1;
+    RunAssetLoadQueue();
+    UpdateSound();
+    PresentFrame();
+    half_drawing = settings_block.half_drawing;
+    if (draw_this_frame == 1) KitPresent();
+    if (quit_requested) return 1;
+    frame_count += 1;
+    loads_this_frame = 0;
+    load_step_allowed = 1;
+    WaitFrame();
+    return 0;
+}
+
+void ExitSequence() {
+    WaitSaveThread();
+    if (KitWriteFileAtomic(kSettingsPath, &settings_block, sizeof(settings_block)) != 0)
+        KitLogFormat("%sが書き込めません\n", kSettingsPath);
+    KitShutdown();
+}
+
+int WinMain() {
+    if (StartUp() == -1) return -1;
+    while (KitPumpMessages() == 0)
+        if (RunFrame() != 0) break;
+    ExitSequence();
+    return 0;
+}

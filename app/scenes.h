@@ -1,0 +1,58 @@
+// The scene byte and its dispatcher: which driver runs each frame, the boot sequence (new game or save,
+// common images and sounds, title assets, the loading screen), and the shared canvases and common images
+// every scene uses. Driven by the main loop; scenes move on by writing scene_id.
+#pragma once
+
+#include <cstdint>
+
+enum SceneId : std::uint8_t {
+    SceneBoot = 0,
+    SceneLoadCommon = 1,
+    SceneLoadSound = 2,
+    SceneLoadTitle = 3,
+    SceneLoadDone = 4,
+    SceneOpening = 5,
+    SceneTitle = 6,
+    SceneSettings = 7,
+    SceneField = 8,
+    SceneWorldMap = 9,
+    SceneNameInput = 10,
+    SceneDollBook = 11,
+    SceneDollMenu = 12,
+    SceneDollStatus = 13,
+    SceneReinforce = 14,
+    SceneReincarnation = 15,
+    SceneCostume = 16,
+    SceneItemBag = 17,
+    SceneDollBox = 18,
+    SceneProfile = 19,
+    SceneBattle = 20,
+    SceneNetBattle = 21,
+    SceneIdle = 22,
+    SceneEnding = 23,
+    SceneQuit = 24,
+    SceneExit = 25,
+};
+
+extern std::uint8_t scene_id;
+
+// Shared render images (with alpha), created once at start-up.
+extern int menu_canvas;       // 960 x 720
+extern int menu_half_canvas;  // 480 x 360
+extern int screen_work;       // 960 x 720
+
+// Images loaded during boot and kept for the whole run (slot numbers are fixed: see scenes.cpp).
+constexpr int kCommonGraphicsCount = 70;
+extern int common_graphics[kCommonGraphicsCount];
+
+// Runs the current scene's driver, then the sprite sweep and the play-time counter: 0, or -1 in
+// SceneExit (nothing else runs then).
+int DispatchScene();
+// Sets scene_id to SceneBoot and creates the three shared canvases.
+void CreateMenuScreens();
+// New-game state or the save file, and the resets of boot (also when the title starts a game).
+void BootInit();
+// Every frame of scene 1: sounds, the field's effect images, the doll icons and the common images.
+void QueueCommonGraphics();
+// Every frame of scene 3: the opening movie and the title's images.
+void QueueTitleAssets();

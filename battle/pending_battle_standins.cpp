@@ -1,0 +1,43 @@
+// Stand-ins of the battle engine (see pending_battle_standins.h).
+#include "battle/pending_battle_standins.h"
+
+#include <cstring>
+
+#include "app/asset_queue.h"
+#include "app/pending_data_standins.h"
+#include "app/scenes.h"
+
+BattleCommand own_command;
+BattleCommand peer_command;
+std::FILE* replay_file = nullptr;
+SparklePoint sparkle_points[32];
+std::uint8_t location_bg_flags[704];
+
+namespace {
+ElementTable element_table;
+
+void InitBattleCommand(BattleCommand* c) {
+    std::memset(c, 0, sizeof(*c));
+    c->skill_slot = -1;
+    c->switch_slot = 255;
+    c->version = kBattleCommandVersion;
+}
+}  // namespace
+
+void BattleFrame() { scene_id = SceneField; }
+
+const ElementTable& GetElementTable() { return element_table; }
+
+void LoadLocationBgFlags() {
+    UseGameArchives();
+    ReadBinaryFile(sizeof(location_bg_flags), "dat\\vh_dat1\\battle\\locationBG\\locationBGLoadFlag.bin",
+                   location_bg_flags);
+}
+
+void InitBattleGlobals() {
+    InitBattleSide(&battle_sides[0]);
+    InitBattleSide(&battle_sides[1]);
+    std::memset(sparkle_points, 0, sizeof(sparkle_points));
+    InitBattleCommand(&own_command);
+    InitBattleCommand(&peer_command);
+}

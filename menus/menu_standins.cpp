@@ -1,0 +1,99 @@
+// Stand-ins of the menus' services (see menu_scenes.h): the scenes hand back to the field at once; the
+// loaders read what start-up and the ending need.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/scenes.h"
+#include "kit/file.h"
+#include "kit/system.h"
+#include "menus/menu_scenes.h"
+
+char place_met_texts[3][160];
+std::int32_t ending_times[kEndingSceneCount];
+DollCore companion_doll;
+std::int32_t book_cursor = 0;
+std::int32_t book_top = 0;
+std::int32_t bag_cursor[7];
+std::int32_t bag_top[7];
+std::uint8_t bag_state = 0;
+PartyDoll doll_box_lists[2][30];
+std::string doll_box_texts[2];
+DollCore doll_menu_core;
+StoredDoll doll_menu_stored;
+PartyDoll doll_menu_party;
+PartyDoll reinforce_party;
+MenuVec reinforce_points[64];
+DollCore doll_status_core;
+PartyDoll doll_status_party;
+
+namespace {
+DollCaptions doll_captions;
+void BackToField() { scene_id = SceneField; }
+}  // namespace
+
+void DollBookScene() { BackToField(); }
+void DollMenuScene() { BackToField(); }
+void DollStatusScene() { BackToField(); }
+void ReinforceScene() { BackToField(); }
+void ReincarnationScene() { BackToField(); }
+void CostumeScene() { BackToField(); }
+void ItemBagScene() { BackToField(); }
+void DollBoxScene() { BackToField(); }
+void RunProfileScene() { BackToField(); }
+void EndingScene() { BackToField(); }
+
+const DollCaptions& GetDollCaptions() { return doll_captions; }
+
+void LoadDollSealMapMessages() {
+    TextLines lines;
+    LoadTextLines("\\t で出会った。", 3, "DollSealMapMessage.txt", "dat\\vh_dat1\\common\\message", &lines);
+    for (int i = 0; i < 3; ++i) {
+        const char* line = GetTextLine(i, lines);
+        std::snprintf(place_met_texts[i], sizeof(place_met_texts[i]), "%s", line ? line : "");
+    }
+}
+
+const std::int32_t* LoadEndingState() {
+    UseGameArchives();
+    const int h = KitFileOpen("dat\\vh_dat1\\ending\\endingState.csv", 0);
+    if (h <= 0) return ending_times;
+    // One decimal value a line; blank lines are skipped and the first line that holds no number ends
+    // the table.
+    char line[64];
+    int count = 0;
+    while (count < kEndingSceneCount && KitFileReadLine(line, sizeof(line), h) >= 0) {
+        const char* p = line;
+        while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+        if (*p == '\0') continue;
+        char* end = nullptr;
+        const long value = std::strtol(p, &end, 10);
+        if (end == p) break;
+        ending_times[count++] = static_cast<std::int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+    }
+    KitReleaseHandle(h);
+    return ending_times;
+}
+
+void MakeCompanionDoll() { ClearDollCore(&companion_doll); }
+
+void InitMenuGlobals() {
+    for (auto& list : doll_box_lists)
+        for (PartyDoll& doll : list) InitBlankPartyDoll(&doll);
+    doll_box_texts[0].clear();
+    doll_box_texts[1].clear();
+    ClearDollCore(&doll_menu_core);
+    ClearDollCore(&companion_doll);
+    DollCore empty;
+    ClearDollCore(&empty);
+    ScrambleDollCore(&doll_menu_stored, &empty);
+    InitBlankPartyDoll(&doll_menu_party);
+    InitBlankPartyDoll(&reinforce_party);
+    std::memset(reinforce_points, 0, sizeof(reinforce_points));
+    ClearDollCore(&doll_status_core);
+    InitBlankPartyDoll(&doll_status_party);
+    std::memset(ending_times, 0, sizeof(ending_times));
+    LoadEndingState();
+}

@@ -1,0 +1,18 @@
+// Stand-ins of network play (see net_services.h).
+#include "app/scenes.h"
+#include "net/net_services.h"
+
+NetMessage net_messages[4];
+StoredDoll net_team_dolls[6];
+std::vector<std::string> net_strings;
+
+void NetBattleScene() { scene_id = SceneField; }
+
+void InitNetGlobals() {
+    DollCore empty;
+    ClearDollCore(&empty);
+    for (NetMessage& message : net_messages)
+        for (StoredDoll& doll : message.dolls) ScrambleDollCore(&doll, &empty);
+    for (StoredDoll& doll : net_team_dolls) ScrambleDollCore(&doll, &empty);
+    net_strings.clear();
+}
