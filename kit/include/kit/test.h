@@ -38,10 +38,14 @@ void KitTestQueueInput(const KitFrameInput& input);  // one entry applied per Ki
 void KitTestSetInput(const KitFrameInput& input);    // held while the queue is empty
 void KitTestSetPadCount(int n);
 void KitTestRequestQuit();  // as if the window were closed
-void KitTestTypeText(const char* utf8);
-void KitTestCompose(const char* utf8, int caret);
+// Text-field input, pushed as SDL events that the next KitPumpMessages delivers (after KitStartup).
+void KitTestTypeText(const char* utf8);            // committed text
+void KitTestCompose(const char* utf8, int caret);  // the IME's composition; "" ends it
+// Presses and releases the key with that kit key code (kKeyEnter, kKeyEscape, kKeyBackspace, ...) as
+// SDL key events; kKitTestCtrl added to the code holds Ctrl (kKeyV | kKitTestCtrl pastes).
+constexpr int kKitTestCtrl = 0x100;
 void KitTestPressKey(int code);
-void KitTestSetClipboard(const char* utf8);
+void KitTestSetClipboard(const char* utf8);  // after KitStartup
 void KitTestSetLocalTime(const KitDateTime& t);
 
 // Message boxes not shown because the kit runs headless, oldest first (Shift-JIS texts).
@@ -55,6 +59,12 @@ enum class KitOp {
     Image, Mirrored, Stretched, Rotated, Pivot, Quad, Transition, Rect, Text, Fill, Clear, Filter, Blend,
     Target, Present, TextInput,
 };
+// Layouts the renderer uses: image draws keep their arguments in order (Rotated x, y, scale, angle;
+// Pivot x, y, cx, cy, sx, sy, angle) with the destination corners TL, TR, BR, BL in qx/qy. Rect: x1, y1,
+// x2, y2, fill and the colour. Transition: x, y, border, range, aux = wipe. Fill: r, g, b, a. Clear:
+// the rectangle with aux = 1 when one was given, colour = clear colour. Filter: args[0] = type.
+// Blend: handle = base, aux = blend image, x1, y1, x2, y2, bx, by, dest, dx, dy, ratio, colour = type,
+// edge_colour = p1..p4 one byte each from the low byte. Target: handle = the new target.
 struct KitDrawRecord {
     KitOp op;
     int frame, target, handle, aux;  // aux: wipe, blend, destination image or font
@@ -67,6 +77,8 @@ struct KitDrawRecord {
     std::string text;  // Shift-JIS bytes
 };
 std::vector<KitDrawRecord> KitRecorderTake();
+// GL draw calls the renderer has made since start-up (pending draws are sent first): batching checks.
+int KitTestDrawCallCount();
 
 // Readbacks and manual mixing.
 int KitTestReadPixels(int image, int x, int y, int w, int h, unsigned char* rgba);

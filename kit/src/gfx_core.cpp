@@ -1,0 +1,790 @@
+// The renderer's core: GL objects, the cache of applied GL state, the sprite batch and its streaming
+// buffer, draw targets, scratch copies, readbacks and the draw recorder. The other gfx_*.cpp use it.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "gfx_internal.h"
+
+namespace kit::gfx {
+namespace {
+
+constexpr int kMaxBatchQuads = 16384;  // 65536 vertices: the static index buffer's 16-bit range
+
+// Vertex: position in target pixels, texel coordinate, the clamp rectangle in half texels with the
+// flags in the top bits (x: the texel's alpha is used, y: solid colour), and the multiplier (the draw's
+// colour times tint times opacity, and the opacity).
+const char* kMainVs = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in uvec4 a_clamp;
+layout(location = 3) in vec4 a_mul;
+uniform vec4 u_proj;
+uniform vec2 u_texel;  // 1 / the texture's size
+noperspective out vec2 v_uv;
+#ifdef TRANSITION
+noperspective out vec2 v_texel;
+#endif
+#ifdef CLAMP
+flat out vec4 v_clamp;
+#endif
+#ifdef FLOOR
+flat out vec4 v_floor;
+#endif
+flat out vec4 v_mul;
+void main() {
+    v_uv = a_uv * u_texel;
+#ifdef TRANSITION
+    v_texel = a_uv;
+#endif
+#ifdef CLAMP
+    v_clamp = vec4(a_clamp & 0x7FFFu) * 0.5 * u_texel.xyxy;
+#endif
+#ifdef FLOOR
+    // The texel is raised to this floor: alpha 1 for opaque draws, white for solid rectangles.
+    float opaque = 1.0 - float(a_clamp.x >> 15u), solid = float(a_clamp.y >> 15u);
+    v_floor = vec4(solid, solid, solid, max(opaque, solid));
+#endif
+    v_mul = a_mul;
+    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+}
+)";
+
+// The texel (clamped inside its cell), alpha forced to 1 for opaque draws, or white for solid
+// rectangles; then the draw's colour, tint and opacity. Transition draws weigh it by the wipe first.
+// Batches that need no clamp (whole textures, nearest sampling) or no floor use variants without them:
+// on a software rasteriser every instruction per pixel counts.
+const char* kMainFs = R"(
+noperspective in vec2 v_uv;
+#ifdef TRANSITION
+noperspective in vec2 v_texel;
+#endif
+#ifdef CLAMP
+flat in vec4 v_clamp;
+#endif
+#ifdef FLOOR
+flat in vec4 v_floor;
+#endif
+flat in vec4 v_mul;
+uniform sampler2D u_tex;
+#ifdef TRANSITION
+uniform sampler2D u_wipe;
+uniform vec4 u_img;        // the drawn image's rectangle in its texture: origin, size
+uniform ivec4 u_wipe_rect; // the wipe image's rectangle in its texture: origin, size
+uniform vec2 u_edge;       // t, g of the wipe formula
+#endif
+out vec4 o;
+void main() {
+#ifdef CLAMP
+    vec4 s = texture(u_tex, clamp(v_uv, v_clamp.xy, v_clamp.zw));
+#else
+    vec4 s = texture(u_tex, v_uv);
+#endif
+#ifdef FLOOR
+    s = max(s, v_floor);
+#endif
+#ifdef TRANSITION
+    vec2 rel = (v_texel - u_img.xy) / u_img.zw;
+    ivec2 wt = clamp(ivec2(floor(rel * vec2(u_wipe_rect.zw))), ivec2(0), u_wipe_rect.zw - 1);
+    vec4 w = texelFetch(u_wipe, u_wipe_rect.xy + wt, 0);
+    vec3 st = w.a > 0.0 ? min(w.rgb / w.a, vec3(1.0)) : vec3(0.0);
+    float v = dot(st * 255.0, vec3(77.0, 150.0, 29.0)) / 256.0;
+    s *= clamp((v + u_edge.y - u_edge.x) / u_edge.y, 0.0, 1.0);
+#endif
+    o = s * v_mul;
+}
+)";
+
+struct Cache {
+    GLuint program = ~0u;
+    GLuint tex[2] = {~0u, ~0u};
+    int sampler[2] = {-1, -1};
+    int blend = -1;
+    int alpha_write = -1;
+    GLuint fbo = ~0u;
+    int vp[4] = {-1, -1, -1, -1};
+};
+
+struct Batch {
+    GLuint tex = 0;    // 0: no texture chosen yet (only solid quads so far)
+    int tw = 1, th = 1;  // its size
+    int sampling = -1;
+    int blend = 17;
+    bool clamp = false, floor = false;  // some quad needs the clamp, the floor (see kMainFs)
+    std::vector<Vertex> v;
+};
+
+struct Gl {
+    bool ready = false;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint main_prog[4] = {0, 0, 0, 0}, trans_prog = 0;  // main: bit 0 clamp, bit 1 floor
+    GLint main_proj[4] = {-1, -1, -1, -1}, main_texel[4] = {-1, -1, -1, -1};
+    GLint trans_proj = -1, trans_texel = -1;
+    GLuint samplers[2] = {0, 0};
+    GLuint white = 0;
+    GLuint scratch_tex[2] = {0, 0}, scratch_fbo[2] = {0, 0};
+    // The last value given to each uniform of the drawing programs.
+    struct UniformEntry {
+        GLuint program;
+        GLint loc;
+        float v[4];
+    };
+    static constexpr int kUniforms = 16;
+    UniformEntry uniforms[kUniforms] = {};
+    int uniforms_used = 0;
+    int scratch_w[2] = {0, 0}, scratch_h[2] = {0, 0};
+};
+
+Gl gl;
+Cache cache;
+Batch batch;
+DrawState draw_state;
+std::vector<KitDrawRecord> record_log;
+bool target_dirty = true;
+TargetInfo target_info;
+int gl_draw_calls = 0;  // GL draw calls since start-up (tests check batching with it)
+
+GLuint Compile(GLenum type, const std::string& src) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+        KitLogFormat("a drawing shader did not compile: %s", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const std::string& vs, const std::string& fs) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof(log), nullptr, log);
+        KitLogFormat("a drawing shader did not link: %s", log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+namespace {
+
+bool MakeObjects() {
+    const std::string head = "#version 330 core\n";
+    for (int v = 0; v < 4; ++v) {
+        std::string defs = head + ((v & 1) ? "#define CLAMP 1\n" : "") + ((v & 2) ? "#define FLOOR 1\n" : "");
+        gl.main_prog[v] = BuildProgram(defs + kMainVs, defs + kMainFs);
+        if (!gl.main_prog[v]) return false;
+        gl.main_proj[v] = glGetUniformLocation(gl.main_prog[v], "u_proj");
+        gl.main_texel[v] = glGetUniformLocation(gl.main_prog[v], "u_texel");
+        glUseProgram(gl.main_prog[v]);
+        glUniform1i(glGetUniformLocation(gl.main_prog[v], "u_tex"), 0);
+    }
+    const std::string transition = head + "#define TRANSITION 1\n#define CLAMP 1\n#define FLOOR 1\n";
+    gl.trans_prog = BuildProgram(transition + kMainVs, transition + kMainFs);
+    if (!gl.trans_prog) return false;
+    gl.trans_proj = glGetUniformLocation(gl.trans_prog, "u_proj");
+    gl.trans_texel = glGetUniformLocation(gl.trans_prog, "u_texel");
+    glUseProgram(gl.trans_prog);
+    glUniform1i(glGetUniformLocation(gl.trans_prog, "u_tex"), 0);
+    glUniform1i(glGetUniformLocation(gl.trans_prog, "u_wipe"), 1);
+    glUseProgram(0);
+
+    glGenVertexArrays(1, &gl.vao);
+    glBindVertexArray(gl.vao);
+    glGenBuffers(1, &gl.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribIPointer(2, 4, GL_UNSIGNED_SHORT, stride, reinterpret_cast<void*>(offsetof(Vertex, c0x)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, mul)));
+
+    // Quads split along the top-right to bottom-left diagonal: (TL, TR, BL) and (TR, BR, BL).
+    std::vector<std::uint16_t> idx(static_cast<std::size_t>(kMaxBatchQuads) * 6);
+    for (int q = 0; q < kMaxBatchQuads; ++q) {
+        auto b = static_cast<std::uint16_t>(q * 4);
+        std::uint16_t* p = &idx[static_cast<std::size_t>(q) * 6];
+        p[0] = b;
+        p[1] = static_cast<std::uint16_t>(b + 1);
+        p[2] = static_cast<std::uint16_t>(b + 3);
+        p[3] = static_cast<std::uint16_t>(b + 1);
+        p[4] = static_cast<std::uint16_t>(b + 2);
+        p[5] = static_cast<std::uint16_t>(b + 3);
+    }
+    glGenBuffers(1, &gl.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
+
+    glGenSamplers(2, gl.samplers);
+    for (int i = 0; i < 2; ++i) {
+        GLint f = i == 0 ? GL_NEAREST : GL_LINEAR;
+        glSamplerParameteri(gl.samplers[i], GL_TEXTURE_MIN_FILTER, f);
+        glSamplerParameteri(gl.samplers[i], GL_TEXTURE_MAG_FILTER, f);
+        glSamplerParameteri(gl.samplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(gl.samplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &gl.white);
+    glBindTexture(GL_TEXTURE_2D, gl.white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_SCISSOR_TEST);
+    cache = Cache{};
+    return PassesStartup();
+}
+
+// Frame number of the virtual (or real) clock: frame k starts at floor(k * 1000 / 60) ms.
+int CurrentFrame() {
+    std::int64_t t = KitMilliseconds();
+    std::int64_t n = t * 60 / 1000;
+    while ((n + 1) * 1000 / 60 <= t) ++n;
+    while (n > 0 && n * 1000 / 60 > t) --n;
+    return static_cast<int>(n);
+}
+
+}  // namespace
+
+DrawState& state() { return draw_state; }
+int ScratchW(int slot) { return gl.scratch_w[slot]; }
+int ScratchH(int slot) { return gl.scratch_h[slot]; }
+bool Ready() { return gl.ready; }
+bool SendToGl() { return gl.ready && !RecordOnly(); }
+
+void LogOnce(const char* what) {
+    static std::vector<std::string> seen;
+    if (std::find(seen.begin(), seen.end(), what) != seen.end()) return;
+    seen.emplace_back(what);
+    KitLogFormat("skipped a draw: %s", what);
+}
+
+void UseProgram(GLuint p) {
+    if (cache.program != p) {
+        glUseProgram(p);
+        cache.program = p;
+    }
+}
+
+void BindTexture(int unit, GLuint tex) {
+    if (cache.tex[unit] != tex) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, tex);
+        cache.tex[unit] = tex;
+        if (unit != 0) {
+            glActiveTexture(GL_TEXTURE0);
+        }
+    }
+}
+
+void BindSampler(int unit, int sampling) {
+    if (cache.sampler[unit] != sampling) {
+        glBindSampler(static_cast<GLuint>(unit), gl.samplers[sampling ? 1 : 0]);
+        cache.sampler[unit] = sampling;
+    }
+}
+
+// glUniform only when the value changes: each change makes the driver rebuild its constants.
+void SetUniform(GLuint program, GLint loc, int n, const float* v) {
+    Gl::UniformEntry* e = nullptr;
+    for (int i = 0; i < gl.uniforms_used; ++i)
+        if (gl.uniforms[i].program == program && gl.uniforms[i].loc == loc) e = &gl.uniforms[i];
+    std::size_t bytes = sizeof(float) * static_cast<std::size_t>(n);
+    if (e && std::memcmp(e->v, v, bytes) == 0) return;
+    UseProgram(program);
+    if (n == 4) glUniform4fv(loc, 1, v);
+    else glUniform2fv(loc, 1, v);
+    if (!e) {
+        if (gl.uniforms_used == Gl::kUniforms) gl.uniforms_used = 0;  // never reached: few programs
+        e = &gl.uniforms[gl.uniforms_used++];
+        e->program = program;
+        e->loc = loc;
+    }
+    std::memcpy(e->v, v, bytes);
+}
+
+void SetBlendState(int mode) {
+    if (cache.blend == mode) return;
+    if (mode == 0) {
+        glDisable(GL_BLEND);
+    } else {
+        if (cache.blend <= 0) glEnable(GL_BLEND);
+        switch (mode) {
+        case 17:
+            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            break;
+        case 18:
+            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+            glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            break;
+        case 19:
+            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+            glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+            break;
+        default: break;
+        }
+    }
+    cache.blend = mode;
+}
+
+void SetAlphaWrite(bool on) {
+    if (cache.alpha_write != static_cast<int>(on)) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, on ? GL_TRUE : GL_FALSE);
+        cache.alpha_write = on ? 1 : 0;
+    }
+}
+
+void BindFramebufferRect(GLuint fbo, int fb_h, int x, int y, int w, int h, bool flip) {
+    if (cache.fbo != fbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        cache.fbo = fbo;
+    }
+    int gy = flip ? fb_h - (y + h) : y;
+    if (cache.vp[0] != x || cache.vp[1] != gy || cache.vp[2] != w || cache.vp[3] != h) {
+        glViewport(x, gy, w, h);
+        glScissor(x, gy, w, h);
+        cache.vp[0] = x;
+        cache.vp[1] = gy;
+        cache.vp[2] = w;
+        cache.vp[3] = h;
+    }
+}
+
+void InvalidateTarget() { target_dirty = true; }
+
+void ForgetFamilyInGl(GLuint tex, GLuint fbo) {
+    for (int i = 0; i < 2; ++i)
+        if (cache.tex[i] == tex) cache.tex[i] = ~0u;
+    if (fbo && cache.fbo == fbo) cache.fbo = ~0u;
+    target_dirty = true;
+}
+
+TargetInfo CurrentTarget() {
+    if (!target_dirty) return target_info;
+    TargetInfo t;
+    int h = draw_state.target;
+    if (h == kKitWindowTarget) {
+        if (core().window) {
+            int w = 0, hh = 0;
+            SDL_GL_GetDrawableSize(core().window, &w, &hh);
+            t.ok = w > 0 && hh > 0;
+            t.window = true;
+            t.w = w;
+            t.h = hh;
+            t.alpha = false;
+        }
+    } else if (Image* im = Find(h); im && im->fam->render) {
+        EnsureFbo(im->fam);
+        t.ok = true;
+        t.fam = im->fam;
+        t.x = im->x;
+        t.y = im->y;
+        t.w = im->w;
+        t.h = im->h;
+        t.alpha = im->fam->alpha;
+    }
+    target_info = t;
+    target_dirty = false;
+    return t;
+}
+
+namespace {
+
+void BindTarget(const TargetInfo& t, GLuint program, GLint proj) {
+    if (t.window) {
+        BindFramebufferRect(0, t.h, 0, 0, t.w, t.h, true);
+    } else {
+        BindFramebufferRect(t.fam->fbo, t.fam->h, t.x, t.y, t.w, t.h, false);
+    }
+    UseProgram(program);
+    const float fw = static_cast<float>(t.w), fh = static_cast<float>(t.h);
+    const float window[4] = {2.0f / fw, -2.0f / fh, -1.0f, 1.0f}, image[4] = {2.0f / fw, 2.0f / fh, -1.0f, -1.0f};
+    SetUniform(program, proj, 4, t.window ? window : image);
+}
+
+// Each batch goes into a fresh store of the streaming buffer (orphaning): the driver never has to
+// keep old contents alive or copy them, which a sub-range update of a busy buffer costs on llvmpipe.
+void Upload(const Vertex* v, std::size_t count) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), v, GL_STREAM_DRAW);
+}
+
+void DrawBatchWith(GLuint program, GLint proj, GLint texel) {
+    TargetInfo t = CurrentTarget();
+    if (!t.ok || batch.v.empty()) {
+        batch.v.clear();
+        return;
+    }
+    BindTarget(t, program, proj);
+    BindTexture(0, batch.tex ? batch.tex : gl.white);
+    const float size[2] = {batch.tex ? 1.0f / static_cast<float>(batch.tw) : 1.0f,
+                           batch.tex ? 1.0f / static_cast<float>(batch.th) : 1.0f};
+    SetUniform(program, texel, 2, size);
+    BindSampler(0, batch.sampling < 0 ? 0 : batch.sampling);
+    SetBlendState(batch.blend);
+    SetAlphaWrite(t.alpha);
+    Upload(batch.v.data(), batch.v.size());
+    auto quads = static_cast<GLsizei>(batch.v.size() / 4);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++gl_draw_calls;
+    batch.v.clear();
+    batch.clamp = batch.floor = false;
+}
+
+inline std::uint16_t Half(int texel2) {
+    return static_cast<std::uint16_t>(std::clamp(texel2, 0, 0x7FFF));
+}
+
+void WriteQuad(const Quad& q) {
+    const DrawState& s = draw_state;
+    // The multiplier in 16-bit units, so tint times opacity keeps its precision.
+    std::uint16_t mul[4];
+    double op = q.no_tint ? 1.0 : s.opacity / 255.0;
+    for (int i = 0; i < 3; ++i) {
+        double t = q.no_tint ? 1.0 : s.tint[i] / 255.0;
+        mul[i] = static_cast<std::uint16_t>(std::lround(q.colour[i] / 255.0 * t * op * 65535.0));
+    }
+    mul[3] = static_cast<std::uint16_t>(std::lround(op * 65535.0));
+    // Half a texel inside the rectangle on each side; a one-texel rectangle clamps to its centre.
+    int c0x = 2 * q.cx0 + 1, c1x = 2 * q.cx1 - 1, c0y = 2 * q.cy0 + 1, c1y = 2 * q.cy1 - 1;
+    if (c1x < c0x) c0x = c1x = q.cx0 + q.cx1;
+    if (c1y < c0y) c0y = c1y = q.cy0 + q.cy1;
+    const std::uint16_t cl[4] = {static_cast<std::uint16_t>(Half(c0x) | (q.trans ? 0x8000 : 0)),
+                                 static_cast<std::uint16_t>(Half(c0y) | (q.solid ? 0x8000 : 0)), Half(c1x),
+                                 Half(c1y)};
+    if (!q.trans || q.solid) batch.floor = true;
+    if (!q.solid && batch.sampling == 1 && (q.cx0 != 0 || q.cy0 != 0 || q.cx1 != batch.tw || q.cy1 != batch.th))
+        batch.clamp = true;
+    std::size_t at = batch.v.size();
+    batch.v.resize(at + 4);
+    Vertex* v = &batch.v[at];
+    for (int i = 0; i < 4; ++i) {
+        Vertex& o = v[i];
+        o.x = static_cast<float>(q.qx[i]);
+        o.y = static_cast<float>(q.qy[i]);
+        o.u = q.u[i];
+        o.v = q.v[i];
+        std::memcpy(&o.c0x, cl, sizeof(cl));
+        std::memcpy(o.mul, mul, sizeof(mul));
+    }
+}
+
+bool OutsideTarget(const Quad& q, const TargetInfo& t) {
+    double x0 = std::min({q.qx[0], q.qx[1], q.qx[2], q.qx[3]});
+    double x1 = std::max({q.qx[0], q.qx[1], q.qx[2], q.qx[3]});
+    double y0 = std::min({q.qy[0], q.qy[1], q.qy[2], q.qy[3]});
+    double y1 = std::max({q.qy[0], q.qy[1], q.qy[2], q.qy[3]});
+    return x1 <= 0 || y1 <= 0 || x0 >= t.w || y0 >= t.h || x1 <= x0 || y1 <= y0;
+}
+
+}  // namespace
+
+void Flush() {
+    if (batch.v.empty()) return;
+    int v = (batch.clamp ? 1 : 0) | (batch.floor ? 2 : 0);
+    DrawBatchWith(gl.main_prog[v], gl.main_proj[v], gl.main_texel[v]);
+}
+
+void AppendQuad(Family* fam, const Quad& q) {
+    if (!SendToGl()) return;
+    if (!q.no_tint && draw_state.opacity <= 0) return;
+    TargetInfo t = CurrentTarget();
+    if (!t.ok || OutsideTarget(q, t)) return;
+    int sampling = draw_state.sampling;
+    int mode = draw_state.blend_mode;
+    if (q.solid) {
+        // Solid rectangles sample nothing, so they join a batch of any texture and sampling.
+        if (!batch.v.empty() && batch.blend != mode) Flush();
+        if (batch.v.empty()) {
+            batch.tex = 0;
+            batch.sampling = -1;
+        }
+        batch.blend = mode;
+    } else if (fam == t.fam) {
+        // GL cannot sample the texture being drawn into: draw from a copy of the source rectangle.
+        Flush();
+        int w = q.cx1 - q.cx0, h = q.cy1 - q.cy0;
+        GLuint scratch = CopyToScratch(0, fam, q.cx0, q.cy0, w, h);
+        Quad c = q;
+        for (int i = 0; i < 4; ++i) {
+            c.u[i] -= static_cast<float>(q.cx0);
+            c.v[i] -= static_cast<float>(q.cy0);
+        }
+        c.cx0 = 0;
+        c.cy0 = 0;
+        c.cx1 = w;
+        c.cy1 = h;
+        batch.tex = scratch;
+        batch.tw = ScratchW(0);
+        batch.th = ScratchH(0);
+        batch.sampling = sampling;
+        batch.blend = mode;
+        WriteQuad(c);
+        Flush();
+        batch.tex = 0;
+        return;
+    } else {
+        GLuint tex = fam->tex;
+        bool joins = !batch.v.empty() && (batch.tex == tex || batch.tex == 0) &&
+                     (batch.sampling == sampling || batch.sampling < 0) && batch.blend == mode;
+        if (!joins) {
+            Flush();
+            batch.blend = mode;
+        }
+        batch.tex = tex;
+        batch.tw = fam->w;
+        batch.th = fam->h;
+        batch.sampling = sampling;
+    }
+    if (batch.v.size() >= static_cast<std::size_t>(kMaxBatchQuads) * 4) Flush();
+    WriteQuad(q);
+}
+
+// A transition draw: its own program with the wipe image on unit 1, drawn at once.
+void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe_rect[4], const float img[4],
+                        float t, float g) {
+    if (!SendToGl()) return;
+    TargetInfo ti = CurrentTarget();
+    if (!ti.ok || OutsideTarget(q, ti)) return;
+    Flush();
+    GLuint tex = fam->tex;
+    Quad c = q;
+    float im[4] = {img[0], img[1], img[2], img[3]};
+    if (fam == ti.fam) {
+        int w = q.cx1 - q.cx0, h = q.cy1 - q.cy0;
+        tex = CopyToScratch(0, fam, q.cx0, q.cy0, w, h);
+        for (int i = 0; i < 4; ++i) {
+            c.u[i] -= static_cast<float>(q.cx0);
+            c.v[i] -= static_cast<float>(q.cy0);
+        }
+        im[0] -= static_cast<float>(q.cx0);
+        im[1] -= static_cast<float>(q.cy0);
+        c.cx0 = 0;
+        c.cy0 = 0;
+        c.cx1 = w;
+        c.cy1 = h;
+    }
+    GLuint wipe_tex = wipe->tex;
+    int wr[4] = {wipe_rect[0], wipe_rect[1], wipe_rect[2], wipe_rect[3]};
+    if (wipe == ti.fam) {
+        wipe_tex = CopyToScratch(1, wipe, wr[0], wr[1], wr[2], wr[3]);
+        wr[0] = 0;
+        wr[1] = 0;
+    }
+    UseProgram(gl.trans_prog);
+    glUniform4f(glGetUniformLocation(gl.trans_prog, "u_img"), im[0], im[1], im[2], im[3]);
+    glUniform4i(glGetUniformLocation(gl.trans_prog, "u_wipe_rect"), wr[0], wr[1], wr[2], wr[3]);
+    glUniform2f(glGetUniformLocation(gl.trans_prog, "u_edge"), t, g);
+    BindTexture(1, wipe_tex);
+    batch.tex = tex;
+    batch.tw = tex == fam->tex ? fam->w : ScratchW(0);
+    batch.th = tex == fam->tex ? fam->h : ScratchH(0);
+    batch.sampling = draw_state.sampling;
+    batch.blend = draw_state.blend_mode;
+    WriteQuad(c);
+    DrawBatchWith(gl.trans_prog, gl.trans_proj, gl.trans_texel);
+    batch.tex = 0;
+}
+
+void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, int h, float u0, float v0) {
+    EnsureFbo(dest);
+    BindFramebufferRect(dest->fbo, dest->h, dx, dy, w, h, false);
+    UseProgram(program);
+    glUniform4f(proj, 2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h), -1.0f, -1.0f);
+    SetBlendState(0);
+    SetAlphaWrite(dest->alpha);
+    Vertex v[4] = {};
+    const float px[4] = {0, static_cast<float>(w), static_cast<float>(w), 0};
+    const float py[4] = {0, 0, static_cast<float>(h), static_cast<float>(h)};
+    for (int k = 0; k < 4; ++k) {
+        v[k].x = px[k];
+        v[k].y = py[k];
+        v[k].u = u0 + px[k];
+        v[k].v = v0 + py[k];
+    }
+    Upload(v, 4);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    ++gl_draw_calls;
+}
+
+void EnsureFbo(Family* fam) {
+    if (fam->fbo || !fam->tex) return;
+    glGenFramebuffers(1, &fam->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fam->fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fam->tex, 0);
+    cache.fbo = fam->fbo;
+}
+
+GLuint CopyToScratch(int slot, Family* fam, int x, int y, int w, int h) {
+    EnsureFbo(fam);
+    if (gl.scratch_w[slot] < w || gl.scratch_h[slot] < h) {
+        int nw = std::max(w, gl.scratch_w[slot]), nh = std::max(h, gl.scratch_h[slot]);
+        if (!gl.scratch_tex[slot]) {
+            glGenTextures(1, &gl.scratch_tex[slot]);
+            glGenFramebuffers(1, &gl.scratch_fbo[slot]);
+        }
+        glBindTexture(GL_TEXTURE_2D, gl.scratch_tex[slot]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        cache.tex[0] = ~0u;  // unit 0 is the active unit; its binding changed
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.scratch_fbo[slot]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl.scratch_tex[slot], 0);
+        gl.scratch_w[slot] = nw;
+        gl.scratch_h[slot] = nh;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fam->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.scratch_fbo[slot]);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    cache.fbo = ~0u;
+    return gl.scratch_tex[slot];
+}
+
+bool ReadFamilyPixels(Family* fam, int x, int y, int w, int h, std::uint8_t* rgba) {
+    if (!gl.ready || !fam->tex) return false;
+    Flush();
+    EnsureFbo(fam);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fam->fbo);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    cache.fbo = ~0u;
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool ReadWindowPixels(int x, int y, int w, int h, std::uint8_t* rgba) {
+    if (!gl.ready || !core().window) return false;
+    Flush();
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(core().window, &ww, &wh);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glReadPixels(x, wh - (y + h), w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    cache.fbo = ~0u;
+    std::size_t stride = static_cast<std::size_t>(w) * 4;
+    for (int r = 0; r < h; ++r)
+        std::memcpy(rgba + static_cast<std::size_t>(r) * stride,
+                    rows.data() + static_cast<std::size_t>(h - 1 - r) * stride, stride);
+    return glGetError() == GL_NO_ERROR;
+}
+
+KitDrawRecord NewRecord(KitOp op, int handle) {
+    KitDrawRecord r{};
+    r.op = op;
+    r.handle = handle;
+    return r;
+}
+
+void Record(KitDrawRecord r) {
+    const DrawState& s = draw_state;
+    r.frame = CurrentFrame();
+    r.target = s.target;
+    r.blend_mode = s.blend_mode;
+    r.blend_param = s.opacity;
+    r.sampling = s.sampling;
+    r.tint[0] = s.tint[0];
+    r.tint[1] = s.tint[1];
+    r.tint[2] = s.tint[2];
+    record_log.push_back(std::move(r));
+}
+
+void ShutdownCore() {
+    Flush();
+    if (gl.ready) {
+        PassesShutdown();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        for (GLuint p : gl.main_prog) glDeleteProgram(p);
+        glDeleteProgram(gl.trans_prog);
+        glDeleteBuffers(1, &gl.vbo);
+        glDeleteBuffers(1, &gl.ibo);
+        glDeleteVertexArrays(1, &gl.vao);
+        glDeleteSamplers(2, gl.samplers);
+        glDeleteTextures(1, &gl.white);
+        for (int i = 0; i < 2; ++i) {
+            if (gl.scratch_tex[i]) glDeleteTextures(1, &gl.scratch_tex[i]);
+            if (gl.scratch_fbo[i]) glDeleteFramebuffers(1, &gl.scratch_fbo[i]);
+        }
+    }
+    gl = Gl{};
+    cache = Cache{};
+    batch = Batch{};
+    draw_state = DrawState{};
+    target_dirty = true;
+}
+
+}  // namespace kit::gfx
+
+namespace kit {
+
+int GfxStartup() {
+    gfx::ShutdownCore();
+    gfx::record_log.clear();
+    gfx::gl_draw_calls = 0;
+    if (!core().gl) return -1;
+    if (epoxy_gl_version() < 33) {
+        KitLogFormat("OpenGL 3.3 is needed; the context gives %d.%d", epoxy_gl_version() / 10,
+                     epoxy_gl_version() % 10);
+        return -1;
+    }
+    if (!gfx::MakeObjects()) {
+        gfx::ShutdownCore();
+        return -1;
+    }
+    gfx::gl.ready = true;
+    return 0;
+}
+
+void GfxShutdown() {
+    gfx::ImagesShutdown();
+    gfx::ShutdownCore();
+}
+
+bool GfxRecording() { return gfx::Recording(); }
+bool GfxRecordOnly() { return gfx::RecordOnly(); }
+void GfxRecord(const KitDrawRecord& record) {
+    if (gfx::Recording()) gfx::Record(record);
+}
+void GfxFlush() { gfx::Flush(); }
+
+}  // namespace kit
+
+int KitTestDrawCallCount() {
+    kit::gfx::Flush();
+    return kit::gfx::gl_draw_calls;
+}
+
+std::vector<KitDrawRecord> KitRecorderTake() {
+    std::vector<KitDrawRecord> out;
+    out.swap(kit::gfx::record_log);
+    return out;
+}

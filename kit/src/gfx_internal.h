@@ -1,0 +1,134 @@
+// Shared state of the kit's renderer: image families, the draw state, the sprite batch and the cache of
+// applied GL state. Used by the gfx_*.cpp files only.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/gfx.h"
+#include "kit_internal.h"
+
+namespace kit::gfx {
+
+// One texture and every handle cut from it; deleted together.
+struct Family {
+    GLuint tex = 0;
+    GLuint fbo = 0;  // made on first use as a target, fill, filter or blend destination
+    int w = 0, h = 0;
+    bool render = false;  // a render image: may be a draw target
+    bool alpha = true;    // false: the alpha channel stays 255 for ever
+    int root = 0;         // the handle the family was made with (the movie player knows it by this)
+    std::vector<int> handles;
+};
+
+// One handle: a rectangle of its family's texture.
+struct Image {
+    Family* fam = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool straight = false;  // colour form: straight after filter 10, premultiplied otherwise
+};
+
+Image* Find(int h);           // a live image, or nullptr
+bool Ready();                 // the GL context and the renderer's objects exist
+bool SendToGl();              // Ready() and the recorder does not swallow draws
+void EnsureFbo(Family* fam);  // the family's framebuffer object exists
+
+// Draw state (global, as the game expects).
+struct DrawState {
+    int blend_mode = 17;
+    int opacity = 255;
+    int sampling = 0;
+    std::uint8_t tint[3] = {255, 255, 255};
+    std::uint8_t clear[3] = {0, 0, 0};
+    int target = kKitWindowTarget;
+};
+DrawState& state();
+
+// The sprite batch. A vertex carries its position in target pixels, its texture coordinate in texels,
+// the clamp rectangle in half-texel units (so bilinear sampling never leaves the cell) whose top bits
+// hold the flags (c0x: the texel's alpha is used, c0y: solid colour, no texel), and the multiplier:
+// the draw's colour times the tint times the opacity, and the opacity, in 16-bit units.
+struct Vertex {
+    float x, y, u, v;
+    std::uint16_t c0x, c0y, c1x, c1y;
+    std::uint16_t mul[4];
+};
+static_assert(sizeof(Vertex) == 32);
+
+// What one quad needs; corners are TL, TR, BR, BL of the image part.
+struct Quad {
+    double qx[4], qy[4];
+    float u[4], v[4];               // texel coordinates of the four corners
+    int cx0, cy0, cx1, cy1;         // the texel rectangle sampling stays inside
+    std::uint8_t colour[3] = {255, 255, 255};
+    bool trans = true;
+    bool solid = false;
+    bool no_tint = false;           // presenting: tint and opacity do not apply
+};
+
+// Appends a quad of `fam`'s texture (nullptr with q.solid) under the current draw state.
+void AppendQuad(Family* fam, const Quad& q);
+void Flush();
+void InvalidateTarget();        // the target's binding must be re-applied before the next GL draw
+void ForgetFamilyInGl(GLuint tex, GLuint fbo);  // drops cached bindings of objects being deleted
+
+// Binds the current target for drawing (viewport, scissor, projection) and returns its size.
+struct TargetInfo {
+    bool ok = false;
+    bool window = false;
+    Family* fam = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;  // the target's rectangle in its framebuffer
+    bool alpha = false;
+};
+TargetInfo CurrentTarget();
+void BindFramebufferRect(GLuint fbo, int fb_h_for_flip, int x, int y, int w, int h, bool flip);
+void SetBlendState(int mode);  // 0: no blending (passes); 17, 18, 19
+void SetAlphaWrite(bool on);
+void UseProgram(GLuint p);
+void BindTexture(int unit, GLuint tex);
+void BindSampler(int unit, int sampling);
+
+// Copies a rectangle of a family's texture into scratch texture `slot` (0 or 1) at (0, 0); returns it.
+GLuint CopyToScratch(int slot, Family* fam, int x, int y, int w, int h);
+int ScratchW(int slot);
+int ScratchH(int slot);
+
+// A transition draw, sent at once with the wipe image on texture unit 1. `wipe_rect` is the wipe's
+// rectangle in its texture (origin, size), `img` the drawn image's; t and g are the wipe formula's.
+void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe_rect[4], const float img[4],
+                        float t, float g);
+// A pass: `program` (vertex position in pixels, texel coordinate) over the rectangle (dx, dy, w, h) of
+// `dest`'s texture, texel coordinates starting at (u0, v0), without blending.
+void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, int h, float u0, float v0);
+GLuint BuildProgram(const std::string& vs, const std::string& fs);
+void ShutdownCore();
+
+// Passes (gfx_passes.cpp) own their programs.
+bool PassesStartup();
+void PassesShutdown();
+
+// Draw recorder.
+void Record(KitDrawRecord r);  // fills frame, target and draw state
+inline bool Recording() { return core().test.record != KitRecordMode::Off && core().testing; }
+inline bool RecordOnly() { return core().testing && core().test.record == KitRecordMode::RecordOnly; }
+KitDrawRecord NewRecord(KitOp op, int handle);
+
+// Images (gfx_images.cpp).
+void ImagesShutdown();
+bool DecodePng(const std::uint8_t* data, std::size_t n, int* w, int* h, std::vector<std::uint8_t>* rgba,
+               std::string* error);
+bool EncodePng(const std::uint8_t* rgba_or_rgb, int w, int h, bool alpha, int level,
+               std::vector<std::uint8_t>* out);
+bool IsPng(const std::uint8_t* data, std::size_t n);
+
+// Reads premultiplied RGBA8 of a rectangle of a family's framebuffer (rows top to bottom).
+bool ReadFamilyPixels(Family* fam, int x, int y, int w, int h, std::uint8_t* rgba);
+bool ReadWindowPixels(int x, int y, int w, int h, std::uint8_t* rgba);
+
+void LogOnce(const char* what);  // a skipped draw, logged once per kind
+
+}  // namespace kit::gfx

@@ -1,0 +1,120 @@
+// Presenting: the game buffer stretched into the window with letterbox bars, the buffer swap, and
+// screenshots of the current target written as PNG files. Used by the main loop and the screenshot key.
+#include <algorithm>
+
+#include "gfx_internal.h"
+#include "kit/file.h"
+#include "kit/window.h"
+
+using kit::gfx::Find;
+using kit::gfx::Image;
+
+int KitPresent() {
+    kit::Core& c = kit::core();
+    if (!c.started || !c.window) return -1;
+    if (kit::gfx::Recording()) kit::gfx::Record(kit::gfx::NewRecord(KitOp::Present, 0));
+    kit::gfx::Flush();
+    kit::ShowWindowIfHidden();
+    SDL_GL_SwapWindow(c.window);
+    kit::gfx::InvalidateTarget();  // the window may have been resized
+    return 0;
+}
+
+int KitDrawToWindow(int image, int x1, int y1, int x2, int y2, int sampling) {
+    Image* im = Find(image);
+    if (!im || !kit::gfx::Ready() || !kit::core().window) return -1;
+    kit::gfx::DrawState& s = kit::gfx::state();
+    const kit::gfx::DrawState saved = s;
+    kit::gfx::Flush();
+    s.target = kKitWindowTarget;
+    s.sampling = sampling ? 1 : 0;
+    s.blend_mode = 17;
+    s.opacity = 255;
+    kit::gfx::InvalidateTarget();
+    kit::gfx::Quad q;
+    q.qx[0] = x1, q.qy[0] = y1;
+    q.qx[1] = x2, q.qy[1] = y1;
+    q.qx[2] = x2, q.qy[2] = y2;
+    q.qx[3] = x1, q.qy[3] = y2;
+    float u0 = static_cast<float>(im->x), u1 = static_cast<float>(im->x + im->w);
+    float v0 = static_cast<float>(im->y), v1 = static_cast<float>(im->y + im->h);
+    q.u[0] = u0, q.v[0] = v0;
+    q.u[1] = u1, q.v[1] = v0;
+    q.u[2] = u1, q.v[2] = v1;
+    q.u[3] = u0, q.v[3] = v1;
+    q.cx0 = im->x;
+    q.cy0 = im->y;
+    q.cx1 = im->x + im->w;
+    q.cy1 = im->y + im->h;
+    q.trans = false;  // the buffer is opaque: what it holds is what the window shows
+    q.no_tint = true;
+    if (kit::gfx::Recording()) {
+        KitDrawRecord r = kit::gfx::NewRecord(KitOp::Stretched, image);
+        const double args[5] = {double(x1), double(y1), double(x2), double(y2), double(sampling)};
+        std::copy(args, args + 5, r.args);
+        for (int k = 0; k < 4; ++k) {
+            r.qx[k] = static_cast<float>(q.qx[k]);
+            r.qy[k] = static_cast<float>(q.qy[k]);
+        }
+        kit::gfx::Record(std::move(r));
+    }
+    if (kit::gfx::SendToGl()) {
+        kit::gfx::TargetInfo t = kit::gfx::CurrentTarget();
+        if (t.ok) {
+            // The letterbox: the whole window in the clear colour, then the buffer over it.
+            kit::gfx::BindFramebufferRect(0, t.h, 0, 0, t.w, t.h, true);
+            kit::gfx::SetAlphaWrite(true);
+            glClearColor(s.clear[0] / 255.0f, s.clear[1] / 255.0f, s.clear[2] / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (x1 != x2 && y1 != y2 && im->w > 0) kit::gfx::AppendQuad(im->fam, q);
+            kit::gfx::Flush();
+        }
+    }
+    const std::uint8_t clear[3] = {s.clear[0], s.clear[1], s.clear[2]};
+    s = saved;
+    std::copy(clear, clear + 3, s.clear);
+    kit::gfx::InvalidateTarget();
+    return 0;
+}
+
+int KitSaveTargetPng(int x1, int y1, int x2, int y2, const char* path, int level) {
+    if (!path || !kit::gfx::Ready()) return -1;
+    kit::gfx::TargetInfo t = kit::gfx::CurrentTarget();
+    if (!t.ok) return -1;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, t.w);
+    y2 = std::min(y2, t.h);
+    int w = x2 - x1, h = y2 - y1;
+    if (w <= 0 || h <= 0) return -1;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    bool read = t.window ? kit::gfx::ReadWindowPixels(x1, y1, w, h, rgba.data())
+                         : kit::gfx::ReadFamilyPixels(t.fam, t.x + x1, t.y + y1, w, h, rgba.data());
+    if (!read) return -1;
+    std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::vector<std::uint8_t> pixels;
+    if (t.alpha) {
+        // Straight RGBA: files hold straight colour.
+        pixels.resize(n * 4);
+        for (std::size_t i = 0; i < n; ++i) {
+            unsigned a = rgba[i * 4 + 3];
+            for (int c = 0; c < 3; ++c) {
+                unsigned v = rgba[i * 4 + static_cast<std::size_t>(c)];
+                pixels[i * 4 + static_cast<std::size_t>(c)] =
+                    static_cast<std::uint8_t>(a == 0 ? 0 : std::min(255u, (v * 255 + a / 2) / a));
+            }
+            pixels[i * 4 + 3] = static_cast<std::uint8_t>(a);
+        }
+    } else {
+        // The game buffer and the window are opaque: RGB.
+        pixels.resize(n * 3);
+        for (std::size_t i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c)
+                pixels[i * 3 + static_cast<std::size_t>(c)] = rgba[i * 4 + static_cast<std::size_t>(c)];
+    }
+    std::vector<std::uint8_t> png;
+    if (!kit::gfx::EncodePng(pixels.data(), w, h, t.alpha, level, &png)) return -1;
+    return KitWriteFileAtomic(path, png.data(), png.size());
+}

@@ -1,0 +1,325 @@
+// The renderer's images: PNG decoding of every colour type, grids and handles, render images, clears,
+// aliasing sub-images, family deletion, screenshots, the letterboxed window draw and the draw recorder.
+#include <cstdint>
+#include <fstream>
+
+#include "kit/gfx_test_util.h"
+
+namespace {
+
+using gfxtest::Px;
+using Bytes = std::vector<std::uint8_t>;
+
+// ---- a tiny PNG writer (stored deflate blocks) for fixtures the kit itself never writes ----
+
+std::uint32_t Crc(const std::uint8_t* p, std::size_t n, std::uint32_t c = 0xFFFFFFFFu) {
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c;
+}
+
+void Be32(Bytes* out, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out->push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+void Chunk(Bytes* out, const char* type, const Bytes& data) {
+    Be32(out, static_cast<std::uint32_t>(data.size()));
+    Bytes body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out->insert(out->end(), body.begin(), body.end());
+    Be32(out, Crc(body.data(), body.size()) ^ 0xFFFFFFFFu);
+}
+
+// rows: the filtered scanlines (each starting with filter byte 0).
+Bytes Png(int w, int h, int depth, int ctype, const Bytes& rows, const Bytes& plte = {}, const Bytes& trns = {}) {
+    Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes ihdr;
+    Be32(&ihdr, static_cast<std::uint32_t>(w));
+    Be32(&ihdr, static_cast<std::uint32_t>(h));
+    ihdr.insert(ihdr.end(), {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(ctype), 0, 0, 0});
+    Chunk(&out, "IHDR", ihdr);
+    if (!plte.empty()) Chunk(&out, "PLTE", plte);
+    if (!trns.empty()) Chunk(&out, "tRNS", trns);
+    Bytes z = {0x78, 0x01, 0x01};
+    auto n = static_cast<std::uint16_t>(rows.size());
+    z.insert(z.end(), {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                       static_cast<std::uint8_t>(~n), static_cast<std::uint8_t>(~n >> 8)});
+    z.insert(z.end(), rows.begin(), rows.end());
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t c : rows) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    Be32(&z, (b << 16) | a);
+    Chunk(&out, "IDAT", z);
+    Chunk(&out, "IEND", {});
+    return out;
+}
+
+class GfxImages : public gfxtest::GfxTest {
+protected:
+    void Write(const char* name, const Bytes& bytes) {
+        std::ofstream f(folder_ / name, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+TEST_F(GfxImages, PngOfEveryColourTypeDecodesToPremultipliedRgba) {
+    struct Row {
+        const char* what;
+        Bytes png;
+        std::vector<Px> want;
+    };
+    const Row rows[] = {
+        {"grey 8-bit", Png(2, 1, 8, 0, {0, 0, 200}), {{0, 0, 0, 255}, {200, 200, 200, 255}}},
+        {"grey 1-bit", Png(2, 1, 1, 0, {0, 0x80}), {{255, 255, 255, 255}, {0, 0, 0, 255}}},
+        {"grey and alpha", Png(1, 1, 8, 4, {0, 100, 51}), {{20, 20, 20, 51}}},
+        {"palette 4-bit with alpha in tRNS", Png(2, 1, 4, 3, {0, 0x01}, {255, 0, 0, 0, 0, 255}, {128}),
+         {{128, 0, 0, 128}, {0, 0, 255, 255}}},
+        {"RGB 16-bit", Png(1, 1, 16, 2, {0, 0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00}), {{255, 128, 0, 255}}},
+        {"RGB with a tRNS colour key", Png(2, 1, 8, 2, {0, 10, 20, 30, 40, 50, 60}, {}, {0, 10, 0, 20, 0, 30}),
+         {{0, 0, 0, 0}, {40, 50, 60, 255}}},
+        {"RGBA", Png(1, 1, 8, 6, {0, 255, 128, 0, 102}), {{102, 51, 0, 102}}},
+    };
+    for (const Row& r : rows) {
+        Write("fixture.png", r.png);
+        int img = KitLoadImage("fixture.png");
+        ASSERT_GT(img, 0) << r.what;
+        int w = 0, h = 0;
+        ASSERT_EQ(KitGetImageSize(img, &w, &h), 0);
+        ASSERT_EQ(w, static_cast<int>(r.want.size())) << r.what;
+        auto got = gfxtest::ReadAll(img, w, h);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(gfxtest::Near(got[i], r.want[i])) << r.what << " pixel " << i << " " << gfxtest::Str(got[i]);
+        KitDeleteImageFamily(img);
+    }
+
+    // Bad files: not an image, missing, and a PNG that breaks off (a 0 x 0 image that draws nothing).
+    Write("text.png", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
+    EXPECT_EQ(KitLoadImage("text.png"), -1);
+    EXPECT_EQ(KitLoadImage("missing.png"), -1);
+    Bytes cut = Png(4, 4, 8, 6, Bytes(4 * 17, 0));
+    cut.resize(cut.size() - 40);
+    Write("cut.png", cut);
+    int broken = KitLoadImage("cut.png");
+    ASSERT_GT(broken, 0);
+    int w = -1, h = -1;
+    EXPECT_EQ(KitGetImageSize(broken, &w, &h), 0);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(KitDrawImage(0, 0, broken, 1), 0);
+    // A small file that declares an image wider than any texture is refused the same way.
+    Write("wide.png", Png(20000, 1, 1, 0, Bytes(1 + 2500, 0)));
+    int wide = KitLoadImage("wide.png");
+    ASSERT_GT(wide, 0);
+    EXPECT_EQ(KitGetImageSize(wide, &w, &h), 0);
+    EXPECT_EQ(w, 0);
+}
+
+TEST_F(GfxImages, GridCellsAreConsecutiveAndCellsOutsideTheSheetFail) {
+    // A 10 x 6 sheet of 2 x 2 cells: 5 across, 3 down; the game asks for 16 cells.
+    int sheet = KitCreateRenderImage(10, 6, 1);
+    for (int k = 0; k < 15; ++k) KitFillImage(KitSubImage(k % 5 * 2, k / 5 * 2, 2, 2, sheet), k * 10, 0, 0, 255);
+    KitSetDrawTarget(sheet);
+    ASSERT_EQ(KitSaveTargetPng(0, 0, 10, 6, "sheet.png", 6), 0);
+    int cells[16];
+    ASSERT_EQ(KitLoadImageGrid("sheet.png", 16, 5, 3, 2, 2, cells), 0);
+    for (int k = 0; k < 15; ++k) {
+        EXPECT_EQ(cells[k], cells[0] + k) << "cell " << k;
+        EXPECT_EQ(gfxtest::Read(cells[k], 1, 1)[0], k * 10) << "cell " << k;
+    }
+    EXPECT_EQ(cells[15], -1) << "row 3 lies outside the sheet";
+    int w = 0, h = 0;
+    EXPECT_EQ(KitGetImageSize(cells[7], &w, &h), 0);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+
+    int failed[3] = {7, 7, 7};
+    EXPECT_EQ(KitLoadImageGrid("missing.png", 3, 3, 1, 2, 2, failed), 1);
+    EXPECT_EQ(failed[0], -1);
+    EXPECT_EQ(failed[2], -1);
+
+    // Consecutive sub-images get consecutive handles; bad rectangles and handles fail.
+    int a = KitSubImage(0, 0, 1, 1, sheet), b = KitSubImage(1, 0, 1, 1, sheet);
+    EXPECT_EQ(b, a + 1);
+    EXPECT_EQ(KitSubImage(9, 0, 2, 1, sheet), -1);
+    EXPECT_EQ(KitSubImage(0, 0, 0, 1, sheet), -1);
+    EXPECT_EQ(KitSubImage(0, 0, 1, 1, 0), -1);
+    w = h = 5;
+    EXPECT_EQ(KitGetImageSize(-1, &w, &h), -1);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(KitDrawImage(0, 0, 0, 1), -1);
+    EXPECT_EQ(KitDrawImageRotated(0, 0, 1, 0, 99999, 1, 0), -1);
+    EXPECT_EQ(KitFillImage(-1, 0, 0, 0, 0), -1);
+    EXPECT_EQ(KitSetDrawTarget(cells[0]), -1) << "a loaded image is not a render image";
+    EXPECT_EQ(KitCreateRenderImage(0, 4, 1), -1);
+    EXPECT_EQ(KitCreateRenderImage(8193, 4, 1), -1);
+}
+
+TEST_F(GfxImages, ClearsRenderImagesAndSubImagesThatAliasTheirParent) {
+    int canvas = KitCreateRenderImage(4, 4, 1);
+    int opaque = KitCreateRenderImage(4, 4, 0);
+    EXPECT_EQ(gfxtest::Read(canvas, 2, 2), (Px{0, 0, 0, 0})) << "made transparent";
+    EXPECT_EQ(gfxtest::Read(opaque, 2, 2), (Px{0, 0, 0, 255})) << "made opaque black";
+
+    // With a white clear colour: a canvas clears to transparent, an opaque image and the window to white.
+    KitSetClearColor(255, 255, 255);
+    KitFillImage(canvas, 9, 9, 9, 255);
+    KitSetDrawTarget(canvas);
+    EXPECT_EQ(KitClearTarget(), 0);
+    EXPECT_EQ(gfxtest::Read(canvas, 1, 1), (Px{0, 0, 0, 0}));
+    KitSetDrawTarget(opaque);
+    KitClearTarget();
+    EXPECT_EQ(gfxtest::Read(opaque, 1, 1), (Px{255, 255, 255, 255}));
+    KitSetDrawTarget(kKitWindowTarget);
+    KitClearTarget();
+    EXPECT_EQ(gfxtest::Read(kKitWindowTarget, 500, 300), (Px{255, 255, 255, 255}));
+
+    // A clear of a rectangle of a sub-image target touches only that part.
+    KitSetClearColor(0, 0, 0);
+    int quarter = KitSubImage(2, 2, 2, 2, opaque);
+    KitSetDrawTarget(quarter);
+    const KitRect r{1, 1, 5, 5};
+    KitClearTarget(&r);
+    EXPECT_EQ(gfxtest::Read(opaque, 3, 3), (Px{0, 0, 0, 255}));
+    EXPECT_EQ(gfxtest::Read(opaque, 2, 3), (Px{255, 255, 255, 255}));
+
+    // A sub-image shows later changes of its parent; drawing into it stays inside, from its top-left.
+    KitFillImage(opaque, 10, 20, 30, 255);
+    EXPECT_EQ(gfxtest::Read(quarter, 0, 0), (Px{10, 20, 30, 255}));
+    int red = gfxtest::Solid(8, 8, {255, 0, 0, 255});
+    KitDrawImage(-1, 1, red, 1);
+    auto px = gfxtest::ReadAll(opaque, 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            bool inside = x >= 2 && y >= 3;
+            EXPECT_EQ(px[static_cast<std::size_t>(y * 4 + x)][0], inside ? 255 : 10) << x << "," << y;
+        }
+}
+
+TEST_F(GfxImages, DrawingAnImageIntoItsOwnFamilyReadsACopy) {
+    int strip = gfxtest::Canvas(4, 1, {{10, 0, 0, 255}, {20, 0, 0, 255}, {30, 0, 0, 255}, {40, 0, 0, 255}});
+    int left = KitSubImage(0, 0, 2, 1, strip);
+    KitSetDrawTarget(strip);
+    KitDrawImage(1, 0, left, 1);
+    auto px = gfxtest::ReadAll(strip, 4, 1);
+    EXPECT_EQ(px[1][0], 10);
+    EXPECT_EQ(px[2][0], 20);
+    EXPECT_EQ(px[3][0], 40);
+}
+
+TEST_F(GfxImages, AFamilyIsDeletedTogetherAndTheTargetFallsBackToTheWindow) {
+    int parent = KitCreateRenderImage(8, 8, 1);
+    int sub = KitSubImage(0, 0, 4, 4, parent);
+    int subsub = KitSubImage(1, 1, 2, 2, sub);
+    int other = KitCreateRenderImage(2, 2, 1);
+    ASSERT_EQ(KitSetDrawTarget(subsub), 0);
+    EXPECT_EQ(KitDeleteImageFamily(sub), 0);
+    for (int h : {parent, sub, subsub}) EXPECT_EQ(KitGetImageSize(h, nullptr, nullptr), -1) << h;
+    EXPECT_EQ(KitGetDrawTarget(), kKitWindowTarget);
+    EXPECT_EQ(KitGetImageSize(other, nullptr, nullptr), 0);
+    EXPECT_EQ(KitDeleteImageFamily(parent), -1);
+    EXPECT_GT(KitCreateRenderImage(2, 2, 1), other) << "handles are never reused";
+    EXPECT_EQ(KitReleaseHandle(other), 0);
+    EXPECT_EQ(KitGetImageSize(other, nullptr, nullptr), -1);
+}
+
+TEST_F(GfxImages, ScreenshotsReadBackWithTheSamePixelsAndNoPartialFile) {
+    // The game buffer has no alpha: an RGB file that loads opaque with the same pixels.
+    std::vector<Px> pattern;
+    for (int i = 0; i < 16 * 8; ++i) pattern.push_back({i * 2 % 256, i * 7 % 256, 255 - i, 255});
+    int buffer = gfxtest::Canvas(16, 8, pattern, 0);
+    KitSetDrawTarget(buffer);
+    ASSERT_EQ(KitSaveTargetPng(0, 0, 16, 8, "shot.png", 9), 0);
+    int shot = KitLoadImage("shot.png");
+    ASSERT_GT(shot, 0);
+    EXPECT_EQ(gfxtest::ReadAll(shot, 16, 8), gfxtest::ReadAll(buffer, 16, 8));
+    // A canvas with alpha is written as straight RGBA and comes back premultiplied again.
+    int canvas = gfxtest::Canvas(2, 1, {{200, 100, 50, 128}, {0, 0, 0, 0}});
+    KitSetDrawTarget(canvas);
+    ASSERT_EQ(KitSaveTargetPng(0, 0, 2, 1, "canvas.png", 0), 0);
+    int back = KitLoadImage("canvas.png");
+    EXPECT_TRUE(gfxtest::Near(gfxtest::Read(back, 0, 0), gfxtest::Read(canvas, 0, 0)));
+    EXPECT_EQ(gfxtest::Read(back, 1, 0), (Px{0, 0, 0, 0}));
+
+    EXPECT_EQ(KitSaveTargetPng(0, 0, 2, 1, "no_such_folder/shot.png", 9), -1);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "no_such_folder"));
+    EXPECT_EQ(KitSaveTargetPng(5, 5, 9, 9, "outside.png", 9), -1) << "nothing of the target to read";
+    for (const auto& e : std::filesystem::directory_iterator(folder_))
+        EXPECT_EQ(e.path().extension(), ".png") << "left behind: " << e.path();
+}
+
+TEST_F(GfxImages, TheGameBufferIsStretchedIntoTheWindowBetweenLetterboxBars) {
+    int buffer = gfxtest::Canvas(2, 1, {{10, 20, 30, 255}, {200, 210, 220, 255}}, 0);
+    KitSetClearColor(255, 255, 255);
+    KitSetDrawTarget(buffer);
+    KitSetTint(0, 0, 0);  // the game's draw state does not reach the window draw
+    ASSERT_EQ(KitDrawToWindow(buffer, 120, 0, 840, 720, 0), 0);
+    EXPECT_EQ(KitGetDrawTarget(), buffer);
+    EXPECT_EQ(gfxtest::Read(kKitWindowTarget, 0, 0), (Px{255, 255, 255, 255}));
+    EXPECT_EQ(gfxtest::Read(kKitWindowTarget, 119, 700), (Px{255, 255, 255, 255}));
+    EXPECT_EQ(gfxtest::Read(kKitWindowTarget, 120, 0), (Px{10, 20, 30, 255}));
+    EXPECT_EQ(gfxtest::Read(kKitWindowTarget, 479, 719), (Px{10, 20, 30, 255}));
+    EXPECT_EQ(gfxtest::Read(kKitWindowTarget, 480, 0), (Px{200, 210, 220, 255}));
+    EXPECT_EQ(gfxtest::Read(kKitWindowTarget, 840, 360), (Px{255, 255, 255, 255}));
+    // Bilinear: the middle of the window blends the two buffer pixels.
+    ASSERT_EQ(KitDrawToWindow(buffer, 120, 0, 840, 720, 1), 0);
+    Px mid = gfxtest::Read(kKitWindowTarget, 479, 360);
+    EXPECT_GT(mid[0], 10);
+    EXPECT_LT(mid[0], 200);
+    EXPECT_EQ(KitPresent(), 0);
+}
+
+TEST_F(GfxImages, RecorderLogsEveryDrawWithItsStateAndRecordOnlySendsNothingToGl) {
+    Restart(KitRecordMode::Record);
+    int target = gfxtest::Solid(4, 4, {0, 0, 0, 255}, 0);
+    int img = gfxtest::Solid(2, 2, {255, 255, 255, 255});
+    KitRecorderTake();
+    KitSetDrawTarget(target);
+    KitSetBlendMode(18, 77);
+    KitSetTint(1, 2, 3);
+    KitSetSamplingMode(1);
+    KitTestStepFrame();
+    KitDrawImageRotatedF(2.0f, 3.0f, 1.5, 0.25, img, 1, 1);
+    KitDrawRect(0, 0, 1, 1, 0x123456, 1);
+    KitPresent();
+    auto log = KitRecorderTake();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].op, KitOp::Target);
+    EXPECT_EQ(log[0].handle, target);
+    const KitDrawRecord& d = log[1];
+    EXPECT_EQ(d.op, KitOp::Rotated);
+    EXPECT_EQ(d.frame, 1);
+    EXPECT_EQ(d.target, target);
+    EXPECT_EQ(d.handle, img);
+    EXPECT_EQ(d.args[0], 2.0);
+    EXPECT_EQ(d.args[2], 1.5);
+    EXPECT_EQ(d.args[3], 0.25);
+    EXPECT_EQ(d.blend_mode, 18);
+    EXPECT_EQ(d.blend_param, 77);
+    EXPECT_EQ(d.sampling, 1);
+    EXPECT_EQ(d.tint[2], 3);
+    EXPECT_TRUE(d.trans);
+    EXPECT_TRUE(d.flip);
+    EXPECT_NEAR((d.qx[0] + d.qx[2]) / 2, 2.0, 1e-5) << "corners centred on the point";
+    EXPECT_EQ(log[2].op, KitOp::Rect);
+    EXPECT_EQ(log[2].colour, 0x123456u);
+    EXPECT_EQ(log[3].op, KitOp::Present);
+    EXPECT_TRUE(KitRecorderTake().empty()) << "taking the log clears it";
+
+    // RecordOnly: sizes and grids work, the log fills, and nothing reaches the pixels.
+    Restart(KitRecordMode::RecordOnly);
+    target = gfxtest::Solid(4, 4, {0, 0, 0, 255}, 0);
+    img = KitCreateRenderImage(2, 2, 1);
+    int w = 0;
+    EXPECT_EQ(KitGetImageSize(img, &w, nullptr), 0);
+    EXPECT_EQ(w, 2);
+    KitSetDrawTarget(target);
+    KitDrawRect(0, 0, 4, 4, 0xFFFFFF, 1);
+    EXPECT_EQ(gfxtest::Read(target, 1, 1)[0], 0);
+    EXPECT_EQ(KitRecorderTake().back().op, KitOp::Rect);
+}
+
+}  // namespace
