@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kit/file.h"
+#include "kit/sjis.h"
 
 struct SkillRecord {
     std::uint8_t bytes[119];
@@ -56,12 +57,24 @@ const ItemTable& GetItemTable() { return item_table; }
 const SkillNames& GetSkillNames() { return skill_names; }
 const MapNames& GetMapNames() { return map_names; }
 const DollHeights& GetDollHeights() { return doll_heights; }
+const DollNames& GetDollNames() {
+    static DollNames names;  // the stand-in has no name files: every text is empty
+    return names;
+}
 
 void InitPlayerState(PlayerState* state) { std::memset(state, 0, sizeof(*state)); }
 void NewGameState() { InitPlayerState(&player_state); }
 void InitSaveHeader() {}
 int SaveWriterThread(void*) { return 0; }
 int LoadSaveGame() { return -1; }
+void SetPlayerName(const char* name) {
+    if (!name || std::strlen(name) >= sizeof(player_state.player_name) || KitCharCount(name) > 10) return;
+    KitSjisCopy(player_state.player_name, sizeof(player_state.player_name), name);
+}
+void LoadOrNewGame() {
+    box_slot_cursor = 0;
+    if (LoadSaveGame() == -1) NewGameState();
+}
 
 DollCore* ClearDollCore(DollCore* core) {
     std::memset(core, 0, sizeof(*core));

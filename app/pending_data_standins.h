@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #pragma pack(push, 1)
 struct DollCore {
@@ -46,8 +47,12 @@ struct PartyDoll {
     std::uint8_t status_counter;
 };
 struct PlayerState {
-    std::uint8_t head[45];
+    std::uint8_t gender;      // 0 girl, 1 boy
+    char player_name[32];     // at most 10 characters
+    std::uint8_t head[12];
     std::uint64_t play_frames;
+    std::uint8_t middle[1032];
+    std::uint16_t companion_species;
 };
 struct BattleSide {
     std::uint8_t bytes[1426];
@@ -57,6 +62,7 @@ static_assert(sizeof(DollCore) == 145);
 static_assert(sizeof(StoredDoll) == 149);
 static_assert(sizeof(PartyDoll) == 159);
 static_assert(offsetof(PlayerState, play_frames) == 45);
+static_assert(offsetof(PlayerState, companion_species) == 1085);
 
 struct SkillRecord;
 struct DollSpecies;
@@ -76,11 +82,24 @@ const SkillNames& GetSkillNames();
 const MapNames& GetMapNames();
 const DollHeights& GetDollHeights();
 
+// Doll names by species: the name and two alternate texts (the talk scripts show the second).
+constexpr int kDollSpeciesCount = 512;
+struct DollNames {
+    std::string name[kDollSpeciesCount];
+    std::string alt1[kDollSpeciesCount];
+    std::string alt2[kDollSpeciesCount];
+};
+const DollNames& GetDollNames();
+
 extern PlayerState player_state;
 extern std::uint8_t box_slot_cursor;
 void InitPlayerState(PlayerState* state);
 void NewGameState();
 void InitSaveHeader();
+// Copies the name when it is shorter than 32 bytes and at most 10 characters; otherwise ignores it.
+void SetPlayerName(const char* name);
+// The title's start: the save, or a new game when it does not load.
+void LoadOrNewGame();
 int SaveWriterThread(void* unused);
 int LoadSaveGame();
 

@@ -1,9 +1,15 @@
-// Stand-ins of the shell's later scenes and services (music and sound effects, the settings screen, the
-// opening movie and title, the name input, the talk window's text-field look), doing the least the boot
-// sequence and the main loop need. Replaced as those scenes are built.
+// Stand-ins of the shell's music and sound effects, doing the least the boot sequence, the main loop and
+// the scenes need until the music and sound effects are built. The shell's later scenes (settings screen,
+// opening and title, name input, talk window) are declared in their own headers, included here for the
+// dispatcher and start-up.
 #pragma once
 
 #include <cstdint>
+
+#include "app/name_input.h"
+#include "app/settings_screen.h"
+#include "app/talk_window.h"
+#include "app/title_scene.h"
 
 // Music and sound effects.
 void UpdateBgmLoop();
@@ -11,22 +17,11 @@ void LoadAllSounds();
 void SetBgmLoopPoints();
 void InitSound();
 void UpdateSound();
-
-// Settings screen.
-void OpenSettings(std::uint8_t return_scene);
-void SettingsScene();
-
-// Opening movie and title.
-extern int opening_movie;          // the movie opened as an image (0 none)
-extern int opening_state;          // 0-3
-extern int opening_cover_alpha;    // white cover over the movie
-void RunOpeningScene();
-int RunTitleScene();               // 6 while the title runs, 8 on the frame a game starts
-void ResetTitleScreen();
-void QueueTitleGraphics();
-
-// Name input.
-void RunNameInputScene();
-
-// The look of the kit's text fields.
-void SetupTextInputLook();
+void PlaySe(int id);
+// Asks for BGM `id` (0 = silence), looping or once, from the top or where it stopped.
+void RequestBgm(int id, int loop, int from_top);
+// 0 for an id above 106; 2 while the id is requested and not yet current; 1 while it plays; else 0.
+int IsBgmPlaying(int id);
+float VolumePercentToLevel(int percent);
+void SetBgmVolumePercent(int percent);
+void SetSeVolumePercent(int percent);

@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "app/asset_queue.h"
+#include "app/image_draw.h"
 #include "app/main_loop_state.h"
+#include "app/name_input.h"
 #include "app/scenes.h"
+#include "app/talk_window.h"
 #include "app/window.h"
 #include "kit/kit.h"
 
@@ -21,12 +24,26 @@ std::uint16_t loaded_operator = 0;
 EventPage event_page;
 DollCore event_doll_core;
 TextLines gender_message;
+std::uint8_t event_direction_flag = 0;
+std::uint8_t event_question_kind = 0;
+char event_nickname[32] = {};
+std::uint8_t pause_close_flag = 0;
 // Zero from program load, which is every cell's start value: no pass over its 100 MB is needed.
 FieldCell field_cells[2][512][512];
 MapObjectRecord map_objects[1024];
 FieldVectors field_vectors;
 
 void RunFieldScene() {
+    // Entering the map of a game whose player has no name yet: the name input first, as the opening
+    // event of a new game does.
+    if (field_state == 0) {
+        field_state = 1;
+        if (player_state.player_name[0] == 0) {
+            OpenNameInput(nullptr, kNamePlayer, SceneField);
+            scene_id = SceneNameInput;
+            return;
+        }
+    }
     if (!draw_this_frame) return;
     KitFillImage(game_buffer, static_cast<int>(field_backdrop_color.r), static_cast<int>(field_backdrop_color.g),
                  static_cast<int>(field_backdrop_color.b), static_cast<int>(field_backdrop_color.a));
@@ -53,7 +70,7 @@ void RestoreChipAtlas() {
     KitSetDrawTarget(target);
 }
 
-void QueueFieldEffectGraphics() {}
+void QueueFieldEffectGraphics() { LoadTalkNameBoxes(); }
 void EnterMap() {}
 
 void CheckCustomPlayerImages() {
@@ -94,6 +111,20 @@ DollOperator* InitDollOperator() {
     ClearDollOperator();
     return &doll_operator;
 }
+
+void LoadStandImage(std::int16_t id) {
+    if (id == 0) return;
+    char path[128];
+    if (id == 1000 || id == 1001)
+        std::snprintf(path, sizeof(path), "dat\\vh_dat1\\PlayerImageSub\\%s", id == 1000 ? "GirlStand.png" : "BoyStand.png");
+    else
+        std::snprintf(path, sizeof(path), "dat\\vh_dat1\\talkImage\\stand\\%03d.png", id);
+    QueueLoadGraph(path, &talk_stand_image);
+}
+
+void ReleaseStandImage() { ReleaseGraph(&talk_stand_image); }
+
+int GetPlayerWalkCell(std::uint8_t) { return -1; }
 
 void ClearEventPage() { std::memset(&event_page, 0, sizeof(event_page)); }
 

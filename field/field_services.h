@@ -73,6 +73,21 @@ extern DollCore event_doll_core;
 // The gender-choice line (SexSelectMessage.txt).
 extern TextLines gender_message;
 
+// What the event interpreter sets for the talk window: while the direction flag is set a just-pressed
+// direction closes the talk text; the question kind is 0 none, 1 yes/no, 2 buy/sell/quit.
+extern std::uint8_t event_direction_flag;
+extern std::uint8_t event_question_kind;
+// The nickname of the doll the current event handles (the talk code \d).
+extern char event_nickname[32];
+// The pause menu's close flag: the settings screen sets it when left with action 4 or 12.
+extern std::uint8_t pause_close_flag;
+// The talk window's stand picture: 0 nothing, 1000/1001 the player's pictures, else
+// talkImage\stand\%03d.png, queued into talk_stand_image unless that slot holds one already.
+void LoadStandImage(std::int16_t id);
+void ReleaseStandImage();
+// The player's walking cell for the name input (the stand-in has no player sheet: -1).
+int GetPlayerWalkCell(std::uint8_t gender);
+
 // Field tables with start values: the field cell grid (ten float pairs a cell, the rest of a cell 0),
 // the map objects and the field's vectors.
 struct FieldVec {

@@ -15,6 +15,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddCoreFiles(set);
     mkdata::AddSoundAndMovieSamples(set);
     mkdata::AddShellFiles(set);
+    mkdata::AddShellSceneFiles(set);
 }
 
 }  // namespace

@@ -1,0 +1,350 @@
+// The opening movie and the title screen (see title_scene.h): their per-frame steps, the title menu and
+// the title's drawing (sky, clouds, logo shine and flares, the wiped-in cursor, the bars and fades).
+#include "app/title_scene.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/action_input.h"
+#include "app/asset_queue.h"
+#include "app/image_draw.h"
+#include "app/main_loop_state.h"
+#include "app/pending_data_standins.h"
+#include "app/scenes.h"
+#include "app/settings.h"
+#include "app/settings_screen.h"
+#include "app/shell_scene_standins.h"
+#include "app/window.h"
+#include "kit/gfx.h"
+#include "kit/movie.h"
+#include "kit/text.h"
+#include "kit/window.h"
+
+int opening_movie = 0;
+int opening_state = 0;
+int opening_cover_alpha = 0;
+TitleScreen title_screen;
+
+const TitleHooks kDefaultTitleHooks = {
+    PlaySe,
+    RequestBgm,
+    IsBgmPlaying,
+    LoadOrNewGame,
+    KitPlayMovie,
+    KitPauseMovie,
+    KitIsMoviePlaying,
+    KitSetMovieVolume,
+};
+TitleHooks title_hooks = kDefaultTitleHooks;
+
+namespace {
+
+enum TitleAction : int { kActDown = 0, kActUp = 3, kActConfirm = 5, kActCancel = 6, kActPause = 12 };
+enum OpeningState : int { kOpeningLoad = 0, kOpeningPlay = 1, kOpeningDone = 2, kOpeningSkip = 3 };
+
+constexpr const char* kTitleFolder = "dat\\vh_dat1\\title";
+constexpr const char* kOpeningMoviePath = "dat\\vh_dat2\\opening\\opening.ogv";
+constexpr const char* kTitleFontFace = "ＭＳ ゴシック";
+constexpr int kCloudLoop = 2960;
+constexpr int kCloudCanvasW = 1480, kCloudCanvasH = 436;
+constexpr int kLogoCanvasW = 910, kLogoCanvasH = 390;
+constexpr int kWaitFrames = 30;
+constexpr unsigned kWhite = 0xFFFFFF;
+
+TitleScreen& T() { return title_screen; }
+
+bool Pressed(int action) { return GetActionInput(action) == 1; }
+// Pressed, then every 16 frames while held (counts 1, 17, 33, ...).
+bool MenuStep(int action) {
+    const int c = GetActionInput(action);
+    return c > 0 && c % 16 == 1;
+}
+
+bool Drawable() { return draw_this_frame && (KitIsWindowed() || KitIsWindowActive()); }
+
+// screen_work filled with one colour and drawn over the game buffer at an opacity.
+void CoverScreen(int r, int g, int b, int alpha) {
+    KitFillImage(screen_work, r, g, b, 255);
+    KitSetBlendMode(17, alpha);
+    KitDrawImage(0, 0, screen_work, 0);
+    KitSetBlendMode(17, 255);
+}
+
+int MovieLevel() { return static_cast<int>(VolumePercentToLevel(settings_block.bgm_volume_percent)); }
+
+void QueueTitleImage(const char* file, int* slot) {
+    char path[128];
+    std::snprintf(path, sizeof(path), "%s\\%s", kTitleFolder, file);
+    QueueLoadGraph(path, slot);
+}
+
+// The centre of an image on (x, y), unscaled, with the current sampling.
+void DrawCentred(float x, float y, int image) { KitDrawImageRotatedF(x, y, 1.0, 0.0, image, 1, 0); }
+
+}  // namespace
+
+int TitleShineX(int angle) { return static_cast<int>(angle * (91.0 / 12.0) * 5.0 - 195.0); }
+
+void TitleCloudPositions(float offset, float out_x[2]) {
+    out_x[0] = kCloudCanvasW - std::fmod(offset, static_cast<float>(kCloudLoop));
+    out_x[1] = kCloudCanvasW - std::fmod(offset + kCloudCanvasW, static_cast<float>(kCloudLoop));
+}
+
+void QueueOpeningMovie() { QueueLoadGraph(kOpeningMoviePath, &opening_movie); }
+
+void DrawOpening() {
+    if (!draw_this_frame) return;
+    KitFillImage(screen_work, 255, 255, 255, 255);
+    KitDrawImage(0, 0, screen_work, 0);
+    if ((opening_state == kOpeningPlay || opening_state == kOpeningSkip) && opening_movie > 0) {
+        int w = 0, h = 0;
+        KitGetImageSize(opening_movie, &w, &h);
+        KitDrawImage(480 - w / 2, 360 - h / 2, opening_movie, 0);
+    }
+    if (opening_cover_alpha > 0) CoverScreen(255, 255, 255, opening_cover_alpha);
+}
+
+void RunOpeningScene() {
+    switch (opening_state) {
+    case kOpeningLoad:
+        QueueOpeningMovie();
+        if (CountPendingLoads() != 0) return;
+        opening_state = kOpeningPlay;
+        // A movie that failed to load never plays: the next frame finds it stopped and goes on.
+        title_hooks.set_movie_volume(MovieLevel(), opening_movie);
+        title_hooks.play_movie(opening_movie, 1, 0);
+        return;
+    case kOpeningPlay:
+        if (!title_hooks.is_movie_playing(opening_movie)) opening_state = kOpeningDone;
+        else if (Pressed(kActConfirm) || Pressed(kActCancel) || Pressed(kActPause)) opening_state = kOpeningSkip;
+        break;
+    case kOpeningSkip:
+        opening_cover_alpha += 12;
+        if (opening_cover_alpha > 255) {
+            opening_cover_alpha = 255;
+            opening_state = kOpeningDone;
+        }
+        // The sound fades with the picture.
+        title_hooks.set_movie_volume(MovieLevel() * (255 - opening_cover_alpha) / 255, opening_movie);
+        break;
+    default: {
+        title_hooks.pause_movie(opening_movie, 0);
+        scene_id = SceneTitle;
+        TitleScreen& t = T();
+        t.state = kTitleReset;
+        t.fade_alpha = 255;
+        t.white_fade = 1;
+        ReleaseGraph(&opening_movie);
+        opening_cover_alpha = 255;
+        break;
+    }
+    }
+    DrawOpening();
+}
+
+void ResetTitleScreen() {
+    TitleScreen& t = T();
+    if (t.cloud_canvas == 0) t.cloud_canvas = KitCreateRenderImage(kCloudCanvasW, kCloudCanvasH, 1);
+    if (t.logo_canvas == 0) t.logo_canvas = KitCreateRenderImage(kLogoCanvasW, kLogoCanvasH, 1);
+    t.fade_alpha = 255;
+    t.cursor = 0;
+    t.cursor_wipe = 0;
+    t.flash = 255;
+    t.angle = 0;
+    t.keep_images = 0;
+    if (t.font == 0 || t.font == -1) t.font = CreateFontToHandle(kTitleFontFace, 10, 1, -1, -1, -1, 0, -1);
+}
+
+void QueueTitleGraphics() {
+    TitleScreen& t = T();
+    QueueTitleImage("logoStr.png", &t.logo_str);
+    QueueTitleImage("logoBase.png", &t.logo_base);
+    QueueTitleImage("logoFlare.png", &t.logo_flare);
+    QueueTitleImage("logoEf.png", &t.logo_ef);
+    QueueTitleImage("sky.png", &t.sky);
+    QueueTitleImage("cloud.png", &t.cloud);
+    QueueTitleImage("ground.png", &t.ground);
+    QueueLoadDivGraph(t.ani, "dat\\vh_dat1\\title\\ani.png", 3, 3, 1, 50, 90);
+    QueueLoadDivGraph(t.menu, "dat\\vh_dat1\\title\\menu.png", 3, 1, 3, 256, 80);
+    QueueTitleImage("cursor.png", &t.cursor_image);
+    QueueLoadGraphAlt("dat\\vh_dat1\\title\\cursorBlend.png", &t.cursor_blend);
+}
+
+void FreeTitleGraphics() {
+    TitleScreen& t = T();
+    if (t.keep_images) return;
+    for (int* image : {&t.logo_str, &t.logo_base, &t.logo_flare, &t.logo_ef, &t.sky, &t.cloud, &t.ground,
+                       &t.cursor_image, &t.cursor_blend, &t.cloud_canvas, &t.logo_canvas})
+        ReleaseGraph(image);
+    // A grid's cells are one family: deleting the first deletes them all.
+    ReleaseGraph(&t.ani[0]);
+    ReleaseGraph(&t.menu[0]);
+    t.ani[1] = t.ani[2] = t.menu[1] = t.menu[2] = 0;
+    if (t.font != 0 && t.font != -1) KitReleaseHandle(t.font);
+    t.font = 0;
+}
+
+void DrawWhiteScreen() {
+    if (!T().white_fade || !draw_this_frame) return;
+    KitFillImage(screen_work, 255, 255, 255, 255);
+    KitDrawImage(0, 0, screen_work, 0);
+}
+
+void TitleInput() {
+    TitleScreen& t = T();
+    t.white_fade = 0;
+    if (MenuStep(kActDown)) {
+        t.cursor = (t.cursor + 1) % 3;
+        t.cursor_wipe = 0;
+    } else if (MenuStep(kActUp)) {
+        t.cursor = (t.cursor + 2) % 3;
+        t.cursor_wipe = 0;
+    } else if (Pressed(kActConfirm) || Pressed(kActPause)) {
+        if (t.cursor == 0) {
+            t.next_scene = SceneField;
+            title_hooks.load_or_new_game();
+            title_hooks.play_se(1);
+            title_hooks.request_bgm(0, 1, 1);
+        } else if (t.cursor == 1) {
+            OpenSettings(SceneTitle);
+            t.next_scene = SceneSettings;
+            title_hooks.play_se(3);
+        } else {
+            t.next_scene = SceneQuit;
+            title_hooks.play_se(4);
+        }
+        t.state = kTitleFadeOut;
+    }
+    t.flash = t.flash > 24 ? t.flash - 24 : 0;
+    t.angle = (t.angle + 1) % 360;
+    // The title music has ended untouched: the attract loop. Music that never played (a missing or
+    // broken file) does not count as ended, or the menu could never be used.
+    if (t.state == kTitleMenu && t.music_heard && title_hooks.is_bgm_playing(kTitleMusic) == 0) {
+        t.state = kTitleFadeOut;
+        t.next_scene = SceneLoadTitle;
+        t.keep_images = 1;
+        title_hooks.request_bgm(0, 1, 1);
+    }
+}
+
+void DrawTitle() {
+    TitleScreen& t = T();
+    t.cursor_wipe = t.cursor_wipe + 24 > 255 ? 255 : t.cursor_wipe + 24;
+    if (!Drawable()) return;
+    const int target = KitGetDrawTarget();
+
+    KitSetDrawTarget(t.cloud_canvas);
+    KitClearTarget(nullptr);
+    DrawGraphScaled(0, t.cloud, 0, 4.0f, 1);
+
+    KitSetDrawTarget(t.logo_canvas);
+    KitClearTarget(nullptr);
+    KitDrawImage(0, 0, t.logo_str, 1);
+    KitSetBlendMode(18, 128);
+    KitDrawImage(TitleShineX(t.angle), 0, t.logo_ef, 1);
+    KitSetBlendMode(17, 255);
+    // The shine is kept inside the letters: the canvas takes the letters' alpha as a mask.
+    KitBlendImages(t.logo_canvas, t.logo_str, 255, 1, 0, 1, 2, 7);
+
+    KitSetDrawTarget(target);
+    DrawGraphScaled(0, t.sky, 0, 4.0f, 0);
+    t.cloud_offset += 0.05f;
+    if (t.cloud_offset > kCloudLoop) t.cloud_offset = 0.0f;
+    float cloud_x[2];
+    TitleCloudPositions(t.cloud_offset, cloud_x);
+    KitSetSamplingMode(1);
+    for (float x : cloud_x)
+        KitDrawImageStretchedF(x, 0.0f, x + kCloudCanvasW, static_cast<float>(kCloudCanvasH), t.cloud_canvas, 1);
+    KitSetSamplingMode(0);
+    DrawGraphScaled(0, t.ground, 0, 4.0f, 1);
+    DrawGraphScaled(0, t.ani[(t.angle / 30) % 3], 360, 4.0f, 1);
+
+    const double w = std::sin(t.angle * 3.14159265358979323846 / 180.0);
+    const float logo_y = static_cast<float>(220.0 + 2.0 * w);
+    KitSetSamplingMode(1);
+    KitSetBlendMode(18, static_cast<int>(192.0 + 64.0 * w));
+    DrawCentred(480.0f, logo_y, t.logo_flare);
+    KitSetBlendMode(17, 255);
+    DrawCentred(480.0f, logo_y, t.logo_base);
+    DrawCentred(480.0f, logo_y, t.logo_canvas);
+    KitSetBlendMode(18, t.flash);
+    DrawCentred(480.0f, logo_y, t.logo_flare);
+    KitSetBlendMode(17, 255);
+    KitSetSamplingMode(0);
+
+    KitDrawImageTransition(352, 380 + 90 * t.cursor, t.cursor_image, 1, t.cursor_blend, 255 - t.cursor_wipe, 16);
+    for (int i = 0; i < 3; ++i) {
+        int cw = 0, ch = 0;
+        KitGetImageSize(t.menu[i], &cw, &ch);
+        KitDrawImage(480 - cw / 2, 420 + 90 * i - ch / 2, t.menu[i], 1);
+    }
+
+    KitFillImage(menu_canvas, 0, 0, 0, 255);
+    KitDrawImageStretched(0, 0, kGameWidth, 60, menu_canvas, 0);
+    KitDrawImageStretched(0, 660, kGameWidth, kGameHeight, menu_canvas, 0);
+    KitDrawTextFormatScaled(872, 638, 2.0, 2.0, kWhite, t.font, 0, "ver.%.2f", kGameVersion);
+    if (t.fade_alpha >= 1) {
+        const int c = t.white_fade ? 255 : 0;
+        CoverScreen(c, c, c, t.fade_alpha);
+    }
+}
+
+int RunTitleScene() {
+    TitleScreen& t = T();
+    switch (t.state) {
+    case kTitleReset:
+        ResetTitleScreen();
+        t.state = kTitleLoading;
+        [[fallthrough]];
+    case kTitleLoading:
+        QueueTitleGraphics();
+        if (CountPendingLoads() != 0) {
+            DrawWhiteScreen();
+            return SceneTitle;
+        }
+        t.state = kTitleFadeIn;
+        t.music_heard = 0;
+        title_hooks.request_bgm(kTitleMusic, 0, 1);
+        [[fallthrough]];
+    case kTitleFadeIn:
+        if (title_hooks.is_bgm_playing(kTitleMusic) == 1) t.music_heard = 1;
+        t.fade_alpha -= 16;
+        if (t.fade_alpha <= 0) {
+            t.fade_alpha = 0;
+            t.state = kTitleMenu;
+        }
+        break;
+    case kTitleMenu:
+        if (title_hooks.is_bgm_playing(kTitleMusic) == 1) t.music_heard = 1;
+        TitleInput();
+        break;
+    case kTitleFadeOut:
+        t.fade_alpha += 24;
+        if (t.fade_alpha >= 255) {
+            t.fade_alpha = 255;
+            t.state = kTitleLeave;
+        }
+        break;
+    case kTitleLeave:
+        FreeTitleGraphics();
+        if (t.next_scene == SceneField) {
+            t.state = kTitleWait;
+            t.wait_counter = 0;
+        } else {
+            scene_id = t.next_scene;
+            t.state = kTitleReset;
+        }
+        return SceneTitle;
+    default:
+        // Black frames, then the game starts.
+        if (t.wait_counter >= kWaitFrames) {
+            scene_id = SceneField;
+            t.state = kTitleReset;
+            return SceneField;
+        }
+        ++t.wait_counter;
+        return SceneTitle;
+    }
+    DrawTitle();
+    return SceneTitle;
+}
