@@ -70,7 +70,7 @@ void CoverScreen(int r, int g, int b, int alpha) {
     KitSetBlendMode(17, 255);
 }
 
-int MovieLevel() { return static_cast<int>(VolumePercentToLevel(settings_block.bgm_volume_percent)); }
+float MovieLevel() { return VolumePercentToLevel(settings_block.bgm_volume_percent); }
 
 void QueueTitleImage(const char* file, int* slot) {
     char path[128];
@@ -111,7 +111,7 @@ void RunOpeningScene() {
         if (CountPendingLoads() != 0) return;
         opening_state = kOpeningPlay;
         // A movie that failed to load never plays: the next frame finds it stopped and goes on.
-        title_hooks.set_movie_volume(MovieLevel(), opening_movie);
+        title_hooks.set_movie_volume(static_cast<int>(MovieLevel()), opening_movie);
         title_hooks.play_movie(opening_movie, 1, 0);
         return;
     case kOpeningPlay:
@@ -125,7 +125,7 @@ void RunOpeningScene() {
             opening_state = kOpeningDone;
         }
         // The sound fades with the picture.
-        title_hooks.set_movie_volume(MovieLevel() * (255 - opening_cover_alpha) / 255, opening_movie);
+        title_hooks.set_movie_volume(static_cast<int>(MovieLevel() * (255 - opening_cover_alpha) / 255.0f), opening_movie);
         break;
     default: {
         title_hooks.pause_movie(opening_movie, 0);

@@ -1,0 +1,278 @@
+// The opening movie and the title: skipping and ending the movie, the title's menu, its attract loop
+// and start of play, the numbers of its animation, and the logo's shine kept inside the letters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/settings_screen.h"
+#include "app/title_scene.h"
+#include "kit/input.h"
+#include "shell_scene_fixture.h"
+
+namespace {
+
+struct FakeWorld {
+    int movie_playing = 1;
+    std::vector<int> movie_volumes;
+    int movie_plays = 0, movie_pauses = 0;
+    int bgm_playing = 0;
+    struct Request { int id, loop, from_top; };
+    std::vector<Request> bgm_requests;
+    int games_loaded = 0;
+};
+FakeWorld& World() {
+    static FakeWorld w;
+    return w;
+}
+
+class TitleTest : public scene_test::ShellSceneTest {
+protected:
+    void SetUp() override { Begin(false); }
+    void Begin(bool sample_data, KitRecordMode mode = KitRecordMode::RecordOnly) {
+        StartKit(sample_data, mode);
+        World() = FakeWorld{};
+        title_hooks = kDefaultTitleHooks;
+        title_hooks.play_se = scene_test::RecordSound;
+        title_hooks.request_bgm = [](int id, int loop, int from_top) { World().bgm_requests.push_back({id, loop, from_top}); };
+        title_hooks.is_bgm_playing = [](int) { return World().bgm_playing; };
+        title_hooks.load_or_new_game = [] { ++World().games_loaded; };
+        title_hooks.play_movie = [](int, int, int) { ++World().movie_plays; return 0; };
+        title_hooks.pause_movie = [](int, int) { ++World().movie_pauses; return 0; };
+        title_hooks.is_movie_playing = [](int) { return World().movie_playing; };
+        title_hooks.set_movie_volume = [](int v, int) { World().movie_volumes.push_back(v); return 0; };
+        title_screen = TitleScreen{};
+        settings_screen = SettingsScreen{};
+        opening_movie = 0;
+        opening_state = 0;
+        opening_cover_alpha = 0;
+        settings_block.bgm_volume_percent = 30;  // music level 76.5
+    }
+    void TearDown() override {
+        title_hooks = kDefaultTitleHooks;
+        ShellSceneTest::TearDown();
+    }
+    void OpeningFrame(std::initializer_list<int> keys = {}) {
+        Input(keys);
+        RunOpeningScene();
+        EndFrame();
+    }
+    int TitleFrame(std::initializer_list<int> keys = {}) {
+        Input(keys);
+        const int r = RunTitleScene();
+        EndFrame();
+        return r;
+    }
+    // From a fresh title to its menu, the title music seen playing on the way.
+    void ToMenu() {
+        scene_id = SceneTitle;
+        World().bgm_playing = 1;
+        for (int i = 0; i < 40 && title_screen.state != kTitleMenu; ++i) TitleFrame();
+        ASSERT_EQ(title_screen.state, kTitleMenu);
+    }
+    // Frames until the title leaves the fade-out (at most 40).
+    void ThroughFadeOut() {
+        for (int i = 0; i < 40 && title_screen.state == kTitleFadeOut; ++i) TitleFrame();
+    }
+};
+
+TEST_F(TitleTest, SkippingTheOpeningFadesPictureAndSoundOverTwentyTwoFrames) {
+    scene_id = SceneOpening;
+    OpeningFrame();
+    EXPECT_EQ(opening_state, 0) << "the movie is queued first";
+    OpeningFrame();
+    ASSERT_EQ(opening_state, 1);
+    EXPECT_EQ(World().movie_plays, 1);
+    ASSERT_EQ(World().movie_volumes, std::vector<int>{76}) << "the settings' music level, truncated";
+    for (int i = 0; i < 10; ++i) OpeningFrame();
+    EXPECT_EQ(opening_state, 1) << "the movie plays on";
+    OpeningFrame({kKeyZ});
+    ASSERT_EQ(opening_state, 3);
+    int frames = 0;
+    while (opening_state == 3 && frames < 40) {
+        OpeningFrame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 22);
+    EXPECT_EQ(opening_state, 2);
+    const std::vector<int>& v = World().movie_volumes;
+    ASSERT_EQ(v.size(), 23u);
+    struct Row { std::size_t call; int cover, volume; };
+    for (const Row& r : {Row{1, 12, 72}, Row{21, 252, 0}, Row{22, 255, 0}})
+        EXPECT_EQ(v[r.call], r.volume) << "cover " << r.cover;
+    for (std::size_t i = 1; i < v.size(); ++i)
+        EXPECT_EQ(v[i], static_cast<int>(76.5f * (255 - std::min<int>(12 * static_cast<int>(i), 255)) / 255.0f));
+
+    OpeningFrame();
+    EXPECT_EQ(scene_id, SceneTitle);
+    EXPECT_EQ(World().movie_pauses, 1);
+    EXPECT_EQ(title_screen.state, kTitleReset);
+    EXPECT_EQ(title_screen.fade_alpha, 255);
+    EXPECT_EQ(title_screen.white_fade, 1);
+    EXPECT_EQ(opening_movie, 0);
+}
+
+TEST_F(TitleTest, AMovieThatFailedToLoadGoesStraightToTheTitle) {
+    title_hooks = kDefaultTitleHooks;  // the kit's own movie calls, with a failed handle
+    title_hooks.play_se = scene_test::RecordSound;
+    opening_movie = -1;
+    scene_id = SceneOpening;
+    int frames = 0;
+    while (scene_id == SceneOpening && frames < 10) {
+        OpeningFrame();
+        ++frames;
+    }
+    EXPECT_EQ(scene_id, SceneTitle);
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(title_screen.white_fade, 1);
+}
+
+TEST_F(TitleTest, TheMusicEndingUntouchedStartsTheAttractLoop) {
+    ToMenu();
+    ASSERT_FALSE(World().bgm_requests.empty());
+    EXPECT_EQ(World().bgm_requests[0].id, 3);
+    EXPECT_EQ(World().bgm_requests[0].loop, 0) << "the title music plays once";
+    TitleFrame();
+    EXPECT_EQ(title_screen.state, kTitleMenu);
+    World().bgm_playing = 0;
+    TitleFrame();
+    EXPECT_EQ(title_screen.state, kTitleFadeOut);
+    EXPECT_EQ(title_screen.next_scene, SceneLoadTitle);
+    EXPECT_EQ(title_screen.keep_images, 1);
+    EXPECT_EQ(World().bgm_requests.back().id, 0);
+    ThroughFadeOut();
+    TitleFrame();
+    EXPECT_EQ(scene_id, SceneLoadTitle);
+    EXPECT_NE(title_screen.cloud_canvas, 0) << "the images stay for the loop";
+}
+
+TEST_F(TitleTest, MusicThatNeverPlayedDoesNotEndTheMenu) {
+    scene_id = SceneTitle;
+    World().bgm_playing = 0;  // as with a missing or broken music file
+    for (int i = 0; i < 200; ++i) TitleFrame();
+    EXPECT_EQ(title_screen.state, kTitleMenu);
+}
+
+TEST_F(TitleTest, StartLoadsTheGameAndReturnsEightOnceAfterThirtyBlackFrames) {
+    ToMenu();
+    scene_test::Sounds().clear();
+    EXPECT_EQ(TitleFrame({kKeyZ}), SceneTitle);
+    EXPECT_EQ(title_screen.next_scene, SceneField);
+    EXPECT_EQ(World().games_loaded, 1);
+    EXPECT_EQ(scene_test::Sounds(), std::vector<int>{1});
+    EXPECT_EQ(World().bgm_requests.back().id, 0);
+    EXPECT_EQ(World().bgm_requests.back().loop, 1);
+    ThroughFadeOut();
+    ASSERT_EQ(title_screen.state, kTitleLeave);
+    TitleFrame();
+    ASSERT_EQ(title_screen.state, kTitleWait);
+    EXPECT_EQ(title_screen.cloud_canvas, 0) << "the title's images are freed";
+    int waited = 0;
+    int r = SceneTitle;
+    while ((r = TitleFrame()) == SceneTitle && waited < 100) ++waited;
+    EXPECT_EQ(waited, 30);
+    EXPECT_EQ(r, SceneField);
+    EXPECT_EQ(scene_id, SceneField);
+    EXPECT_EQ(title_screen.state, kTitleReset);
+}
+
+TEST_F(TitleTest, TheMenuEntries) {
+    struct Case {
+        const char* what;
+        std::vector<int> moves;
+        std::uint8_t next;
+        int sound;
+    };
+    const Case cases[] = {
+        {"settings", {kKeyDown}, SceneSettings, 3},
+        {"quit by going up", {kKeyUp}, SceneQuit, 4},
+        {"quit by going down twice", {kKeyDown, kKeyDown}, SceneQuit, 4},
+    };
+    for (const Case& c : cases) {
+        title_screen = TitleScreen{};
+        ToMenu();
+        for (int key : c.moves) {
+            TitleFrame({key});
+            TitleFrame();
+            TitleFrame();
+        }
+        scene_test::Sounds().clear();
+        TitleFrame({kKeyZ});
+        EXPECT_EQ(title_screen.next_scene, c.next) << c.what;
+        EXPECT_EQ(scene_test::Sounds(), std::vector<int>{c.sound}) << c.what;
+        ThroughFadeOut();
+        TitleFrame();
+        EXPECT_EQ(scene_id, c.next) << c.what;
+    }
+    EXPECT_EQ(settings_screen.return_scene, SceneTitle);
+    EXPECT_EQ(World().games_loaded, 0);
+}
+
+TEST_F(TitleTest, HoldingDownMovesTheCursorAtOnceAndEverySixteenFrames) {
+    ToMenu();
+    std::vector<int> moved;
+    for (int frame = 1; frame <= 40; ++frame) {
+        const int before = title_screen.cursor;
+        TitleFrame({kKeyDown});
+        if (title_screen.cursor != before) {
+            moved.push_back(frame);
+            EXPECT_LE(title_screen.cursor_wipe, 24) << "the wipe restarts with each move";
+        }
+    }
+    EXPECT_EQ(moved, (std::vector<int>{1, 17, 33}));
+    EXPECT_EQ(title_screen.cursor, 0) << "three moves wrap around";
+}
+
+TEST(TitleAnimation, ShineSweepAndCloudsWithoutAGap) {
+    EXPECT_EQ(TitleShineX(0), -195);
+    EXPECT_EQ(TitleShineX(359), 13417);
+    for (float offset = 0.0f; offset <= 2960.0f; offset += 3.7f) {
+        float x[2];
+        TitleCloudPositions(offset, x);
+        for (int column = 0; column < 960; column += 1) {
+            const float c = static_cast<float>(column);
+            const bool covered = (x[0] <= c && c < x[0] + 1480.0f) || (x[1] <= c && c < x[1] + 1480.0f);
+            if (!covered) {
+                ADD_FAILURE() << "offset " << offset << " leaves column " << column << " without clouds";
+                return;
+            }
+        }
+    }
+}
+
+class TitleDrawing : public TitleTest {
+protected:
+    void SetUp() override { Begin(true, KitRecordMode::Off); }
+};
+
+// The shine is added into the logo canvas and then masked by the letters, so no light shows outside them.
+TEST_F(TitleDrawing, TheShineStaysInsideTheLetters) {
+    ResetTitleScreen();
+    QueueTitleGraphics();
+    RunAssetLoadQueue();
+    ASSERT_EQ(CountPendingLoads(), 0);
+    ASSERT_GT(title_screen.logo_str, 0);
+    title_screen.angle = 10;  // the shine over the first letters and the gap between them
+    title_screen.state = kTitleMenu;
+    KitSetDrawTarget(game_buffer);
+    DrawTitle();
+    const int x0 = TitleShineX(10), w = 120, y = 150;
+    std::vector<unsigned char> canvas(w * 4), letters(w * 4);
+    ASSERT_EQ(KitTestReadPixels(title_screen.logo_canvas, x0, y, w, 1, canvas.data()), 0);
+    ASSERT_EQ(KitTestReadPixels(title_screen.logo_str, x0, y, w, 1, letters.data()), 0);
+    int outside = 0, brightened = 0;
+    for (int i = 0; i < w; ++i) {
+        const unsigned char* c = &canvas[i * 4];
+        const unsigned char* l = &letters[i * 4];
+        if (l[3] == 0) {
+            ++outside;
+            EXPECT_EQ(c[0] + c[1] + c[2] + c[3], 0) << "column " << x0 + i;
+        } else if (c[1] > l[1] + 8) {
+            ++brightened;
+        }
+    }
+    EXPECT_GT(outside, 0) << "the row crosses a gap between letters";
+    EXPECT_GT(brightened, 0) << "the shine shows on the letters";
+}
+
+}  // namespace
