@@ -47,6 +47,7 @@ protected:
         options.game_folder = folder_.path().c_str();
         options.record = mode;
         ASSERT_EQ(KitTestBegin(options), 0);
+        UseGameArchives();  // the sample data's folders are archives
         ASSERT_EQ(KitStartup(), 0);
         started_ = true;
         message_window = MessageWindow{};

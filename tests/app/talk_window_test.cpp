@@ -3,6 +3,7 @@
 // questions, and the bounds on the script's own codes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,114 @@ TEST_F(TalkRun, ResetHidesTheWindowAndDropsThePicture) {
     EXPECT_EQ(talk_window.close_timer, 30);
     EXPECT_EQ(talk_window.stand_id, 0);
     EXPECT_EQ(Releases(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The window over the field with the sample data: where its parts are drawn, and a screenshot.
+class TalkDrawing : public scene_test::ShellSceneTest {
+protected:
+    void SetUp() override {
+        StartKit(true, KitRecordMode::Record);
+        talk_window = TalkWindow{};
+        talk_stand_image = 0;
+        talk_name_boxes[0] = talk_name_boxes[1] = 0;
+        talk_hooks = kDefaultTalkHooks;
+        talk_hooks.play_se = scene_test::RecordSound;
+        settings_block.message_speed = 1;
+        event_question_kind = 1;
+        for (int i = 0; i < 20; ++i) {
+            QueueCommonGraphics();
+            EndFrame();
+            if (CountPendingLoads() == 0) break;
+        }
+    }
+    void TearDown() override {
+        event_question_kind = 0;
+        ShellSceneTest::TearDown();
+    }
+    void Frame(std::initializer_list<int> keys = {}) {
+        Input(keys);
+        RunTalk(0, 0);
+        KitFillImage(game_buffer, 80, 160, 245, 255);
+        KitSetDrawTarget(game_buffer);
+        RunChoiceMenu();
+        EndFrame();
+    }
+    // The game buffer as a PNG in test-output/scenes of the build folder.
+    void Shot(const char* name) {
+        KitSetDrawTarget(game_buffer);
+        const std::filesystem::path out = std::filesystem::path(VORNHAL_TEST_BUILD_DIR) / "test-output" / "scenes";
+        std::filesystem::create_directories(out);
+        ASSERT_EQ(KitSaveTargetPng(0, 0, kGameWidth, kGameHeight, name, 6), 0);
+        std::filesystem::copy_file(std::filesystem::path(Folder()) / name, out / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    static const KitDrawRecord* Find(const std::vector<KitDrawRecord>& records, KitOp op, int handle) {
+        for (const KitDrawRecord& r : records)
+            if (r.op == op && r.handle == handle) return &r;
+        return nullptr;
+    }
+};
+
+TEST_F(TalkDrawing, NameBoxStandPictureAndQuestionAreWhereTheWindowPutsThem) {
+    ASSERT_GT(common_graphics[2], 0) << "yesNoBox";
+    ASSERT_EQ(StartTalk(2), 0);
+    for (int i = 0; i < 200 && !(talk_window.state == kTalkTyping && talk_window.last_step == 3); ++i) Frame();
+    ASSERT_EQ(talk_window.last_step, 3) << "the text is typed to its end";
+    ASSERT_GT(talk_stand_image, 0);
+    KitRecorderTake();
+    Frame();
+    std::vector<KitDrawRecord> records = KitRecorderTake();
+    // トウゴ is 3 x 18 pixels wide at spacing -1: the box is max(54, 70) + 8 wide in the half canvas.
+    const KitDrawRecord* name_box = Find(records, KitOp::Stretched, talk_name_boxes[0]);
+    ASSERT_NE(name_box, nullptr);
+    EXPECT_EQ(name_box->target, game_buffer);
+    EXPECT_EQ(name_box->args[1], 498);
+    EXPECT_EQ(name_box->args[2], 2 * 78);
+    EXPECT_EQ(name_box->args[3], 544);
+    const KitDrawRecord* stand = Find(records, KitOp::Rotated, talk_stand_image);
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(stand->args[0], 760) << "fully slid in";
+    EXPECT_EQ(stand->args[1], 900 - 640 / 2) << "the picture's foot is below the screen";
+    EXPECT_EQ(stand->sampling, 1);
+    EXPECT_EQ(stand->blend_param, 255);
+    const KitDrawRecord* arrow = Find(records, KitOp::Image, common_graphics[4]);
+    ASSERT_NE(arrow, nullptr) << "the wait arrow at the end of the text";
+    EXPECT_EQ(arrow->args[0], 466);
+    Shot("talk_window.png");
+
+    Frame({kKeyZ});
+    for (int i = 0; i < 40 && talk_window.state != kTalkQuestion; ++i) Frame();
+    ASSERT_EQ(talk_window.state, kTalkQuestion);
+    EXPECT_EQ(talk_stand_image, 0) << "the picture left with the text";
+    Frame({kKeyDown});
+    ASSERT_EQ(talk_window.question_cursor, 1);
+    KitRecorderTake();
+    Frame();
+    records = KitRecorderTake();
+    const KitDrawRecord* box = Find(records, KitOp::Image, common_graphics[2]);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->target, menu_half_canvas);
+    EXPECT_EQ(box->args[0], 380);
+    EXPECT_EQ(box->args[1], 211);
+    const KitDrawRecord* cursor = Find(records, KitOp::Rotated, common_graphics[4]);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->args[0], 400);
+    EXPECT_EQ(cursor->args[1], 226 + 22) << "on the second answer";
+    Shot("talk_question.png");
+
+    // After the answer the window stays two frames, then the field is drawn without it.
+    Frame();
+    Frame({kKeyZ});
+    ASSERT_EQ(talk_window.state, kTalkIdle);
+    KitRecorderTake();
+    Frame();
+    EXPECT_NE(Find(KitRecorderTake(), KitOp::Stretched, menu_half_canvas), nullptr) << "second idle frame";
+    Frame();
+    EXPECT_EQ(Find(KitRecorderTake(), KitOp::Stretched, menu_half_canvas), nullptr) << "third idle frame";
 }
 
 }  // namespace

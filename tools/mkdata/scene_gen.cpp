@@ -81,9 +81,9 @@ void AddTitleImages(DataSet& set) {
     AddPng(set, dir + "logoStr.png", letters);
 
     Canvas base(kLogoW, kLogoH);
-    base.FillRect(lx - 40, ly - 30, text_w + 80, 7 * scale + 60, {50, 40, 110, 220});
-    base.FrameRect(lx - 40, ly - 30, text_w + 80, 7 * scale + 60, {250, 240, 200, 255}, 6);
-    base.DrawLabel(lx, ly + 7 * scale + 40, "DOLL HANDLERS", {230, 230, 255, 255}, 6);
+    base.FillRect(lx - 40, ly - 30, text_w + 80, 7 * scale + 110, {50, 40, 110, 220});
+    base.FrameRect(lx - 40, ly - 30, text_w + 80, 7 * scale + 110, {250, 240, 200, 255}, 6);
+    base.DrawLabel(lx + text_w - 78 * 6, ly + 7 * scale + 24, "DOLL HANDLERS", {230, 230, 255, 255}, 6);
     AddPng(set, dir + "logoBase.png", base);
 
     Canvas flare(kLogoW, kLogoH);
@@ -128,7 +128,6 @@ void AddTitleImages(DataSet& set) {
             const int dy = static_cast<int>(std::lround(3 * std::sin((x + cell * 8) / 5.0)));
             ani.FillRect(x0 + 13 + x, 22 + dy, 1, 16, {220, 60, 60, 255});
         }
-        ani.DrawLabel(x0 + 30, 70, LabelOf(cell + 1), kWhite, 2);
     }
     AddPng(set, dir + "ani.png", ani);
 
@@ -169,9 +168,11 @@ void AddCommonWindowImages(DataSet& set) {
     Canvas arrow(12, 12);
     DownArrow(arrow, {200, 60, 40, 255});
     AddPng(set, dir + "cursor.png", arrow);
-    Canvas input(340, 90, {255, 255, 255, 235});
-    input.FrameRect(0, 0, 340, 90, {90, 110, 160, 255}, 3);
-    input.FillRect(10, 58, 320, 2, {170, 180, 210, 255});
+    // Centred at (240, 160) of the half-size screen: the caption sits at its top, the typed text at
+    // (80, 178) on the line.
+    Canvas input(340, 96, {255, 255, 255, 235});
+    input.FrameRect(0, 0, 340, 96, {90, 110, 160, 255}, 3);
+    input.FillRect(10, 88, 320, 2, {170, 180, 210, 255});
     AddPng(set, dir + "inputBox.png", input);
 }
 
