@@ -28,5 +28,6 @@ private:
 // own function here and in its own source file.
 void AddCoreFiles(DataSet& set);  // EFile.bin, ver.bin
 void AddSoundAndMovieSamples(DataSet& set);  // test sounds and the opening movie
+void AddShellFiles(DataSet& set);  // ConfigMessage.txt
 
 }  // namespace mkdata

@@ -1,0 +1,203 @@
+// The settings record, its file and defaults, and the text-line reader (see settings.h). LoadSettings
+// runs once at start-up; the settings screen and the exit sequence save.
+#include "app/settings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/file.h"
+#include "kit/sjis.h"
+#include "kit/system.h"
+
+SettingsRecord settings_block;
+SettingsRecord settings_defaults;
+std::uint8_t settings_file_loaded = 0;
+char config_help_lines[kHelpLineCount][kHelpLineBytes];
+
+namespace {
+
+constexpr float kDefaultWindowWidth = 960.0f;
+constexpr float kDefaultWindowHeight = 720.0f;
+constexpr float kLargestWindowSide = 16384.0f;
+constexpr std::int32_t kDefaultNetPort = 10800;
+constexpr int kNetRuleCount = 3;
+constexpr int kNetAvatarCount = 32;
+constexpr int kNetTitleCount = 45;
+constexpr int kNetBgmCount = 15;
+constexpr int kNetTeamCount = 6;
+
+void SetDefaults(SettingsRecord* r) {
+    r->window_width = kDefaultWindowWidth;
+    r->window_height = kDefaultWindowHeight;
+    r->windowed = 1;
+    r->bgm_volume_percent = 30;
+    r->se_volume_percent = 30;
+    r->message_speed = 3;
+    r->skip_battle_animation = 0;
+    SetDefaultKeyConfig(&r->keys);
+    r->net_rule = 0;
+    r->net_avatar = -1;
+    r->net_title_index = 0;
+    r->net_name[0] = 0;  // the rest of the name buffer is left as it was
+    r->net_port = kDefaultNetPort;
+    r->net_bgm = 0;
+    r->net_show_nicknames = 0;
+    r->profile_companion = 0;
+    r->window_lock = 0;
+    r->half_drawing = 0;
+    r->net_team = 0;
+    r->net_save_replays = 0;
+    r->net_no_statistics = 0;
+}
+
+// Reads the settings file when it is exactly one record long.
+bool ReadSettingsFile(SettingsRecord* out) {
+    std::FILE* f = KitFOpen(kSettingsPath, "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) == static_cast<long>(sizeof(SettingsRecord)) &&
+              std::fseek(f, 0, SEEK_SET) == 0;
+    SettingsRecord record;
+    if (ok) ok = std::fread(&record, sizeof(record), 1, f) == 1;
+    std::fclose(f);
+    if (ok) std::memcpy(out, &record, sizeof(record));
+    return ok;
+}
+
+int WriteSettingsFile() {
+    if (KitWriteFileAtomic(kSettingsPath, &settings_block, sizeof(settings_block)) != 0) {
+        KitLogFormat("%sに書き込めません\n", kSettingsPath);
+        return -1;
+    }
+    return 0;
+}
+
+// The record is packed, so its fields are mended by value (no pointers to unaligned members).
+template <class T>
+T Checked(T value, bool in_range, T fallback, int* mended) {
+    if (in_range) return value;
+    ++*mended;
+    return fallback;
+}
+
+std::uint8_t CheckedFlag(std::uint8_t flag, int* mended) { return Checked<std::uint8_t>(flag, flag <= 1, 1, mended); }
+
+bool InRange(std::int32_t v, int count) { return v >= 0 && v < count; }
+
+}  // namespace
+
+int MendSettingsRecord(SettingsRecord* r) {
+    int mended = 0;
+    const float w = r->window_width, h = r->window_height;
+    const bool window_ok = std::isfinite(w) && std::isfinite(h) && w >= 1.0f && h >= 1.0f &&
+                           w <= kLargestWindowSide && h <= kLargestWindowSide;
+    if (!window_ok) {
+        r->window_width = kDefaultWindowWidth;
+        r->window_height = kDefaultWindowHeight;
+        ++mended;
+    }
+    r->windowed = CheckedFlag(r->windowed, &mended);
+    r->bgm_volume_percent = Checked<std::uint8_t>(r->bgm_volume_percent, r->bgm_volume_percent <= 100, 100, &mended);
+    r->se_volume_percent = Checked<std::uint8_t>(r->se_volume_percent, r->se_volume_percent <= 100, 100, &mended);
+    const std::uint8_t speed = r->message_speed;
+    r->message_speed = Checked<std::uint8_t>(speed, speed == 1 || speed == 3 || speed == 6, 3, &mended);
+    r->skip_battle_animation = CheckedFlag(r->skip_battle_animation, &mended);
+    mended += MendKeyConfig(&r->keys);
+    r->net_rule = Checked(r->net_rule, InRange(r->net_rule, kNetRuleCount), 0, &mended);
+    r->net_avatar = Checked(r->net_avatar, r->net_avatar == -1 || InRange(r->net_avatar, kNetAvatarCount), -1, &mended);
+    r->net_title_index = Checked(r->net_title_index, InRange(r->net_title_index, kNetTitleCount), 0, &mended);
+    if (std::memchr(r->net_name, 0, sizeof(r->net_name)) == nullptr) {
+        r->net_name[sizeof(r->net_name) - 1] = 0;
+        ++mended;
+    }
+    r->net_port = Checked(r->net_port, r->net_port >= 1 && r->net_port <= 65535, kDefaultNetPort, &mended);
+    r->net_bgm = Checked(r->net_bgm, InRange(r->net_bgm, kNetBgmCount), 0, &mended);
+    r->net_show_nicknames = CheckedFlag(r->net_show_nicknames, &mended);
+    r->profile_companion = Checked<std::uint8_t>(r->profile_companion, r->profile_companion <= 2, 0, &mended);
+    r->window_lock = CheckedFlag(r->window_lock, &mended);
+    r->half_drawing = CheckedFlag(r->half_drawing, &mended);
+    r->net_team = Checked<std::uint8_t>(r->net_team, r->net_team < kNetTeamCount, 0, &mended);
+    r->net_save_replays = CheckedFlag(r->net_save_replays, &mended);
+    r->net_no_statistics = CheckedFlag(r->net_no_statistics, &mended);
+    return mended;
+}
+
+void LoadSettings() {
+    SetDefaults(&settings_block);
+    settings_file_loaded = 0;
+    std::memcpy(&settings_defaults, &settings_block, sizeof(SettingsRecord));
+    KitCreateDirectory("save");
+    if (ReadSettingsFile(&settings_block)) {
+        settings_file_loaded = 1;
+        // The file is outside input: a damaged or edited one must not feed bad indexes to the game.
+        if (int mended = MendSettingsRecord(&settings_block))
+            KitLogFormat("%s: %d個の設定値を既定の範囲に戻しました\n", kSettingsPath, mended);
+    } else {
+        KitLogFormat("%sが開けません\n", kSettingsPath);
+    }
+    // A file of another size (another version's, or a damaged one) is replaced by the defaults here.
+    WriteSettingsFile();
+
+    TextLines help;
+    LoadTextLines("message", kHelpLineCount, "ConfigMessage.txt", "dat\\vh_dat1\\common\\message", &help);
+    for (int i = 0; i < kHelpLineCount; ++i) KitSjisCopy(config_help_lines[i], kHelpLineBytes, GetTextLine(i, help));
+    FreeTextLines(&help);
+}
+
+int SaveSettings() {
+    settings_file_loaded = 1;
+    return WriteSettingsFile();
+}
+
+void RestoreDefaultSettings() {
+    SettingsRecord& r = settings_block;
+    const SettingsRecord& d = settings_defaults;
+    r.bgm_volume_percent = d.bgm_volume_percent;
+    r.se_volume_percent = d.se_volume_percent;
+    r.message_speed = d.message_speed;
+    r.skip_battle_animation = d.skip_battle_animation;
+    r.profile_companion = d.profile_companion;
+    r.window_lock = d.window_lock;
+    r.half_drawing = d.half_drawing;
+}
+
+void LoadTextLines(const char* key, int count, const char* file, const char* folder, TextLines* out) {
+    static bool extension_set = false;
+    if (!extension_set) {
+        SetArchiveExtension("arc");
+        extension_set = true;
+    }
+    SetArchiveKey(VORNHAL_ARCHIVE_KEY);
+    if (count < 0) count = 0;
+    out->count = count;
+    out->lines.assign(static_cast<std::size_t>(count), std::string());
+
+    std::string path = std::string(folder) + "\\" + file;
+    const int h = KitFileOpen(path.c_str(), 0);
+    int read = 0;
+    if (h > 0) {
+        // Lines longer than the buffer are cut on a character boundary by the reader.
+        char buf[256];
+        while (read < count && KitFileReadLine(buf, sizeof(buf), h) >= 0) out->lines[static_cast<std::size_t>(read++)] = buf;
+        KitReleaseHandle(h);
+    }
+    for (int i = 0; i < count; ++i) {
+        std::string& line = out->lines[static_cast<std::size_t>(i)];
+        if (line.empty()) {
+            char name[64];
+            std::snprintf(name, sizeof(name), "%s%03d", key, i);
+            line = name;
+        }
+    }
+}
+
+const char* GetTextLine(int index, const TextLines& lines) {
+    if (index < 0 || index >= lines.count || static_cast<std::size_t>(index) >= lines.lines.size()) return nullptr;
+    return lines.lines[static_cast<std::size_t>(index)].c_str();
+}
+
+void FreeTextLines(TextLines* lines) {
+    lines->count = 0;
+    lines->lines.clear();
+    lines->lines.shrink_to_fit();
+}

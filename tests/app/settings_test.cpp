@@ -1,0 +1,198 @@
+// The settings record's layout and defaults, the settings file's round trip over file sizes, a damaged
+// file, restoring defaults, and the text-line reader with its fallback lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/action_input.h"
+#include "app/settings.h"
+#include "app_test_support.h"
+
+namespace {
+
+// Reads a field of a packed record by value (gtest would bind a reference to an unaligned member).
+template <class T>
+T V(T value) {
+    return value;
+}
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KitTestOptions options;
+        options.game_folder = folder_.path().c_str();
+        ASSERT_EQ(KitTestBegin(options), 0);
+        std::memset(&settings_block, 0, sizeof(settings_block));
+        std::memset(&key_config, 0, sizeof(key_config));
+    }
+    void TearDown() override { KitTestEnd(); }
+
+    std::vector<unsigned char> FileBytes() { return app_test::ReadGameFile(kSettingsPath); }
+    static std::vector<unsigned char> RecordBytes(const SettingsRecord& r) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&r);
+        return std::vector<unsigned char>(p, p + sizeof(r));
+    }
+    void WriteSettings(const std::vector<unsigned char>& bytes) {
+        KitCreateDirectory("save");
+        app_test::WriteGameFile(kSettingsPath, bytes.data(), bytes.size());
+    }
+    app_test::TempFolder folder_;
+};
+
+std::uint32_t Le32(const std::vector<unsigned char>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+TEST_F(Settings, DefaultsAreWrittenByteForByteWhenThereIsNoFile) {
+    LoadSettings();
+    EXPECT_EQ(settings_file_loaded, 0);
+    const std::vector<unsigned char> b = FileBytes();
+    ASSERT_EQ(b.size(), 461u);
+    const unsigned char head[13] = {0x00, 0x00, 0x70, 0x44, 0x00, 0x00, 0x34, 0x44, 1, 30, 30, 3, 0};  // 960.0f, 720.0f
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(b[i], head[i]) << "byte " << i;
+    EXPECT_EQ(b[13], 0xD0) << "action 0's key";
+    EXPECT_EQ(b[27], 1) << "action 0's pad";
+    EXPECT_EQ(b[55 + 12], 13) << "action 12's slot";
+    EXPECT_EQ(Le32(b, 153), 0u);
+    EXPECT_EQ(Le32(b, 157), 0xFFFFFFFFu) << "no avatar yet";
+    EXPECT_EQ(Le32(b, 161), 0u);
+    EXPECT_EQ(b[165], 0);
+    EXPECT_EQ(Le32(b, 197), 10800u);
+    for (std::size_t i = 201; i < 461; ++i) EXPECT_EQ(b[i], 0) << "byte " << i;
+    EXPECT_EQ(RecordBytes(settings_defaults), b);
+}
+
+// A record with every field inside its range and non-zero reserved bytes.
+SettingsRecord ValidRecord() {
+    SettingsRecord r;
+    auto* p = reinterpret_cast<unsigned char*>(&r);
+    for (std::size_t i = 0; i < sizeof(r); ++i) p[i] = static_cast<unsigned char>(i * 7 + 1);
+    r.window_width = 1200.0f;
+    r.window_height = 900.0f;
+    r.windowed = 0;
+    r.bgm_volume_percent = 100;
+    r.se_volume_percent = 0;
+    r.message_speed = 6;
+    r.skip_battle_animation = 1;
+    for (int a = 0; a < kActionCount; ++a) {
+        r.keys.pad[a] = static_cast<std::uint16_t>(a % 17);
+        r.keys.slot[a] = static_cast<std::uint8_t>(31 - a);
+    }
+    r.net_rule = 2;
+    r.net_avatar = 31;
+    r.net_title_index = 44;
+    std::memcpy(r.net_name, "\x83\x5C\x83\x74\x83\x42\x00", 7);  // a name; bytes after its end stay as they were
+    r.net_port = 65535;
+    r.net_bgm = 14;
+    r.net_show_nicknames = 1;
+    r.profile_companion = 2;
+    r.window_lock = 1;
+    r.half_drawing = 1;
+    r.net_team = 5;
+    r.net_save_replays = 1;
+    r.net_no_statistics = 1;
+    return r;
+}
+
+TEST_F(Settings, FileOfTheRightSizeIsKeptWholeAndOthersAreReplacedByDefaults) {
+    const std::vector<unsigned char> valid = RecordBytes(ValidRecord());
+    struct Row { const char* name; std::vector<unsigned char> bytes; bool present, loaded; };
+    std::vector<Row> rows = {
+        {"no file", {}, false, false},
+        {"460 bytes", std::vector<unsigned char>(valid.begin(), valid.end() - 1), true, false},
+        {"461 bytes", valid, true, true},
+        {"462 bytes", valid, true, false},
+    };
+    rows[3].bytes.push_back(0x42);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::remove((folder_.path() + "/save/vornhal.cnf").c_str());
+        if (row.present) WriteSettings(row.bytes);
+        LoadSettings();
+        EXPECT_EQ(settings_file_loaded, row.loaded ? 1 : 0);
+        const std::vector<unsigned char> now = FileBytes();
+        ASSERT_EQ(now.size(), 461u) << "the file is always rewritten as one record";
+        EXPECT_EQ(now, row.loaded ? valid : RecordBytes(settings_defaults));
+        EXPECT_EQ(RecordBytes(settings_block), now);
+    }
+    EXPECT_FALSE(app_test::GameFileExists("save\\vornhal.cnf.tmp")) << "no temporary file is left behind";
+}
+
+TEST_F(Settings, DamagedFileLoadsWithEveryIndexBackInRange) {
+    WriteSettings(std::vector<unsigned char>(461, 0xFF));
+    LoadSettings();
+    EXPECT_EQ(settings_file_loaded, 1);
+    const SettingsRecord& r = settings_block;
+    EXPECT_EQ(V(r.window_width), 960.0f) << "a NaN window size falls back to the default";
+    EXPECT_EQ(V(r.window_height), 720.0f);
+    EXPECT_LE(V(r.windowed), 1);
+    EXPECT_LE(V(r.bgm_volume_percent), 100);
+    EXPECT_LE(V(r.se_volume_percent), 100);
+    EXPECT_EQ(V(r.message_speed), 3);
+    for (int a = 0; a < kActionCount; ++a) {
+        EXPECT_LE(V(r.keys.pad[a]), 16);
+        EXPECT_LT(V(r.keys.slot[a]), 32);
+    }
+    EXPECT_EQ(V(r.net_rule), 0);
+    EXPECT_EQ(V(r.net_avatar), -1) << "0xFFFFFFFF is the valid 'none'";
+    EXPECT_EQ(V(r.net_title_index), 0);
+    EXPECT_EQ(V(r.net_name[31]), 0) << "the name is terminated";
+    EXPECT_EQ(V(r.net_port), 10800);
+    EXPECT_EQ(V(r.net_bgm), 0);
+    EXPECT_LE(V(r.profile_companion), 2);
+    EXPECT_LE(V(r.net_team), 5);
+    for (int i = 0; i < 249; ++i) EXPECT_EQ(V(r.reserved[i]), 0xFF) << "reserved bytes are kept";
+    for (int i = 0; i < 84; ++i) EXPECT_EQ(V(r.keys.reserved[i]), 0xFF);
+    // The mended record is what is written back.
+    EXPECT_EQ(FileBytes(), RecordBytes(settings_block));
+
+    // Window sizes: huge, negative, infinite and zero fall back; an ordinary size is kept.
+    const float sizes[][2] = {{1e30f, 720.0f}, {-960.0f, 720.0f}, {INFINITY, 720.0f}, {960.0f, 0.0f}};
+    for (const auto& s : sizes) {
+        SettingsRecord w = ValidRecord();
+        w.window_width = s[0];
+        w.window_height = s[1];
+        EXPECT_EQ(MendSettingsRecord(&w), 1);
+        EXPECT_EQ(V(w.window_width), 960.0f);
+        EXPECT_EQ(V(w.window_height), 720.0f);
+    }
+    SettingsRecord fine = ValidRecord();
+    EXPECT_EQ(MendSettingsRecord(&fine), 0) << "a valid record is left alone";
+}
+
+TEST_F(Settings, RestoringDefaultsChangesOnlyTheSevenScreenBytes) {
+    LoadSettings();
+    settings_block = ValidRecord();
+    const std::vector<unsigned char> before = RecordBytes(settings_block);
+    RestoreDefaultSettings();
+    const std::vector<unsigned char> after = RecordBytes(settings_block);
+    const std::vector<unsigned char> defaults = RecordBytes(settings_defaults);
+    for (std::size_t i = 0; i < 461; ++i) {
+        const bool restored = i == 9 || i == 10 || i == 11 || i == 12 || i == 206 || i == 207 || i == 208;
+        EXPECT_EQ(after[i], restored ? defaults[i] : before[i]) << "byte " << i;
+    }
+}
+
+TEST_F(Settings, SavingWritesTheRecordAndMarksTheFileLoaded) {
+    LoadSettings();
+    settings_block.message_speed = 1;
+    EXPECT_EQ(SaveSettings(), 0);
+    EXPECT_EQ(settings_file_loaded, 1);
+    EXPECT_EQ(FileBytes(), RecordBytes(settings_block));
+}
+
+TEST_F(Settings, TextLinesFallBackToNumberedKeys) {
+    TextLines lines;
+    LoadTextLines("message", 3, "NoSuchFile.txt", "dat\\vh_dat1\\common\\message", &lines);
+    EXPECT_STREQ(GetTextLine(0, lines), "message000");
+    EXPECT_STREQ(GetTextLine(2, lines), "message002");
+    EXPECT_EQ(GetTextLine(3, lines), nullptr);
+    EXPECT_EQ(GetTextLine(-1, lines), nullptr);
+    FreeTextLines(&lines);
+    EXPECT_EQ(GetTextLine(0, lines), nullptr);
+}
+
+}  // namespace
