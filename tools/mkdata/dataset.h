@@ -29,5 +29,6 @@ private:
 void AddCoreFiles(DataSet& set);  // EFile.bin, ver.bin
 void AddSoundAndMovieSamples(DataSet& set);  // test sounds and the opening movie
 void AddShellFiles(DataSet& set);  // ConfigMessage.txt
+void AddMusicAndSounds(DataSet& set);  // BgmData.csv, SeData.csv, the tunes and the sound effects
 
 }  // namespace mkdata

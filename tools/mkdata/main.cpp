@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     mkdata::AddCoreFiles(set);
     mkdata::AddSoundAndMovieSamples(set);
     mkdata::AddShellFiles(set);
+    mkdata::AddMusicAndSounds(set);
     for (const auto& [path, bytes] : set.Files()) {
         if (!WriteLoose(root, path, bytes)) {
             std::fprintf(stderr, "mkdata: cannot write %s\n", path.c_str());
