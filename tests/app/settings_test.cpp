@@ -10,6 +10,7 @@
 #include "app/action_input.h"
 #include "app/settings.h"
 #include "app_test_support.h"
+#include "tools/mkdata/dataset.h"
 
 namespace {
 
@@ -193,6 +194,71 @@ TEST_F(Settings, TextLinesFallBackToNumberedKeys) {
     EXPECT_EQ(GetTextLine(-1, lines), nullptr);
     FreeTextLines(&lines);
     EXPECT_EQ(GetTextLine(0, lines), nullptr);
+}
+
+void MakeMessageFolder() {
+    for (const char* folder : {"dat", "dat\\vh_dat1", "dat\\vh_dat1\\common", "dat\\vh_dat1\\common\\message"})
+        KitCreateDirectory(folder);
+}
+
+TEST_F(Settings, TextLinesReadLinesAndNumberTheEmptyOnes) {
+    MakeMessageFolder();
+    const char text[] = "a\r\n\r\nc\r\n";
+    app_test::WriteGameFile("dat\\vh_dat1\\common\\message\\Lines.txt", text, sizeof(text) - 1);
+    TextLines lines;
+    LoadTextLines("message", 5, "Lines.txt", "dat\\vh_dat1\\common\\message", &lines);
+    const char* expected[] = {"a", "message001", "c", "message003", "message004"};
+    for (int i = 0; i < 5; ++i) EXPECT_STREQ(GetTextLine(i, lines), expected[i]) << "line " << i;
+    EXPECT_EQ(GetTextLine(5, lines), nullptr);
+    FreeTextLines(&lines);
+}
+
+TEST_F(Settings, HelpTextsComeFromTheSampleDataAndLongLinesAreCutOnACharacter) {
+    MakeMessageFolder();
+    mkdata::DataSet set;
+    mkdata::AddShellFiles(set);
+    const auto& files = set.Files();
+    const auto it = files.find("dat\\vh_dat1\\common\\message\\ConfigMessage.txt");
+    ASSERT_NE(it, files.end());
+    app_test::WriteGameFile(it->first.c_str(), it->second.data(), it->second.size());
+    LoadSettings();
+    const std::string sample(it->second.begin(), it->second.end());
+    std::size_t at = 0;
+    for (int i = 0; i < kHelpLineCount; ++i) {
+        const std::size_t end = sample.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(std::string(config_help_lines[i]), sample.substr(at, end - at)) << "help line " << i;
+        EXPECT_LE(std::strlen(config_help_lines[i]), 52u);
+        at = end + 2;
+    }
+
+    // 30 full-width characters are 60 bytes: the help line keeps 26 of them, never half of one;
+    // after one half-width byte it keeps the byte and 25 characters.
+    std::string long_lines;
+    for (int i = 0; i < 30; ++i) long_lines += "あ";
+    long_lines += "\r\nx";
+    for (int i = 0; i < 30; ++i) long_lines += "い";
+    long_lines += "\r\n";
+    app_test::WriteGameFile(it->first.c_str(), long_lines.data(), long_lines.size());
+    LoadSettings();
+    EXPECT_EQ(std::strlen(config_help_lines[0]), 52u);
+    EXPECT_EQ(std::strlen(config_help_lines[1]), 51u);
+    EXPECT_EQ(config_help_lines[1][0], 'x');
+    EXPECT_STREQ(config_help_lines[2], "message002");
+}
+
+TEST(SampleData, HelpTextsAreServedFromThePackedArchive) {
+    KitTestOptions options;
+    options.game_folder = VORNHAL_TEST_BUILD_DIR;  // read only: the built data set
+    ASSERT_EQ(KitTestBegin(options), 0);
+    TextLines lines;
+    LoadTextLines("message", kHelpLineCount, "ConfigMessage.txt", "dat\\vh_dat1\\common\\message", &lines);
+    EXPECT_STREQ(GetTextLine(0, lines), "ＢＧＭの音量を調整します。");
+    for (int i = 0; i < kHelpLineCount; ++i) {
+        EXPECT_NE(std::string(GetTextLine(i, lines)).rfind("message", 0), 0u) << "line " << i << " is in the file";
+        EXPECT_LE(std::strlen(GetTextLine(i, lines)), 52u);
+    }
+    KitTestEnd();
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ namespace {
 void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddCoreFiles(set);
     mkdata::AddSoundAndMovieSamples(set);
+    mkdata::AddShellFiles(set);
+    mkdata::AddMusicAndSounds(set);
 }
 
 }  // namespace
@@ -35,15 +37,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     mkdata::DataSet set;
-    mkdata::AddCoreFiles(set);
-    mkdata::AddSoundAndMovieSamples(set);
-    mkdata::AddShellFiles(set);
-    mkdata::AddMusicAndSounds(set);
-    for (const auto& [path, bytes] : set.Files()) {
-        if (!WriteLoose(root, path, bytes)) {
-            std::fprintf(stderr, "mkdata: cannot write %s\n", path.c_str());
-            return 1;
-        }
     AddEveryFile(set);
     std::string error;
     if (!mkdata::WriteDataSet(set, folder, loose, &error)) {
