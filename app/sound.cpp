@@ -3,7 +3,6 @@
 #include "app/sound.h"
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "app/asset_queue.h"
@@ -44,7 +43,7 @@ namespace {
 constexpr const char* kBgmFolder = "dat\\vh_dat2\\sound\\bgm";
 constexpr const char* kSeFolder = "dat\\vh_dat2\\sound\\se";
 constexpr const char* kLooseBgmTable = "dat\\BgmData.csv";
-constexpr std::size_t kTableLineBytes = 1024;  // longer rows are cut on a character boundary
+constexpr int kTableLineBytes = 1024;  // longer rows are cut on a character boundary
 
 struct SeNameDefaults {
     SeNameDefaults() {
@@ -58,33 +57,10 @@ bool se_table_loaded = false;
 
 // ---- Table files ----
 
-void AddLine(std::vector<std::string>* lines, std::string line) {
-    if (line.size() >= kTableLineBytes) line.resize(KitSjisFitBytes(line.c_str(), kTableLineBytes - 1));
-    lines->push_back(std::move(line));
-}
-
-// A loose file beside the archives, read with the C runtime: its lines without CR LF.
-bool ReadLooseLines(const char* path, std::vector<std::string>* lines) {
-    std::FILE* f = KitFOpen(path, "rb");
-    if (!f) return false;
-    std::string line;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            AddLine(lines, std::move(line));
-            line.clear();
-        } else if (line.size() < kTableLineBytes) {  // the rest of an over-long line is dropped
-            line += static_cast<char>(c);
-        }
-    }
-    if (!line.empty()) AddLine(lines, std::move(line));
-    std::fclose(f);
-    return true;
-}
-
-// A file read through the archive layer (archive entry or loose file).
-bool ReadArchiveLines(const char* path, std::vector<std::string>* lines) {
+// The lines of a table read through the archive layer (an archive entry or a loose file), without CR LF.
+bool ReadTableLines(const char* path, std::vector<std::string>* lines) {
+    SetArchiveExtension("arc");
+    SetArchiveKey(VORNHAL_ARCHIVE_KEY);
     const int h = KitFileOpen(path, 0);
     if (h <= 0) return false;
     char buf[kTableLineBytes];
@@ -197,7 +173,7 @@ void LoadBgmTable() {
     std::vector<std::string> lines;
     char path[128];
     std::snprintf(path, sizeof(path), "%s\\BgmData.csv", kBgmFolder);
-    if (!ReadLooseLines(kLooseBgmTable, &lines) && !ReadArchiveLines(path, &lines)) {
+    if (!ReadTableLines(kLooseBgmTable, &lines) && !ReadTableLines(path, &lines)) {
         KitLogFormat("%sが開けません\n", path);
         return;
     }
@@ -222,7 +198,7 @@ void LoadSeTable() {
     std::vector<std::string> lines;
     char path[128];
     std::snprintf(path, sizeof(path), "%s\\SeData.csv", kSeFolder);
-    if (!ReadArchiveLines(path, &lines)) {
+    if (!ReadTableLines(path, &lines)) {
         KitLogFormat("%sが開けません\n", path);
         return;
     }
@@ -273,8 +249,12 @@ void SetBgmLoopPoints() {
 // ---- Requests ----
 
 void RequestBgm(int id, int loop, int from_top) {
+    if (id < 0 || id >= kBgmCount) {
+        KitLogFormat("BGM %d はありません\n", id);
+        return;
+    }
     bgm_requested = static_cast<std::uint8_t>(id);
-    bgm_loop = static_cast<std::uint8_t>(loop);
+    bgm_loop = loop ? 1 : 0;
     bgm_from_top = from_top;
 }
 
@@ -356,7 +336,10 @@ void UpdateSound() {
         bgm_state[id] = kBgmIdle;
     }
 
-    // 4. A new BGM.
+    // 4. A new BGM. Ids come from many writers (event scripts among them): one outside the table is
+    // dropped here, before it indexes anything.
+    if (bgm_current >= kBgmCount) bgm_current = 0;
+    if (bgm_previous >= kBgmCount) bgm_previous = 0;
     if (bgm_requested >= kBgmCount) {
         KitLogFormat("BGM %d はありません\n", bgm_requested);
         bgm_requested = bgm_current;

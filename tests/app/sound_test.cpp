@@ -17,6 +17,7 @@
 #include "app/settings.h"
 #include "app/sound.h"
 #include "app_test_support.h"
+#include "tools/mkdata/archive_output.h"
 #include "tools/mkdata/dataset.h"
 
 namespace {
@@ -114,19 +115,14 @@ protected:
     }
     void Write(const std::string& game_rel, const std::string& bytes) { WriteFile(folder_.path() + "/" + game_rel, bytes); }
 
-    // The sample data set's music and effects, written as the generator writes them. The BGM table is
-    // also put where the game looks for a loose one, so it is found without the archive layer.
+    // The sample data set's music and effects, packed into the archives as the generator writes them.
     void WriteGeneratedSounds() {
         mkdata::DataSet set;
         mkdata::AddMusicAndSounds(set);
-        for (const auto& [game_path, bytes] : set.Files()) {
-            std::string rel = game_path;
-            for (char& c : rel)
-                if (c == '\\') c = '/';
-            Write(rel, std::string(bytes.begin(), bytes.end()));
-            if (rel.ends_with("/BgmData.csv")) Write("dat/BgmData.csv", std::string(bytes.begin(), bytes.end()));
-        }
+        std::string error;
+        ASSERT_TRUE(mkdata::WriteDataSet(set, folder_.path() + "/dat", false, &error)) << error;
         LoadBgmTable();
+        LoadSeTable();
     }
 
     // What the loading scene does: queue, then issue, until every sound is in.
@@ -208,9 +204,6 @@ TEST_F(SoundTest, BgmTableRowsInOrderWithDefaultsForWhatIsMissing) {
 TEST_F(SoundTest, SeTableTakesColumnTwoForIdsInRowOrder) {
     Write("dat/vh_dat2/sound/se/SeData.csv",
           "id,file,name,memo\r\n0,NULL,NULL,-\r\n1,se_decide,決定,-\r\n2,se_cursor\r\n3,,x,-\r\n4,se_cancel,キャンセル,-\r\n");
-    const int probe = KitFileOpen("dat\\vh_dat2\\sound\\se\\SeData.csv", 0);
-    if (probe <= 0) GTEST_SKIP() << "this build's kit has no file streams over the archive reader yet";
-    KitReleaseHandle(probe);
     LoadSeTable();
     const char* expected[] = {"NULL", "se_decide", "se_cursor", "NULL", "se_cancel", "NULL"};
     for (int id = 0; id < 6; ++id) EXPECT_EQ(se_names[id], expected[id]) << id;
@@ -245,6 +238,8 @@ TEST_F(SoundTest, EverySoundIsQueuedOnceAndInitSoundAgainKeepsTheHandles) {
     LoadEverySound();
     for (int id = 1; id <= 3; ++id) EXPECT_GT(bgm_handles[id], 0) << id;
     EXPECT_EQ(bgm_handles[4], -1);
+    for (int id : {1, 2, 3, 4, 9, 60, 61, 65}) EXPECT_GT(se_handles[id], 0) << "SE " << id;  // 16 and 8 bit
+    EXPECT_EQ(se_handles[5], -1) << "a NULL row";
     SetBgmLoopPoints();
     RequestBgm(1, 1, 1);
     UpdateSound();
@@ -453,6 +448,9 @@ TEST_F(BgmMachine, RequestsOutsideTheTableAreDropped) {
     EXPECT_EQ(bgm_current, 1);
     EXPECT_EQ(bgm_requested, 1);
     EXPECT_TRUE(recorder_.Take().empty());
+    RequestBgm(300, 0, 1);  // 300 must not wrap round to 44
+    EXPECT_EQ(bgm_requested, 1);
+    EXPECT_EQ(bgm_loop, 1);
     EXPECT_EQ(IsBgmPlaying(200), 0);
     EXPECT_EQ(IsBgmPlaying(107), 0);
     EXPECT_EQ(IsSePlaying(255), 0);
