@@ -1,12 +1,13 @@
 // The asset load queue frame by frame over the kit's virtual clock (newest first, the 16 ms budget,
 // overflow and its recovery, failed loads), and the exact-size reader.
+#include "app/asset_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/asset_queue.h"
 #include "app/main_loop_state.h"
 #include "app_test_support.h"
 #include "tools/mkdata/image_gen.h"
@@ -14,7 +15,7 @@
 namespace {
 
 class AssetQueue : public ::testing::Test {
-protected:
+  protected:
     void StartKit(int load_cost_ms = 0) {
         KitTestOptions options;
         options.game_folder = folder_.path().c_str();
@@ -180,8 +181,12 @@ TEST_F(AssetQueue, ReadBinaryFileLeavesTheBufferAloneOnAnyMismatch) {
     EXPECT_EQ(ReadBinaryFile(4, "dat\\ver.bin", &value), 0);
     EXPECT_EQ(value, 2134);
 
-    struct Row { int size; const char* path; };
-    const Row bad[] = {{4, "dat\\long.bin"}, {6, "dat\\long.bin"}, {4, "dat\\missing.bin"}, {-1, "dat\\missing.bin"}};
+    struct Row {
+        int size;
+        const char* path;
+    };
+    const Row bad[] = {
+        {4, "dat\\long.bin"}, {6, "dat\\long.bin"}, {4, "dat\\missing.bin"}, {-1, "dat\\missing.bin"}};
     for (const Row& r : bad) {
         unsigned char buf[8];
         std::memset(buf, 0xEE, sizeof(buf));

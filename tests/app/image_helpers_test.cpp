@@ -13,7 +13,7 @@
 namespace {
 
 class ImageHelpers : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         KitTestOptions options;
         options.game_folder = folder_.path().c_str();

@@ -20,7 +20,7 @@ std::vector<KitDrawRecord> TextDraws() {
 }
 
 class TextOnScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         KitTestOptions options;
         options.game_folder = folder_.path().c_str();
@@ -68,7 +68,7 @@ TEST_F(TextOnScreen, TwoLineJapaneseMessageIsDrawnLineUnderLine) {
     ASSERT_GT(canvas, 0);
     ASSERT_EQ(KitSetDrawTarget(canvas), 0);
     KitSetBlendMode(17, 255);
-    KitDrawRect(0, 0, w, h, KitPackColor(24, 40, 96), 1);       // the window's box
+    KitDrawRect(0, 0, w, h, KitPackColor(24, 40, 96), 1);  // the window's box
     KitDrawRect(4, 4, w - 4, h - 4, KitPackColor(200, 200, 230), 0);
     KitRecorderTake();
     DrawMessage(message_font, 16, 14, KitPackColor(255, 255, 255), 6, 0);
