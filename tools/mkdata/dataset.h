@@ -28,5 +28,7 @@ private:
 // own function here and in its own source file.
 void AddCoreFiles(DataSet& set);  // EFile.bin, ver.bin
 void AddSoundAndMovieSamples(DataSet& set);  // test sounds and the opening movie
+void AddDataTables(DataSet& set);  // skill, species, item, name and height tables
+void AddPlayerStartFiles(DataSet& set);  // ObjFirstActivity.bin
 
 }  // namespace mkdata

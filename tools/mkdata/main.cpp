@@ -13,6 +13,9 @@ namespace {
 // Every generator of the data set, one call each.
 void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddCoreFiles(set);
+    mkdata::AddSoundAndMovieSamples(set);
+    mkdata::AddDataTables(set);
+    mkdata::AddPlayerStartFiles(set);
 }
 
 }  // namespace
@@ -34,13 +37,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     mkdata::DataSet set;
-    mkdata::AddCoreFiles(set);
-    mkdata::AddSoundAndMovieSamples(set);
-    for (const auto& [path, bytes] : set.Files()) {
-        if (!WriteLoose(root, path, bytes)) {
-            std::fprintf(stderr, "mkdata: cannot write %s\n", path.c_str());
-            return 1;
-        }
     AddEveryFile(set);
     std::string error;
     if (!mkdata::WriteDataSet(set, folder, loose, &error)) {
