@@ -30,5 +30,6 @@ void AddCoreFiles(DataSet& set);  // EFile.bin, ver.bin
 void AddSoundAndMovieSamples(DataSet& set);  // test sounds and the opening movie
 void AddDataTables(DataSet& set);  // skill, species, item, name and height tables
 void AddPlayerStartFiles(DataSet& set);  // ObjFirstActivity.bin
+void AddDollImages(DataSet& set);  // doll pose sheets, icons and their load flags
 
 }  // namespace mkdata

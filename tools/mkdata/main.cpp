@@ -16,6 +16,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddSoundAndMovieSamples(set);
     mkdata::AddDataTables(set);
     mkdata::AddPlayerStartFiles(set);
+    mkdata::AddDollImages(set);
 }
 
 }  // namespace
