@@ -116,6 +116,9 @@ TEST_F(KitSound, TheGeneratedSampleSoundsLoad) {
     options.game_folder = VORNHAL_TEST_BUILD_DIR;
     ASSERT_EQ(KitTestBegin(options), 0);
     ASSERT_EQ(KitStartup(), 0);
+    // The sample data set is packed into the game's archives.
+    SetArchiveExtension("arc");
+    SetArchiveKey(VORNHAL_ARCHIVE_KEY);
     int beep = KitLoadSound("DAT\\vh_dat2\\Sound\\test_beep.wav");
     ASSERT_GT(beep, 0);
     EXPECT_EQ(KitGetSoundTotalSamples(beep), 11025);

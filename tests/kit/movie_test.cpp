@@ -309,6 +309,9 @@ TEST_F(KitMovie, TheSampleOpeningMovieLoads) {
     options.game_folder = VORNHAL_TEST_BUILD_DIR;
     ASSERT_EQ(KitTestBegin(options), 0);
     ASSERT_EQ(KitStartup(), 0);
+    // The sample data set is packed into the game's archives.
+    SetArchiveExtension("arc");
+    SetArchiveKey(VORNHAL_ARCHIVE_KEY);
     int h = KitLoadImage("dat\\vh_dat2\\movie\\opening.ogv");
     ASSERT_GT(h, 0);
     int w = 0, hh = 0;
