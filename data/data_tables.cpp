@@ -9,6 +9,7 @@
 #include "data/data_files.h"
 #include "data/text_tables.h"
 #include "kit/sjis.h"
+#include "kit/system.h"
 
 static_assert(std::endian::native == std::endian::little, "the data files and saves are little-endian");
 
@@ -38,6 +39,47 @@ void SetCardBits80To93(DollForm& form, bool on) {
     }
 }
 
+constexpr char kSkillFile[] = "dat\\vh_dat3\\doll\\skill\\SkillData.sbs";
+constexpr char kSpeciesFile[] = "dat\\vh_dat3\\doll\\DollData.dbs";
+
+void LogCorrected(const char* path, int records) {
+    if (records > 0) KitLogFormat("%s: 範囲外の値を持つ %d 件の記録を既定値に戻しました\n", path, records);
+}
+
+// Elements, categories and rule effects index the element and rule tables: a value outside them from
+// the file takes the default, so no table is read past its end.
+void CheckSkillTable() {
+    int corrected = 0;
+    for (SkillRecord& s : skill_table) {
+        if (s.element < 1 || s.element > 16 || s.category > 2 || s.rule_effect_id >= kSkillCount) {
+            if (s.element < 1 || s.element > 16) s.element = 1;
+            if (s.category > 2) s.category = 0;
+            if (s.rule_effect_id >= kSkillCount) s.rule_effect_id = 0;
+            ++corrected;
+        }
+    }
+    LogCorrected(kSkillFile, corrected);
+}
+
+void CheckSpeciesTable() {
+    int corrected = 0;
+    for (DollSpecies& sp : species_table) {
+        bool bad = false;
+        for (DollForm& f : sp.forms) {
+            if (f.element1 < 1 || f.element1 > 16) {
+                f.element1 = 1;
+                bad = true;
+            }
+            if (f.element2 > 16) {
+                f.element2 = 0;
+                bad = true;
+            }
+        }
+        corrected += bad ? 1 : 0;
+    }
+    LogCorrected(kSpeciesFile, corrected);
+}
+
 }  // namespace
 
 void CopyName31(char (&dst)[32], const char* src) {
@@ -56,8 +98,10 @@ void InitSkillTable() {
         s.max_sp = 15;
         s.effect_chance = 10;
     }
-    if (ReadExactDataFile("dat\\vh_dat3\\doll\\skill\\SkillData.sbs", skill_table, sizeof(skill_table)) == 0)
+    if (ReadExactDataFile(kSkillFile, skill_table, sizeof(skill_table)) == 0) {
+        CheckSkillTable();
         return;
+    }
     const SkillNames& names = GetSkillNames();
     for (int k = 0; k < kSkillCount; ++k) CopyName31(skill_table[k].name, GetTableString(k, names.name));
 }
@@ -85,7 +129,7 @@ void LoadDollSpecies() {
             SetCardBits80To93(f, true);
         }
     }
-    ReadExactDataFile("dat\\vh_dat3\\doll\\DollData.dbs", species_table, sizeof(species_table));
+    if (ReadExactDataFile(kSpeciesFile, species_table, sizeof(species_table)) == 0) CheckSpeciesTable();
     const DollNames& names = GetDollNames();
     for (int k = 0; k < kSpeciesCount; ++k) CopyName31(species_table[k].name, GetTableString(k, names.name));
     for (DollForm& f : species_table[56].forms) SetCardBits80To93(f, false);

@@ -70,6 +70,13 @@ TEST_F(DataTables, WrongSizedSpeciesFileKeepsDefaultsButTakesNames) {
 TEST_F(DataTables, SpeciesFileLoadsByteForByteWithTheCardCorrections) {
     std::vector<std::uint8_t> dbs(254464);
     for (std::size_t i = 0; i < dbs.size(); ++i) dbs[i] = static_cast<std::uint8_t>(i * 31 + 7);
+    for (int s = 0; s < 512; ++s) {
+        for (int f = 0; f < 4; ++f) {
+            std::size_t form = s * sizeof(DollSpecies) + 93 + f * sizeof(DollForm);
+            dbs[form + 1] = static_cast<std::uint8_t>(1 + (s + f) % 16);  // element1
+            dbs[form + 2] = static_cast<std::uint8_t>((s * 3 + f) % 17);  // element2
+        }
+    }
     WriteGameFile("dat\\vh_dat3\\doll\\DollData.dbs", dbs.data(), dbs.size());
     // A name longer than 31 bytes is cut between characters.
     WriteGameFile("dat\\vh_dat3\\name\\DollName.csv", "\r\nとてもとても長い名前の人形ですよ\r\n");
@@ -101,6 +108,22 @@ TEST_F(DataTables, SpeciesFileLoadsByteForByteWithTheCardCorrections) {
     std::size_t form1 = 94 * sizeof(DollSpecies) + 93 + sizeof(DollForm) + 59;
     EXPECT_EQ(GetSpeciesRecord(94)->forms[1].card_bits[10], dbs[form1])
         << "forms 1 and 3 keep the file's bits";
+
+    // Elements outside the element table take the defaults, with one log line for the file.
+    std::size_t form = 7 * sizeof(DollSpecies) + 93 + 2 * sizeof(DollForm);
+    dbs[form + 1] = 0;
+    dbs[form + 2] = 40;
+    dbs[8 * sizeof(DollSpecies) + 93 + 1] = 17;
+    WriteGameFile("dat\\vh_dat3\\doll\\DollData.dbs", dbs.data(), dbs.size());
+    ClearLog();
+    LoadDollSpecies();
+    EXPECT_EQ(GetSpeciesRecord(7)->forms[2].element1, 1);
+    EXPECT_EQ(GetSpeciesRecord(7)->forms[2].element2, 0);
+    EXPECT_EQ(GetSpeciesRecord(8)->forms[0].element1, 1);
+    EXPECT_EQ(GetSpeciesRecord(7)->forms[1].element1,
+              dbs[7 * sizeof(DollSpecies) + 93 + sizeof(DollForm) + 1]);
+    EXPECT_EQ(CountLogLines("DollData.dbs"), 1);
+    EXPECT_EQ(CountLogLines(" 2 "), 1) << "two records corrected";
 }
 
 TEST_F(DataTables, MissingSkillFileNamesSkillsFromTheNameTable) {
@@ -124,11 +147,29 @@ TEST_F(DataTables, MissingSkillFileNamesSkillsFromTheNameTable) {
 
     std::vector<std::uint8_t> sbs(121856, 0);
     SkillRecord* rec = reinterpret_cast<SkillRecord*>(sbs.data());
+    for (int k = 0; k < 1024; ++k) rec[k].element = 1;
     std::strcpy(rec[9].name, "ファイルの技");
     rec[9].power = 95;
     rec[9].rule_effect_id = 226;
+    rec[9].element = 16;
+    rec[9].category = 2;
+    rec[10].element = 0;
+    rec[11].element = 17;
+    rec[11].category = 3;
+    rec[12].rule_effect_id = 1024;
+    rec[12].element = 5;
     WriteGameFile("dat\\vh_dat3\\doll\\skill\\SkillData.sbs", sbs.data(), sbs.size());
+    ClearLog();
     InitSkillTable();
+    EXPECT_EQ(CountLogLines("SkillData.sbs"), 1) << "one line for the three corrected records";
+    EXPECT_EQ(CountLogLines(" 3 "), 1);
+    EXPECT_EQ(GetSkillRecord(9).element, 16);
+    EXPECT_EQ(GetSkillRecord(9).category, 2);
+    EXPECT_EQ(GetSkillRecord(10).element, 1);
+    EXPECT_EQ(GetSkillRecord(11).element, 1);
+    EXPECT_EQ(GetSkillRecord(11).category, 0);
+    EXPECT_EQ(+GetSkillRecord(12).rule_effect_id, 0);
+    EXPECT_EQ(GetSkillRecord(12).element, 5);
     EXPECT_STREQ(GetSkillRecord(9).name, "ファイルの技");
     EXPECT_EQ(GetSkillRecord(9).power, 95);
     EXPECT_EQ(+GetSkillRecord(9).rule_effect_id, 226);

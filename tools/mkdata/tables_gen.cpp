@@ -246,7 +246,8 @@ void FillForm(const SampleSpecies& sp, int style, DollForm& f) {
     for (int k = 0; k < 4; ++k) f.first_skills[k] = sp.first_skills[k];
     for (int k = 0; k < 3; ++k) f.level_skills[(k + style) % 11] = sp.level_skills[k];
     f.level_skills[10] = 40;  // every style learns 星詠みの光 at level 100
-    f.sprite_size = static_cast<std::uint8_t>(3 + sp.id % 3);
+    // A size factor: 1 is the normal sprite; the heavy earth and steel dolls and the awakened form stand larger.
+    f.sprite_size = static_cast<std::uint8_t>(sp.id == 5 || sp.id == 14 || sp.id == 300 ? 2 : 1);
     for (int card = 0; card < kSkillCardCount; ++card) {
         if ((card + sp.id) % 3 != 0)
             f.card_bits[card / 8] = static_cast<std::uint8_t>(f.card_bits[card / 8] | 1 << (card % 8));
