@@ -16,6 +16,9 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddSoundAndMovieSamples(set);
     mkdata::AddShellFiles(set);
     mkdata::AddMusicAndSounds(set);
+    mkdata::AddDataTables(set);
+    mkdata::AddPlayerStartFiles(set);
+    mkdata::AddDollImages(set);
 }
 
 }  // namespace
