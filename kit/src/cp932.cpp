@@ -77,6 +77,8 @@ const Cp932Table& Table() {
     return table;
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -94,8 +96,6 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-}  // namespace
 
 std::uint32_t Cp932ToCodePoint(unsigned lead, unsigned trail) {
     const Cp932Table& t = Table();

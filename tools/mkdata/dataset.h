@@ -30,5 +30,9 @@ void AddCoreFiles(DataSet& set);  // EFile.bin, ver.bin
 void AddSoundAndMovieSamples(DataSet& set);  // test sounds and the opening movie
 void AddShellFiles(DataSet& set);  // ConfigMessage.txt
 void AddShellSceneFiles(DataSet& set);  // opening, title, settings, name input and talk files
+void AddMusicAndSounds(DataSet& set);  // BgmData.csv, SeData.csv, the tunes and the sound effects
+void AddDataTables(DataSet& set);  // skill, species, item, name and height tables
+void AddPlayerStartFiles(DataSet& set);  // ObjFirstActivity.bin
+void AddDollImages(DataSet& set);  // doll pose sheets, icons and their load flags
 
 }  // namespace mkdata

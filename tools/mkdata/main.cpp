@@ -16,6 +16,10 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddSoundAndMovieSamples(set);
     mkdata::AddShellFiles(set);
     mkdata::AddShellSceneFiles(set);
+    mkdata::AddMusicAndSounds(set);
+    mkdata::AddDataTables(set);
+    mkdata::AddPlayerStartFiles(set);
+    mkdata::AddDollImages(set);
 }
 
 }  // namespace
