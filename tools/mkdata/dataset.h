@@ -28,5 +28,6 @@ private:
 // own function here and in its own source file.
 void AddCoreFiles(DataSet& set);  // EFile.bin, ver.bin
 void AddShellFiles(DataSet& set);  // ConfigMessage.txt
+void AddBootFiles(DataSet& set);  // loading screen, walking objects and their flags, common images, doll icons
 
 }  // namespace mkdata

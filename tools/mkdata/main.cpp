@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     mkdata::DataSet set;
     mkdata::AddCoreFiles(set);
     mkdata::AddShellFiles(set);
+    mkdata::AddBootFiles(set);
     for (const auto& [path, bytes] : set.Files()) {
         if (!WriteLoose(root, path, bytes)) {
             std::fprintf(stderr, "mkdata: cannot write %s\n", path.c_str());
