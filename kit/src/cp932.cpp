@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kit/sjis.h"
@@ -64,9 +65,19 @@ const Cp932Table& Table() {
             std::uint32_t cp = table.pair[static_cast<std::size_t>(code)];
             if (cp != 0xFFFD) table.reverse.emplace(cp, static_cast<std::uint16_t>(code));
         }
+        // Desktop input methods type the JIS forms of a few symbols whose CP932 codes decode to other
+        // code points (the wave dash, minus, double bar, cent, pound, not, em dash): they are the same
+        // characters to the player, so they encode to those codes too.
+        constexpr std::pair<std::uint32_t, std::uint16_t> kJisForms[] = {
+            {0x301C, 0x8160}, {0x2212, 0x817C}, {0x2016, 0x8161}, {0x00A2, 0x8191},
+            {0x00A3, 0x8192}, {0x00AC, 0x81CA}, {0x2014, 0x815C},
+        };
+        for (const auto& [cp, code] : kJisForms) table.reverse.emplace(cp, code);
     });
     return table;
 }
+
+}  // namespace
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
@@ -85,8 +96,6 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-}  // namespace
 
 std::uint32_t Cp932ToCodePoint(unsigned lead, unsigned trail) {
     const Cp932Table& t = Table();

@@ -51,6 +51,8 @@ std::string SjisToUtf8(const char* sjis, std::size_t len);
 std::string SjisToUtf8(const char* sjis);
 // Converts UTF-8 to CP932; characters CP932 cannot hold are dropped and counted in *refused.
 std::string Utf8ToSjis(const char* utf8, int* refused = nullptr);
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& out, std::uint32_t cp);
 // One Unicode code point of a CP932 character (1 or 2 bytes); 0xFFFD when undefined.
 std::uint32_t Cp932ToCodePoint(unsigned lead, unsigned trail);
 // CP932 bytes of a code point (1 or 2 bytes written into out), 0 when CP932 cannot hold it.

@@ -29,5 +29,6 @@ private:
 void AddCoreFiles(DataSet& set);  // EFile.bin, ver.bin
 void AddShellFiles(DataSet& set);  // ConfigMessage.txt
 void AddBootFiles(DataSet& set);  // loading screen, walking objects and their flags, common images, doll icons
+void AddSoundAndMovieSamples(DataSet& set);  // test sounds and the opening movie
 
 }  // namespace mkdata

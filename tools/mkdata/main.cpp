@@ -1,53 +1,47 @@
-// mkdata: writes the sample data set into the given folder (normally build/<dir>/dat).
-// Until the archive packer lands every file is written loose.
-#include <sys/stat.h>
-
+// mkdata: writes the sample data set into the given dat folder (the build writes build/<dir>/dat):
+// dat/vh_dat1.arc, vh_dat2.arc and vh_dat3.arc, and the loose files beside them.
+// mkdata --loose <dat folder> writes the archived folders as plain folders instead, for inspection.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "tools/mkdata/archive_output.h"
 #include "tools/mkdata/dataset.h"
 
 namespace {
 
-bool WriteLoose(const std::string& out_root, const std::string& game_path, const mkdata::Bytes& bytes) {
-    // game_path starts with "dat\"; out_root is the dat folder itself.
-    std::string rel = game_path.substr(4);
-    std::string path = out_root;
-    std::string part;
-    for (char c : rel) {
-        if (c == '\\') {
-            path += "/" + part;
-            mkdir(path.c_str(), 0755);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    path += "/" + part;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+// Every generator of the data set, one call each.
+void AddEveryFile(mkdata::DataSet& set) {
+    mkdata::AddCoreFiles(set);
+    mkdata::AddShellFiles(set);
+    mkdata::AddBootFiles(set);
+    mkdata::AddSoundAndMovieSamples(set);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: mkdata <dat folder>\n");
+    bool loose = false;
+    const char* folder = nullptr;
+    int folders = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--loose") == 0) {
+            loose = true;
+        } else {
+            folder = argv[i];
+            ++folders;
+        }
+    }
+    if (folders != 1) {
+        std::fprintf(stderr, "usage: mkdata [--loose] <dat folder>\n");
         return 2;
     }
-    std::string root = argv[1];
-    mkdir(root.c_str(), 0755);
     mkdata::DataSet set;
-    mkdata::AddCoreFiles(set);
-    mkdata::AddShellFiles(set);
-    mkdata::AddBootFiles(set);
-    for (const auto& [path, bytes] : set.Files()) {
-        if (!WriteLoose(root, path, bytes)) {
-            std::fprintf(stderr, "mkdata: cannot write %s\n", path.c_str());
-            return 1;
-        }
+    AddEveryFile(set);
+    std::string error;
+    if (!mkdata::WriteDataSet(set, folder, loose, &error)) {
+        std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+        return 1;
     }
     return 0;
 }

@@ -38,10 +38,14 @@ void KitTestQueueInput(const KitFrameInput& input);  // one entry applied per Ki
 void KitTestSetInput(const KitFrameInput& input);    // held while the queue is empty
 void KitTestSetPadCount(int n);
 void KitTestRequestQuit();  // as if the window were closed
-void KitTestTypeText(const char* utf8);
-void KitTestCompose(const char* utf8, int caret);
+// Text-field input, pushed as SDL events that the next KitPumpMessages delivers (after KitStartup).
+void KitTestTypeText(const char* utf8);            // committed text
+void KitTestCompose(const char* utf8, int caret);  // the IME's composition; "" ends it
+// Presses and releases the key with that kit key code (kKeyEnter, kKeyEscape, kKeyBackspace, ...) as
+// SDL key events; kKitTestCtrl added to the code holds Ctrl (kKeyV | kKitTestCtrl pastes).
+constexpr int kKitTestCtrl = 0x100;
 void KitTestPressKey(int code);
-void KitTestSetClipboard(const char* utf8);
+void KitTestSetClipboard(const char* utf8);  // after KitStartup
 void KitTestSetLocalTime(const KitDateTime& t);
 
 // Message boxes not shown because the kit runs headless, oldest first (Shift-JIS texts).
