@@ -1,9 +1,6 @@
 // Stand-ins of the menus' services (see menu_scenes.h): the scenes hand back to the field at once; the
 // loaders read what start-up and the ending need.
-#include <algorithm>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/scenes.h"
@@ -60,18 +57,10 @@ const std::int32_t* LoadEndingState() {
     UseGameArchives();
     const int h = KitFileOpen("dat\\vh_dat1\\ending\\endingState.csv", 0);
     if (h <= 0) return ending_times;
-    // One decimal value a line; blank lines are skipped and the first line that holds no number ends
-    // the table.
-    char line[64];
-    int count = 0;
-    while (count < kEndingSceneCount && KitFileReadLine(line, sizeof(line), h) >= 0) {
-        const char* p = line;
-        while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
-        if (*p == '\0') continue;
-        char* end = nullptr;
-        const long value = std::strtol(p, &end, 10);
-        if (end == p) break;
-        ending_times[count++] = static_cast<std::int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+    for (int i = 0; i < kEndingSceneCount; ++i) {
+        int value = 0;
+        if (KitFileScan(h, "%d\r\n", &value) != 1) break;
+        ending_times[i] = value;
     }
     KitReleaseHandle(h);
     return ending_times;

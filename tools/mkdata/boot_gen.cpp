@@ -70,12 +70,14 @@ void AddMapObjects(DataSet& set) {
         for (int row = 0; row < 4; ++row)
             for (int step = 0; step < 3; ++step) {
                 const int x = step * 32, y = row * 32;
-                sheet.FillCircle(x + 16, y + 9, 6, {250, 220, 190, 255});  // head
-                sheet.FillRect(x + 10, y + 15, 12, 10, body);               // body
-                const int stride = step == 0 ? 0 : (step == 1 ? -3 : 3);     // legs apart when walking
-                sheet.FillRect(x + 11 + stride, y + 25, 4, 6, kInk);
-                sheet.FillRect(x + 17 - stride, y + 25, 4, 6, kInk);
-                sheet.DrawLabel(x + 1, y + 1, std::to_string(row), kWhite);  // the facing row
+                // The figure keeps to the cell's upper 24 rows: the loading screen shows the walker
+                // four times enlarged at its bottom edge, where only those rows are on screen.
+                sheet.FillCircle(x + 16, y + 6, 5, {250, 220, 190, 255});  // head
+                sheet.FillRect(x + 10, y + 11, 12, 8, body);               // body
+                const int stride = step == 0 ? 0 : (step == 1 ? -3 : 3);    // legs apart when walking
+                sheet.FillRect(x + 11 + stride, y + 19, 4, 5, kInk);
+                sheet.FillRect(x + 17 - stride, y + 19, 4, 5, kInk);
+                sheet.DrawLabel(x + 1, y + 1, std::to_string(row), kInk);  // the facing row
             }
         AddPng(set, "dat\\vh_dat3\\map\\obj\\" + std::to_string(id) + ".png", sheet);
     }
