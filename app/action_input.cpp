@@ -16,18 +16,22 @@ std::uint8_t input_disabled = 0;
 namespace {
 
 constexpr std::uint8_t kDefaultKeys[kActionCount] = {
-    kKeyDown, kKeyLeft, kKeyRight, kKeyUp, kKeyS, kKeyZ, kKeyX, kKeyC, kKeyA, kKeyD, kKeyQ, kKeyE,
-    kKeySpace, kKeyLeftShift,
+    kKeyDown, kKeyLeft, kKeyRight, kKeyUp, kKeyS, kKeyZ,     kKeyX,
+    kKeyC,    kKeyA,    kKeyD,     kKeyQ,  kKeyE, kKeySpace, kKeyLeftShift,
 };
 // Space and left Shift take buttons 13 and 12: crossed on purpose.
 constexpr std::uint8_t kDefaultSlots[kActionCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 12};
 
 void UpdateHold(int& counter, bool held) {
-    if (held) ++counter;
-    else counter = counter > 0 ? -1 : 0;
+    if (held)
+        ++counter;
+    else
+        counter = counter > 0 ? -1 : 0;
 }
 
-int PolledPads() { return std::clamp(pad_count, 0, kMaxPads); }
+int PolledPads() {
+    return std::clamp(pad_count, 0, kMaxPads);
+}
 
 }  // namespace
 
@@ -72,7 +76,9 @@ void PollInput() {
     }
 }
 
-int GetKeyHold(int key) { return input_disabled ? 0 : key_hold[key & 255]; }
+int GetKeyHold(int key) {
+    return input_disabled ? 0 : key_hold[key & 255];
+}
 
 int GetActionInput(int action) {
     if (input_disabled) return 0;

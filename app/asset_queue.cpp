@@ -26,8 +26,8 @@ std::unordered_map<int*, int> newest_request_of;
 
 bool SameRequest(int index, const LoadRequest& r, const char* path) {
     const LoadRequest& q = load_queue[index];
-    return q.kind == r.kind && q.keep_mode == r.keep_mode && std::memcmp(q.grid, r.grid, sizeof(r.grid)) == 0 &&
-           load_queue_names[index] == path;
+    return q.kind == r.kind && q.keep_mode == r.keep_mode &&
+           std::memcmp(q.grid, r.grid, sizeof(r.grid)) == 0 && load_queue_names[index] == path;
 }
 
 bool Enqueue(const LoadRequest& request, const char* path) {
@@ -49,27 +49,27 @@ bool Enqueue(const LoadRequest& request, const char* path) {
 void Issue(const LoadRequest& r, const char* path) {
     int* t = r.target;
     switch (r.kind) {
-    case LoadKindImage: *t = KitLoadImage(path, 0); break;
-    case LoadKindImageGrid: {
-        // A failed sheet must not leave cells at 0, or they would be queued again for ever.
-        if (KitLoadImageGrid(path, r.grid[0], r.grid[1], r.grid[2], r.grid[3], r.grid[4], t, 0) != 0) {
-            for (int i = 0; i < r.grid[0]; ++i)
-                if (t[i] == 0) t[i] = -1;
-            *t = -1;
+        case LoadKindImage: *t = KitLoadImage(path, 0); break;
+        case LoadKindImageGrid: {
+            // A failed sheet must not leave cells at 0, or they would be queued again for ever.
+            if (KitLoadImageGrid(path, r.grid[0], r.grid[1], r.grid[2], r.grid[3], r.grid[4], t, 0) != 0) {
+                for (int i = 0; i < r.grid[0]; ++i)
+                    if (t[i] == 0) t[i] = -1;
+                *t = -1;
+            }
+            break;
         }
-        break;
-    }
-    case LoadKindSound:
-        if (r.keep_mode != 0) KitSetSoundKeepMode(r.keep_mode);
-        *t = KitLoadSound(path, 3, -1);
-        if (r.keep_mode != 0) KitSetSoundKeepMode(0);
-        break;
-    case LoadKindImageOpt: *t = KitLoadImageOpt(path); break;
-    case LoadKindFile: *t = KitLoadWholeFile(path); break;
-    default:
-        KitLogFormat("%sのファイル形式が不明です。\n", path);
-        *t = -1;
-        break;
+        case LoadKindSound:
+            if (r.keep_mode != 0) KitSetSoundKeepMode(r.keep_mode);
+            *t = KitLoadSound(path, 3, -1);
+            if (r.keep_mode != 0) KitSetSoundKeepMode(0);
+            break;
+        case LoadKindImageOpt: *t = KitLoadImageOpt(path); break;
+        case LoadKindFile: *t = KitLoadWholeFile(path); break;
+        default:
+            KitLogFormat("%sのファイル形式が不明です。\n", path);
+            *t = -1;
+            break;
     }
 }
 
@@ -89,7 +89,8 @@ bool QueueLoadGraphAlt(const char* path, int* slot) {
     return Enqueue(r, path);
 }
 
-bool QueueLoadDivGraph(int* handles, const char* path, int count, int across, int down, int cell_w, int cell_h) {
+bool QueueLoadDivGraph(int* handles, const char* path, int count, int across, int down, int cell_w,
+                       int cell_h) {
     LoadRequest r;
     r.kind = LoadKindImageGrid;
     r.target = handles;
@@ -155,7 +156,8 @@ void ClearAssetLoadQueue() {
 
 int ReadBinaryFile(int size, const char* path, void* out) {
     const std::int64_t file_size = KitFileSize(path);
-    const bool size_ok = size >= 0 && file_size >= 0 && static_cast<std::int32_t>(file_size & 0xFFFFFFFF) == size;
+    const bool size_ok =
+        size >= 0 && file_size >= 0 && static_cast<std::int32_t>(file_size & 0xFFFFFFFF) == size;
     const int h = size_ok ? KitFileOpen(path, 0) : 0;
     if (h <= 0) {
         KitLogFormat("%sが開けません\n", path);

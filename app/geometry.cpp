@@ -3,23 +3,37 @@
 
 #include <cmath>
 
-bool PointInRect(const Rect& rect, Vec2 p) { return rect.l <= p.x && p.x < rect.r && rect.t <= p.y && p.y < rect.b; }
+bool PointInRect(const Rect& rect, Vec2 p) {
+    return rect.l <= p.x && p.x < rect.r && rect.t <= p.y && p.y < rect.b;
+}
 
-bool PointOutsideRect(const Rect& rect, Vec2 p) { return !PointInRect(rect, p); }
+bool PointOutsideRect(const Rect& rect, Vec2 p) {
+    return !PointInRect(rect, p);
+}
 
-bool VecEqual(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
-Vec2 VecAdd(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-Vec2 VecSubScalar(Vec2 v, float s) { return {v.x - s, v.y - s}; }
-Vec2 VecAddScalar(Vec2 v, int n) { return {v.x + static_cast<float>(n), v.y + static_cast<float>(n)}; }
-Vec2 VecScale(Vec2 v, int n) { return {v.x * static_cast<float>(n), v.y * static_cast<float>(n)}; }
+bool VecEqual(Vec2 a, Vec2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+Vec2 VecAdd(Vec2 a, Vec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Vec2 VecSubScalar(Vec2 v, float s) {
+    return {v.x - s, v.y - s};
+}
+Vec2 VecAddScalar(Vec2 v, int n) {
+    return {v.x + static_cast<float>(n), v.y + static_cast<float>(n)};
+}
+Vec2 VecScale(Vec2 v, int n) {
+    return {v.x * static_cast<float>(n), v.y * static_cast<float>(n)};
+}
 
 Vec2 DirectionVector(std::uint8_t code) {
     switch (code) {
-    case kDirDown: return {0.0f, 1.0f};
-    case kDirLeft: return {-1.0f, 0.0f};
-    case kDirRight: return {1.0f, 0.0f};
-    case kDirUp: return {0.0f, -1.0f};
-    default: return {0.0f, 0.0f};
+        case kDirDown: return {0.0f, 1.0f};
+        case kDirLeft: return {-1.0f, 0.0f};
+        case kDirRight: return {1.0f, 0.0f};
+        case kDirUp: return {0.0f, -1.0f};
+        default: return {0.0f, 0.0f};
     }
 }
 
@@ -40,7 +54,9 @@ std::uint8_t DirectionFromVector(float dx, float dy) {
     return kDirNone;
 }
 
-Vec2 VectorFromAngle(float angle, float length) { return {std::cos(angle) * length, std::sin(angle) * length}; }
+Vec2 VectorFromAngle(float angle, float length) {
+    return {std::cos(angle) * length, std::sin(angle) * length};
+}
 
 Vec2 VectorFromAngleD(float length, double angle) {
     return {static_cast<float>(std::cos(angle) * length), static_cast<float>(std::sin(angle) * length)};

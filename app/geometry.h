@@ -12,7 +12,7 @@ struct Rect {
     int l = 0, t = 0, r = 0, b = 0;
 };
 
-constexpr double kPi = 3.14159265358979323846;     // 6 x asin(0.5)
+constexpr double kPi = 3.14159265358979323846;  // 6 x asin(0.5)
 constexpr Vec2 kScreenCenter{480.0f, 360.0f};
 constexpr Vec2 kScreenQuarter{240.0f, 180.0f};
 struct ScreenSize {

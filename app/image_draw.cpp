@@ -4,7 +4,9 @@
 #include "kit/gfx.h"
 
 namespace {
-int ScaledSize(int size, float scale) { return static_cast<int>(size * scale + 0.5); }
+int ScaledSize(int size, float scale) {
+    return static_cast<int>(size * scale + 0.5);
+}
 }  // namespace
 
 void ReleaseGraph(int* handle) {
@@ -28,7 +30,8 @@ void DrawGraphScaled(int x, int image, int y, float scale, int trans) {
 void DrawGraphScaledF(int image, float x, float y, float scale) {
     int w = 0, h = 0;
     KitGetImageSize(image, &w, &h);
-    KitDrawImageStretched(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + ScaledSize(w, scale)),
+    KitDrawImageStretched(static_cast<int>(x), static_cast<int>(y),
+                          static_cast<int>(x + ScaledSize(w, scale)),
                           static_cast<int>(y + ScaledSize(h, scale)), image, 1);
 }
 
@@ -37,7 +40,8 @@ void DrawGraphInRect(int image, float x, float y, float width, float height) {
                           static_cast<int>(y + height), image, 1);
 }
 
-void DrawGraphQuadCentered(int image, float x, float y, float top_w, float left_h, float right_h, float bottom_w) {
+void DrawGraphQuadCentered(int image, float x, float y, float top_w, float left_h, float right_h,
+                           float bottom_w) {
     KitDrawImageQuadF(x - top_w / 2, y - left_h / 2, x + top_w / 2, y - right_h / 2, x + bottom_w / 2,
                       y + right_h / 2, x - bottom_w / 2, y + left_h / 2, image, 0);
 }

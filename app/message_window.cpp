@@ -16,7 +16,9 @@ namespace {
 
 constexpr const char* kGothicFace = "ＭＳ ゴシック";
 
-char* LineAt(int k) { return message_window.lines + k * kMessageLineBytes; }
+char* LineAt(int k) {
+    return message_window.lines + k * kMessageLineBytes;
+}
 
 void NewLine() {
     MessageWindow& w = message_window;
@@ -203,7 +205,8 @@ void DrawMessage(int font, int x, int y, unsigned colour, int gap, double scale)
         if (scale == 0.0 || scale == 1.0)
             KitDrawText(x, y + i * (gap + h), line, colour, font, 0, 0);
         else
-            KitDrawTextScaled(x, static_cast<int>(y + i * (scale * h + gap)), scale, scale, line, colour, font, 0, 0);
+            KitDrawTextScaled(x, static_cast<int>(y + i * (scale * h + gap)), scale, scale, line, colour,
+                              font, 0, 0);
     }
 }
 
@@ -218,7 +221,9 @@ int GetMessageWidth(int font) {
     return widest;
 }
 
-int MessageWaitFrames() { return settings_block.message_speed == 1 ? 45 : 30; }
+int MessageWaitFrames() {
+    return settings_block.message_speed == 1 ? 45 : 30;
+}
 
 void ResetMessageWindow() {
     const int setting = settings_block.message_speed;

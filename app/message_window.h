@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-constexpr int kMessageLineBytes = 53;   // bytes per line, terminator included
+constexpr int kMessageLineBytes = 53;  // bytes per line, terminator included
 constexpr int kMessageLineCount = 3;
 constexpr int kMessageBufferBytes = 160;
 constexpr int kMessageSoftLimit = kMessageLineBytes - 9;  // a character at this column starts a new line
@@ -22,7 +22,7 @@ struct MessageWindow {
     int position = 0;        // byte index of the next character of the caller's text
     std::uint8_t speed = 0;  // frames per character; 0 = up to the next stop at once
     int speed_counter = 0;
-    int pause_counter = 0;   // counts calls of a \w pause; not reset by ClearMessage
+    int pause_counter = 0;  // counts calls of a \w pause; not reset by ClearMessage
     std::uint8_t wait_state = kMessageTyping;
     std::uint8_t hang_used = 0;  // a punctuation mark already hangs past the soft limit
 };

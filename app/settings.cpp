@@ -80,9 +80,13 @@ T Checked(T value, bool in_range, T fallback, int* mended) {
     return fallback;
 }
 
-std::uint8_t CheckedFlag(std::uint8_t flag, int* mended) { return Checked<std::uint8_t>(flag, flag <= 1, 1, mended); }
+std::uint8_t CheckedFlag(std::uint8_t flag, int* mended) {
+    return Checked<std::uint8_t>(flag, flag <= 1, 1, mended);
+}
 
-bool InRange(std::int32_t v, int count) { return v >= 0 && v < count; }
+bool InRange(std::int32_t v, int count) {
+    return v >= 0 && v < count;
+}
 
 }  // namespace
 
@@ -97,14 +101,17 @@ int MendSettingsRecord(SettingsRecord* r) {
         ++mended;
     }
     r->windowed = CheckedFlag(r->windowed, &mended);
-    r->bgm_volume_percent = Checked<std::uint8_t>(r->bgm_volume_percent, r->bgm_volume_percent <= 100, 100, &mended);
-    r->se_volume_percent = Checked<std::uint8_t>(r->se_volume_percent, r->se_volume_percent <= 100, 100, &mended);
+    r->bgm_volume_percent =
+        Checked<std::uint8_t>(r->bgm_volume_percent, r->bgm_volume_percent <= 100, 100, &mended);
+    r->se_volume_percent =
+        Checked<std::uint8_t>(r->se_volume_percent, r->se_volume_percent <= 100, 100, &mended);
     const std::uint8_t speed = r->message_speed;
     r->message_speed = Checked<std::uint8_t>(speed, speed == 1 || speed == 3 || speed == 6, 3, &mended);
     r->skip_battle_animation = CheckedFlag(r->skip_battle_animation, &mended);
     mended += MendKeyConfig(&r->keys);
     r->net_rule = Checked(r->net_rule, InRange(r->net_rule, kNetRuleCount), 0, &mended);
-    r->net_avatar = Checked(r->net_avatar, r->net_avatar == -1 || InRange(r->net_avatar, kNetAvatarCount), -1, &mended);
+    r->net_avatar =
+        Checked(r->net_avatar, r->net_avatar == -1 || InRange(r->net_avatar, kNetAvatarCount), -1, &mended);
     r->net_title_index = Checked(r->net_title_index, InRange(r->net_title_index, kNetTitleCount), 0, &mended);
     if (std::memchr(r->net_name, 0, sizeof(r->net_name)) == nullptr) {
         r->net_name[sizeof(r->net_name) - 1] = 0;
@@ -140,7 +147,8 @@ void LoadSettings() {
 
     TextLines help;
     LoadTextLines("message", kHelpLineCount, "ConfigMessage.txt", "dat\\vh_dat1\\common\\message", &help);
-    for (int i = 0; i < kHelpLineCount; ++i) KitSjisCopy(config_help_lines[i], kHelpLineBytes, GetTextLine(i, help));
+    for (int i = 0; i < kHelpLineCount; ++i)
+        KitSjisCopy(config_help_lines[i], kHelpLineBytes, GetTextLine(i, help));
     FreeTextLines(&help);
 }
 
@@ -178,7 +186,8 @@ void LoadTextLines(const char* key, int count, const char* file, const char* fol
     if (h > 0) {
         // Lines longer than the buffer are cut on a character boundary by the reader.
         char buf[256];
-        while (read < count && KitFileReadLine(buf, sizeof(buf), h) >= 0) out->lines[static_cast<std::size_t>(read++)] = buf;
+        while (read < count && KitFileReadLine(buf, sizeof(buf), h) >= 0)
+            out->lines[static_cast<std::size_t>(read++)] = buf;
         KitReleaseHandle(h);
     }
     for (int i = 0; i < count; ++i) {
@@ -192,7 +201,8 @@ void LoadTextLines(const char* key, int count, const char* file, const char* fol
 }
 
 const char* GetTextLine(int index, const TextLines& lines) {
-    if (index < 0 || index >= lines.count || static_cast<std::size_t>(index) >= lines.lines.size()) return nullptr;
+    if (index < 0 || index >= lines.count || static_cast<std::size_t>(index) >= lines.lines.size())
+        return nullptr;
     return lines.lines[static_cast<std::size_t>(index)].c_str();
 }
 

@@ -12,7 +12,7 @@
 
 #pragma pack(push, 1)
 struct SettingsRecord {
-    float window_width;                  // client size in windowed mode
+    float window_width;  // client size in windowed mode
     float window_height;
     std::uint8_t windowed;               // 1 window, 0 full screen
     std::uint8_t bgm_volume_percent;     // 0-100
@@ -20,20 +20,20 @@ struct SettingsRecord {
     std::uint8_t message_speed;          // frames per typed character: 6, 3 or 1
     std::uint8_t skip_battle_animation;  // 1 = skill animations skipped
     KeyConfig keys;
-    std::int32_t net_rule;               // 0-2
-    std::int32_t net_avatar;             // 0-31, -1 none yet
-    std::int32_t net_title_index;        // 0-44
-    char net_name[32];                   // Shift-JIS, zero-terminated
+    std::int32_t net_rule;         // 0-2
+    std::int32_t net_avatar;       // 0-31, -1 none yet
+    std::int32_t net_title_index;  // 0-44
+    char net_name[32];             // Shift-JIS, zero-terminated
     std::int32_t net_port;
-    std::int32_t net_bgm;                // 0-14
+    std::int32_t net_bgm;  // 0-14
     std::uint8_t net_show_nicknames;
-    std::uint8_t profile_companion;      // 0 companion doll, 2 a character, 1 nobody
+    std::uint8_t profile_companion;  // 0 companion doll, 2 a character, 1 nobody
     std::uint8_t window_lock;
     std::uint8_t half_drawing;
-    std::uint8_t net_team;               // 0-5
+    std::uint8_t net_team;  // 0-5
     std::uint8_t net_save_replays;
     std::uint8_t net_no_statistics;
-    std::uint8_t reserved[249];          // written back as read
+    std::uint8_t reserved[249];  // written back as read
 };
 #pragma pack(pop)
 static_assert(sizeof(SettingsRecord) == 461);
@@ -61,7 +61,7 @@ constexpr int kHelpLineCount = 10;
 constexpr int kHelpLineBytes = 53;
 
 extern SettingsRecord settings_block;
-extern SettingsRecord settings_defaults;  // the record after the defaults, before the file was read
+extern SettingsRecord settings_defaults;   // the record after the defaults, before the file was read
 extern std::uint8_t settings_file_loaded;  // 1 when the file was read at start-up or saved since
 extern char config_help_lines[kHelpLineCount][kHelpLineBytes];  // the settings screen's help texts
 

@@ -18,7 +18,9 @@ int TextWidth(const char* text, int font) {
     return KitTextWidth(text, static_cast<int>(std::strlen(text)), font, 0);
 }
 
-int UsableFont(int font) { return KitIsFontValid(font) ? font : message_font; }
+int UsableFont(int font) {
+    return KitIsFontValid(font) ? font : message_font;
+}
 
 int FontHeight(int font) {
     int size = 0;
@@ -36,7 +38,8 @@ void DrawStringRight(int x, int font, const char* text, int y, unsigned colour) 
     KitDrawText(x - TextWidth(text, font), y, text, colour, font, 0, 0);
 }
 
-void DrawStringScaledCentered(int x, int y, unsigned colour, double sx, double sy, const char* text, int font) {
+void DrawStringScaledCentered(int x, int y, unsigned colour, double sx, double sy, const char* text,
+                              int font) {
     const int w = TextWidth(text, font);
     KitDrawTextScaled(static_cast<int>(x - sx * (w / 2)), y, sx, sy, text, colour, font, 0, 0);
 }
@@ -105,7 +108,8 @@ int DrawWrappedText(int x1, int y, int x2, const char* text, unsigned colour, in
     return 0;
 }
 
-int DrawWrappedTextScaled(int x1, int y, int x2, const char* text, unsigned colour, int font, double sx, double sy) {
+int DrawWrappedTextScaled(int x1, int y, int x2, const char* text, unsigned colour, int font, double sx,
+                          double sy) {
     if (x2 < x1) return -1;
     font = UsableFont(font);
     const int h = FontHeight(font);
@@ -119,7 +123,8 @@ int DrawWrappedTextScaled(int x1, int y, int x2, const char* text, unsigned colo
     return 0;
 }
 
-void DrawCenteredLinesScaled(int x, int y, unsigned colour, int font, double sx, double sy, const char* text) {
+void DrawCenteredLinesScaled(int x, int y, unsigned colour, int font, double sx, double sy,
+                             const char* text) {
     font = UsableFont(font);
     const int h = FontHeight(font);
     const auto lines = SplitTextLines(text, 0.0, nullptr);

@@ -16,7 +16,8 @@ constexpr int kWrapMaxLineBytes = 255;
 // Single lines, edge colour 0. w is the text's width in the font.
 void DrawStringCentered(int x, int font, const char* text, int y, unsigned colour);  // at x - w / 2
 void DrawStringRight(int x, int font, const char* text, int y, unsigned colour);     // at x - w
-void DrawStringScaledCentered(int x, int y, unsigned colour, double sx, double sy, const char* text, int font);
+void DrawStringScaledCentered(int x, int y, unsigned colour, double sx, double sy, const char* text,
+                              int font);
 void DrawStringScaledRight(int x, int y, unsigned colour, double sx, double sy, const char* text, int font);
 
 // Splits text into lines: the two characters backslash and n break a line, a raw LF is ignored, a
@@ -28,7 +29,8 @@ std::vector<std::string> SplitTextLines(const char* text, double max_width,
 
 // Wrapped at the text's breaks and at the width x2 - x1; -1 without drawing when x2 < x1.
 int DrawWrappedText(int x1, int y, int x2, const char* text, unsigned colour, int font);
-int DrawWrappedTextScaled(int x1, int y, int x2, const char* text, unsigned colour, int font, double sx, double sy);
+int DrawWrappedTextScaled(int x1, int y, int x2, const char* text, unsigned colour, int font, double sx,
+                          double sy);
 // Each line centred on x, broken only at the text's breaks.
 void DrawCenteredLinesScaled(int x, int y, unsigned colour, int font, double sx, double sy, const char* text);
 

@@ -108,6 +108,10 @@ bool ReadWholeGameFile(const char* path, std::vector<std::uint8_t>* out) {
     if (ok && size > 0) ok = archive::ArchiveDirRead(out->data(), out->size(), 1, rh) == 1;
     archive::ArchiveDirClose(rh);
     if (!ok) out->clear();
+    // Tests: every load read on the main thread costs the virtual time the test asked for, so the
+    // game's per-frame load budget can be exercised.
+    if (ok && VirtualClock() && core().test.load_cost_ms > 0 && SDL_ThreadID() == core().main_thread)
+        AdvanceVirtualMs(core().test.load_cost_ms);
     return ok;
 }
 

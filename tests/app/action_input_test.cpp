@@ -1,10 +1,11 @@
 // Hold counters, action queries, key assignment defaults and pad-button capture, over input injected
 // frame by frame into a headless kit.
+#include "app/action_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "app/action_input.h"
 #include "app/main_loop_state.h"
 #include "app_test_support.h"
 
@@ -17,7 +18,7 @@ T V(T value) {
 }
 
 class ActionInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(KitTestBegin(KitTestOptions{}), 0);
         ASSERT_EQ(KitStartup(), 0);
@@ -74,7 +75,9 @@ TEST_F(ActionInput, DisabledInputReadsZeroWhileCountersKeepCounting) {
 }
 
 TEST_F(ActionInput, ActionMergesItsKeyAndPadCounters) {
-    struct Row { int pad, key, expected; };
+    struct Row {
+        int pad, key, expected;
+    };
     const Row rows[] = {{0, 3, 3}, {-1, 2, 2}, {-1, 0, -1}, {0, -1, -1}, {5, 2, 5}, {3, -1, 3}, {0, 0, 0}};
     for (const Row& r : rows) {
         pad_hold[1][5] = r.pad;  // confirm: pad 1 slot 5, key Z
@@ -90,9 +93,9 @@ TEST_F(ActionInput, ActionMergesItsKeyAndPadCounters) {
 
 TEST_F(ActionInput, PadDirectionsComeFromBitsOrTheHatAndButtonsFromTheirBits) {
     KitFrameInput in = app_test::NoInput();
-    in.pad_hat[0] = 18000;        // pad 1: hat down
-    in.pad_bits[1] = 1u << 2;     // pad 2: stick right
-    in.pad_bits[1] |= 1u << 31;   // pad 2: the last button bit
+    in.pad_hat[0] = 18000;       // pad 1: hat down
+    in.pad_bits[1] = 1u << 2;    // pad 2: stick right
+    in.pad_bits[1] |= 1u << 31;  // pad 2: the last button bit
     Frame(in);
     EXPECT_EQ(pad_hold[1][0], 1);
     EXPECT_EQ(pad_hold[1][3], 0);
@@ -101,7 +104,9 @@ TEST_F(ActionInput, PadDirectionsComeFromBitsOrTheHatAndButtonsFromTheirBits) {
     EXPECT_EQ(GetActionInput(0), 1) << "down is pad 1 slot 0";
 
     // Each hat position of a direction, and a diagonal that counts for none.
-    struct Hat { int hundredths, slot; };
+    struct Hat {
+        int hundredths, slot;
+    };
     const Hat hats[] = {{0, 3}, {9000, 2}, {18000, 0}, {27000, 1}, {4500, -1}, {22500, -1}};
     for (const Hat& h : hats) {
         std::memset(pad_hold, 0, sizeof(pad_hold));
@@ -118,7 +123,8 @@ TEST_F(ActionInput, DefaultAssignmentIsTheExpected140Bytes) {
     std::memset(&out, 0xAB, sizeof(out));
     std::memset(key_config.reserved, 0x5A, sizeof(key_config.reserved));
     EXPECT_EQ(SetDefaultKeyConfig(&out), &out);
-    const unsigned char keys[14] = {0xD0, 0xCB, 0xCD, 0xC8, 0x1F, 0x2C, 0x2D, 0x2E, 0x1E, 0x20, 0x10, 0x12, 0x39, 0x2A};
+    const unsigned char keys[14] = {0xD0, 0xCB, 0xCD, 0xC8, 0x1F, 0x2C, 0x2D,
+                                    0x2E, 0x1E, 0x20, 0x10, 0x12, 0x39, 0x2A};
     const unsigned char slots[14] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 12};
     const auto* bytes = reinterpret_cast<const unsigned char*>(&out);
     for (int a = 0; a < 14; ++a) {

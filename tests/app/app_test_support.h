@@ -2,12 +2,12 @@
 // input injection, and file helpers inside the game folder.
 #pragma once
 
+#include <ftw.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ftw.h>
 #include <string>
 #include <vector>
 
@@ -18,19 +18,21 @@ namespace app_test {
 
 // A fresh folder under /tmp, removed with everything in it at the end.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         char name[] = "/tmp/vornhal_app_XXXXXX";
         if (char* made = mkdtemp(name)) path_ = made;
     }
     ~TempFolder() {
         if (!path_.empty())
-            nftw(path_.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return std::remove(p); },
-                 16, FTW_DEPTH | FTW_PHYS);
+            nftw(
+                path_.c_str(),
+                [](const char* p, const struct stat*, int, struct FTW*) { return std::remove(p); }, 16,
+                FTW_DEPTH | FTW_PHYS);
     }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -1,19 +1,21 @@
 // The asset load queue frame by frame over the kit's virtual clock (newest first, the 16 ms budget,
 // overflow and its recovery, failed loads), and the exact-size reader.
+#include "app/asset_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/asset_queue.h"
 #include "app/main_loop_state.h"
 #include "app_test_support.h"
+#include "tools/mkdata/image_gen.h"
 
 namespace {
 
 class AssetQueue : public ::testing::Test {
-protected:
+  protected:
     void StartKit(int load_cost_ms = 0) {
         KitTestOptions options;
         options.game_folder = folder_.path().c_str();
@@ -113,6 +115,61 @@ TEST_F(AssetQueue, FailedSheetMarksEveryCell) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(cells[i], -1) << "cell " << i << " must not be queued again";
 }
 
+TEST_F(AssetQueue, RealFilesLoadThroughEveryKindAndTheNewestRequestWins) {
+    const mkdata::Bytes pic = mkdata::Canvas(4, 4, {0, 128, 255, 255}).EncodePng();
+    app_test::WriteGameFile("pic.png", pic.data(), pic.size());
+    const mkdata::Bytes sheet = mkdata::Canvas(64, 32, {255, 255, 0, 255}).EncodePng();
+    app_test::WriteGameFile("sheet.png", sheet.data(), sheet.size());
+    const unsigned char map_bytes[5] = {9, 8, 7, 6, 5};
+    app_test::WriteGameFile("map.bin", map_bytes, sizeof(map_bytes));
+
+    int newer_wins = 0, older_loses = 0, wipe = 0, map = 0;
+    int cells[8] = {};
+    QueueLoadGraph("missing.png", &newer_wins);
+    QueueLoadGraph("pic.png", &newer_wins);
+    QueueLoadGraph("pic.png", &older_loses);
+    QueueLoadGraph("missing.png", &older_loses);
+    QueueLoadGraphAlt("pic.png", &wipe);
+    QueueLoadDivGraph(cells, "sheet.png", 8, 4, 2, 16, 16);
+    QueueLoadFile("map.bin", &map);
+    RunAssetLoadQueue();
+    EXPECT_EQ(CountPendingLoads(), 0);
+    EXPECT_GT(newer_wins, 0);
+    EXPECT_EQ(older_loses, -1);
+    EXPECT_GT(wipe, 0);
+    int w = 0, h = 0;
+    EXPECT_EQ(KitGetImageSize(wipe, &w, &h), 0);
+    EXPECT_EQ(w, 4);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(cells[i], cells[0] + i) << "cells are consecutive handles";
+    EXPECT_GT(cells[0], 0);
+    ASSERT_GT(map, 0);
+    ASSERT_EQ(KitWholeFileSize(map), 5);
+    EXPECT_EQ(std::memcmp(KitWholeFileData(map), map_bytes, 5), 0);
+}
+
+TEST_F(AssetQueue, LoadsThatCostTimeSpreadOverFramesWhileTheSceneRequeuesEveryFrame) {
+    StartKit(5);  // every load costs 5 virtual ms
+    const mkdata::Bytes pic = mkdata::Canvas(4, 4, {0, 128, 255, 255}).EncodePng();
+    app_test::WriteGameFile("pic.png", pic.data(), pic.size());
+    int slots[10] = {};
+    const int per_frame[] = {4, 4, 2};  // issued at 0, 5, 10 and 15 ms of the frame; not at 20
+    const int pending_after[] = {6, 2, 0};
+    for (int frame = 0; frame < 3; ++frame) {
+        // The scene's loading state queues its whole list every frame.
+        for (int& s : slots) QueueLoadGraph("pic.png", &s);
+        EXPECT_EQ(CountPendingLoads(), 10 - 4 * frame) << "frame " << frame << ": no copies pile up";
+        RunAssetLoadQueue();
+        EXPECT_EQ(loads_this_frame, per_frame[frame]) << "frame " << frame;
+        EXPECT_EQ(CountPendingLoads(), pending_after[frame]) << "frame " << frame;
+        NewFrame();
+    }
+    for (int i = 0; i < 10; ++i) EXPECT_GT(slots[i], 0) << "slot " << i;
+    // Newest first: the last four slots were loaded in the first frame, so they got the first handles.
+    EXPECT_LT(slots[9], slots[8]);
+    EXPECT_LT(slots[6], slots[5]);
+    EXPECT_LT(slots[6], slots[0]);
+}
+
 TEST_F(AssetQueue, ReadBinaryFileLeavesTheBufferAloneOnAnyMismatch) {
     const unsigned char version[4] = {0x56, 0x08, 0x00, 0x00};
     KitCreateDirectory("dat");
@@ -124,8 +181,12 @@ TEST_F(AssetQueue, ReadBinaryFileLeavesTheBufferAloneOnAnyMismatch) {
     EXPECT_EQ(ReadBinaryFile(4, "dat\\ver.bin", &value), 0);
     EXPECT_EQ(value, 2134);
 
-    struct Row { int size; const char* path; };
-    const Row bad[] = {{4, "dat\\long.bin"}, {6, "dat\\long.bin"}, {4, "dat\\missing.bin"}, {-1, "dat\\missing.bin"}};
+    struct Row {
+        int size;
+        const char* path;
+    };
+    const Row bad[] = {
+        {4, "dat\\long.bin"}, {6, "dat\\long.bin"}, {4, "dat\\missing.bin"}, {-1, "dat\\missing.bin"}};
     for (const Row& r : bad) {
         unsigned char buf[8];
         std::memset(buf, 0xEE, sizeof(buf));

@@ -1,17 +1,20 @@
 // Rectangles, directions, vectors from angles and the approach step, as tables.
+#include "app/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "app/geometry.h"
 
 namespace {
 
 TEST(Geometry, PointInRectTakesLeftAndTopEdgesOnly) {
     const Rect r{10, 20, 30, 40};
-    struct Row { float x, y; bool inside; };
-    const Row rows[] = {{10, 20, true}, {29.9f, 39.9f, true}, {30, 25, false}, {15, 40, false},
-                        {9.99f, 25, false}, {15, 19.99f, false}};
+    struct Row {
+        float x, y;
+        bool inside;
+    };
+    const Row rows[] = {{10, 20, true},  {29.9f, 39.9f, true}, {30, 25, false},
+                        {15, 40, false}, {9.99f, 25, false},   {15, 19.99f, false}};
     for (const Row& p : rows) {
         EXPECT_EQ(PointInRect(r, {p.x, p.y}), p.inside) << p.x << "," << p.y;
         EXPECT_EQ(PointOutsideRect(r, {p.x, p.y}), !p.inside);
@@ -19,8 +22,12 @@ TEST(Geometry, PointInRectTakesLeftAndTopEdgesOnly) {
 }
 
 TEST(Geometry, DirectionsFromVectorsAndTurns) {
-    struct FromVector { float dx, dy; int dir; };
-    const FromVector rows[] = {{1, -1, 0}, {0, 0, 0}, {2, 1, 3}, {-2, 1, 2}, {-0.0f, -1, 4}, {0.5f, 3, 1}, {0, 2, 1}};
+    struct FromVector {
+        float dx, dy;
+        int dir;
+    };
+    const FromVector rows[] = {{1, -1, 0},     {0, 0, 0},    {2, 1, 3}, {-2, 1, 2},
+                               {-0.0f, -1, 4}, {0.5f, 3, 1}, {0, 2, 1}};
     for (const FromVector& r : rows) EXPECT_EQ(DirectionFromVector(r.dx, r.dy), r.dir) << r.dx << "," << r.dy;
 
     // Next facing for codes 0-5 in modes 3, 2 and 1.
@@ -38,8 +45,12 @@ TEST(Geometry, DirectionsFromVectorsAndTurns) {
         EXPECT_EQ(d, code);
     }
 
-    struct Unit { int code; float x, y; };
-    for (const Unit& u : {Unit{1, 0, 1}, Unit{2, -1, 0}, Unit{3, 1, 0}, Unit{4, 0, -1}, Unit{0, 0, 0}, Unit{7, 0, 0}}) {
+    struct Unit {
+        int code;
+        float x, y;
+    };
+    for (const Unit& u :
+         {Unit{1, 0, 1}, Unit{2, -1, 0}, Unit{3, 1, 0}, Unit{4, 0, -1}, Unit{0, 0, 0}, Unit{7, 0, 0}}) {
         EXPECT_TRUE(VecEqual(DirectionVector(static_cast<std::uint8_t>(u.code)), Vec2{u.x, u.y})) << u.code;
         EXPECT_EQ(DirectionFromVector(u.x, u.y), u.code > 4 ? 0 : u.code) << "round trip of " << u.code;
     }

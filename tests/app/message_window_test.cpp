@@ -1,18 +1,19 @@
 // The message window's typing engine frame by frame: pacing, control codes, line breaking with
 // hanging punctuation, scrolling, double-byte characters and damaged texts.
+#include "app/message_window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/message_window.h"
 #include "app/settings.h"
 #include "app_test_support.h"
 
 namespace {
 
 class MessageTyping : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         message_window = MessageWindow{};
         CreateFonts();
@@ -43,14 +44,17 @@ TEST_F(MessageTyping, RefusesBeforeTheWindowExistsAndPastTheText) {
 TEST_F(MessageTyping, SpeedThreeTypesOneCharacterEveryThirdCallAndWaitsAtTheButtonCode) {
     ClearMessage(3);
     const char* text = "ab\\bcd";
-    struct Call { int fast, close, result; const char* line; };
+    struct Call {
+        int fast, close, result;
+        const char* line;
+    };
     const Call calls[] = {
-        {0, 0, 1, ""},   {0, 0, 1, ""},   {0, 0, 1, "a"},   // call 3 types a
-        {0, 0, 1, "a"},  {0, 0, 1, "a"},  {0, 0, 1, "ab"},  // call 6 types b
-        {0, 0, 2, "ab"}, {0, 0, 2, "ab"}, {0, 0, 2, "ab"},  // waits at \b
-        {1, 0, 1, "ab"},                                    // the button goes on
-        {0, 0, 1, "ab"}, {0, 0, 1, "ab"}, {0, 0, 1, "abc"}, {0, 0, 1, "abc"}, {0, 0, 1, "abc"}, {0, 0, 1, "abcd"},
-        {0, 0, 3, "abcd"}, {1, 0, 3, "abcd"}, {0, 1, 0, "abcd"},  // ended until closed
+        {0, 0, 1, ""},     {0, 0, 1, ""},     {0, 0, 1, "a"},   // call 3 types a
+        {0, 0, 1, "a"},    {0, 0, 1, "a"},    {0, 0, 1, "ab"},  // call 6 types b
+        {0, 0, 2, "ab"},   {0, 0, 2, "ab"},   {0, 0, 2, "ab"},  // waits at \b
+        {1, 0, 1, "ab"},                                        // the button goes on
+        {0, 0, 1, "ab"},   {0, 0, 1, "ab"},   {0, 0, 1, "abc"},  {0, 0, 1, "abc"},  {0, 0, 1, "abc"},
+        {0, 0, 1, "abcd"}, {0, 0, 3, "abcd"}, {1, 0, 3, "abcd"}, {0, 1, 0, "abcd"},  // ended until closed
     };
     int n = 0;
     for (const Call& c : calls) {
@@ -94,7 +98,9 @@ TEST_F(MessageTyping, PauseCodeHoldsTwiceTheSpeedInCalls) {
 
 TEST_F(MessageTyping, UnknownCodesGoBackToTheCallerAsUnsignedBytes) {
     ClearMessage(0);
-    const char* text = "ab\\ocd\\\xFF" "e";
+    const char* text =
+        "ab\\ocd\\\xFF"
+        "e";
     EXPECT_EQ(StepMessage(text, 0, 0), 111);
     EXPECT_EQ(Line(0), "ab");
     EXPECT_EQ(StepMessage(text, 0, 0), 255) << "a byte above 0x7F is never read as a negative code";
@@ -104,16 +110,23 @@ TEST_F(MessageTyping, UnknownCodesGoBackToTheCallerAsUnsignedBytes) {
 }
 
 TEST_F(MessageTyping, BackslashesLineFeedsClearAndDamagedEndsAreSafe) {
-    struct Row { const char* text; int result; const char* line0; const char* line1; };
+    struct Row {
+        const char* text;
+        int result;
+        const char* line0;
+        const char* line1;
+    };
     const Row rows[] = {
-        {"a\\\\b", 3, "a\\b", ""},              // an escaped backslash types one backslash
-        {"a\\\\nb", 3, "a\\nb", ""},            // ... and its second half never starts a code
-        {"ab\\", 3, "ab", ""},                  // a backslash before the end is dropped
-        {"ab\n" "cd", 3, "ab", "cd"},           // a raw line feed breaks the line
+        {"a\\\\b", 3, "a\\b", ""},    // an escaped backslash types one backslash
+        {"a\\\\nb", 3, "a\\nb", ""},  // ... and its second half never starts a code
+        {"ab\\", 3, "ab", ""},        // a backslash before the end is dropped
+        {"ab\n"
+         "cd",
+         3, "ab", "cd"},  // a raw line feed breaks the line
         {"ab\\ncd", 3, "ab", "cd"},
-        {"ab\\n\\cxy", 3, "xy", ""},            // \c clears every line and starts at the top
-        {"ab\x83", 3, "ab\x83", ""},            // a lead byte right before the end is one byte
-        {"ab\\\x83", 3, "ab\x83", ""},          // backslash, then that lead byte
+        {"ab\\n\\cxy", 3, "xy", ""},              // \c clears every line and starts at the top
+        {"ab\x83", 3, "ab\x83", ""},              // a lead byte right before the end is one byte
+        {"ab\\\x83", 3, "ab\x83", ""},            // backslash, then that lead byte
         {"\x80\xA0\xFD", 3, "\x80\xA0\xFD", ""},  // bytes that start no character still advance
     };
     for (const Row& r : rows) {
@@ -138,11 +151,14 @@ TEST_F(MessageTyping, DoubleByteCharactersAreTypedWholeEvenWithATrailBackslash) 
 
 TEST_F(MessageTyping, PunctuationHangsOncePastTheSoftLimitAndTheFourthLineScrolls) {
     const std::string full44(44, 'x');
-    struct Row { std::string text; std::string line0, line1; };
+    struct Row {
+        std::string text;
+        std::string line0, line1;
+    };
     const std::vector<Row> rows = {
-        {full44 + "。、", full44 + "。", "、"},    // one mark hangs, the second starts a new line
-        {full44 + "あ", full44, "あ"},            // any other character starts a new line
-        {full44 + " ！", full44 + " ", "！"},     // a half-width space hangs too
+        {full44 + "。、", full44 + "。", "、"},  // one mark hangs, the second starts a new line
+        {full44 + "あ", full44, "あ"},           // any other character starts a new line
+        {full44 + " ！", full44 + " ", "！"},    // a half-width space hangs too
         {std::string(43, 'x') + "あ。", std::string(43, 'x') + "あ。", ""},  // 43 + 2 bytes, then 。 hangs
     };
     for (const Row& r : rows) {
@@ -168,7 +184,9 @@ TEST_F(MessageTyping, PunctuationHangsOncePastTheSoftLimitAndTheFourthLineScroll
 
 TEST_F(MessageTyping, BattleWaitAndResetFollowTheMessageSpeedSetting) {
     const SettingsRecord saved = settings_block;
-    struct Row { int setting, wait, speed; };
+    struct Row {
+        int setting, wait, speed;
+    };
     for (const Row& r : {Row{1, 45, 1}, Row{3, 30, 2}, Row{6, 30, 5}}) {
         settings_block.message_speed = static_cast<std::uint8_t>(r.setting);
         EXPECT_EQ(MessageWaitFrames(), r.wait);

@@ -1,5 +1,7 @@
 // The settings record's layout and defaults, the settings file's round trip over file sizes, a damaged
 // file, restoring defaults, and the text-line reader with its fallback lines.
+#include "app/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,8 @@
 #include <vector>
 
 #include "app/action_input.h"
-#include "app/settings.h"
 #include "app_test_support.h"
+#include "tools/mkdata/dataset.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ T V(T value) {
 }
 
 class Settings : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         KitTestOptions options;
         options.game_folder = folder_.path().c_str();
@@ -51,7 +53,8 @@ TEST_F(Settings, DefaultsAreWrittenByteForByteWhenThereIsNoFile) {
     EXPECT_EQ(settings_file_loaded, 0);
     const std::vector<unsigned char> b = FileBytes();
     ASSERT_EQ(b.size(), 461u);
-    const unsigned char head[13] = {0x00, 0x00, 0x70, 0x44, 0x00, 0x00, 0x34, 0x44, 1, 30, 30, 3, 0};  // 960.0f, 720.0f
+    const unsigned char head[13] = {0x00, 0x00, 0x70, 0x44, 0x00, 0x00, 0x34,
+                                    0x44, 1,    30,   30,   3,    0};  // 960.0f, 720.0f
     for (int i = 0; i < 13; ++i) EXPECT_EQ(b[i], head[i]) << "byte " << i;
     EXPECT_EQ(b[13], 0xD0) << "action 0's key";
     EXPECT_EQ(b[27], 1) << "action 0's pad";
@@ -84,7 +87,8 @@ SettingsRecord ValidRecord() {
     r.net_rule = 2;
     r.net_avatar = 31;
     r.net_title_index = 44;
-    std::memcpy(r.net_name, "\x83\x5C\x83\x74\x83\x42\x00", 7);  // a name; bytes after its end stay as they were
+    std::memcpy(r.net_name, "\x83\x5C\x83\x74\x83\x42\x00",
+                7);  // a name; bytes after its end stay as they were
     r.net_port = 65535;
     r.net_bgm = 14;
     r.net_show_nicknames = 1;
@@ -99,7 +103,11 @@ SettingsRecord ValidRecord() {
 
 TEST_F(Settings, FileOfTheRightSizeIsKeptWholeAndOthersAreReplacedByDefaults) {
     const std::vector<unsigned char> valid = RecordBytes(ValidRecord());
-    struct Row { const char* name; std::vector<unsigned char> bytes; bool present, loaded; };
+    struct Row {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool present, loaded;
+    };
     std::vector<Row> rows = {
         {"no file", {}, false, false},
         {"460 bytes", std::vector<unsigned char>(valid.begin(), valid.end() - 1), true, false},
@@ -184,6 +192,15 @@ TEST_F(Settings, SavingWritesTheRecordAndMarksTheFileLoaded) {
     EXPECT_EQ(FileBytes(), RecordBytes(settings_block));
 }
 
+TEST_F(Settings, AFailedSaveIsReported) {
+    app_test::WriteGameFile("save", "x", 1);  // a file where the folder should be
+    LoadSettings();
+    EXPECT_EQ(settings_file_loaded, 0);
+    EXPECT_EQ(settings_block.message_speed, 3) << "the defaults are in use";
+    EXPECT_EQ(SaveSettings(), -1) << "a save that could not be written says so";
+    EXPECT_EQ(settings_file_loaded, 1);
+}
+
 TEST_F(Settings, TextLinesFallBackToNumberedKeys) {
     TextLines lines;
     LoadTextLines("message", 3, "NoSuchFile.txt", "dat\\vh_dat1\\common\\message", &lines);
@@ -193,6 +210,73 @@ TEST_F(Settings, TextLinesFallBackToNumberedKeys) {
     EXPECT_EQ(GetTextLine(-1, lines), nullptr);
     FreeTextLines(&lines);
     EXPECT_EQ(GetTextLine(0, lines), nullptr);
+}
+
+void MakeMessageFolder() {
+    for (const char* folder :
+         {"dat", "dat\\vh_dat1", "dat\\vh_dat1\\common", "dat\\vh_dat1\\common\\message"})
+        KitCreateDirectory(folder);
+}
+
+TEST_F(Settings, TextLinesReadLinesAndNumberTheEmptyOnes) {
+    MakeMessageFolder();
+    const char text[] = "a\r\n\r\nc\r\n";
+    app_test::WriteGameFile("dat\\vh_dat1\\common\\message\\Lines.txt", text, sizeof(text) - 1);
+    TextLines lines;
+    LoadTextLines("message", 5, "Lines.txt", "dat\\vh_dat1\\common\\message", &lines);
+    const char* expected[] = {"a", "message001", "c", "message003", "message004"};
+    for (int i = 0; i < 5; ++i) EXPECT_STREQ(GetTextLine(i, lines), expected[i]) << "line " << i;
+    EXPECT_EQ(GetTextLine(5, lines), nullptr);
+    FreeTextLines(&lines);
+}
+
+TEST_F(Settings, HelpTextsComeFromTheSampleDataAndLongLinesAreCutOnACharacter) {
+    MakeMessageFolder();
+    mkdata::DataSet set;
+    mkdata::AddShellFiles(set);
+    const auto& files = set.Files();
+    const auto it = files.find("dat\\vh_dat1\\common\\message\\ConfigMessage.txt");
+    ASSERT_NE(it, files.end());
+    app_test::WriteGameFile(it->first.c_str(), it->second.data(), it->second.size());
+    LoadSettings();
+    const std::string sample(it->second.begin(), it->second.end());
+    std::size_t at = 0;
+    for (int i = 0; i < kHelpLineCount; ++i) {
+        const std::size_t end = sample.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(std::string(config_help_lines[i]), sample.substr(at, end - at)) << "help line " << i;
+        EXPECT_LE(std::strlen(config_help_lines[i]), 52u);
+        at = end + 2;
+    }
+
+    // 30 full-width characters are 60 bytes: the help line keeps 26 of them, never half of one;
+    // after one half-width byte it keeps the byte and 25 characters.
+    std::string long_lines;
+    for (int i = 0; i < 30; ++i) long_lines += "あ";
+    long_lines += "\r\nx";
+    for (int i = 0; i < 30; ++i) long_lines += "い";
+    long_lines += "\r\n";
+    app_test::WriteGameFile(it->first.c_str(), long_lines.data(), long_lines.size());
+    LoadSettings();
+    EXPECT_EQ(std::strlen(config_help_lines[0]), 52u);
+    EXPECT_EQ(std::strlen(config_help_lines[1]), 51u);
+    EXPECT_EQ(config_help_lines[1][0], 'x');
+    EXPECT_STREQ(config_help_lines[2], "message002");
+}
+
+TEST(SampleData, HelpTextsAreServedFromThePackedArchive) {
+    KitTestOptions options;
+    options.game_folder = VORNHAL_TEST_BUILD_DIR;  // read only: the built data set
+    ASSERT_EQ(KitTestBegin(options), 0);
+    TextLines lines;
+    LoadTextLines("message", kHelpLineCount, "ConfigMessage.txt", "dat\\vh_dat1\\common\\message", &lines);
+    EXPECT_STREQ(GetTextLine(0, lines), "ＢＧＭの音量を調整します。");
+    for (int i = 0; i < kHelpLineCount; ++i) {
+        EXPECT_NE(std::string(GetTextLine(i, lines)).rfind("message", 0), 0u)
+            << "line " << i << " is in the file";
+        EXPECT_LE(std::strlen(GetTextLine(i, lines)), 52u);
+    }
+    KitTestEnd();
 }
 
 }  // namespace

@@ -1,20 +1,28 @@
 // Line splitting of the wrapped-text helpers, full-width numbers and replace-all, as tables.
+#include "app/text_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/text_draw.h"
-
 namespace {
 
 using Lines = std::vector<std::string>;
 
-double OnePerByte(const std::string& s) { return static_cast<double>(s.size()); }
+double OnePerByte(const std::string& s) {
+    return static_cast<double>(s.size());
+}
 
 TEST(TextSplit, BreaksEscapesSpacesAndWidthsAsATable) {
-    struct Row { const char* name; const char* text; double width; bool by_width; Lines expected; };
+    struct Row {
+        const char* name;
+        const char* text;
+        double width;
+        bool by_width;
+        Lines expected;
+    };
     const Row rows[] = {
         {"escape breaks", "abc\\ndef", 0, false, {"abc", "def"}},
         {"raw line feed ignored", "abc\ndef", 0, false, {"abcdef"}},
@@ -29,7 +37,8 @@ TEST(TextSplit, BreaksEscapesSpacesAndWidthsAsATable) {
         {"break then width", "ab\\ncdefg", 4, true, {"ab", "cdef", "g"}},
     };
     for (const Row& r : rows) {
-        const Lines got = r.by_width ? SplitTextLines(r.text, r.width, OnePerByte) : SplitTextLines(r.text, 0, nullptr);
+        const Lines got =
+            r.by_width ? SplitTextLines(r.text, r.width, OnePerByte) : SplitTextLines(r.text, 0, nullptr);
         EXPECT_EQ(got, r.expected) << r.name;
     }
 }
@@ -52,18 +61,21 @@ TEST(TextWrap, RefusesAReversedWidth) {
 }
 
 TEST(FullWidthNumber, DigitsSignsAndRoomAsATable) {
-    struct Row { int value, minimum, size; const char* expected; };
+    struct Row {
+        int value, minimum, size;
+        const char* expected;
+    };
     const Row rows[] = {
         {0, 1, 32, "０"},
         {1234, 6, 32, "００１２３４"},
         {12345, 0, 8, "１２３"},
         {-5, 0, 32, "－５"},
-        {-12345, 0, 8, "－１２"},                  // the sign takes room: nothing runs past 8 bytes
+        {-12345, 0, 8, "－１２"},  // the sign takes room: nothing runs past 8 bytes
         {-1, 0, 3, "－"},
         {-1, 0, 2, ""},
         {7, 0, 1, ""},
         {2147483647, 0, 64, "２１４７４８３６４７"},
-        {-2147483647 - 1, 0, 64, "－２１４７４８３６４８"},  // the widest value, exactly
+        {-2147483647 - 1, 0, 64, "－２１４７４８３６４８"},                // the widest value, exactly
         {42, 30, 64, "００００００００００００００００００００００４２"},  // at most 24 places
     };
     for (const Row& r : rows) {
@@ -79,15 +91,20 @@ TEST(FullWidthNumber, DigitsSignsAndRoomAsATable) {
 }
 
 TEST(ReplaceAll, ReplacesLeftToRightWithinTheBuffer) {
-    struct Row { const char* text, *find, *repl; int size; const char* expected; int count; };
+    struct Row {
+        const char *text, *find, *repl;
+        int size;
+        const char* expected;
+        int count;
+    };
     const Row rows[] = {
         {"aaaa", "aa", "a", 32, "aa", 2},
-        {"abab", "a", "aa", 32, "aabaab", 2},           // no recursion into the inserted text
-        {"abcabc", "b", "XYZW", 8, "aXYZWca", 2},       // cut at the buffer size
-        {"50%d", "d", "%s", 32, "50%%s", 1},            // percent signs stay literal
-        {"abc", "", "x", 32, "abc", 0},                 // an empty find does nothing
-        {"ソn\\n", "\\n", "\n", 32, "ソn\n", 1},        // a trail byte 0x5C is not the start of a match
-        {"xあ", "x", "いう", 6, "いう", 1},              // a cut never leaves half a character
+        {"abab", "a", "aa", 32, "aabaab", 2},      // no recursion into the inserted text
+        {"abcabc", "b", "XYZW", 8, "aXYZWca", 2},  // cut at the buffer size
+        {"50%d", "d", "%s", 32, "50%%s", 1},       // percent signs stay literal
+        {"abc", "", "x", 32, "abc", 0},            // an empty find does nothing
+        {"ソn\\n", "\\n", "\n", 32, "ソn\n", 1},   // a trail byte 0x5C is not the start of a match
+        {"xあ", "x", "いう", 6, "いう", 1},        // a cut never leaves half a character
     };
     for (const Row& r : rows) {
         std::vector<char> buf(static_cast<std::size_t>(r.size) + 4, '#');

@@ -27,8 +27,8 @@ private:
 // Every generator of the sample data set, in the order main runs them. Each area of the game adds its
 // own function here and in its own source file.
 void AddCoreFiles(DataSet& set);  // EFile.bin, ver.bin
+void AddSoundAndMovieSamples(DataSet& set);  // test sounds and the opening movie
 void AddShellFiles(DataSet& set);  // ConfigMessage.txt
 void AddBootFiles(DataSet& set);  // loading screen, walking objects and their flags, common images, doll icons
-void AddSoundAndMovieSamples(DataSet& set);  // test sounds and the opening movie
 
 }  // namespace mkdata

@@ -13,9 +13,9 @@ namespace {
 // Every generator of the data set, one call each.
 void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddCoreFiles(set);
+    mkdata::AddSoundAndMovieSamples(set);
     mkdata::AddShellFiles(set);
     mkdata::AddBootFiles(set);
-    mkdata::AddSoundAndMovieSamples(set);
 }
 
 }  // namespace
