@@ -139,6 +139,19 @@ TEST_F(Window, DoubleLeftPressStepsUpAndTheLockTurnsItOff) {
     EXPECT_EQ(Client().w, 240) << "locked: no steps";
 }
 
+class TinyDesktop : public Window {
+protected:
+    void Customize(KitTestOptions& options) override { options.desktop_w = options.desktop_h = 200; }
+};
+
+TEST_F(TinyDesktop, WindowWithoutRoomForALimitKeepsTheSmallestSize) {
+    StartWithSettings(960.0f, 720.0f);
+    EXPECT_EQ(window_limit_width, 0.0f);
+    UpdateWindowScale();
+    EXPECT_EQ(Client().w, 240) << "not a 0 x 0 window";
+    EXPECT_EQ(Client().h, 180);
+}
+
 TEST_F(Window, DraggedOutOfShapeSnapsBackButFullScreenIsLeftAlone) {
     StartWithSettings(960.0f, 720.0f);
     UpdateWindowScale();
