@@ -72,10 +72,10 @@ int ScrambleDollCore(StoredDoll* dst, const DollCore* src) {
     dst->check = 0;
     return 0;
 }
-PartyDoll* InitBlankPartyDoll(PartyDoll* self) {
-    std::memset(self, 0, sizeof(*self));
-    self->level = 1;
-    return self;
+int ResetPartyDoll(PartyDoll* party) {
+    std::memset(party, 0, sizeof(*party));
+    party->level = 1;
+    return 0;
 }
 
 void SweepDollSprites() {}

@@ -86,7 +86,7 @@ int LoadSaveGame();
 
 DollCore* ClearDollCore(DollCore* core);
 int ScrambleDollCore(StoredDoll* dst, const DollCore* src);
-PartyDoll* InitBlankPartyDoll(PartyDoll* self);
+int ResetPartyDoll(PartyDoll* party);
 
 extern int DollIcons[512];
 void SweepDollSprites();

@@ -70,7 +70,7 @@ void MakeCompanionDoll() { ClearDollCore(&companion_doll); }
 
 void InitMenuGlobals() {
     for (auto& list : doll_box_lists)
-        for (PartyDoll& doll : list) InitBlankPartyDoll(&doll);
+        for (PartyDoll& doll : list) ResetPartyDoll(&doll);
     doll_box_texts[0].clear();
     doll_box_texts[1].clear();
     ClearDollCore(&doll_menu_core);
@@ -78,11 +78,11 @@ void InitMenuGlobals() {
     DollCore empty;
     ClearDollCore(&empty);
     ScrambleDollCore(&doll_menu_stored, &empty);
-    InitBlankPartyDoll(&doll_menu_party);
-    InitBlankPartyDoll(&reinforce_party);
+    ResetPartyDoll(&doll_menu_party);
+    ResetPartyDoll(&reinforce_party);
     std::memset(reinforce_points, 0, sizeof(reinforce_points));
     ClearDollCore(&doll_status_core);
-    InitBlankPartyDoll(&doll_status_party);
+    ResetPartyDoll(&doll_status_party);
     std::memset(ending_times, 0, sizeof(ending_times));
     LoadEndingState();
 }
