@@ -15,12 +15,6 @@ std::uint8_t settings_return_scene = SceneOpening;
 constexpr int kConfirmAction = 5;
 }  // namespace
 
-void UpdateBgmLoop() {}
-void LoadAllSounds() {}
-void SetBgmLoopPoints() {}
-void InitSound() {}
-void UpdateSound() {}
-
 void OpenSettings(std::uint8_t return_scene) { settings_return_scene = return_scene; }
 void SettingsScene() { scene_id = settings_return_scene; }
 

@@ -1,16 +1,9 @@
-// Stand-ins of the shell's later scenes and services (music and sound effects, the settings screen, the
-// opening movie and title, the name input, the talk window's text-field look), doing the least the boot
-// sequence and the main loop need. Replaced as those scenes are built.
+// Stand-ins of the shell's later scenes and services (the settings screen, the opening movie and title,
+// the name input, the talk window's text-field look), doing the least the boot sequence and the main
+// loop need. Replaced as those scenes are built.
 #pragma once
 
 #include <cstdint>
-
-// Music and sound effects.
-void UpdateBgmLoop();
-void LoadAllSounds();
-void SetBgmLoopPoints();
-void InitSound();
-void UpdateSound();
 
 // Settings screen.
 void OpenSettings(std::uint8_t return_scene);

@@ -8,6 +8,7 @@
 #include "app/main_loop_state.h"
 #include "app/scenes.h"
 #include "app/window.h"
+#include "data/data_files.h"
 #include "kit/kit.h"
 
 std::uint8_t field_state = 0;

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "app/scenes.h"
+#include "battle/battle_records.h"
+#include "data/data_files.h"
 #include "kit/file.h"
 #include "kit/system.h"
 #include "menus/menu_scenes.h"

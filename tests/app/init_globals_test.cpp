@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "app/init_globals.h"
+#include "battle/battle_records.h"
 #include "battle/pending_battle_standins.h"
+#include "data/doll_records.h"
+#include "data/player_state.h"
 #include "field/field_services.h"
 #include "menus/menu_scenes.h"
+#include "net/net_services.h"
 #include "spine_fixture.h"
 
 namespace {
@@ -43,6 +47,44 @@ TEST_F(StartValues, BattleCommandsCarryTheVersionFromTheStart) {
         ASSERT_EQ(sizeof(bytes), 25u);
         for (int i = 0; i < 25; ++i) EXPECT_EQ(bytes[i], expected[i]) << "byte " << i;
     }
+}
+
+// A stored doll that decodes with a valid check value into the empty doll.
+::testing::AssertionResult IsEmptyDoll(const StoredDoll& stored) {
+    DollCore core;
+    if (!DecodeStoredDoll(stored, &core)) return ::testing::AssertionFailure() << "the check value does not match";
+    if (core.species != 0) return ::testing::AssertionFailure() << "species " << core.species;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult IsBlankPartyDoll(const PartyDoll& doll) {
+    if (::testing::AssertionResult empty = IsEmptyDoll(doll.stored); !empty) return empty;
+    if (doll.level != 1) return ::testing::AssertionFailure() << "level " << int(doll.level);
+    if (doll.status1 || doll.status2 || doll.status_counter) return ::testing::AssertionFailure() << "an ailment";
+    for (std::uint8_t sp : doll.sp)
+        if (sp) return ::testing::AssertionFailure() << "SP " << int(sp);
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(StartValues, EveryDollTableHoldsValidEmptyDolls) {
+    std::memset(battle_sides, 0xCD, sizeof(battle_sides));
+    std::memset(&player_state, 0xCD, sizeof(player_state));
+    std::memset(net_messages, 0xCD, sizeof(net_messages));
+    InitGlobals();
+    for (int side = 0; side < 2; ++side)
+        for (int slot = 0; slot < 6; ++slot)
+            EXPECT_TRUE(IsBlankPartyDoll(battle_sides[side].slots[slot].party_doll)) << "side " << side << " slot " << slot;
+    for (int slot = 0; slot < 6; ++slot) EXPECT_TRUE(IsBlankPartyDoll(player_state.party[slot])) << "party " << slot;
+    int empty_boxes = 0;
+    for (const auto& box : player_state.boxes)
+        for (const StoredDoll& doll : box) empty_boxes += IsEmptyDoll(doll) ? 1 : 0;
+    EXPECT_EQ(empty_boxes, 900);
+    for (const NetMessage& message : net_messages)
+        for (const StoredDoll& doll : message.dolls) EXPECT_TRUE(IsEmptyDoll(doll));
+    for (const StoredDoll& doll : doll_operator.dolls) EXPECT_TRUE(IsEmptyDoll(doll));
+    for (const auto& list : doll_box_lists)
+        for (const PartyDoll& doll : list) EXPECT_TRUE(IsBlankPartyDoll(doll));
+    EXPECT_EQ(std::uint64_t{player_state.play_frames}, 0u);
 }
 
 TEST_F(StartValues, HandlerRecordFieldVectorsAndEventPage) {

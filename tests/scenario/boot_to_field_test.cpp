@@ -19,9 +19,10 @@
 #include "app/loading_screen.h"
 #include "app/main_loop.h"
 #include "app/main_loop_state.h"
-#include "app/pending_data_standins.h"
 #include "app/scenes.h"
 #include "app/settings.h"
+#include "data/doll_services.h"
+#include "data/player_state.h"
 #include "kit/kit.h"
 #include "kit/test.h"
 

@@ -1,5 +1,5 @@
 // Sample data: what the boot sequence shows and loads: the loading screen's images, the walking map
-// objects with the object image flags, the common images of menus and battle, and the doll icon sheet.
+// objects with the object image flags, and the common images of menus and battle.
 // Placeholders of the documented sizes and grids, drawn from shapes, colours and number labels.
 #include <string>
 
@@ -109,24 +109,12 @@ void AddCommonGraphics(DataSet& set) {
     AddPng(set, folder + "itemIcon.png", item);
 }
 
-void AddDollIcons(DataSet& set) {
-    // 512 icons of 40 x 40, 16 across and 32 down; icon s shows species number s.
-    Canvas sheet(640, 1280);
-    for (int s = 0; s < 512; ++s) {
-        const int x = (s % 16) * 40, y = (s / 16) * 40;
-        sheet.FillCircle(x + 20, y + 22, 16, IndexColour(s));
-        sheet.DrawLabel(x + 2, y + 2, std::to_string(s), kWhite);
-    }
-    AddPng(set, "dat\\vh_dat3\\doll\\img\\dollIcon.png", sheet);
-}
-
 }  // namespace
 
 void AddBootFiles(DataSet& set) {
     AddLoadingScreen(set);
     AddMapObjects(set);
     AddCommonGraphics(set);
-    AddDollIcons(set);
 }
 
 }  // namespace mkdata

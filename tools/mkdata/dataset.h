@@ -29,6 +29,10 @@ private:
 void AddCoreFiles(DataSet& set);  // EFile.bin, ver.bin
 void AddSoundAndMovieSamples(DataSet& set);  // test sounds and the opening movie
 void AddShellFiles(DataSet& set);  // ConfigMessage.txt
-void AddBootFiles(DataSet& set);  // loading screen, walking objects and their flags, common images, doll icons
+void AddMusicAndSounds(DataSet& set);  // BgmData.csv, SeData.csv, the tunes and the sound effects
+void AddDataTables(DataSet& set);  // skill, species, item, name and height tables
+void AddPlayerStartFiles(DataSet& set);  // ObjFirstActivity.bin
+void AddDollImages(DataSet& set);  // doll pose sheets, icons and their load flags
+void AddBootFiles(DataSet& set);  // loading screen, walking objects and their flags, common images
 
 }  // namespace mkdata

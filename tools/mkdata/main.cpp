@@ -15,6 +15,10 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddCoreFiles(set);
     mkdata::AddSoundAndMovieSamples(set);
     mkdata::AddShellFiles(set);
+    mkdata::AddMusicAndSounds(set);
+    mkdata::AddDataTables(set);
+    mkdata::AddPlayerStartFiles(set);
+    mkdata::AddDollImages(set);
     mkdata::AddBootFiles(set);
 }
 

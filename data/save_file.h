@@ -1,0 +1,88 @@
+// The save file save\vornhal.sav: the save image (a 184-byte header and the player state), preparing a
+// save, the writer run on its own thread (checksum, packing, scramble, filler, safe write) and loading.
+// Used by the pause menu and the save event instruction, the title's continue and the boot sequence.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "data/player_state.h"
+
+constexpr std::size_t kSaveImageSize = 280979;
+constexpr std::size_t kSaveFileMinSize = 65536;
+constexpr std::size_t kSaveBlockOffset = 2466;  // N at 2,458, the checksum at 2,462, the block at 2,466
+constexpr char kSaveFilePath[] = "save\\vornhal.sav";
+constexpr char kSaveTitle[] = "Vornhal";
+
+#pragma pack(push, 1)
+struct SaveImage {
+    std::uint8_t filler0[16];
+    std::uint32_t checksum;
+    std::uint8_t filler20[16];
+    std::uint32_t checksum_seed;
+    char checksum_text[32];
+    std::uint8_t filler72[16];
+    std::uint8_t filler88[16];
+    std::uint8_t filler104[16];
+    std::uint8_t filler120[16];  // decimal digit characters
+    std::uint8_t filler136[16];  // decimal digit characters
+    char title_text[32];
+    PlayerState state;
+};
+#pragma pack(pop)
+static_assert(offsetof(SaveImage, checksum) == 16);
+static_assert(offsetof(SaveImage, checksum_seed) == 36);
+static_assert(offsetof(SaveImage, checksum_text) == 40);
+static_assert(offsetof(SaveImage, title_text) == 152);
+static_assert(offsetof(SaveImage, state) == 184);
+static_assert(sizeof(SaveImage) == kSaveImageSize);
+
+extern SaveImage save_image;
+extern std::uint8_t save_loaded;
+extern std::uint32_t last_checksum;
+
+// Where the field's player and map objects stand now (reals), copied into the state by PrepareSave.
+struct LiveFieldPositions {
+    float player_x, player_y;
+    std::uint8_t player_layer;
+    std::uint8_t player_dir;
+    std::uint16_t map_id;
+    const float* object_x;  // 1,024 entries each; entry 0 (the player) is not used
+    const float* object_y;
+    const std::uint8_t* object_state;
+    const std::uint8_t* object_dir;
+};
+
+// Fills the header's filler; run once at start-up.
+void InitSaveHeader();
+// Copies the live positions (none: the state's own) and the state into the save image, sets the seed,
+// creates the folder `save` and readies the key table for the writer. Main thread.
+void PrepareSave(const LiveFieldPositions* live);
+// The writer: checksums, packs, scrambles and writes the file safely (temporary file, flush, rename).
+// 0 when the save was written, -1 when it was not (the previous save is then untouched).
+int SaveWriterThread(void* unused);
+// The result of the last writer run: 1 while it runs (from PrepareSave on), 0 written, -1 failed.
+int SaveWriteStatus();
+// 0 when the player state was replaced from the save file; -1 otherwise (state untouched).
+int LoadSaveGame();
+void LoadOrNewGame();
+
+// The checksum of a player state from a seed.
+std::uint32_t SaveChecksum(const PlayerState& state, std::uint32_t seed);
+// Packs the 280,979-byte image -> N, the packed size with its 12-byte head; with no destination only
+// measures. `dst` must hold N bytes.
+std::uint32_t CompressSaveData(const std::uint8_t* src, std::uint8_t* dst);
+// Unpacks the codes of an N-byte block into `dst` of `size` bytes -> the bytes produced, or -1 when the
+// codes are damaged (a match before the start, output past `size`, a code cut short).
+long DecompressSaveData(std::uint32_t n, const std::uint8_t* block, std::uint8_t* dst, std::size_t size,
+                        std::uint32_t escape);
+// The pair transform and the shuffle of a packed block with a checksum, and their inverses.
+void ScrambleSaveBlock(std::uint8_t* block, std::uint32_t n, std::uint32_t checksum,
+                       const std::uint32_t* key);
+void UnscrambleSaveBlock(std::uint8_t* block, std::uint32_t n, std::uint32_t checksum,
+                         const std::uint32_t* key);
+// The whole file image for the current save image (without writing it), filler from `filler_seed`.
+bool BuildSaveFile(std::uint32_t filler_seed, std::vector<std::uint8_t>* file);
+// The packer on any length (the save uses CompressSaveData on the image).
+std::uint32_t CompressSaveBytes(const std::uint8_t* src, std::size_t len, std::uint8_t* dst);

@@ -1,0 +1,402 @@
+// The save file: the packer against its definition, the scramble, a save and load round trip, damaged
+// and tampered files refused without touching the game, and writer failures reported with the
+// previous save kept.
+#include "data/save_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "data/doll_services.h"
+#include "data/player_state.h"
+#include "data_fixture.h"
+#include "kit/file.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The packer as the game defines it, searching every distance: the reference for the fast one.
+Bytes PackByDefinition(const Bytes& src) {
+    std::size_t counts[256] = {};
+    for (std::uint8_t b : src) ++counts[b];
+    int e = 0;
+    for (int v = 1; v < 256; ++v) {
+        if (counts[v] < counts[e]) e = v;
+    }
+    Bytes out(12, 0);
+    std::size_t p = 0;
+    while (p < src.size()) {
+        std::size_t best = 0, best_d = 0;
+        for (std::size_t d = 1; d <= 254 && d <= p; ++d) {
+            std::size_t n = 0;
+            while (n < d && p + n < src.size() && src[p + n] == src[p - d + n]) ++n;
+            if (n >= 4 && n > best) {
+                best = n;
+                best_d = d;
+            }
+        }
+        if (best) {
+            out.push_back(static_cast<std::uint8_t>(e));
+            out.push_back(
+                static_cast<std::uint8_t>(best_d >= static_cast<std::size_t>(e) ? best_d + 1 : best_d));
+            out.push_back(static_cast<std::uint8_t>(best));
+            p += best;
+        } else {
+            out.push_back(src[p]);
+            if (src[p] == e) out.push_back(src[p]);
+            ++p;
+        }
+    }
+    auto put = [&out](int at, std::uint32_t v) { std::memcpy(&out[static_cast<std::size_t>(at)], &v, 4); };
+    put(0, static_cast<std::uint32_t>(src.size()));
+    put(4, static_cast<std::uint32_t>(out.size()));
+    put(8, static_cast<std::uint32_t>(e));
+    return out;
+}
+
+Bytes Pack(const Bytes& src) {
+    Bytes out(CompressSaveBytes(src.data(), src.size(), nullptr));
+    EXPECT_EQ(CompressSaveBytes(src.data(), src.size(), out.data()), out.size());
+    return out;
+}
+
+Bytes Unpack(const Bytes& block, std::size_t size) {
+    std::uint32_t e;
+    std::memcpy(&e, &block[8], 4);
+    Bytes out(size);
+    long n = DecompressSaveData(static_cast<std::uint32_t>(block.size()), block.data(), out.data(), size, e);
+    EXPECT_EQ(n, static_cast<long>(size));
+    return out;
+}
+
+Bytes Codes(const Bytes& block) {
+    return Bytes(block.begin() + 12, block.end());
+}
+
+TEST(SavePacker, FollowsTheDefinition) {
+    // Ten equal bytes: four literals, one match of 4 at distance 4 (E = 0, so the distance is coded 5), two
+    // literals.
+    Bytes ten(10, 0x41);
+    EXPECT_EQ(Codes(Pack(ten)), (Bytes{0x41, 0x41, 0x41, 0x41, 0x00, 0x05, 0x04, 0x41, 0x41}));
+
+    // Every value twice except 7 once: E = 7, and its one occurrence is written twice.
+    Bytes all;
+    for (int r = 0; r < 2; ++r) {
+        for (int v = 0; v < 256; ++v) {
+            if (v != 7 || r == 0) all.push_back(static_cast<std::uint8_t>(v));
+        }
+    }
+    Bytes packed = Pack(all);
+    EXPECT_EQ(packed[8], 7);
+    EXPECT_EQ(packed[12 + 7], 7);
+    EXPECT_EQ(packed[12 + 8], 7);
+
+    // E = 255 (every other value more common): distance codes stay below it; and the inputs of many
+    // shapes pack exactly as the plain search would, and unpack to themselves.
+    KitRng rng(77);
+    Bytes shapes[5];
+    for (int i = 0; i < 3000; ++i) shapes[0].push_back(static_cast<std::uint8_t>(rng.Random(254)));
+    for (int i = 0; i < 4000; ++i)
+        shapes[1].push_back(static_cast<std::uint8_t>(i % 300 < 200 ? 0 : rng.Random(255)));
+    for (int i = 0; i < 4000; ++i)
+        shapes[2].push_back(static_cast<std::uint8_t>("doll box party "[i % 15] + (i / 500)));
+    for (int i = 0; i < 4000; ++i) shapes[3].push_back(static_cast<std::uint8_t>(rng.Random(3)));
+    for (int i = 0; i < 2000; ++i)
+        shapes[4].push_back(static_cast<std::uint8_t>((i / 7) % 2 ? 9 : rng.Random(1) + 9));
+    for (int k = 0; k < 5; ++k) {
+        Bytes p = Pack(shapes[k]);
+        EXPECT_EQ(p, PackByDefinition(shapes[k])) << "shape " << k;
+        EXPECT_EQ(Unpack(p, shapes[k].size()), shapes[k]) << "shape " << k;
+    }
+    EXPECT_EQ(Pack(shapes[0])[8], 255);
+
+    // A whole image of zeros.
+    Bytes zeros(kSaveImageSize, 0);
+    Bytes z(CompressSaveData(zeros.data(), nullptr));
+    CompressSaveData(zeros.data(), z.data());
+    EXPECT_LT(z.size(), 5000u);
+    EXPECT_EQ(Unpack(z, kSaveImageSize), zeros);
+}
+
+TEST(SavePacker, DamagedCodesAreRefused) {
+    Bytes data(600);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i % 37);
+    Bytes block = Pack(data);
+    std::uint32_t e = block[8];
+    Bytes out(data.size());
+    auto unpack = [&](const Bytes& b, std::size_t size) {
+        return DecompressSaveData(static_cast<std::uint32_t>(b.size()), b.data(), out.data(), size, e);
+    };
+    EXPECT_EQ(unpack(block, data.size()), static_cast<long>(data.size()));
+    EXPECT_EQ(unpack(block, data.size() - 1), -1) << "output past the end";
+    Bytes before_start = block;
+    before_start.insert(before_start.begin() + 12, {static_cast<std::uint8_t>(e), 50, 4});
+    EXPECT_EQ(unpack(before_start, data.size() + 4), -1) << "a match before the first byte";
+    Bytes cut = block;
+    cut.push_back(static_cast<std::uint8_t>(e));
+    EXPECT_EQ(unpack(cut, data.size() + 10), -1) << "an escape at the end";
+}
+
+TEST(SaveScramble, UndoesItselfAndDependsOnTheChecksum) {
+    std::vector<std::uint32_t> key(16384);
+    KitRng rng(3);
+    for (auto& k : key) k = rng.Next();
+    for (std::uint32_t n : {1u, 2u, 13u, 4096u, 30001u}) {
+        Bytes data(n);
+        for (auto& b : data) b = static_cast<std::uint8_t>(rng.Next());
+        Bytes a = data, b = data;
+        ScrambleSaveBlock(a.data(), n, 123456, key.data());
+        ScrambleSaveBlock(b.data(), n, 123457, key.data());
+        if (n > 2) {
+            EXPECT_NE(a, data) << n;
+            EXPECT_NE(a, b) << n;
+        }
+        UnscrambleSaveBlock(a.data(), n, 123456, key.data());
+        EXPECT_EQ(a, data) << n;
+    }
+}
+
+class SaveFile : public DataFolderTest {
+  protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        DollSpecies& sp = *GetSpeciesRecord(10);
+        sp.growth_curve = 2;
+        sp.forms[0].first_skills[0] = 3;
+        NewGameState();
+        // A played game: party, box dolls, items, flags, money.
+        for (int slot = 0; slot < 3; ++slot) {
+            DollCore c;
+            std::memset(&c, 0, sizeof(c));
+            CreateDoll(10, &c, 0, 10 + slot * 7);
+            SetDollOrigin(2, &c, 23);
+            SetPartyDoll(slot, &c);
+        }
+        player_state.party[1].hp = 3;
+        player_state.party[2].status1 = 6;
+        for (int i = 0; i < 40; ++i) {
+            DollCore c;
+            std::memset(&c, 0, sizeof(c));
+            CreateDoll(10, &c, 0, 5 + i);
+            ScrambleDollCore(&player_state.boxes[i / 30][i % 30], &c);
+        }
+        AddItem(12, 5);
+        AddItem(3, 40);
+        SetEventFlag(100, true);
+        AddMoney(4321);
+        player_state.play_frames = 123456789;
+        SetMapObjectActive(23, 5, true);
+    }
+
+    // The state as a load gives it back: party levels and HP realigned.
+    static std::unique_ptr<PlayerState> Expected() {
+        auto saved = std::make_unique<PlayerState>(player_state);
+        PlayerState keep = player_state;
+        for (PartyDoll& d : player_state.party) AddPartyDollExp(&d, 0);
+        *saved = player_state;
+        player_state = keep;
+        return saved;
+    }
+
+    // Writes the file of an image whose parts a case may spoil; the file's own checksum field given.
+    void WriteFile(const SaveImage& image, std::uint32_t file_checksum,
+                   const std::function<void(Bytes&)>& spoil_block,
+                   const std::function<void(Bytes&)>& spoil_file) {
+        Bytes block(CompressSaveData(reinterpret_cast<const std::uint8_t*>(&image), nullptr));
+        CompressSaveData(reinterpret_cast<const std::uint8_t*>(&image), block.data());
+        if (spoil_block) spoil_block(block);
+        auto n = static_cast<std::uint32_t>(block.size());
+        ScrambleSaveBlock(block.data(), n, file_checksum, EFileKeyTable);
+        Bytes file(std::max<std::size_t>(65536, 2466 + n), 0xEE);
+        std::memset(file.data(), 0, 13);
+        std::memcpy(file.data(), "Vornhal", 7);
+        std::memcpy(&file[2458], &n, 4);
+        std::memcpy(&file[2462], &file_checksum, 4);
+        std::memcpy(&file[2466], block.data(), n);
+        if (spoil_file) spoil_file(file);
+        ASSERT_EQ(KitWriteFileAtomic("save\\vornhal.sav", file.data(), file.size()), 0);
+    }
+};
+
+TEST_F(SaveFile, SaveThenLoadGivesTheStateBack) {
+    std::unique_ptr<PlayerState> expected = Expected();
+    PrepareSave(nullptr);
+    EXPECT_EQ(SaveWriteStatus(), 1);
+    ASSERT_EQ(SaveWriterThread(nullptr), 0);
+    EXPECT_EQ(SaveWriteStatus(), 0);
+    std::string file = ReadDiskFile("save/vornhal.sav");
+    EXPECT_GE(file.size(), 65536u);
+    EXPECT_EQ(file.substr(0, 13), std::string("Vornhal\0\0\0\0\0\0", 13));
+
+    NewGameState();
+    ASSERT_EQ(LoadSaveGame(), 0);
+    EXPECT_EQ(save_loaded, 1);
+    EXPECT_EQ(std::memcmp(&player_state, expected.get(), sizeof(PlayerState)), 0);
+    EXPECT_EQ(+player_state.party[1].hp, 3);
+    EXPECT_EQ(last_checksum, +save_image.checksum);
+}
+
+TEST_F(SaveFile, LiveFieldPositionsAreTruncatedIntoTheState) {
+    std::vector<float> xs(1024, 0.0f), ys(1024, 0.0f);
+    std::vector<std::uint8_t> states(1024, 0), dirs(1024, 0);
+    xs[5] = 12.9f;
+    ys[5] = -3.7f;
+    xs[6] = 1e9f;
+    states[5] = 4;
+    dirs[5] = 2;
+    LiveFieldPositions live{41.99f, 7.5f, 2, 3, 30, xs.data(), ys.data(), states.data(), dirs.data()};
+    PrepareSave(&live);
+    EXPECT_EQ(+player_state.player_x, 41);
+    EXPECT_EQ(+player_state.player_y, 7);
+    EXPECT_EQ(player_state.player_layer, 2);
+    EXPECT_EQ(player_state.object_dir[0], 3);
+    EXPECT_EQ(+player_state.map_id, 30);
+    EXPECT_EQ(+player_state.object_x[5], 12);
+    EXPECT_EQ(+player_state.object_y[5], -3);
+    EXPECT_EQ(+player_state.object_x[6], 32767);
+    EXPECT_EQ(player_state.object_state[5], 4);
+    EXPECT_EQ(player_state.object_dir[5], 2);
+    EXPECT_EQ(std::memcmp(&save_image.state, &player_state, sizeof(PlayerState)), 0);
+}
+
+TEST_F(SaveFile, DamagedFilesAreRefusedAndTheGameIsUntouched) {
+    PrepareSave(nullptr);
+    Bytes good;
+    ASSERT_TRUE(BuildSaveFile(1, &good));
+    const SaveImage image = save_image;  // with its checksum and texts filled in
+    const std::uint32_t cs = image.checksum;
+    auto set_u32 = [](Bytes& b, std::size_t at, std::uint32_t v) { std::memcpy(&b[at], &v, 4); };
+
+    struct Case {
+        const char* what;
+        std::function<void(SaveImage&)> spoil_image;
+        std::function<void(Bytes&)> spoil_block;
+        std::function<void(Bytes&)> spoil_file;
+    } cases[] = {
+        {"a state byte changed",
+         [](SaveImage& i) { reinterpret_cast<std::uint8_t*>(&i.state)[200000] ^= 1; },
+         {},
+         {}},
+        {"the seed changed", [](SaveImage& i) { ++i.checksum_seed; }, {}, {}},
+        {"the header checksum changed", [](SaveImage& i) { ++i.checksum; }, {}, {}},
+        {"a wrong checksum text", [](SaveImage& i) { i.checksum_text[0] = 'x'; }, {}, {}},
+        {"a wrong title text", [](SaveImage& i) { i.title_text[0] = 'v'; }, {}, {}},
+        {"a wrong title field", {}, {}, [](Bytes& f) { f[6] = 'k'; }},
+        {"an unpacked size of 280,978", {}, [&](Bytes& b) { set_u32(b, 0, 280978); }, {}},
+        {"a block size other than the file's", {}, [&](Bytes& b) { set_u32(b, 4, 12345); }, {}},
+        {"an escape byte above 255", {}, [&](Bytes& b) { set_u32(b, 8, 256 + b[8]); }, {}},
+        {"codes writing past the image",
+         {},
+         [&](Bytes& b) {
+             b.insert(b.end(), {1, 2, 3});
+             set_u32(b, 4, static_cast<std::uint32_t>(b.size()));
+         },
+         {}},
+        {"a file of 2,465 bytes", {}, {}, [](Bytes& f) { f.resize(2465); }},
+        {"N larger than the file",
+         {},
+         {},
+         [&](Bytes& f) { set_u32(f, 2458, static_cast<std::uint32_t>(f.size())); }},
+        {"an absurd N", {}, {}, [&](Bytes& f) { set_u32(f, 2458, 0xFFFFFFF0u); }},
+        {"N below 12", {}, {}, [&](Bytes& f) { set_u32(f, 2458, 11); }},
+        {"the file's checksum changed", {}, {}, [&](Bytes& f) { set_u32(f, 2462, cs + 1); }},
+    };
+    NewGameState();
+    player_state.money = 777;
+    const PlayerState before = player_state;
+    for (const Case& c : cases) {
+        SaveImage spoilt = image;
+        if (c.spoil_image) c.spoil_image(spoilt);
+        WriteFile(spoilt, cs, c.spoil_block, c.spoil_file);
+        ClearLog();
+        EXPECT_EQ(LoadSaveGame(), -1) << c.what;
+        EXPECT_EQ(save_loaded, 0) << c.what;
+        EXPECT_EQ(std::memcmp(&player_state, &before, sizeof(PlayerState)), 0) << c.what;
+        EXPECT_EQ(CountLogLines("vornhal.sav"), 1) << c.what;
+    }
+    EXPECT_GE(ReadDiskFile("save/vornhal.sav").size(), 2465u) << "a refused save stays where it is";
+    // The same file unspoilt loads.
+    WriteFile(image, cs, {}, {});
+    EXPECT_EQ(LoadSaveGame(), 0);
+    // No file at all: -1 without a log line (a first start).
+    std::remove((root_ + "/save/vornhal.sav").c_str());
+    ClearLog();
+    EXPECT_EQ(LoadSaveGame(), -1);
+    EXPECT_EQ(CountLogLines("vornhal.sav"), 0);
+}
+
+TEST_F(SaveFile, OutOfRangeValuesInAnAuthenticSaveAreRefused) {
+    struct Case {
+        const char* what;
+        void (*spoil)(PlayerState&);
+    } cases[] = {
+        {"current box 30", [](PlayerState& s) { s.current_box = 30; }},
+        {"map 512", [](PlayerState& s) { s.map_id = 512; }},
+        {"companion species 600", [](PlayerState& s) { s.companion_species = 600; }},
+        {"item list entry 1024", [](PlayerState& s) { s.item_list[70] = 1024; }},
+        {"player name without its end", [](PlayerState& s) { std::memset(s.player_name, 'a', 32); }},
+        {"box name without its end", [](PlayerState& s) { std::memset(s.box_names[29], 'b', 32); }},
+    };
+    const PlayerState good = player_state;
+    for (const Case& c : cases) {
+        player_state = good;
+        c.spoil(player_state);
+        PrepareSave(nullptr);
+        ASSERT_EQ(SaveWriterThread(nullptr), 0);
+        player_state = good;
+        EXPECT_EQ(LoadSaveGame(), -1) << c.what;
+        EXPECT_EQ(std::memcmp(&player_state, &good, sizeof(PlayerState)), 0) << c.what;
+    }
+}
+
+TEST_F(SaveFile, FailedWritesAreReportedAndKeepThePreviousSave) {
+    std::unique_ptr<PlayerState> expected = Expected();
+    PrepareSave(nullptr);
+    ASSERT_EQ(SaveWriterThread(nullptr), 0);
+    std::string first = ReadDiskFile("save/vornhal.sav");
+
+    // The write fails part-way (its temporary file cannot be made): reported, and the old save stays.
+    ASSERT_EQ(KitCreateDirectory("save\\vornhal.sav.tmp"), 0);
+    AddMoney(1000);
+    PrepareSave(nullptr);
+    EXPECT_EQ(SaveWriterThread(nullptr), -1);
+    EXPECT_EQ(SaveWriteStatus(), -1);
+    EXPECT_EQ(CountLogLines("vornhal.sav"), 1);
+    EXPECT_EQ(ReadDiskFile("save/vornhal.sav"), first);
+    NewGameState();
+    ASSERT_EQ(LoadSaveGame(), 0);
+    EXPECT_EQ(std::memcmp(&player_state, expected.get(), sizeof(PlayerState)), 0);
+
+    // No save folder can be made (a file stands in its place): reported as a failure.
+    std::string cmd = "rm -rf '" + root_ + "/save' && touch '" + root_ + "/save'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    PrepareSave(nullptr);
+    EXPECT_EQ(SaveWriterThread(nullptr), -1);
+    EXPECT_EQ(SaveWriteStatus(), -1);
+}
+
+TEST_F(SaveFile, WriterLeavesTheKitGeneratorAlone) {
+    PrepareSave(nullptr);
+    KitSeedRandom(99);
+    int a = KitRandom(1000), b = KitRandom(1000);
+    KitSeedRandom(99);
+    ASSERT_EQ(KitThreadJoin(KitThreadStart(SaveWriterThread, nullptr)), 0);
+    EXPECT_EQ(KitRandom(1000), a);
+    EXPECT_EQ(KitRandom(1000), b);
+}
+
+TEST_F(SaveFile, LoadOrNewGameFallsBackToANewGame) {
+    box_slot_cursor = 9;
+    player_state.money = 5;
+    LoadOrNewGame();
+    EXPECT_EQ(box_slot_cursor, 0);
+    EXPECT_EQ(+player_state.money, 0);
+    EXPECT_EQ(+player_state.map_id, 23);
+}
+
+}  // namespace

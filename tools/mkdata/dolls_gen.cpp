@@ -1,0 +1,73 @@
+// Sample data: the dolls' pose sheets (1024 x 256, 16 cells of 128 x 128), the species icon sheet and
+// the flags of which sheets exist. Each species has its own colour and each costume its own scarf, and
+// every cell is labelled with the species and costume, so a screenshot shows which doll is drawn.
+#include <cstdio>
+#include <string>
+
+#include "tools/mkdata/dataset.h"
+#include "tools/mkdata/image_gen.h"
+#include "tools/mkdata/sample_dolls.h"
+
+namespace mkdata {
+namespace {
+
+constexpr Rgba kInk = {30, 30, 40, 255};
+constexpr Rgba kWhite = {250, 250, 250, 255};
+
+// One cell: head and body between rows 20 + 2 x costume and 118 (the heights in DollHeight.csv), the
+// hands placed by the pose (top row idle poses, bottom row acting and hit poses).
+void DrawDoll(Canvas& c, int x0, int y0, int species, int costume, int cell) {
+    Rgba body = IndexColour(species);
+    Rgba scarf = IndexColour(species * 7 + costume * 3 + 5);
+    int head_y = y0 + 40 + 2 * costume;
+    c.FillCircle(x0 + 64, y0 + 92, 26, body);
+    c.FillCircle(x0 + 64, head_y, 20, body);
+    c.FillRect(x0 + 42, y0 + 64, 44, 6 + 2 * costume, scarf);
+    c.FillCircle(x0 + 57, head_y - 2, 3, kInk);
+    c.FillCircle(x0 + 71, head_y - 2, 3, kInk);
+    int lift = cell < 8 ? (cell % 4) * 3 : 18 + (cell % 4) * 4;
+    c.FillCircle(x0 + 34, y0 + 92 - lift, 7, scarf);
+    c.FillCircle(x0 + 94, y0 + 92 - (cell % 2 ? lift : lift / 2), 7, scarf);
+    char label[16];
+    std::snprintf(label, sizeof(label), "%03d", species);
+    c.DrawLabel(x0 + 47, y0 + 86, label, kWhite, 2);
+    std::snprintf(label, sizeof(label), "C%d P%d", costume, cell);
+    c.DrawLabel(x0 + 2, y0 + 2, label, kInk, 1);
+}
+
+Bytes PoseSheet(int species, int costume) {
+    Canvas c(1024, 256);
+    for (int cell = 0; cell < 16; ++cell)
+        DrawDoll(c, (cell % 8) * 128, (cell / 8) * 128, species, costume, cell);
+    return c.EncodePng();
+}
+
+Bytes IconSheet() {
+    Canvas c(640, 1280);
+    for (const SampleSpecies& sp : kSampleSpecies) {
+        int x0 = (sp.id % 16) * 40, y0 = (sp.id / 16) * 40;
+        c.FillCircle(x0 + 20, y0 + 18, 15, IndexColour(sp.id));
+        char label[8];
+        std::snprintf(label, sizeof(label), "%03d", sp.id);
+        c.DrawLabel(x0 + 11, y0 + 31, label, kInk, 1);
+    }
+    return c.EncodePng();
+}
+
+}  // namespace
+
+void AddDollImages(DataSet& set) {
+    Bytes flags(512 * 4, 0);
+    for (const SampleSpecies& sp : kSampleSpecies) {
+        for (int costume = 0; costume < sp.costumes; ++costume) {
+            char path[64];
+            std::snprintf(path, sizeof(path), "dat\\vh_dat3\\doll\\img\\%03d_%03d.png", sp.id, costume);
+            set.Add(path, PoseSheet(sp.id, costume));
+            flags[static_cast<std::size_t>(sp.id) * 4 + static_cast<std::size_t>(costume)] = 1;
+        }
+    }
+    set.Add("dat\\vh_dat3\\doll\\img\\DollMainGLoadFlag.bin", std::move(flags));
+    set.Add("dat\\vh_dat3\\doll\\img\\dollIcon.png", IconSheet());
+}
+
+}  // namespace mkdata

@@ -1,0 +1,365 @@
+// Sample data: the music and sound effect tables (BgmData.csv, SeData.csv) and the generated tunes and
+// effects they name. The tunes are short melodies of our own, rendered note by note and encoded as Ogg
+// Vorbis; the effects are tones, sweeps and noise bursts stored as WAV.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "tools/mkdata/dataset.h"
+#include "tools/mkdata/sound_gen.h"
+
+namespace mkdata {
+namespace {
+
+constexpr int kMusicRate = 22050;  // mono: small files, and the kit resamples to the device
+constexpr int kEffectRate = 22050;
+constexpr float kMusicQuality = 0.0f;
+
+// MIDI note numbers of the scale notes used below; 0 is a rest.
+enum : int {
+    R = 0,
+    C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57, B3 = 59,
+    C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71,
+    C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79, A5 = 81,
+    Bb3 = 58, Eb4 = 63, Bb4 = 70, Eb5 = 75,
+};
+
+struct Note {
+    int key;      // MIDI note, 0 = rest
+    float beats;  // length in beats
+};
+
+// How a part sounds: harmonic amplitudes over the fundamental, attack and decay.
+struct Instrument {
+    float harmonics[4];
+    float level;
+    float attack_s;  // linear rise
+    float decay_per_s;  // exponential fall after the attack
+};
+
+constexpr Instrument kLead = {{1.0f, 0.35f, 0.12f, 0.05f}, 0.30f, 0.012f, 1.6f};
+constexpr Instrument kBell = {{1.0f, 0.0f, 0.25f, 0.0f}, 0.26f, 0.004f, 2.8f};
+constexpr Instrument kBass = {{1.0f, 0.45f, 0.2f, 0.1f}, 0.24f, 0.010f, 1.0f};
+constexpr Instrument kPad = {{1.0f, 0.2f, 0.0f, 0.0f}, 0.09f, 0.060f, 0.5f};
+
+double KeyFrequency(int key) { return 440.0 * std::pow(2.0, (key - 69) / 12.0); }
+
+// Adds a part into `out` from frame `start`. Every note ends inside its own slot (a 20 ms release to
+// silence), so a tune cut at any note boundary joins cleanly to any other.
+void RenderPart(std::vector<float>& out, std::size_t start, int frames_per_beat, const std::vector<Note>& notes,
+                const Instrument& inst) {
+    const int release = kMusicRate / 50;
+    std::size_t at = start;
+    for (const Note& n : notes) {
+        const int len = static_cast<int>(std::lround(n.beats * frames_per_beat));
+        if (n.key != 0) {
+            const double f = KeyFrequency(n.key);
+            const int attack = std::max(1, static_cast<int>(inst.attack_s * kMusicRate));
+            for (int i = 0; i < len && at + static_cast<std::size_t>(i) < out.size(); ++i) {
+                const double t = static_cast<double>(i) / kMusicRate;
+                double env = i < attack ? static_cast<double>(i) / attack
+                                        : std::exp(-inst.decay_per_s * (t - inst.attack_s));
+                if (len - i < release) env *= static_cast<double>(len - i) / release;
+                double v = 0.0;
+                for (int h = 0; h < 4; ++h)
+                    if (inst.harmonics[h] != 0.0f) v += inst.harmonics[h] * std::sin(2.0 * M_PI * f * (h + 1) * t);
+                out[at + static_cast<std::size_t>(i)] += static_cast<float>(inst.level * env * v);
+            }
+        }
+        at += static_cast<std::size_t>(len);
+    }
+}
+
+// A soft drum kit of generated noise and a falling sine, on a fixed pattern per beat.
+class Drums {
+public:
+    explicit Drums(std::uint32_t seed) : state_(seed) {}
+    // `pattern`: one character per eighth: 'k' kick, 'h' hat, 's' snare, '.' nothing.
+    void Render(std::vector<float>& out, std::size_t start, int frames_per_beat, const char* pattern, int repeats) {
+        const int eighth = frames_per_beat / 2;
+        std::size_t at = start;
+        for (int r = 0; r < repeats; ++r) {
+            for (const char* p = pattern; *p; ++p) {
+                Hit(out, at, eighth, *p);
+                at += static_cast<std::size_t>(eighth);
+            }
+        }
+    }
+
+private:
+    float Noise() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<std::int32_t>(state_)) / 2147483648.0f;
+    }
+    void Hit(std::vector<float>& out, std::size_t at, int len, char kind) {
+        if (kind == '.') return;
+        const int release = kMusicRate / 100;
+        float low = 0.0f;
+        double phase = 0.0;
+        for (int i = 0; i < len && at + static_cast<std::size_t>(i) < out.size(); ++i) {
+            const double t = static_cast<double>(i) / kMusicRate;
+            double v = 0.0;
+            if (kind == 'k') {
+                phase += 2.0 * M_PI * (50.0 + 90.0 * std::exp(-t * 30.0)) / kMusicRate;
+                v = 0.45 * std::exp(-t * 18.0) * std::sin(phase);
+            } else if (kind == 'h') {
+                float n = Noise();
+                low += 0.5f * (n - low);
+                v = 0.10 * std::exp(-t * 60.0) * (n - low);  // the high half of the noise
+            } else if (kind == 's') {
+                float n = Noise();
+                low += 0.3f * (n - low);
+                v = 0.22 * std::exp(-t * 22.0) * low;
+            }
+            if (len - i < release) v *= static_cast<double>(len - i) / release;
+            out[at + static_cast<std::size_t>(i)] += static_cast<float>(v);
+        }
+    }
+    std::uint32_t state_;
+};
+
+// Scales a tune so that its loudest sample is `peak`, leaving headroom under the effects.
+void ScaleToPeak(std::vector<float>& samples, float peak) {
+    float top = 0.0f;
+    for (float v : samples) top = std::max(top, std::fabs(v));
+    if (top > 0.0f)
+        for (float& v : samples) v *= peak / top;
+}
+
+float Beats(const std::vector<Note>& notes) {
+    float b = 0.0f;
+    for (const Note& n : notes) b += n.beats;
+    return b;
+}
+
+// A tune: an intro played once and a body that loops back to its own start (loop position = the
+// intro's length in samples), or a single body played once.
+struct Tune {
+    std::vector<float> samples;
+    int loop_pos = 0;
+};
+
+// BGM 1, the field: 120 beats a minute in C major. Two bars of intro, eight bars that loop.
+Tune FieldTheme() {
+    const int fpb = kMusicRate * 60 / 120;
+    const std::vector<Note> intro_bass = {{C3, 1}, {G3, 1}, {E3, 1}, {G3, 1}, {F3, 1}, {A3, 1}, {G3, 1}, {B3, 1}};
+    const std::vector<Note> intro_bell = {{E5, 0.5f}, {G5, 0.5f}, {C5, 0.5f}, {G5, 0.5f}, {E5, 0.5f}, {G5, 0.5f},
+                                          {C5, 0.5f}, {G5, 0.5f}, {F5, 0.5f}, {A5, 0.5f}, {C5, 0.5f}, {A5, 0.5f},
+                                          {D5, 0.5f}, {G5, 0.5f}, {B4, 0.5f}, {G5, 0.5f}};
+    const std::vector<Note> melody = {
+        {E4, 1}, {G4, 1}, {C5, 1.5f}, {B4, 0.5f}, {A4, 1}, {G4, 1}, {E4, 2},
+        {F4, 1}, {A4, 1}, {G4, 1}, {E4, 1}, {D4, 3}, {R, 1},
+        {E4, 1}, {G4, 1}, {C5, 1.5f}, {D5, 0.5f}, {E5, 1}, {D5, 1}, {C5, 2},
+        {A4, 1}, {B4, 1}, {D5, 1}, {B4, 1}, {C5, 3}, {R, 1},
+    };
+    const std::vector<Note> bass = {
+        {C3, 2}, {G3, 2}, {A3, 2}, {E3, 2}, {F3, 2}, {C3, 2}, {G3, 2}, {G3, 2},
+        {C3, 2}, {G3, 2}, {A3, 2}, {E3, 2}, {F3, 2}, {G3, 2}, {C3, 2}, {C3, 2},
+    };
+    const std::vector<Note> pad = {{E4, 4}, {C4, 4}, {F4, 4}, {D4, 4}, {E4, 4}, {C4, 4}, {F4, 4}, {E4, 4}};
+    const int intro = static_cast<int>(Beats(intro_bass)) * fpb;
+    const int body = static_cast<int>(Beats(melody)) * fpb;
+    Tune t;
+    t.samples.assign(static_cast<std::size_t>(intro + body), 0.0f);
+    RenderPart(t.samples, 0, fpb, intro_bass, kBass);
+    RenderPart(t.samples, 0, fpb, intro_bell, kBell);
+    RenderPart(t.samples, static_cast<std::size_t>(intro), fpb, melody, kLead);
+    RenderPart(t.samples, static_cast<std::size_t>(intro), fpb, bass, kBass);
+    RenderPart(t.samples, static_cast<std::size_t>(intro), fpb, pad, kPad);
+    t.loop_pos = intro;
+    return t;
+}
+
+// BGM 2, a battle: 150 beats a minute in A minor with drums. One bar of intro, eight bars that loop.
+Tune BattleTheme() {
+    const int fpb = kMusicRate * 60 / 150;
+    const std::vector<Note> intro_bass = {{A3, 0.5f}, {A3, 0.5f}, {A3, 0.5f}, {A3, 0.5f},
+                                          {G3, 0.5f}, {G3, 0.5f}, {E3, 0.5f}, {E3, 0.5f}};
+    const std::vector<Note> melody = {
+        {A4, 0.5f}, {C5, 0.5f}, {E5, 1}, {D5, 0.5f}, {C5, 0.5f}, {B4, 1},
+        {C5, 0.5f}, {B4, 0.5f}, {A4, 1}, {E4, 2},
+        {F4, 0.5f}, {A4, 0.5f}, {C5, 1}, {B4, 0.5f}, {A4, 0.5f}, {G4, 1},
+        {A4, 0.5f}, {B4, 0.5f}, {C5, 0.5f}, {D5, 0.5f}, {E5, 2},
+        {A4, 0.5f}, {C5, 0.5f}, {E5, 1}, {F5, 0.5f}, {E5, 0.5f}, {D5, 1},
+        {C5, 0.5f}, {D5, 0.5f}, {E5, 1}, {A5, 2},
+        {G5, 0.5f}, {F5, 0.5f}, {E5, 1}, {D5, 0.5f}, {C5, 0.5f}, {B4, 1},
+        {C5, 0.5f}, {B4, 0.5f}, {G4, 0.5f}, {B4, 0.5f}, {A4, 2},
+    };
+    std::vector<Note> bass;
+    for (int key : {A3, A3, F3, G3, A3, A3, F3, E3}) {  // one root per bar, in driving eighths
+        const int low = key - 12;
+        for (int i = 0; i < 8; ++i) bass.push_back({i % 2 == 0 ? low : key, 0.5f});
+    }
+    const int intro = static_cast<int>(Beats(intro_bass)) * fpb;
+    const int body = static_cast<int>(Beats(melody)) * fpb;
+    Tune t;
+    t.samples.assign(static_cast<std::size_t>(intro + body), 0.0f);
+    RenderPart(t.samples, 0, fpb, intro_bass, kBass);
+    Drums drums(0x5EED0002u);
+    drums.Render(t.samples, 0, fpb, "kkkksss.", 1);
+    RenderPart(t.samples, static_cast<std::size_t>(intro), fpb, melody, kLead);
+    RenderPart(t.samples, static_cast<std::size_t>(intro), fpb, bass, kBass);
+    drums.Render(t.samples, static_cast<std::size_t>(intro), fpb, "khshkhsh", 8);
+    t.loop_pos = intro;
+    return t;
+}
+
+// BGM 3, the title: 100 beats a minute in F major, played once and ending on a long chord.
+Tune TitleTheme() {
+    const int fpb = kMusicRate * 60 / 100;
+    const std::vector<Note> melody = {
+        {C5, 1}, {A4, 1}, {F4, 1}, {A4, 1}, {G4, 2}, {C4, 2},
+        {D4, 1}, {F4, 1}, {Bb4, 1}, {A4, 1}, {G4, 4},
+        {A4, 1}, {C5, 1}, {F5, 1.5f}, {E5, 0.5f}, {D5, 2}, {Bb4, 2},
+        {C5, 1}, {A4, 1}, {G4, 1}, {E4, 1}, {F4, 4},
+        {F5, 1}, {E5, 1}, {D5, 1}, {C5, 1}, {Bb4, 2}, {D5, 2},
+        {C5, 1}, {Bb4, 1}, {A4, 1}, {G4, 1}, {A4, 4},
+        {Bb4, 1}, {A4, 1}, {G4, 1}, {F4, 1}, {E4, 1}, {G4, 1}, {C5, 2},
+        {A4, 2}, {G4, 2}, {F4, 4},
+    };
+    const std::vector<Note> bass = {
+        {F3, 4}, {C3, 4}, {Bb3, 4}, {C3, 4}, {F3, 4}, {Bb3, 4}, {C3, 4}, {F3, 4},
+        {D3, 4}, {G3, 4}, {C3, 4}, {F3, 4}, {Bb3, 4}, {C3, 4}, {C3, 4}, {F3, 4},
+    };
+    const std::vector<Note> pad = {
+        {A4, 4}, {G4, 4}, {F4, 4}, {E4, 4}, {A4, 4}, {F4, 4}, {E4, 4}, {F4, 4},
+        {F4, 4}, {D4, 4}, {E4, 4}, {F4, 4}, {D4, 4}, {E4, 4}, {E4, 4}, {C4, 4},
+    };
+    const int frames = static_cast<int>(Beats(bass)) * fpb;
+    Tune t;
+    t.samples.assign(static_cast<std::size_t>(frames), 0.0f);
+    RenderPart(t.samples, 0, fpb, melody, kLead);
+    RenderPart(t.samples, 0, fpb, bass, kBass);
+    RenderPart(t.samples, 0, fpb, pad, kPad);
+    t.loop_pos = 0;
+    return t;
+}
+
+// ---- Sound effects ----
+
+// A tone whose frequency glides from f0 to f1, with a quick attack and a linear fade to silence.
+std::vector<float> Sweep(double seconds, double f0, double f1, double level) {
+    const int frames = static_cast<int>(seconds * kEffectRate);
+    const int attack = kEffectRate / 500;
+    std::vector<float> out(static_cast<std::size_t>(frames));
+    double phase = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        const double x = static_cast<double>(i) / frames;
+        phase += 2.0 * M_PI * (f0 + (f1 - f0) * x) / kEffectRate;
+        double env = i < attack ? static_cast<double>(i) / attack : 1.0 - x;
+        out[static_cast<std::size_t>(i)] = static_cast<float>(level * env * (std::sin(phase) + 0.2 * std::sin(3 * phase)));
+    }
+    return out;
+}
+
+// Tones one after another.
+std::vector<float> Blips(std::initializer_list<double> freqs, double seconds_each, double level) {
+    std::vector<float> out;
+    for (double f : freqs) {
+        std::vector<float> one = Sweep(seconds_each, f, f, level);
+        out.insert(out.end(), one.begin(), one.end());
+    }
+    return out;
+}
+
+// Noise through a one-pole low-pass (`smooth` 0..1, smaller is darker) under a falling envelope,
+// optionally over a sine of `tone_hz`.
+std::vector<float> NoiseBurst(double seconds, double smooth, double decay_per_s, double level, double tone_hz,
+                              std::uint32_t seed) {
+    const int frames = static_cast<int>(seconds * kEffectRate);
+    const int release = kEffectRate / 200;
+    std::vector<float> out(static_cast<std::size_t>(frames));
+    std::uint32_t s = seed;
+    double low = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        s = s * 1664525u + 1013904223u;
+        const double n = static_cast<double>(static_cast<std::int32_t>(s)) / 2147483648.0;
+        low += smooth * (n - low);
+        const double t = static_cast<double>(i) / kEffectRate;
+        double v = low + (tone_hz > 0.0 ? 0.5 * std::sin(2.0 * M_PI * tone_hz * t) : 0.0);
+        double env = std::exp(-decay_per_s * t);
+        if (frames - i < release) env *= static_cast<double>(frames - i) / release;
+        out[static_cast<std::size_t>(i)] = static_cast<float>(level * env * v);
+    }
+    return out;
+}
+
+struct Effect {
+    int id;
+    const char* stem;
+    const char* name;  // the table's third column, for people reading it
+    int bits;
+    std::vector<float> samples;
+};
+
+std::vector<Effect> Effects() {
+    std::vector<Effect> e;
+    e.push_back({1, "se_decide", "決定", 16, Blips({988.0, 1319.0}, 0.06, 0.45)});
+    e.push_back({2, "se_cursor", "カーソル", 16, Sweep(0.04, 1400.0, 1400.0, 0.35)});
+    e.push_back({3, "se_open", "開く", 16, Blips({784.0, 1047.0, 1319.0}, 0.045, 0.40)});
+    e.push_back({4, "se_cancel", "キャンセル", 16, Sweep(0.12, 700.0, 380.0, 0.45)});
+    e.push_back({8, "se_item", "道具", 16, Blips({1568.0, 2093.0}, 0.05, 0.30)});
+    e.push_back({9, "se_page", "ページ送り", 16, Sweep(0.03, 2000.0, 1600.0, 0.30)});
+    e.push_back({42, "se_ability", "特性", 16, Blips({659.0, 880.0, 1175.0}, 0.07, 0.35)});
+    e.push_back({43, "se_escape", "逃走", 16, Sweep(0.35, 300.0, 1200.0, 0.35)});
+    e.push_back({56, "se_send_out", "繰り出し", 16, NoiseBurst(0.30, 0.25, 9.0, 0.5, 520.0, 56)});
+    e.push_back({57, "se_recall", "戻す", 16, Sweep(0.25, 1000.0, 300.0, 0.35)});
+    e.push_back({58, "se_stat_up", "能力上昇", 16, Blips({523.0, 659.0, 784.0, 1047.0}, 0.05, 0.35)});
+    e.push_back({59, "se_stat_down", "能力下降", 16, Blips({1047.0, 784.0, 659.0, 523.0}, 0.05, 0.35)});
+    e.push_back({60, "se_hit", "命中", 8, NoiseBurst(0.18, 0.35, 22.0, 0.8, 0.0, 60)});
+    e.push_back({61, "se_hit_weak", "いまひとつ", 8, NoiseBurst(0.12, 0.15, 30.0, 0.6, 0.0, 61)});
+    e.push_back({62, "se_hit_strong", "効果抜群", 16, NoiseBurst(0.28, 0.55, 12.0, 0.9, 110.0, 62)});
+    e.push_back({63, "se_faint", "戦闘不能", 16, Sweep(0.6, 600.0, 90.0, 0.4)});
+    e.push_back({65, "se_recover", "回復", 16, Blips({784.0, 988.0, 1175.0, 1568.0}, 0.08, 0.30)});
+    return e;
+}
+
+}  // namespace
+
+void AddMusicAndSounds(DataSet& set) {
+    struct Bgm {
+        int id;
+        const char* stem;
+        const char* title;
+        Tune tune;
+    };
+    Bgm bgms[] = {
+        {1, "bgm_field", "野の小道", FieldTheme()},
+        {2, "bgm_battle", "人形勝負", BattleTheme()},
+        {3, "bgm_title", "ヴォルンハルの空", TitleTheme()},
+    };
+    std::string table = "id,file,title,loop\r\n0,NULL,NULL,0\r\n";
+    for (Bgm& b : bgms) {
+        ScaleToPeak(b.tune.samples, 0.7f);
+        char row[160];
+        std::snprintf(row, sizeof(row), "%d,%s,%s,%d\r\n", b.id, b.stem, b.title, b.tune.loop_pos);
+        table += row;
+        set.Add(std::string("dat\\vh_dat2\\sound\\bgm\\") + b.stem + ".ogg",
+                EncodeOggVorbis(kMusicRate, 1, b.tune.samples, kMusicQuality));
+    }
+    set.AddText("dat\\vh_dat2\\sound\\bgm\\BgmData.csv", table);
+
+    // One row per id from 0 up to the last effect, so that row order gives the ids.
+    const std::vector<Effect> effects = Effects();
+    std::string se_table = "id,file,name,memo\r\n";
+    std::size_t next = 0;
+    for (int id = 0; id <= effects.back().id; ++id) {
+        char row[160];
+        if (next < effects.size() && effects[next].id == id) {
+            const Effect& e = effects[next++];
+            std::snprintf(row, sizeof(row), "%d,%s,%s,-\r\n", id, e.stem, e.name);
+            set.Add(std::string("dat\\vh_dat2\\sound\\se\\") + e.stem + ".wav",
+                    EncodeWav(kEffectRate, 1, e.bits, e.samples));
+        } else {
+            std::snprintf(row, sizeof(row), "%d,NULL,NULL,-\r\n", id);
+        }
+        se_table += row;
+    }
+    set.AddText("dat\\vh_dat2\\sound\\se\\SeData.csv", se_table);
+}
+
+}  // namespace mkdata
