@@ -23,6 +23,7 @@ int KitListFiles(const char* folder, const char* suffix, std::vector<std::string
 // Writes `size` bytes to the game path safely: a temporary file in the same folder, flushed, then
 // renamed over the old file, so a crash never leaves a half-written file. 0 on success, -1 on failure
 // (the old file is then untouched).
+// Any thread may call it (the save writer does); the path mapping it uses is locked.
 int KitWriteFileAtomic(const char* path, const void* data, std::size_t size);
 
 // ---- Streams over the archive reader (loose files and archive entries alike) ----
