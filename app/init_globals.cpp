@@ -3,8 +3,9 @@
 // across files is not fixed.
 #include "app/init_globals.h"
 
-#include "app/pending_data_standins.h"
 #include "battle/pending_battle_standins.h"
+#include "data/player_state.h"
+#include "data/save_file.h"
 #include "effects/core/skill_gr_services.h"
 #include "field/field_services.h"
 #include "menus/menu_scenes.h"

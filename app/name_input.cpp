@@ -9,12 +9,15 @@
 #include "app/image_draw.h"
 #include "app/main_loop_state.h"
 #include "app/message_window.h"
-#include "app/pending_data_standins.h"
 #include "app/scenes.h"
 #include "app/settings.h"
-#include "app/shell_scene_standins.h"
+#include "app/sound.h"
 #include "app/text_draw.h"
 #include "app/window.h"
+#include "data/data_tables.h"
+#include "data/doll_services.h"
+#include "data/player_state.h"
+#include "data/text_tables.h"
 #include "field/field_services.h"
 #include "kit/gfx.h"
 #include "kit/input.h"
@@ -74,8 +77,7 @@ void SetupNameInput() {
     CopyLine(s.error, messages, 3);
     CopyLine(s.caption, captions, ModeIndex());
     if (s.mode == kNameDoll) {
-        std::string species;
-        if (event_doll_core.species < kDollSpeciesCount) species = GetDollNames().name[event_doll_core.species];
+        std::string species = GetTableString(event_doll_core.species, GetDollNames().name);
         species += " ";
         ReplaceAll(species.c_str(), "\\t", s.caption, sizeof(s.caption));
     }
@@ -167,7 +169,7 @@ void DrawNameInput() {
     KitDrawImageStretched(0, 0, kGameWidth, kGameHeight, menu_half_canvas, 0);
     if (s.mode == kNamePlayer) {
         DrawGraphScaled(150, GetPlayerWalkCell(player_state.gender), 230, 3.0f, 1);
-    } else if (s.mode == kNameDoll && event_doll_core.species < kDollSpeciesCount) {
+    } else if (s.mode == kNameDoll && event_doll_core.species < kSpeciesCount) {
         DrawGraphScaled(150, DollIcons[event_doll_core.species], s.bob_counter >= 8 ? 237 : 245, 2.0f, 1);
     }
     if (s.fade_alpha > 0) {

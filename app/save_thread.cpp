@@ -2,7 +2,7 @@
 // started; the main thread only starts it and waits for its end, so nothing needs a lock.
 #include "app/save_thread.h"
 
-#include "app/pending_data_standins.h"
+#include "data/save_file.h"
 #include "kit/system.h"
 
 int save_thread = 0;

@@ -12,7 +12,7 @@
 #include "app/message_window.h"
 #include "app/scenes.h"
 #include "app/settings.h"
-#include "app/shell_scene_standins.h"
+#include "app/sound.h"
 #include "app/text_draw.h"
 #include "app/window.h"
 #include "field/field_services.h"

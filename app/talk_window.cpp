@@ -15,12 +15,14 @@
 #include "app/main_loop_state.h"
 #include "app/message_window.h"
 #include "app/name_input.h"
-#include "app/pending_data_standins.h"
 #include "app/scenes.h"
 #include "app/settings.h"
-#include "app/shell_scene_standins.h"
+#include "app/sound.h"
 #include "app/text_draw.h"
 #include "app/window.h"
+#include "data/data_files.h"
+#include "data/player_state.h"
+#include "data/text_tables.h"
 #include "field/field_services.h"
 #include "kit/file.h"
 #include "kit/gfx.h"
@@ -236,12 +238,9 @@ TalkSubstitutions CurrentTalkSubstitutions() {
     subs.typed_text.assign(name_input_text, strnlen(name_input_text, sizeof(name_input_text)));
     subs.doll_nickname.assign(event_nickname, strnlen(event_nickname, sizeof(event_nickname)));
     subs.gender = player_state.gender;
-    const unsigned species = player_state.companion_species;
-    if (species < kDollSpeciesCount) {
-        const DollNames& names = GetDollNames();
-        subs.species_alt = names.alt2[species];
-        subs.species_name = names.name[species];
-    }
+    const DollNames& names = GetDollNames();
+    subs.species_alt = GetTableString(player_state.companion_species, names.alt2);
+    subs.species_name = GetTableString(player_state.companion_species, names.name);
     return subs;
 }
 

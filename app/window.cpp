@@ -161,6 +161,7 @@ void UpdateWindowScale() {
         WindowSize size{window_client_width, window_client_height};
         const WindowSize limit{static_cast<int>(window_limit_width), static_cast<int>(window_limit_height)};
         if (!window_lock) {
+            // A step only chooses the size; the fit below applies it.
             const int buttons = KitMouseButtons();
             if (StepDoublePress(&mouse_press[0], (buttons & 1) != 0)) {
                 size = StepWindowUp(size, limit);
@@ -170,9 +171,9 @@ void UpdateWindowScale() {
                 size = StepWindowDown(size);
                 window_fit_pending = 1;
             }
-            window_client_width = size.w;
-            window_client_height = size.h;
         }
+        window_client_width = size.w;
+        window_client_height = size.h;
         const double sx = size.w / static_cast<double>(kGameWidth);
         const double sy = size.h / static_cast<double>(kGameHeight);
         if (std::floor(100.0 * sx) != std::floor(100.0 * sy) || window_fit_pending) {
@@ -181,11 +182,11 @@ void UpdateWindowScale() {
             if (w < kQuarterWidth) {
                 w = kQuarterWidth;
                 h = kQuarterHeight;
-            } else if (w > limit.w && limit.w >= kQuarterWidth) {
-                // A desktop too small for any limit (30 pixels or less) keeps the smallest window
-                // instead of a 0 x 0 one.
-                w = limit.w;
-                h = limit.h;
+            } else if (w > limit.w) {
+                // A desktop with no room for any limit (0 x 0) gets the smallest window, not a 0 x 0 one.
+                const bool no_limit = limit.w < kQuarterWidth;
+                w = no_limit ? kQuarterWidth : limit.w;
+                h = no_limit ? kQuarterHeight : limit.h;
             }
             KitSetWindowClientSize(static_cast<int>(w), static_cast<int>(h));
             settings_block.window_width = static_cast<float>(w);

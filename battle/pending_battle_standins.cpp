@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "app/asset_queue.h"
-#include "app/pending_data_standins.h"
 #include "app/scenes.h"
+#include "battle/battle_records.h"
+#include "data/data_files.h"
+#include "data/doll_services.h"
 
 BattleCommand own_command;
 BattleCommand peer_command;

@@ -11,6 +11,8 @@
 #include "app/scenes.h"
 #include "app/talk_window.h"
 #include "app/window.h"
+#include "data/data_files.h"
+#include "data/player_state.h"
 #include "kit/kit.h"
 
 std::uint8_t field_state = 0;
@@ -34,11 +36,12 @@ MapObjectRecord map_objects[1024];
 FieldVectors field_vectors;
 
 void RunFieldScene() {
-    // Entering the map of a game whose player has no name yet: the name input first, as the opening
-    // event of a new game does.
+    // Entering the map of a new game (event flag 1, set by the new-game state): the name input first,
+    // once, as the new game's opening event does.
     if (field_state == 0) {
         field_state = 1;
-        if (player_state.player_name[0] == 0) {
+        if (IsEventFlagSet(1)) {
+            SetEventFlag(1, false);
             OpenNameInput(nullptr, kNamePlayer, SceneField);
             scene_id = SceneNameInput;
             return;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "app/pending_data_standins.h"
 #include "app/settings.h"
+#include "data/doll_records.h"
 
 // Scene drivers (scenes 8 and 9).
 void RunFieldScene();

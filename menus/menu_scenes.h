@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/pending_data_standins.h"
 #include "app/settings.h"
+#include "data/doll_records.h"
 
 // Scene drivers (scenes 11-19 and 23); each returns to the field when it ends.
 void DollBookScene();

@@ -1,12 +1,11 @@
 // Stand-ins of the menus' services (see menu_scenes.h): the scenes hand back to the field at once; the
 // loaders read what start-up and the ending need.
-#include <algorithm>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/scenes.h"
+#include "battle/battle_records.h"
+#include "data/data_files.h"
 #include "kit/file.h"
 #include "kit/system.h"
 #include "menus/menu_scenes.h"
@@ -60,18 +59,10 @@ const std::int32_t* LoadEndingState() {
     UseGameArchives();
     const int h = KitFileOpen("dat\\vh_dat1\\ending\\endingState.csv", 0);
     if (h <= 0) return ending_times;
-    // One decimal value a line; blank lines are skipped and the first line that holds no number ends
-    // the table.
-    char line[64];
-    int count = 0;
-    while (count < kEndingSceneCount && KitFileReadLine(line, sizeof(line), h) >= 0) {
-        const char* p = line;
-        while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
-        if (*p == '\0') continue;
-        char* end = nullptr;
-        const long value = std::strtol(p, &end, 10);
-        if (end == p) break;
-        ending_times[count++] = static_cast<std::int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
+    for (int i = 0; i < kEndingSceneCount; ++i) {
+        int value = 0;
+        if (KitFileScan(h, "%d\r\n", &value) != 1) break;
+        ending_times[i] = value;
     }
     KitReleaseHandle(h);
     return ending_times;
@@ -81,7 +72,7 @@ void MakeCompanionDoll() { ClearDollCore(&companion_doll); }
 
 void InitMenuGlobals() {
     for (auto& list : doll_box_lists)
-        for (PartyDoll& doll : list) InitBlankPartyDoll(&doll);
+        for (PartyDoll& doll : list) ResetPartyDoll(&doll);
     doll_box_texts[0].clear();
     doll_box_texts[1].clear();
     ClearDollCore(&doll_menu_core);
@@ -89,11 +80,11 @@ void InitMenuGlobals() {
     DollCore empty;
     ClearDollCore(&empty);
     ScrambleDollCore(&doll_menu_stored, &empty);
-    InitBlankPartyDoll(&doll_menu_party);
-    InitBlankPartyDoll(&reinforce_party);
+    ResetPartyDoll(&doll_menu_party);
+    ResetPartyDoll(&reinforce_party);
     std::memset(reinforce_points, 0, sizeof(reinforce_points));
     ClearDollCore(&doll_status_core);
-    InitBlankPartyDoll(&doll_status_party);
+    ResetPartyDoll(&doll_status_party);
     std::memset(ending_times, 0, sizeof(ending_times));
     LoadEndingState();
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pending_data_standins.h"
+#include "data/doll_records.h"
 
 // Scene driver (scene 21): returns to the field.
 void NetBattleScene();

@@ -15,11 +15,12 @@
 #include "app/asset_queue.h"
 #include "app/main_loop_state.h"
 #include "app/message_window.h"
-#include "app/pending_data_standins.h"
 #include "app/scenes.h"
 #include "app/settings.h"
 #include "app/window.h"
 #include "app_test_support.h"
+#include "data/data_files.h"
+#include "data/player_state.h"
 #include "kit/kit.h"
 #include "kit/test.h"
 

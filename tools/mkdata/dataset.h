@@ -34,5 +34,6 @@ void AddMusicAndSounds(DataSet& set);  // BgmData.csv, SeData.csv, the tunes and
 void AddDataTables(DataSet& set);  // skill, species, item, name and height tables
 void AddPlayerStartFiles(DataSet& set);  // ObjFirstActivity.bin
 void AddDollImages(DataSet& set);  // doll pose sheets, icons and their load flags
+void AddBootFiles(DataSet& set);  // loading screen, walking objects and their flags, common images
 
 }  // namespace mkdata

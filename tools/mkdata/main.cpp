@@ -20,6 +20,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddDataTables(set);
     mkdata::AddPlayerStartFiles(set);
     mkdata::AddDollImages(set);
+    mkdata::AddBootFiles(set);
 }
 
 }  // namespace

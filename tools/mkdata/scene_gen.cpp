@@ -1,6 +1,6 @@
 // Sample data of the shell's scenes: the opening movie, the title's images, the settings screen's and
-// the name input's images and texts, the common window images, and talk scripts with stand pictures
-// and name boxes for a few speakers. Placeholders of the sizes the scenes expect; texts are Shift-JIS
+// the name input's images and texts, and talk scripts with stand pictures and name boxes for a few
+// speakers. Placeholders of the sizes the scenes expect; texts are Shift-JIS
 // with CR LF line ends.
 #include <cmath>
 #include <cstdio>
@@ -16,10 +16,8 @@ namespace mkdata {
 
 namespace {
 
-constexpr Rgba kClear{0, 0, 0, 0};
 constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kInk{40, 40, 60, 255};
-constexpr Rgba kPaper{246, 240, 226, 255};
 constexpr Rgba kFrame{120, 90, 60, 255};
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -29,22 +27,6 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 void AddPng(DataSet& set, const std::string& path, const Canvas& canvas) { set.Add(path, canvas.EncodePng()); }
-
-// A framed panel: paper inside, a frame of `thickness` pixels.
-Canvas Panel(int w, int h, int thickness = 2, Rgba paper = kPaper, Rgba frame = kFrame) {
-    Canvas c(w, h, paper);
-    c.FrameRect(0, 0, w, h, frame, thickness);
-    return c;
-}
-
-// A triangle pointing down, filling the canvas's width.
-void DownArrow(Canvas& c, Rgba colour) {
-    const int w = c.Width(), h = c.Height();
-    for (int y = 0; y < h; ++y) {
-        const int half = (w / 2) * (h - y) / h;
-        c.FillRect(w / 2 - half, y, 2 * half > 0 ? 2 * half : 1, 1, colour);
-    }
-}
 
 // A triangle pointing right.
 void RightArrow(Canvas& c, Rgba colour) {
@@ -157,17 +139,9 @@ void AddTitleImages(DataSet& set) {
     AddPng(set, dir + "cursorBlend.png", wipe);
 }
 
-void AddCommonWindowImages(DataSet& set) {
+// The name input's box; the other window images are the boot's common graphics.
+void AddNameInputBox(DataSet& set) {
     const std::string dir = "dat\\vh_dat1\\common\\graphic\\";
-    Canvas back(480, 360, {214, 226, 240, 255});
-    for (int y = 0; y < 360; y += 24) back.FillRect(0, y, 480, 12, {204, 218, 236, 255});
-    AddPng(set, dir + "menuBack.png", back);
-    AddPng(set, dir + "textBox.png", Panel(480, 88, 3));
-    AddPng(set, dir + "yesNoBox.png", Panel(90, 50));
-    AddPng(set, dir + "shopBox.png", Panel(90, 72));
-    Canvas arrow(12, 12);
-    DownArrow(arrow, {200, 60, 40, 255});
-    AddPng(set, dir + "cursor.png", arrow);
     // Centred at (240, 160) of the half-size screen: the caption sits at its top, the typed text at
     // (80, 178) on the line.
     Canvas input(340, 96, {255, 255, 255, 235});
@@ -298,7 +272,7 @@ void AddTalkFiles(DataSet& set) {
 void AddShellSceneFiles(DataSet& set) {
     AddOpeningMovie(set);
     AddTitleImages(set);
-    AddCommonWindowImages(set);
+    AddNameInputBox(set);
     AddSettingsImages(set);
     AddNameInputTexts(set);
     AddTalkFiles(set);

@@ -1,0 +1,273 @@
+// The main loop's frame pacing and skip decision over the virtual clock, the order of a frame's steps in
+// the leaving scenes, the data-version check of start-up, and the save-writer thread control.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "kit/kit.h"
+#include "spine_fixture.h"
+
+namespace {
+
+using spine_test::SpineTest;
+
+class MainLoop : public SpineTest {};
+
+// One frame's work (virtual ms spent before the wait) and what the wait decides.
+struct FrameRow {
+    int work_ms;
+    int draw_next;    // draw_this_frame after WaitFrame
+    int start_ms;     // frame_start_ms after WaitFrame
+    const char* why;
+};
+
+void RunRows(const std::vector<FrameRow>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        KitSleep(rows[i].work_ms);
+        WaitFrame();
+        EXPECT_EQ(draw_this_frame, rows[i].draw_next) << "frame " << i << ": " << rows[i].why;
+        EXPECT_EQ(frame_start_ms, rows[i].start_ms) << "frame " << i << ": " << rows[i].why;
+    }
+}
+
+TEST_F(MainLoop, LateFramesSkipOneDrawAndNeverShiftTheSchedule) {
+    RunRows({
+        {0, 1, 0, "first frame at clock 0: on time"},
+        {0, 1, 16, "sleeps to floor(1000/60)"},
+        {30, 0, 46, "ended 13 ms late after a drawn frame: the next is skipped"},
+        {0, 1, 50, "a skipped frame is followed by a drawn one; target floor(3000/60), not 46 + 16"},
+        {30, 0, 80, "late again after a drawn frame"},
+        {30, 1, 110, "late after a skipped frame: drawn anyway"},
+        {0, 0, 110, "still behind the fixed point floor(6000/60) after a drawn frame"},
+        {0, 1, 116, "caught up: sleeps to floor(7000/60)"},
+        {0, 1, 133, "floor(8000/60)"},
+    });
+}
+
+TEST_F(MainLoop, HalfDrawingAlternatesStrictly) {
+    half_drawing = 1;
+    for (int i = 0; i < 12; ++i) {
+        WaitFrame();
+        EXPECT_EQ(draw_this_frame, i % 2 == 0 ? 0 : 1) << "frame " << i;
+    }
+    // Late frames change nothing: the alternation stays strict.
+    for (int i = 0; i < 6; ++i) {
+        KitSleep(40);
+        WaitFrame();
+        EXPECT_EQ(draw_this_frame, i % 2 == 0 ? 0 : 1) << "late frame " << i;
+    }
+}
+
+TEST_F(MainLoop, FirstWaitSkipsTheSecondFrameWhenTheClockIsPastZero) {
+    // The window's start is 0 before the first frame, so a clock above 0 reads as a late frame.
+    KitSleep(5);
+    WaitFrame();
+    EXPECT_EQ(draw_this_frame, 0);
+    EXPECT_EQ(fps_window_start_ms, 5);
+    WaitFrame();
+    EXPECT_EQ(draw_this_frame, 1);
+    EXPECT_EQ(frame_start_ms, 5 + 16);
+}
+
+TEST_F(MainLoop, MeasuredRateStaysZeroUntilTheSixtiethFrameAndRebasesTheWindow) {
+    for (int i = 0; i < 60; ++i) {
+        WaitFrame();
+        EXPECT_EQ(measured_fps, 0.0) << "frame " << i;
+    }
+    EXPECT_EQ(fps_window_frame, 60);
+    WaitFrame();
+    EXPECT_DOUBLE_EQ(measured_fps, 60.0);
+    EXPECT_EQ(fps_window_frame, 1);
+    EXPECT_EQ(fps_window_start_ms, 1000);
+    // A slow second window: 60 frames that each end 20 ms after their start take 1200 ms.
+    for (int i = 0; i < 60; ++i) {
+        KitSleep(20);
+        WaitFrame();
+    }
+    EXPECT_DOUBLE_EQ(measured_fps, 60000.0 / 1200.0);
+    EXPECT_EQ(fps_window_start_ms, 2200);
+}
+
+TEST_F(MainLoop, LoaderBudgetIsResetByTheWait) {
+    load_budget_spent = 1;
+    KitSleep(3);
+    WaitFrame();
+    EXPECT_EQ(load_budget_spent, 0);
+    EXPECT_EQ(frame_start_ms, KitMilliseconds());
+}
+
+TEST(ClockDiff, WrapsWithTheThirtyOneBitClock) {
+    struct Row {
+        int later, earlier, diff;
+    } rows[] = {
+        {100, 40, 60},
+        {40, 100, -60},
+        {5, 0x7FFFFFFB, 10},      // across the wrap
+        {0x7FFFFFFB, 5, -10},
+        {0x3FFFFFFF, 0, 0x3FFFFFFF},
+    };
+    for (const Row& r : rows) EXPECT_EQ(ClockDiff(r.later, r.earlier), r.diff) << r.later << " - " << r.earlier;
+}
+
+TEST_F(MainLoop, SceneExitLeavesRightAfterTheDispatcher) {
+    StartKitWithScreens();
+    int slot = 0;
+    QueueLoadGraph("dat\\missing.png", &slot);
+    scene_id = SceneExit;
+    player_state.play_frames = 7;
+    KitRecorderTake();
+    EXPECT_EQ(RunFrame(), 1);
+    EXPECT_EQ(load_queue_count, 1) << "the asset loader must not run";
+    EXPECT_TRUE(RecordsOf(KitRecorderTake(), KitOp::Present).empty()) << "nothing is presented";
+    EXPECT_EQ(frame_count, 0u);
+    EXPECT_EQ(std::uint64_t{player_state.play_frames}, 7u) << "no play time in scene 25";
+}
+
+TEST_F(MainLoop, SceneExitStillWritesTheSettings) {
+    StartKitWithScreens();
+    KitCreateDirectory("save");
+    scene_id = SceneExit;
+    settings_block.bgm_volume_percent = 77;
+    while (KitPumpMessages() == 0)
+        if (RunFrame() != 0) break;
+    ExitSequence();
+    const std::vector<unsigned char> bytes = app_test::ReadGameFile(kSettingsPath);
+    ASSERT_EQ(bytes.size(), sizeof(SettingsRecord));
+    EXPECT_EQ(0, std::memcmp(bytes.data(), &settings_block, sizeof(SettingsRecord)));
+}
+
+TEST_F(MainLoop, SceneQuitPresentsTheFrameWithoutCountingIt) {
+    StartKitWithScreens();
+    int slot = 0;
+    QueueLoadGraph("dat\\missing.png", &slot);
+    scene_id = SceneQuit;
+    KitRecorderTake();
+    EXPECT_EQ(RunFrame(), 1);
+    EXPECT_EQ(quit_requested, 1);
+    EXPECT_EQ(load_queue_count, 0) << "the asset loader ran";
+    EXPECT_EQ(RecordsOf(KitRecorderTake(), KitOp::Present).size(), 1u);
+    EXPECT_EQ(frame_count, 0u);
+    EXPECT_EQ(std::uint64_t{player_state.play_frames}, 1u) << "scene 24 still counts play time";
+}
+
+TEST_F(MainLoop, OrdinaryFrameCountsAndPaces) {
+    StartKitWithScreens();
+    scene_id = SceneIdle;
+    settings_block.half_drawing = 1;
+    EXPECT_EQ(RunFrame(), 0);
+    EXPECT_EQ(frame_count, 1u);
+    EXPECT_EQ(half_drawing, 1) << "copied from the settings after presenting";
+    EXPECT_EQ(fps_window_frame, 1) << "the frame ended with its wait";
+    EXPECT_EQ(draw_this_frame, 0) << "half drawing skips the next frame";
+    KitRecorderTake();
+    EXPECT_EQ(RunFrame(), 0);
+    EXPECT_TRUE(RecordsOf(KitRecorderTake(), KitOp::Present).empty()) << "a skipped frame shows nothing new";
+}
+
+// ---- Data version ----
+
+class StartUpVersion : public SpineTest {};
+
+TEST_F(StartUpVersion, OnlyFourBytesHolding2134Start) {
+    struct Row {
+        const char* name;
+        std::vector<unsigned char> bytes;  // empty name row: no file
+        bool present;
+        bool starts;
+    } rows[] = {
+        {"missing", {}, false, false},
+        {"8 bytes", {0x56, 0x08, 0, 0, 0x56, 0x08, 0, 0}, true, false},
+        {"2133", {0x55, 0x08, 0, 0}, true, false},
+        {"2134", {0x56, 0x08, 0, 0}, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KitTestEnd();
+        spine_test::ResetSpineGlobals();
+        app_test::TempFolder folder;
+        KitTestOptions options = options_;
+        options.game_folder = folder.path().c_str();
+        ASSERT_EQ(KitTestBegin(options), 0);
+        if (row.present) WriteFile("dat\\vh_dat3\\ver.bin", row.bytes);
+        const int result = StartUp();
+        const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
+        if (row.starts) {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(scene_id, SceneBoot);
+        } else {
+            EXPECT_EQ(result, -1);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, "エラー");
+            EXPECT_EQ(boxes[0].text, "ゲームデータが不正です。\n再インストール・パッチの再適用をお試しください。");
+        }
+        KitTestEnd();
+    }
+}
+
+TEST_F(StartUpVersion, ProgramEndsWithMinusOneAndTheKitShutDown) {
+    WriteFile("dat\\vh_dat3\\ver.bin", {0x55, 0x08, 0, 0});
+    EXPECT_EQ(WinMain(), -1);
+    EXPECT_EQ(KitMainWindow(), 0);
+}
+
+// ---- Save writer thread ----
+
+std::atomic<int> writer_runs{0};
+std::atomic<bool> writer_saw_settings{false};
+int release_at_ms = 0;
+
+// A writer that ends only once the main thread's waiting moved the virtual clock on, and notes whether
+// the settings file already existed when it ended.
+int GatedWriter(void*) {
+    writer_runs += 1;
+    while (KitMilliseconds() < release_at_ms) std::this_thread::yield();
+    writer_saw_settings = app_test::GameFileExists(kSettingsPath);
+    return 0;
+}
+
+class SaveThread : public SpineTest {
+protected:
+    void SetUp() override {
+        SpineTest::SetUp();
+        writer_runs = 0;
+        writer_saw_settings = false;
+        release_at_ms = KitMilliseconds() + 5;
+        save_writer_function = GatedWriter;
+    }
+};
+
+TEST_F(SaveThread, SecondStartWhileAHandleIsHeldDoesNothing) {
+    StartSaveThread();
+    const int first = save_thread;
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(IsSaveThreadRunning()) << "the writer waits for the clock";
+    StartSaveThread();
+    EXPECT_EQ(save_thread, first);
+    WaitSaveThread();
+    EXPECT_EQ(save_thread, 0);
+    EXPECT_FALSE(IsSaveThreadRunning());
+    EXPECT_EQ(writer_runs, 1);
+    // Once waited for, the next save starts a new writer.
+    StartSaveThread();
+    WaitSaveThread();
+    EXPECT_EQ(writer_runs, 2);
+}
+
+TEST_F(SaveThread, ExitWaitsForTheWriterBeforeWritingTheSettings) {
+    StartKitWithScreens();
+    KitCreateDirectory("save");
+    StartSaveThread();
+    ExitSequence();
+    EXPECT_EQ(save_thread, 0);
+    EXPECT_EQ(writer_runs, 1);
+    EXPECT_FALSE(writer_saw_settings) << "the settings were written while the save was still running";
+    EXPECT_TRUE(app_test::GameFileExists(kSettingsPath));
+}
+
+}  // namespace

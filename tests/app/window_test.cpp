@@ -1,0 +1,272 @@
+// The window: its upper size limit, the double-press detector, the size steps and the 4:3 fit, the
+// letterboxed presentation, and the key-P screenshot's file naming.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "app/window.h"
+#include "spine_fixture.h"
+
+namespace {
+
+using spine_test::SpineTest;
+
+TEST(WindowLimit, LargestQuarterMultipleInsideTheDesktop) {
+    struct Row {
+        int desk_w, desk_h, w, h;
+    } rows[] = {
+        {1920, 1080, 1200, 900},
+        {1280, 1024, 1200, 900},  // 1200 < 1250 and 900 < 994
+        {1366, 768, 960, 720},    // the height stops it: 900 is not below 738
+        {800, 600, 720, 540},
+        {270, 210, 0, 0},         // 240 is not below 240
+        {30, 30, 0, 0},
+        {1000, 20, 0, 0},         // no height at all
+    };
+    for (const Row& r : rows) {
+        const WindowSize limit = ComputeWindowUpperLimit(r.desk_w, r.desk_h);
+        EXPECT_EQ(limit.w, r.w) << r.desk_w << "x" << r.desk_h;
+        EXPECT_EQ(limit.h, r.h) << r.desk_w << "x" << r.desk_h;
+    }
+}
+
+TEST(WindowSteps, UpAndDownCandidates) {
+    const WindowSize limit{1200, 900};
+    struct Row {
+        bool up;
+        WindowSize client, expected;
+        const char* why;
+    } rows[] = {
+        {true, {240, 180}, {320, 240}, "next ratio 1/3"},
+        {true, {320, 240}, {480, 360}, "1/2"},
+        {true, {700, 700}, {960, 720}, "wider and taller than the client"},
+        {true, {960, 720}, {240, 180}, "4/3 is above the limit: wraps"},
+        {true, {1200, 900}, {240, 180}, "the limit is reached only by the fit"},
+        {false, {1440, 1080}, {960, 720}, "1/1 comes first"},
+        {false, {960, 720}, {720, 540}, "4/3 and 1/1 are not smaller: 3/4"},
+        {false, {330, 250}, {320, 240}, "1/3"},
+        {false, {240, 180}, {1440, 1080}, "nothing smaller: wraps to 3/2"},
+        {false, {300, 180}, {1440, 1080}, "must be lower too"},
+    };
+    for (const Row& r : rows) {
+        const WindowSize got = r.up ? StepWindowUp(r.client, limit) : StepWindowDown(r.client);
+        EXPECT_EQ(got.w, r.expected.w) << r.why;
+        EXPECT_EQ(got.h, r.expected.h) << r.why;
+    }
+    EXPECT_EQ(StepWindowUp({960, 720}, {1440, 1080}).w, 1280) << "4/3 fits a larger limit";
+}
+
+// Runs the detector over a pattern: 'D' button down, 'u' up; returns the frames that made a step.
+std::vector<int> StepsOf(const std::string& pattern) {
+    MousePressState state;
+    std::vector<int> steps;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (StepDoublePress(&state, pattern[i] == 'D')) steps.push_back(static_cast<int>(i));
+    return steps;
+}
+
+TEST(WindowDoublePress, SecondPressWithinTwentyTwoUpFrames) {
+    const std::string up22(22, 'u'), up23(23, 'u');
+    EXPECT_EQ(StepsOf("D" + up22 + "D"), std::vector<int>{23});
+    EXPECT_TRUE(StepsOf("D" + up23 + "D").empty()) << "the window closed: a new first press";
+    EXPECT_EQ(StepsOf("D" + up23 + "D" + "uu" + "D"), std::vector<int>{27}) << "the late press opened a new window";
+    EXPECT_EQ(StepsOf("DDDDDDDDDDDDDDDDDDDDDDDDDDDDDD" + up22 + "D"), std::vector<int>{52})
+        << "frames with the button held do not count";
+    EXPECT_EQ(StepsOf("DuD" "uD" "uD"), (std::vector<int>{2, 6})) << "the third press opens a new window";
+}
+
+class Window : public SpineTest {
+protected:
+    void StartWithSettings(float w, float h) {
+        settings_block.window_width = w;
+        settings_block.window_height = h;
+        SetupWindow(1);
+        ASSERT_EQ(KitStartup(), 0);
+        ASSERT_EQ(CreateGameBuffer(), 0);
+    }
+    static WindowSize Client() {
+        WindowSize s;
+        KitWindowClientSize(&s.w, &s.h);
+        return s;
+    }
+    // One frame of window scaling with the mouse buttons of `mouse` held.
+    void FrameWithMouse(int mouse) {
+        KitFrameInput in = app_test::NoInput();
+        in.mouse = mouse;
+        KitTestQueueInput(in);
+        KitPumpMessages();
+        UpdateWindowScale();
+    }
+};
+
+TEST_F(Window, FirstFrameFitsAStoredSizeToFourByThree) {
+    StartWithSettings(1000.0f, 500.0f);
+    EXPECT_EQ(Client().w, 1000) << "applied as stored before the first frame";
+    UpdateWindowScale();
+    EXPECT_EQ(Client().w, 666);
+    EXPECT_EQ(Client().h, 500);
+    EXPECT_NEAR(settings_block.window_width, 666.67f, 0.01f);
+    EXPECT_EQ(settings_block.window_height, 500.0f);
+    EXPECT_EQ(window_fit_pending, 0);
+}
+
+TEST_F(Window, DoubleRightPressAtTheSmallestSizeWrapsAndTheFitClampsToTheLimit) {
+    StartWithSettings(240.0f, 180.0f);
+    UpdateWindowScale();
+    FrameWithMouse(2);
+    FrameWithMouse(0);
+    FrameWithMouse(2);
+    EXPECT_EQ(Client().w, 1200) << "1440 x 1080 is above the 1200 x 900 limit of a 1920 x 1080 desktop";
+    EXPECT_EQ(Client().h, 900);
+    EXPECT_EQ(settings_block.window_width, 1200.0f);
+}
+
+TEST_F(Window, DoubleLeftPressStepsUpAndTheLockTurnsItOff) {
+    StartWithSettings(960.0f, 720.0f);
+    UpdateWindowScale();
+    FrameWithMouse(1);
+    FrameWithMouse(0);
+    FrameWithMouse(1);
+    EXPECT_EQ(Client().w, 240) << "wraps past the limit";
+    window_lock = 1;
+    FrameWithMouse(0);
+    FrameWithMouse(1);
+    FrameWithMouse(0);
+    FrameWithMouse(1);
+    EXPECT_EQ(Client().w, 240) << "locked: no steps";
+}
+
+class TinyDesktop : public Window {
+protected:
+    void Customize(KitTestOptions& options) override { options.desktop_w = options.desktop_h = 200; }
+};
+
+TEST_F(TinyDesktop, WindowWithoutRoomForALimitKeepsTheSmallestSize) {
+    StartWithSettings(960.0f, 720.0f);
+    EXPECT_EQ(window_limit_width, 0.0f);
+    UpdateWindowScale();
+    EXPECT_EQ(Client().w, 240) << "not a 0 x 0 window";
+    EXPECT_EQ(Client().h, 180);
+}
+
+TEST_F(Window, DraggedOutOfShapeSnapsBackButFullScreenIsLeftAlone) {
+    StartWithSettings(960.0f, 720.0f);
+    UpdateWindowScale();
+    KitSetWindowClientSize(900, 500);
+    UpdateWindowScale();
+    EXPECT_EQ(Client().w, 666);
+    EXPECT_EQ(Client().h, 500);
+    ChangeWindowMode(0);
+    settings_block.window_width = 123.0f;  // any fit or step would store its size here
+    FrameWithMouse(1);
+    FrameWithMouse(0);
+    FrameWithMouse(1);
+    EXPECT_EQ(settings_block.window_width, 123.0f) << "no fit and no steps in full screen";
+}
+
+TEST_F(Window, PresentLetterboxesTheBufferIntoTheWindow) {
+    StartWithSettings(1000.0f, 500.0f);
+    KitRecorderTake();
+    PresentFrame();
+    const std::vector<KitDrawRecord> stretched = RecordsOf(KitRecorderTake(), KitOp::Stretched);
+    ASSERT_EQ(stretched.size(), 1u);
+    const KitDrawRecord& r = stretched[0];
+    EXPECT_EQ(r.handle, game_buffer);
+    EXPECT_EQ(r.target, kKitWindowTarget);
+    EXPECT_EQ(r.sampling, 1);
+    const double expected[4] = {166, 0, 833, 500};  // (1000 -/+ 666.67) / 2, truncated
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(r.args[i], expected[i]) << "corner value " << i;
+    EXPECT_EQ(r.tint[0], 255);
+
+    draw_this_frame = 0;
+    PresentFrame();
+    EXPECT_TRUE(KitRecorderTake().empty()) << "a skipped frame presents nothing";
+    draw_this_frame = 1;
+    ChangeWindowMode(0);
+    KitTestSetWindowActive(false);
+    PresentFrame();
+    EXPECT_TRUE(KitRecorderTake().empty()) << "an inactive full-screen window presents nothing";
+}
+
+// ---- Screenshots ----
+
+class Screenshot : public SpineTest {
+protected:
+    void Customize(KitTestOptions& options) override { options.record = KitRecordMode::Off; }
+    void SetUp() override {
+        SpineTest::SetUp();
+        ASSERT_EQ(KitStartup(), 0);
+        ASSERT_EQ(CreateGameBuffer(), 0);
+        KitCreateDirectory("save");
+        KitCreateDirectory("save\\screenshots");
+    }
+    static std::string Name(int n) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "save\\screenshots\\vornhal_ss%03d.png", n);
+        return name;
+    }
+    std::string DiskPath(int n) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "/save/screenshots/vornhal_ss%03d.png", n);
+        return folder_.path() + name;
+    }
+    // A one-byte file in screenshot n's place.
+    void Place(int n) { WriteFile(Name(n).c_str(), {'x'}); }
+};
+
+TEST_F(Screenshot, LowestFreeNumberOpaqueAndNothingOverwritten) {
+    Place(0);
+    Place(2);
+    // A name that exists but cannot be read (a link to nowhere) is taken too.
+    ASSERT_EQ(symlink("/nonexistent/vornhal", DiskPath(1).c_str()), 0);
+    Place(4);
+    KitFillImage(game_buffer, 10, 20, 30, 0);  // cleared as the main loop does: the PNG must still be opaque
+    EXPECT_EQ(TakeScreenshot(), 3);
+    EXPECT_EQ(app_test::ReadGameFile(Name(0).c_str()).size(), 1u);
+    EXPECT_EQ(app_test::ReadGameFile(Name(2).c_str()).size(), 1u);
+    char target[64] = {};
+    EXPECT_GT(readlink(DiskPath(1).c_str(), target, sizeof(target) - 1), 0) << "the link is still a link";
+
+    const int shot = KitLoadImage(Name(3).c_str());
+    ASSERT_GT(shot, 0);
+    int w = 0, h = 0;
+    KitGetImageSize(shot, &w, &h);
+    EXPECT_EQ(w, 960);
+    EXPECT_EQ(h, 720);
+    unsigned char px[4] = {};
+    ASSERT_EQ(KitTestReadPixels(shot, 100, 100, 1, 1, px), 0);
+    EXPECT_EQ(px[0], 10);
+    EXPECT_EQ(px[1], 20);
+    EXPECT_EQ(px[2], 30);
+    EXPECT_EQ(px[3], 255);
+
+    EXPECT_EQ(TakeScreenshot(), 5) << "4 exists";
+    ASSERT_EQ(std::remove(DiskPath(0).c_str()), 0);
+    EXPECT_EQ(TakeScreenshot(), 0) << "a deleted number is used again";
+}
+
+TEST_F(Screenshot, AllFiveHundredTwelveTakenWritesNothing) {
+    for (int n = 0; n < kScreenshotSlots; ++n) Place(n);
+    EXPECT_EQ(TakeScreenshot(), -1);
+    for (int n = 0; n < kScreenshotSlots; ++n)
+        ASSERT_EQ(app_test::ReadGameFile(Name(n).c_str()).size(), 1u) << n;
+    EXPECT_FALSE(app_test::GameFileExists("save\\screenshots\\vornhal_ss512.png"));
+}
+
+TEST_F(Screenshot, KeyPOnTheFrameItIsPressedOnly) {
+    key_hold[kKeyP] = 1;
+    PresentFrame();
+    EXPECT_TRUE(app_test::GameFileExists(Name(0).c_str()));
+    key_hold[kKeyP] = 2;
+    PresentFrame();
+    EXPECT_FALSE(app_test::GameFileExists(Name(1).c_str())) << "held: one screenshot";
+    key_hold[kKeyP] = 1;
+    input_disabled = 1;
+    PresentFrame();
+    EXPECT_FALSE(app_test::GameFileExists(Name(1).c_str())) << "a text field owns the keyboard";
+}
+
+}  // namespace

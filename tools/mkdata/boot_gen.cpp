@@ -1,0 +1,127 @@
+// Sample data: what the boot sequence shows and loads: the loading screen's images, the walking map
+// objects with the object image flags, and the common images of menus and battle.
+// Placeholders of the documented sizes and grids, drawn from shapes, colours and number labels.
+#include <string>
+
+#include "tools/mkdata/dataset.h"
+#include "tools/mkdata/image_gen.h"
+
+namespace mkdata {
+
+namespace {
+
+constexpr Rgba kClear{0, 0, 0, 0};
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kInk{40, 40, 60, 255};
+
+void AddPng(DataSet& set, const std::string& path, const Canvas& canvas) { set.Add(path, canvas.EncodePng()); }
+
+// A sheet of `count` numbered cells, `across` x `down`, each in a colour of its own.
+Canvas NumberedGrid(int count, int across, int down, int w, int h, int first_number) {
+    Canvas c(across * w, down * h);
+    for (int k = 0; k < count && k < across * down; ++k) {
+        const int x = (k % across) * w, y = (k / across) * h;
+        c.FillRect(x, y, w, h, IndexColour(k));
+        c.FrameRect(x, y, w, h, kInk);
+        const int scale = (w >= 40 && h >= 20) ? 2 : 1;
+        if (w >= 8 && h >= 9) c.DrawLabel(x + 2, y + 1, std::to_string(first_number + k), kWhite, scale);
+    }
+    return c;
+}
+
+// A framed box with a label: the look of the menus' windows and buttons.
+Canvas LabelledBox(int w, int h, const std::string& label, Rgba fill) {
+    Canvas c(w, h, fill);
+    c.FrameRect(0, 0, w, h, kWhite, w >= 64 ? 3 : 1);
+    if (!label.empty()) c.DrawLabel(6, 6, label, kWhite, h >= 40 ? 2 : 1);
+    return c;
+}
+
+void AddLoadingScreen(DataSet& set) {
+    const std::string folder = "dat\\vh_dat1\\load\\";
+    // The two particles: soft glows that the screen adds up in its window.
+    Canvas particle1(48, 48), particle2(48, 48);
+    particle1.FillGlow(24, 24, 24, {255, 230, 120, 255});
+    particle2.FillGlow(24, 24, 24, {120, 220, 255, 255});
+    AddPng(set, folder + "nowLoading1.png", particle1);
+    AddPng(set, folder + "nowLoading2.png", particle2);
+    // The mask over the 265 x 200 window: a frame with a clear inside.
+    Canvas mask(265, 200, kClear);
+    mask.FrameRect(0, 0, 265, 200, {30, 20, 90, 255}, 6);
+    AddPng(set, folder + "nowLoadingMask.png", mask);
+    Canvas text(240, 24, kClear);
+    text.DrawLabel(4, 3, "NOW LOADING", kWhite, 3);
+    AddPng(set, folder + "nowLoadingStr.png", text);
+    Canvas message(300, 40, {20, 20, 40, 200});
+    message.DrawLabel(10, 6, "PLEASE WAIT", kWhite, 4);
+    AddPng(set, folder + "nowLoadingMessage.png", message);
+}
+
+// The loading screen's walker: object image ids it can pick from every start of its search (the search
+// reaches only some ids from a given start), each a 3 x 4 sheet of 32 x 32 walking cells.
+constexpr int kWalkerSheets[] = {401, 403, 408, 415, 428, 435, 463};
+
+void AddMapObjects(DataSet& set) {
+    Bytes flags(1000, 0);
+    for (int id : kWalkerSheets) {
+        flags[static_cast<std::size_t>(id)] = 1;
+        Canvas sheet(96, 128);
+        const Rgba body = IndexColour(id);
+        for (int row = 0; row < 4; ++row)
+            for (int step = 0; step < 3; ++step) {
+                const int x = step * 32, y = row * 32;
+                // The figure keeps to the cell's upper 24 rows: the loading screen shows the walker
+                // four times enlarged at its bottom edge, where only those rows are on screen.
+                sheet.FillCircle(x + 16, y + 6, 5, {250, 220, 190, 255});  // head
+                sheet.FillRect(x + 10, y + 11, 12, 8, body);               // body
+                const int stride = step == 0 ? 0 : (step == 1 ? -3 : 3);    // legs apart when walking
+                sheet.FillRect(x + 11 + stride, y + 19, 4, 5, kInk);
+                sheet.FillRect(x + 17 - stride, y + 19, 4, 5, kInk);
+                sheet.DrawLabel(x + 1, y + 1, std::to_string(row), kInk);  // the facing row
+            }
+        AddPng(set, "dat\\vh_dat3\\map\\obj\\" + std::to_string(id) + ".png", sheet);
+    }
+    set.Add("dat\\vh_dat3\\map\\obj\\ObjGLoadFlag.bin", flags);
+}
+
+void AddCommonGraphics(DataSet& set) {
+    const std::string folder = "dat\\vh_dat1\\common\\graphic\\";
+    AddPng(set, folder + "menuBack.png", LabelledBox(480, 360, "", {30, 40, 80, 255}));
+    // The window boxes carry black text (talk, questions, name input): light paper with a dark frame,
+    // sized for the talk window's half-size layout (text box 480 wide, question boxes at x 380).
+    const Rgba paper{246, 240, 226, 255}, frame{120, 90, 60, 255};
+    Canvas text_box(480, 88, paper), yes_no(90, 50, paper), shop(90, 72, paper);
+    text_box.FrameRect(0, 0, 480, 88, frame, 3);
+    yes_no.FrameRect(0, 0, 90, 50, frame, 2);
+    shop.FrameRect(0, 0, 90, 72, frame, 2);
+    AddPng(set, folder + "textBox.png", text_box);
+    AddPng(set, folder + "yesNoBox.png", yes_no);
+    AddPng(set, folder + "shopBox.png", shop);
+    // cursor.png points down (the talk's wait arrow; turned a quarter left it points at an answer);
+    // cursorW.png points right.
+    Canvas cursor(12, 12, kClear), cursor_w(16, 16, kClear);
+    for (int i = 0; i < 6; ++i) cursor.FillRect(i, 2 * i, 12 - 2 * i, 2, {200, 60, 40, 255});
+    for (int i = 0; i < 8; ++i) cursor_w.FillRect(4 + i, i, 1, 16 - 2 * i, kWhite);
+    AddPng(set, folder + "cursor.png", cursor);
+    AddPng(set, folder + "cursorW.png", cursor_w);
+    AddPng(set, folder + "elements.png", NumberedGrid(17, 4, 5, 32, 18, 0));
+    AddPng(set, folder + "elmBack.png", NumberedGrid(17, 4, 5, 180, 60, 0));
+    AddPng(set, folder + "disease.png", NumberedGrid(11, 2, 6, 64, 15, 0));
+    AddPng(set, folder + "styleIcon.png", NumberedGrid(6, 1, 6, 43, 10, 0));
+    AddPng(set, folder + "styleIconL.png", NumberedGrid(6, 1, 6, 65, 17, 0));
+    AddPng(set, folder + "styleIconH.png", NumberedGrid(6, 1, 6, 8, 10, 0));
+    Canvas item(24, 24, kClear);
+    item.FillCircle(12, 12, 10, {200, 120, 60, 255});
+    item.FrameRect(6, 6, 12, 12, kWhite);
+    AddPng(set, folder + "itemIcon.png", item);
+}
+
+}  // namespace
+
+void AddBootFiles(DataSet& set) {
+    AddLoadingScreen(set);
+    AddMapObjects(set);
+    AddCommonGraphics(set);
+}
+
+}  // namespace mkdata
