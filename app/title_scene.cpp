@@ -219,7 +219,7 @@ void TitleInput() {
     t.angle = (t.angle + 1) % 360;
     // The title music has ended untouched: the attract loop. Music that never played (a missing or
     // broken file) does not count as ended, or the menu could never be used.
-    if (t.state == kTitleMenu && t.music_heard && title_hooks.is_bgm_playing(kTitleMusic) == 0) {
+    if (t.state == kTitleMenu && t.music_heard && title_hooks.is_bgm_playing(kTitleBgm) == 0) {
         t.state = kTitleFadeOut;
         t.next_scene = SceneLoadTitle;
         t.keep_images = 1;
@@ -304,10 +304,10 @@ int RunTitleScene() {
         }
         t.state = kTitleFadeIn;
         t.music_heard = 0;
-        title_hooks.request_bgm(kTitleMusic, 0, 1);
+        title_hooks.request_bgm(kTitleBgm, 0, 1);
         [[fallthrough]];
     case kTitleFadeIn:
-        if (title_hooks.is_bgm_playing(kTitleMusic) == 1) t.music_heard = 1;
+        if (title_hooks.is_bgm_playing(kTitleBgm) == 1) t.music_heard = 1;
         t.fade_alpha -= 16;
         if (t.fade_alpha <= 0) {
             t.fade_alpha = 0;
@@ -315,7 +315,7 @@ int RunTitleScene() {
         }
         break;
     case kTitleMenu:
-        if (title_hooks.is_bgm_playing(kTitleMusic) == 1) t.music_heard = 1;
+        if (title_hooks.is_bgm_playing(kTitleBgm) == 1) t.music_heard = 1;
         TitleInput();
         break;
     case kTitleFadeOut:

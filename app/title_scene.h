@@ -20,7 +20,6 @@ enum TitleState : std::uint8_t {
     kTitleWait = 6,  // black frames before the field
 };
 
-constexpr int kTitleMusic = 3;
 constexpr double kGameVersion = 1.34;
 
 struct TitleScreen {
