@@ -17,6 +17,6 @@ void InitGlobals() {
     InitMenuGlobals();               // doll box, doll menu, reinforcement, doll status; reads the ending table
     InitFieldGlobals();              // doll handler, event page and doll, field tables; reads the gender line
     InitPlayerState(&player_state);  // blank party, empty boxes
-    InitSaveHeader();                // seeds the C generator with the time and draws the header's filler
+    InitSaveHeader();                // the save header's filler, drawn from a generator seeded with the time
     InitNetGlobals();                // the network messages' and team's empty dolls
 }

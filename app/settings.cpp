@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/data_files.h"
 #include "kit/file.h"
 #include "kit/sjis.h"
 #include "kit/system.h"
@@ -170,12 +171,7 @@ void RestoreDefaultSettings() {
 }
 
 void LoadTextLines(const char* key, int count, const char* file, const char* folder, TextLines* out) {
-    static bool extension_set = false;
-    if (!extension_set) {
-        SetArchiveExtension("arc");
-        extension_set = true;
-    }
-    SetArchiveKey(VORNHAL_ARCHIVE_KEY);
+    UseGameArchives();
     if (count < 0) count = 0;
     out->count = count;
     out->lines.assign(static_cast<std::size_t>(count), std::string());

@@ -7,6 +7,7 @@
 
 #include "app/asset_queue.h"
 #include "app/settings.h"
+#include "data/data_files.h"
 #include "kit/audio.h"
 #include "kit/file.h"
 #include "kit/sjis.h"
@@ -59,8 +60,7 @@ bool se_table_loaded = false;
 
 // The lines of a table read through the archive layer (an archive entry or a loose file), without CR LF.
 bool ReadTableLines(const char* path, std::vector<std::string>* lines) {
-    SetArchiveExtension("arc");
-    SetArchiveKey(VORNHAL_ARCHIVE_KEY);
+    UseGameArchives();
     const int h = KitFileOpen(path, 0);
     if (h <= 0) return false;
     char buf[kTableLineBytes];

@@ -1,8 +1,11 @@
 // Reading the game's data files: archive settings, exact-size reads and path formatting for the loaders.
 #include "data/data_files.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "kit/file.h"
 #include "kit/system.h"
@@ -28,12 +31,19 @@ int FormatText256(char* buf, const char* fmt, ...) {
 
 int ReadExactDataFile(const char* path, void* out, std::size_t size) {
     UseGameArchives();
-    if (KitFileSize(path) == static_cast<std::int64_t>(size)) {
-        int h = KitFileOpen(path, 0);
-        if (h > 0) {
-            int read = KitFileRead(out, static_cast<int>(size), h);
+    // One open: a compressed archive entry is decoded once. The bytes land in `out` only when the file
+    // held exactly `size` of them (the byte read after them must find the end).
+    if (size <= static_cast<std::size_t>(INT_MAX)) {
+        if (int h = KitFileOpen(path, 0); h > 0) {
+            std::vector<unsigned char> bytes(size);
+            unsigned char past_end;
+            const bool exact = KitFileRead(bytes.data(), static_cast<int>(size), h) == 0 &&
+                               KitFileRead(&past_end, 1, h) != 0;
             KitReleaseHandle(h);
-            if (read >= 0) return 0;
+            if (exact) {
+                if (size) std::memcpy(out, bytes.data(), size);
+                return 0;
+            }
         }
     }
     KitLogFormat("%sが開けません\n", path);

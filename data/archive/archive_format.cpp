@@ -140,6 +140,27 @@ void ArchiveWriteFolder(const ArchiveFolderRecord& f, int version, std::uint8_t*
     }
 }
 
+std::vector<std::string> ArchiveSplitName(const std::string& name, ArchiveCharRule rule) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (std::size_t i = 0; i < name.size();) {
+        auto c = static_cast<std::uint8_t>(name[i]);
+        if (ArchiveIsLead(c, rule) && i + 1 < name.size()) {
+            part.append(name, i, 2);
+            i += 2;
+        } else if (c == '\\' || c == '/') {
+            parts.push_back(part);
+            part.clear();
+            ++i;
+        } else {
+            part.push_back(name[i]);
+            ++i;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
 ArchiveCharRule ArchiveCharRuleFor(int version, std::uint64_t code_page) {
     if (version < 4 || code_page > 0xFFFFFFFFull) return ArchiveCharRule::kShiftJis;
     if (code_page == 936 || code_page == 949 || code_page == 950) return ArchiveCharRule::kAllHighBytes;

@@ -89,6 +89,10 @@ struct ArchiveFoldedName {
 // or after `len` bytes. Returns the number of bytes of `name` it took.
 std::size_t ArchiveFoldName(const char* name, std::size_t len, ArchiveCharRule rule, ArchiveFoldedName* out);
 
+// Splits a path inside an archive at `\` and `/` (only at a character start, so a trail byte 0x5C stays
+// in its name). Empty parts are kept: a leading separator gives an empty first part.
+std::vector<std::string> ArchiveSplitName(const std::string& name, ArchiveCharRule rule);
+
 // Name record layout: u16 words, u16 check, folded name (4 * words), name as written (4 * words).
 inline std::size_t ArchiveNameRecordSize(std::uint16_t words) { return 4 + 8 * std::size_t{words}; }
 

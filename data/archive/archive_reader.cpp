@@ -384,23 +384,7 @@ bool FindInFolder(Archive& a, std::uint64_t folder, const ArchiveFoldedName& nam
 bool ArchiveFindEntry(Archive& a, const std::string& name, ArchiveEntryHeader* found) {
     // The walk starts at the archive's current folder and leaves it as it was.
     std::uint64_t folder = a.current_folder;
-    std::vector<std::string> parts;
-    std::string part;
-    for (std::size_t i = 0; i < name.size();) {
-        auto c = static_cast<std::uint8_t>(name[i]);
-        if (ArchiveIsLead(c, a.rule) && i + 1 < name.size()) {
-            part.append(name, i, 2);
-            i += 2;
-        } else if (c == '\\' || c == '/') {
-            parts.push_back(part);
-            part.clear();
-            ++i;
-        } else {
-            part.push_back(name[i]);
-            ++i;
-        }
-    }
-    parts.push_back(part);
+    const std::vector<std::string> parts = ArchiveSplitName(name, a.rule);
     ArchiveFoldedName folded;
     for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
         const std::string& p = parts[k];

@@ -40,23 +40,7 @@ bool FoldedLess(const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) 
 }
 
 bool SplitName(const std::string& name, ArchiveCharRule rule, std::vector<std::string>* parts) {
-    parts->clear();
-    std::string part;
-    for (std::size_t i = 0; i < name.size();) {
-        auto c = static_cast<std::uint8_t>(name[i]);
-        if (ArchiveIsLead(c, rule) && i + 1 < name.size()) {
-            part.append(name, i, 2);
-            i += 2;
-        } else if (c == '\\' || c == '/') {
-            parts->push_back(part);
-            part.clear();
-            ++i;
-        } else {
-            part.push_back(name[i]);
-            ++i;
-        }
-    }
-    parts->push_back(part);
+    *parts = ArchiveSplitName(name, rule);
     for (const std::string& p : *parts)
         if (p.empty() || p == "." || p == ".." || p.find('\0') != std::string::npos) return false;
     return true;

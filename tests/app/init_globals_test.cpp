@@ -60,6 +60,8 @@ TEST_F(StartValues, BattleCommandsCarryTheVersionFromTheStart) {
 ::testing::AssertionResult IsBlankPartyDoll(const PartyDoll& doll) {
     if (::testing::AssertionResult empty = IsEmptyDoll(doll.stored); !empty) return empty;
     if (doll.level != 1) return ::testing::AssertionFailure() << "level " << int(doll.level);
+    // The empty doll is species 0, whose record has no stats: the level-1 HP is 1 + 10.
+    if (doll.hp != 11) return ::testing::AssertionFailure() << "HP " << doll.hp;
     if (doll.status1 || doll.status2 || doll.status_counter) return ::testing::AssertionFailure() << "an ailment";
     for (std::uint8_t sp : doll.sp)
         if (sp) return ::testing::AssertionFailure() << "SP " << int(sp);

@@ -103,11 +103,11 @@ TEST_F(TextOnScreen, TwoLineJapaneseMessageIsDrawnLineUnderLine) {
     EXPECT_GT(right, 16 + widest - 20);
     EXPECT_LT(right, 16 + widest);
 
-    // Kept for people to look at: build/<dir>/test_output/message_window.png.
+    // Kept for people to look at: build/<dir>/test-output/message_window.png.
     KitSaveTargetPng(0, 0, w, h, "message_window.png", 6);
     const auto png = app_test::ReadGameFile("message_window.png");
     EXPECT_GT(png.size(), 100u);
-    std::string out_dir = std::string(VORNHAL_TEST_BUILD_DIR) + "/test_output";
+    std::string out_dir = std::string(VORNHAL_TEST_BUILD_DIR) + "/test-output";
     KitTestEnd();  // the picture is copied with the C library, outside the game folder
     std::string command = "mkdir -p '" + out_dir + "'";
     if (std::system(command.c_str()) == 0) {

@@ -15,6 +15,7 @@
 
 #include "data/data_tables.h"
 #include "data/text_tables.h"
+#include "tests/data/archive_test_fixture.h"
 #include "kit/system.h"
 #include "kit/test.h"
 
@@ -34,9 +35,8 @@ inline void ReloadDataTables() {
 class DataFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vornhal_data_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        ASSERT_FALSE(folder_.path().empty());
+        root_ = folder_.path();
         KitTestOptions options;
         options.game_folder = root_.c_str();
         ASSERT_EQ(KitTestBegin(options), 0);
@@ -47,8 +47,6 @@ class DataFolderTest : public ::testing::Test {
     }
     void TearDown() override {
         KitTestEnd();
-        std::string cmd = "rm -rf '" + root_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
 
     // A key table of our own with entries of every kind (multiples of the divisor among them).
@@ -103,5 +101,6 @@ class DataFolderTest : public ::testing::Test {
         return n;
     }
 
+    archive_test::TempDir folder_;
     std::string root_;
 };

@@ -13,6 +13,7 @@
 
 #include "kit/kit.h"
 #include "kit/test.h"
+#include "tests/data/archive_test_fixture.h"
 #include "tools/mkdata/sound_gen.h"
 
 namespace {
@@ -32,9 +33,8 @@ std::vector<float> Constant(int frames, float value) { return std::vector<float>
 class KitSound : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vornhal_sound_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = tmpl;
+        ASSERT_FALSE(dir_.path().empty());
+        folder_ = dir_.path();
         KitTestOptions options;
         options.game_folder = folder_.c_str();
         ASSERT_EQ(KitTestBegin(options), 0);
@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override {
         KitTestEnd();
-        std::filesystem::remove_all(folder_);
     }
 
     // Writes a file into the game folder; `name` is a plain file name.
@@ -62,6 +61,7 @@ protected:
         return out;
     }
 
+    archive_test::TempDir dir_;
     std::string folder_;
 };
 

@@ -15,6 +15,7 @@
 #include "kit/kit.h"
 #include "kit/src/movie_decoder.h"
 #include "kit/test.h"
+#include "tests/data/archive_test_fixture.h"
 #include "tools/mkdata/movie_gen.h"
 #include "tools/mkdata/sound_gen.h"
 
@@ -162,9 +163,8 @@ TEST(KitMovieDecoder, ATruncatedMovieEndsEarlyWithoutHarm) {
 class KitMovie : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vornhal_movie_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = tmpl;
+        ASSERT_FALSE(dir_.path().empty());
+        folder_ = dir_.path();
         Bytes movie = mkdata::MakeGeneratedMovie(options_);
         std::FILE* f = std::fopen((folder_ + "/clip.ogv").c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -177,7 +177,6 @@ protected:
     }
     void TearDown() override {
         KitTestEnd();
-        std::filesystem::remove_all(folder_);
     }
     std::vector<std::uint8_t> Pixels(int h) {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(options_.width) * options_.height * 4);
@@ -200,6 +199,7 @@ protected:
     }
 
     MovieGenOptions options_;  // 160 x 120, 15 frames a second, 2 seconds, with sound
+    archive_test::TempDir dir_;
     std::string folder_;
 };
 

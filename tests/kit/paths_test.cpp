@@ -11,15 +11,15 @@
 
 #include "kit/file.h"
 #include "kit/test.h"
+#include "tests/data/archive_test_fixture.h"
 
 namespace {
 
 class KitPaths : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/vornhal_paths_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        ASSERT_FALSE(dir_.path().empty());
+        root_ = dir_.path();
         Make("Dat");
         Make("Dat/VH_dat1");
         Make("Dat/VH_dat1/Common");
@@ -33,8 +33,6 @@ protected:
     }
     void TearDown() override {
         KitTestEnd();
-        std::string cmd = "rm -rf '" + root_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
     void Make(const std::string& rel) { ASSERT_EQ(mkdir((root_ + "/" + rel).c_str(), 0755), 0); }
     void Write(const std::string& rel, const std::string& text) {
@@ -45,6 +43,7 @@ protected:
         if (KitMapPath(game_path, &disk) != 0) return "<refused>";
         return disk.substr(root_.size());
     }
+    archive_test::TempDir dir_;
     std::string root_;
 };
 
