@@ -82,7 +82,7 @@ std::vector<std::string> SplitTextLines(const char* text, double max_width,
         if (width_of && !line->empty()) {
             line->append(text + i, n);
             const bool too_wide = width_of(*line) > max_width;
-            line->resize(line->size() - n);
+            line->erase(line->size() - n);
             if (too_wide) {
                 if (lines.size() >= kWrapMaxLines) break;
                 lines.emplace_back();

@@ -312,15 +312,15 @@ TEST_F(KitMovie, TheSampleOpeningMovieLoads) {
     // The sample data set is packed into the game's archives.
     SetArchiveExtension("arc");
     SetArchiveKey(VORNHAL_ARCHIVE_KEY);
-    int h = KitLoadImage("dat\\vh_dat2\\movie\\opening.ogv");
+    int h = KitLoadImage("dat\\vh_dat2\\opening\\opening.ogv");
     ASSERT_GT(h, 0);
     int w = 0, hh = 0;
     KitGetImageSize(h, &w, &hh);
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(hh, 240);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(hh, 360);
     EXPECT_EQ(KitPlayMovie(h, 1, 0), 0);
-    StepFrames(200);
-    EXPECT_EQ(KitIsMoviePlaying(h), 0) << "three seconds later it has ended";
+    StepFrames(260);
+    EXPECT_EQ(KitIsMoviePlaying(h), 0) << "four seconds later it has ended";
 }
 
 TEST_F(KitMovie, PlaysWithItsDecodeThreadOnTheDummyDevice) {

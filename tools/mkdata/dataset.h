@@ -27,7 +27,7 @@ private:
 // Every generator of the sample data set, in the order main runs them. Each area of the game adds its
 // own function here and in its own source file.
 void AddCoreFiles(DataSet& set);  // EFile.bin, ver.bin
-void AddSoundAndMovieSamples(DataSet& set);  // test sounds and the opening movie
+void AddTestSounds(DataSet& set);  // test sounds
 void AddShellFiles(DataSet& set);  // ConfigMessage.txt
 void AddShellSceneFiles(DataSet& set);  // opening, title, settings, name input and talk files
 void AddMusicAndSounds(DataSet& set);  // BgmData.csv, SeData.csv, the tunes and the sound effects

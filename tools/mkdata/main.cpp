@@ -13,7 +13,7 @@ namespace {
 // Every generator of the data set, one call each.
 void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddCoreFiles(set);
-    mkdata::AddSoundAndMovieSamples(set);
+    mkdata::AddTestSounds(set);
     mkdata::AddShellFiles(set);
     mkdata::AddShellSceneFiles(set);
     mkdata::AddMusicAndSounds(set);

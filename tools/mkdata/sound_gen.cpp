@@ -1,5 +1,5 @@
 // Generated sounds of the sample data set (WAV and Ogg Vorbis tones) and the generator step that adds
-// the test sounds and the opening movie to it.
+// the test sounds to it.
 #include "tools/mkdata/sound_gen.h"
 
 #include <ogg/ogg.h>
@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "tools/mkdata/movie_gen.h"
 
 namespace mkdata {
 namespace {
@@ -135,7 +134,7 @@ Bytes EncodeOggVorbis(int rate, int channels, const std::vector<float>& samples,
     return out;
 }
 
-void AddSoundAndMovieSamples(DataSet& set) {
+void AddTestSounds(DataSet& set) {
     // A plain beep: 440 Hz, 22,050 Hz mono 16-bit, half a second.
     set.Add("dat\\vh_dat2\\sound\\test_beep.wav", EncodeWav(22050, 1, 16, MakeTone(22050, 1, 11025, 440.0, 0.5)));
     // A two-note chime in Ogg Vorbis, 44,100 Hz stereo, one second.
@@ -144,14 +143,6 @@ void AddSoundAndMovieSamples(DataSet& set) {
     chime.insert(chime.end(), second.begin(), second.end());
     set.Add("dat\\vh_dat2\\sound\\test_chime.ogg", EncodeOggVorbis(44100, 2, chime));
 
-    MovieGenOptions opening;
-    opening.width = 320;
-    opening.height = 240;
-    opening.fps = 24;
-    opening.frames = 72;  // three seconds
-    opening.colour_every = 12;
-    opening.quality = 40;
-    set.Add("dat\\vh_dat2\\movie\\opening.ogv", MakeGeneratedMovie(opening));
 }
 
 }  // namespace mkdata
