@@ -14,8 +14,6 @@ constexpr Rgba kClear{0, 0, 0, 0};
 constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kInk{40, 40, 60, 255};
 
-void AddPng(DataSet& set, const std::string& path, const Canvas& canvas) { set.Add(path, canvas.EncodePng()); }
-
 // A sheet of `count` numbered cells, `across` x `down`, each in a colour of its own.
 Canvas NumberedGrid(int count, int across, int down, int w, int h, int first_number) {
     Canvas c(across * w, down * h);

@@ -35,6 +35,11 @@ private:
     std::vector<std::uint8_t> pixels_;  // straight RGBA, rows top to bottom
 };
 
+// Adds the canvas to the data set as a PNG file.
+inline void AddPng(DataSet& set, const std::string& game_path, const Canvas& canvas) {
+    set.Add(game_path, canvas.EncodePng());
+}
+
 // A colour of its own for each index (hue walk), opaque.
 Rgba IndexColour(int index);
 

@@ -26,8 +26,6 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-void AddPng(DataSet& set, const std::string& path, const Canvas& canvas) { set.Add(path, canvas.EncodePng()); }
-
 // A triangle pointing right.
 void RightArrow(Canvas& c, Rgba colour) {
     const int w = c.Width(), h = c.Height();
