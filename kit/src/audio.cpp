@@ -21,6 +21,7 @@ namespace {
 constexpr int kRampFrames = kDeviceRate * 5 / 1000;  // a volume change takes 5 ms
 constexpr int kMaxVoicesPerSound = 8;
 constexpr int kDecodeChunk = 4096;
+constexpr int kDeviceBuffer = 512;  // frames per device callback, about 12 ms
 
 // A streamed sound's decoder. The decoder side (decoder, next_pos, ...) is used only with
 // decode_mutex held, by the music-decode thread or by a test's manual mix; the rest under MixMutex.
@@ -287,6 +288,18 @@ void FillAllStreams() {
     for (auto& s : active) FillStream(*s);
 }
 
+// Mixes `frames` device frames one device buffer at a time, decoding streams ahead between buffers as
+// the music-decode thread does. Null `out` mixes into nothing (positions move, sounds end).
+void MixInBuffers(float* out, int frames) {
+    float scratch[2 * kDeviceBuffer];
+    for (int done = 0; done < frames; done += kDeviceBuffer) {
+        const int n = std::min(kDeviceBuffer, frames - done);
+        FillAllStreams();
+        std::lock_guard<std::mutex> lock(MixMutex());
+        Mix(out ? out + 2 * static_cast<std::size_t>(done) : scratch, n);
+    }
+}
+
 void DecodeThreadMain() {
     std::unique_lock<std::mutex> lock(wake_mutex);
     while (!decode_quit) {
@@ -383,13 +396,7 @@ void AudioPumpWithoutDevice() {
     // Wrap-safe; a long stall is not made up for in one go.
     const int elapsed = std::min(static_cast<int>(static_cast<unsigned>(now - last_ms) & 0x7FFFFFFFu), 250);
     last_ms = now;
-    const int frames = elapsed * kDeviceRate / 1000;
-    std::vector<float> scratch(2 * 512);
-    for (int done = 0; done < frames; done += 512) {
-        FillAllStreams();
-        std::lock_guard<std::mutex> lock(MixMutex());
-        Mix(scratch.data(), std::min(512, frames - done));
-    }
+    MixInBuffers(nullptr, elapsed * kDeviceRate / 1000);
 }
 
 int AudioStartup() {
@@ -405,7 +412,7 @@ int AudioStartup() {
     want.freq = kDeviceRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = 512;  // about 12 ms
+    want.samples = kDeviceBuffer;
     want.callback = AudioCallback;
     st.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if the device differs
     if (st.device == 0) {
@@ -696,12 +703,6 @@ int KitGetSoundTotalSamples(int h) {
 
 int KitTestMixAudio(int frames, float* stereo) {
     if (frames <= 0 || !stereo) return -1;
-    constexpr int kChunk = 512;  // one device buffer
-    for (int done = 0; done < frames; done += kChunk) {
-        int n = std::min(kChunk, frames - done);
-        kit::FillAllStreams();  // what the music-decode thread does between device buffers
-        std::lock_guard<std::mutex> lock(MixMutex());
-        kit::Mix(stereo + 2 * static_cast<std::size_t>(done), n);
-    }
+    kit::MixInBuffers(stereo, frames);
     return frames;
 }

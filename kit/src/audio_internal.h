@@ -91,10 +91,6 @@ std::mutex& MixMutex();
 
 // True when no device plays: the mixer runs only when a test calls KitTestMixAudio, or silently.
 bool AudioManual();
-// Without a device (it failed to open) the mixer still runs once a frame, by the kit clock, into
-// nothing, so sounds end and positions move as if heard. Tests that mix by hand are left alone.
-void AudioPumpWithoutDevice();
-
 // Ring voices (the movie's sound track); each call takes MixMutex itself.
 int AddRingVoice(std::shared_ptr<AudioRing> ring, int rate, int volume, bool paused);
 void RemoveRingVoice(int id);

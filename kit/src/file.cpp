@@ -152,8 +152,7 @@ std::int64_t KitFileSize(const char* path) {
     KitProcessInit();
     int rh = archive::ArchiveDirOpen(path, 0);
     if (rh == 0) return -1;
-    archive::ArchiveDirSeek(rh, 0, 2);
-    std::int64_t size = archive::ArchiveDirTell(rh);
+    std::int64_t size = archive::ArchiveDirSize(rh);
     archive::ArchiveDirClose(rh);
     return size;
 }

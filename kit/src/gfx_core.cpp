@@ -119,7 +119,7 @@ struct Gl {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLuint main_prog[4] = {0, 0, 0, 0}, trans_prog = 0;  // main: bit 0 clamp, bit 1 floor
     GLint main_proj[4] = {-1, -1, -1, -1}, main_texel[4] = {-1, -1, -1, -1};
-    GLint trans_proj = -1, trans_texel = -1;
+    GLint trans_proj = -1, trans_texel = -1, trans_img = -1, trans_wipe_rect = -1, trans_edge = -1;
     GLuint samplers[2] = {0, 0};
     GLuint white = 0;
     GLuint scratch_tex[2] = {0, 0}, scratch_fbo[2] = {0, 0};
@@ -207,6 +207,9 @@ bool MakeObjects() {
     if (!gl.trans_prog) return false;
     gl.trans_proj = glGetUniformLocation(gl.trans_prog, "u_proj");
     gl.trans_texel = glGetUniformLocation(gl.trans_prog, "u_texel");
+    gl.trans_img = glGetUniformLocation(gl.trans_prog, "u_img");
+    gl.trans_wipe_rect = glGetUniformLocation(gl.trans_prog, "u_wipe_rect");
+    gl.trans_edge = glGetUniformLocation(gl.trans_prog, "u_edge");
     glUseProgram(gl.trans_prog);
     glUniform1i(glGetUniformLocation(gl.trans_prog, "u_tex"), 0);
     glUniform1i(glGetUniformLocation(gl.trans_prog, "u_wipe"), 1);
@@ -499,6 +502,22 @@ void WriteQuad(const Quad& q) {
     }
 }
 
+// GL cannot sample the texture being drawn into: the quad's source rectangle is copied into scratch
+// texture 0 and the quad moved onto the copy. Returns the copy.
+GLuint MoveOntoScratch(Family* fam, Quad* q) {
+    const int w = q->cx1 - q->cx0, h = q->cy1 - q->cy0;
+    GLuint scratch = CopyToScratch(0, fam, q->cx0, q->cy0, w, h);
+    for (int i = 0; i < 4; ++i) {
+        q->u[i] -= static_cast<float>(q->cx0);
+        q->v[i] -= static_cast<float>(q->cy0);
+    }
+    q->cx0 = 0;
+    q->cy0 = 0;
+    q->cx1 = w;
+    q->cy1 = h;
+    return scratch;
+}
+
 bool OutsideTarget(const Quad& q, const TargetInfo& t) {
     double x0 = std::min({q.qx[0], q.qx[1], q.qx[2], q.qx[3]});
     double x1 = std::max({q.qx[0], q.qx[1], q.qx[2], q.qx[3]});
@@ -531,20 +550,10 @@ void AppendQuad(Family* fam, const Quad& q) {
         }
         batch.blend = mode;
     } else if (fam == t.fam) {
-        // GL cannot sample the texture being drawn into: draw from a copy of the source rectangle.
+        // Drawn from a copy of the source rectangle, at once.
         Flush();
-        int w = q.cx1 - q.cx0, h = q.cy1 - q.cy0;
-        GLuint scratch = CopyToScratch(0, fam, q.cx0, q.cy0, w, h);
         Quad c = q;
-        for (int i = 0; i < 4; ++i) {
-            c.u[i] -= static_cast<float>(q.cx0);
-            c.v[i] -= static_cast<float>(q.cy0);
-        }
-        c.cx0 = 0;
-        c.cy0 = 0;
-        c.cx1 = w;
-        c.cy1 = h;
-        batch.tex = scratch;
+        batch.tex = MoveOntoScratch(fam, &c);
         batch.tw = ScratchW(0);
         batch.th = ScratchH(0);
         batch.sampling = sampling;
@@ -581,18 +590,9 @@ void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe
     Quad c = q;
     float im[4] = {img[0], img[1], img[2], img[3]};
     if (fam == ti.fam) {
-        int w = q.cx1 - q.cx0, h = q.cy1 - q.cy0;
-        tex = CopyToScratch(0, fam, q.cx0, q.cy0, w, h);
-        for (int i = 0; i < 4; ++i) {
-            c.u[i] -= static_cast<float>(q.cx0);
-            c.v[i] -= static_cast<float>(q.cy0);
-        }
         im[0] -= static_cast<float>(q.cx0);
         im[1] -= static_cast<float>(q.cy0);
-        c.cx0 = 0;
-        c.cy0 = 0;
-        c.cx1 = w;
-        c.cy1 = h;
+        tex = MoveOntoScratch(fam, &c);
     }
     GLuint wipe_tex = wipe->tex;
     int wr[4] = {wipe_rect[0], wipe_rect[1], wipe_rect[2], wipe_rect[3]};
@@ -602,9 +602,9 @@ void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe
         wr[1] = 0;
     }
     UseProgram(gl.trans_prog);
-    glUniform4f(glGetUniformLocation(gl.trans_prog, "u_img"), im[0], im[1], im[2], im[3]);
-    glUniform4i(glGetUniformLocation(gl.trans_prog, "u_wipe_rect"), wr[0], wr[1], wr[2], wr[3]);
-    glUniform2f(glGetUniformLocation(gl.trans_prog, "u_edge"), t, g);
+    glUniform4f(gl.trans_img, im[0], im[1], im[2], im[3]);
+    glUniform4i(gl.trans_wipe_rect, wr[0], wr[1], wr[2], wr[3]);
+    glUniform2f(gl.trans_edge, t, g);
     BindTexture(1, wipe_tex);
     batch.tex = tex;
     batch.tw = tex == fam->tex ? fam->w : ScratchW(0);

@@ -198,25 +198,22 @@ int KitUnpackColor(unsigned c, int* r, int* g, int* b) {
 
 // ---- draws ----
 
-int KitDrawImage(int x, int y, int h, int trans) {
+namespace {
+// An image at its own size with its top-left at (x, y), mirrored left to right with `flip`.
+int DrawAt(KitOp op, int x, int y, int h, int trans, bool flip) {
     Image* im = Find(h);
     if (!im) return -1;
-    Quad q = ImageQuad(*im, trans != 0, false);
+    Quad q = ImageQuad(*im, trans != 0, flip);
     SetCorners(q, x, y, x + im->w, y, x + im->w, y + im->h, x, y + im->h);
-    if (kit::gfx::Recording()) RecordDraw(KitOp::Image, h, q, {double(x), double(y)}, trans != 0, false);
+    if (kit::gfx::Recording()) RecordDraw(op, h, q, {double(x), double(y)}, trans != 0, flip);
     if (im->w) kit::gfx::AppendQuad(im->fam, q);
     return 0;
 }
+}  // namespace
 
-int KitDrawImageMirrored(int x, int y, int h, int trans) {
-    Image* im = Find(h);
-    if (!im) return -1;
-    Quad q = ImageQuad(*im, trans != 0, true);
-    SetCorners(q, x, y, x + im->w, y, x + im->w, y + im->h, x, y + im->h);
-    if (kit::gfx::Recording()) RecordDraw(KitOp::Mirrored, h, q, {double(x), double(y)}, trans != 0, true);
-    if (im->w) kit::gfx::AppendQuad(im->fam, q);
-    return 0;
-}
+int KitDrawImage(int x, int y, int h, int trans) { return DrawAt(KitOp::Image, x, y, h, trans, false); }
+
+int KitDrawImageMirrored(int x, int y, int h, int trans) { return DrawAt(KitOp::Mirrored, x, y, h, trans, true); }
 
 int KitDrawImageStretchedF(float x1, float y1, float x2, float y2, int h, int trans) {
     Image* im = Find(h);

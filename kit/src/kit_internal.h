@@ -104,6 +104,9 @@ int TextRelease(int h);                    // fonts and text fields
 int AudioStartup();
 void AudioShutdown();
 int AudioReleaseSound(int h);
+// Once a frame: without a device (it failed to open) the mixer runs by the kit clock into nothing, so
+// sounds end and positions move as if heard. Tests that mix by hand are left alone.
+void AudioPumpWithoutDevice();
 void MoviePump();
 void MovieShutdown();
 // Reads a whole game file through the archive reader (archive entry or loose file); images and sounds

@@ -278,7 +278,6 @@ void MovieOnImageDeleted(int h) {
 }
 
 void MoviePump() {
-    AudioPumpWithoutDevice();  // the kit's once-a-frame hook of the sound area too
     for (auto& [h, mv] : movies) PumpMovie(*mv);
 }
 

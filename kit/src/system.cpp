@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -110,6 +111,8 @@ int KitLogFormat(const char* fmt, ...) {
     if (n < 0) return -1;
     // The game's log texts are Shift-JIS; the terminal reads UTF-8.
     std::string line = kit::SjisToUtf8(buf);
+    // Every entry is one line in both places, whether the caller ended it or not.
+    const std::size_t len = std::strlen(buf);
     std::lock_guard<std::mutex> lock(kit::log_mutex);
     std::fputs(line.c_str(), stderr);
     if (line.empty() || line.back() != '\n') std::fputc('\n', stderr);
@@ -117,6 +120,7 @@ int KitLogFormat(const char* fmt, ...) {
         std::string path = core().game_folder + "/Log.txt";
         if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
             std::fputs(buf, f);
+            if (len == 0 || buf[len - 1] != '\n') std::fputc('\n', f);
             std::fclose(f);
         }
     }

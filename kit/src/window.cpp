@@ -195,6 +195,7 @@ int KitPumpMessages() {
         SDL_WaitEventTimeout(nullptr, 100);
     }
     kit::NetPump();
+    kit::AudioPumpWithoutDevice();  // before the movies, whose sound tracks it moves
     kit::MoviePump();
     return c.quit ? -1 : 0;
 }

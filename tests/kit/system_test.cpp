@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "kit/kit.h"
 #include "kit/test.h"
+#include "tests/data/archive_test_fixture.h"
 
 namespace {
 
@@ -90,6 +94,25 @@ TEST(KitSystem, LocalTimeCanBeFixedByTests) {
     EXPECT_EQ(t.second, 5);
     EXPECT_EQ(KitLocalTime(nullptr), -1);
     KitTestEnd();
+}
+
+TEST(KitSystem, LogFileHoldsOneLineForEveryEntryWhetherItEndsInANewlineOrNot) {
+    archive_test::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    KitTestOptions options;
+    options.game_folder = dir.path().c_str();
+    ASSERT_EQ(KitTestBegin(options), 0);
+    KitSetLogFile(1);
+    EXPECT_EQ(KitLogFormat("first %d", 1), 0);
+    EXPECT_EQ(KitLogFormat("second\n"), 0);
+    EXPECT_EQ(KitLogFormat("third"), 0);
+    KitSetLogFile(0);
+    EXPECT_EQ(KitLogFormat("not in the file"), 0);
+    KitTestEnd();
+    std::ifstream in(dir.path() + "/Log.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "first 1\nsecond\nthird\n");
 }
 
 }  // namespace
