@@ -170,8 +170,7 @@ int RunFrame() {
 
 void ExitSequence() {
     WaitSaveThread();
-    if (KitWriteFileAtomic(kSettingsPath, &settings_block, sizeof(settings_block)) != 0)
-        KitLogFormat("%sが書き込めません\n", kSettingsPath);
+    SaveSettings();  // logs a failure itself; the game ends either way
     KitShutdown();
 }
 
