@@ -100,7 +100,6 @@ int StartUp() {
     KitSetRestoreHandler(RestoreGraphics, nullptr);
     pad_count = KitPadCount();
     input_disabled = 0;
-    SetDefaultKeyConfig(&key_config);
     std::memcpy(&key_config, &settings_block.keys, sizeof(key_config));
 
     SetupTextInputLook();
