@@ -100,7 +100,6 @@ int StartUp() {
     KitSetRestoreHandler(RestoreGraphics, nullptr);
     pad_count = KitPadCount();
     input_disabled = 0;
-    SetDefaultKeyConfig(&key_config);
     std::memcpy(&key_config, &settings_block.keys, sizeof(key_config));
 
     SetupTextInputLook();
@@ -170,8 +169,7 @@ int RunFrame() {
 
 void ExitSequence() {
     WaitSaveThread();
-    if (KitWriteFileAtomic(kSettingsPath, &settings_block, sizeof(settings_block)) != 0)
-        KitLogFormat("%sが書き込めません\n", kSettingsPath);
+    SaveSettings();  // logs a failure itself; the game ends either way
     KitShutdown();
 }
 

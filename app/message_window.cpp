@@ -63,9 +63,6 @@ int CharBytes(const char* text, int i) {
 void CreateFonts() {
     MessageWindow& w = message_window;
     std::memset(w.lines, 0, sizeof(w.lines));
-    w.line_length = kMessageLineBytes;
-    w.line_count = kMessageLineCount;
-    w.buffer_size = kMessageBufferBytes;
     w.created = 1;
     font19 = CreateFontToHandle(kGothicFace, 19, -1, -1, -1, -1, 0, -1);
     KitSetFontSpacing(-1, font19);

@@ -14,9 +14,6 @@ enum MessageWait : std::uint8_t { kMessageTyping = 0, kMessageAtButton = 1, kMes
 struct MessageWindow {
     std::uint8_t created = 0;
     char lines[kMessageBufferBytes] = {};  // line k at bytes 53 k .. 53 k + 52, each zero-terminated
-    int line_length = kMessageLineBytes;
-    int line_count = kMessageLineCount;
-    int buffer_size = kMessageBufferBytes;
     int line = 0;            // line being typed, 0..2
     int column = 0;          // bytes already on that line
     int position = 0;        // byte index of the next character of the caller's text

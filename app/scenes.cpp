@@ -111,7 +111,7 @@ void QueueCommonGraphics() {
 }
 
 void QueueTitleAssets() {
-    QueueLoadGraph("dat\\vh_dat2\\opening\\opening.ogv", &opening_movie);
+    QueueOpeningMovie();
     QueueTitleGraphics();
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/action_input.h"
 #include "app/asset_queue.h"
+#include "app/geometry.h"
 #include "app/image_draw.h"
 #include "app/main_loop_state.h"
 #include "app/scenes.h"
@@ -259,7 +260,7 @@ void DrawTitle() {
     DrawGraphScaled(0, t.ground, 0, 4.0f, 1);
     DrawGraphScaled(0, t.ani[(t.angle / 30) % 3], 360, 4.0f, 1);
 
-    const double w = std::sin(t.angle * 3.14159265358979323846 / 180.0);
+    const double w = std::sin(t.angle * kPi / 180.0);
     const float logo_y = static_cast<float>(220.0 + 2.0 * w);
     KitSetSamplingMode(1);
     KitSetBlendMode(18, static_cast<int>(192.0 + 64.0 * w));

@@ -219,7 +219,7 @@ void PresentFrame() {
     const double sx = cw / static_cast<double>(kGameWidth), sy = ch / static_cast<double>(kGameHeight);
     const double s = sx < sy ? sx : sy;
     const double dw = kGameWidth * s, dh = kGameHeight * s;
-    if (input_disabled == 0 && key_hold[kScreenshotKey] == 1) TakeScreenshot();
+    if (GetKeyHold(kScreenshotKey) == 1) TakeScreenshot();
     KitSetDrawTarget(kKitWindowTarget);
     KitClearTarget(nullptr);
     KitSetSamplingMode(1);

@@ -108,9 +108,6 @@ void ClearDollOperator() {
 }
 
 DollOperator* InitDollOperator() {
-    DollCore empty;
-    ClearDollCore(&empty);
-    for (StoredDoll& doll : doll_operator.dolls) ScrambleDollCore(&doll, &empty);
     ClearDollOperator();
     return &doll_operator;
 }
