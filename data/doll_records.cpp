@@ -35,11 +35,6 @@ void DecodeBytes(const StoredDoll& src, std::uint8_t* out) {
     }
 }
 
-void EmptyCore(DollCore* core) {
-    std::memset(core, 0, sizeof(*core));
-    core->field92 = 1;
-}
-
 bool AllZero(const void* p, std::size_t n) {
     const auto* b = static_cast<const std::uint8_t*>(p);
     return std::all_of(b, b + n, [](std::uint8_t v) { return v == 0; });
@@ -83,6 +78,13 @@ DollCore* ClearDollCore(DollCore* core) {
     return core;
 }
 
+DollCore EmptyDollCore() {
+    DollCore core;
+    std::memset(&core, 0, sizeof(core));
+    core.field92 = 1;
+    return core;
+}
+
 int ScrambleDollCore(StoredDoll* dst, const DollCore* src) {
     if (!src) return -1;
     const std::uint32_t* key = GetEFileKeyTable();
@@ -113,13 +115,13 @@ bool IsValidDollCore(const DollCore& core) {
 bool DecodeStoredDoll(const StoredDoll& src, DollCore* dst) {
     // An all-zero record is an empty slot (the boxes of a new game), not a damaged one.
     if (AllZero(&src, sizeof(src))) {
-        EmptyCore(dst);
+        *dst = EmptyDollCore();
         return true;
     }
     DollCore core;
     DecodeBytes(src, reinterpret_cast<std::uint8_t*>(&core));
     if (CheckValueOf(reinterpret_cast<const std::uint8_t*>(&core)) != src.check || !IsValidDollCore(core)) {
-        EmptyCore(dst);
+        *dst = EmptyDollCore();
         return false;
     }
     *dst = core;

@@ -48,13 +48,6 @@ bool PartySlotEmpty(int slot) {
     return StoredDollSpecies(player_state.party[slot].stored) == 0;
 }
 
-DollCore EmptyDollCore() {
-    DollCore core;
-    std::memset(&core, 0, sizeof(core));
-    ClearDollCore(&core);
-    return core;
-}
-
 }  // namespace
 
 int GenreFirst(int genre) {
