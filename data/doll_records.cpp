@@ -239,8 +239,7 @@ int AddPartyDollExp(PartyDoll* party, std::int64_t amount) {
     core.exp = static_cast<std::uint32_t>(exp);
     if (GetCoreLevel(core) >= 100)
         core.exp = static_cast<std::uint32_t>(ExpAt(GetSpeciesRecord(core.species)->growth_curve, 100));
-    ScrambleDollCore(&party->stored, &core);
-    party->level = static_cast<std::uint8_t>(GetCoreLevel(core));
+    PackPartyDoll(party, &core, 0);
     int new_max = MaxHpAt(core, party->level);
     int hp = std::min(old_hp + (new_max - old_max), new_max);
     if (hp < 1) hp = old_hp > 0 ? 1 : 0;
@@ -251,16 +250,15 @@ int AddPartyDollExp(PartyDoll* party, std::int64_t amount) {
 int AddPartyDollPp(PartyDoll* party, int amount) {
     DollCore core = DecodeParty(party);
     core.pp = static_cast<std::uint16_t>(std::clamp(core.pp + amount, 0, 999));
-    ScrambleDollCore(&party->stored, &core);
-    UpdatePartyDollLevel(party);
+    PackPartyDoll(party, &core, 0);
     return core.pp;
 }
 
 int SetHeldItem(PartyDoll* party, std::uint16_t item) {
     DollCore core = DecodeParty(party);
     core.accessory = item;
-    ScrambleDollCore(&party->stored, &core);
-    return UpdatePartyDollLevel(party);
+    PackPartyDoll(party, &core, 0);
+    return party->level;
 }
 
 // ---- Rewards and learning ----

@@ -199,8 +199,7 @@ void SetPartyDollNickname(const char* text, int slot) {
     DollCore core;
     UnscrambleDollCore(&party->stored, &core);
     KitSjisCopy(core.nickname, sizeof(core.nickname), text);
-    ScrambleDollCore(&party->stored, &core);
-    UpdatePartyDollLevel(party);
+    PackPartyDoll(party, &core, 0);
 }
 
 void SwapPartyDolls(int a, int b) {
