@@ -13,13 +13,6 @@ namespace {
 PartyDoll blank_party_doll;
 bool blank_party_doll_built = false;
 
-DollCore BlankCore() {
-    DollCore core;
-    std::memset(&core, 0, sizeof(core));
-    ClearDollCore(&core);
-    return core;
-}
-
 }  // namespace
 
 PartyDoll* GetBlankPartyDoll() {
@@ -50,7 +43,7 @@ PartyDoll* ResolvePartyDollRef(std::uint32_t ref) {
 }
 
 int ResetPartyDoll(PartyDoll* party) {
-    DollCore core = BlankCore();
+    DollCore core = EmptyDollCore();
     ScrambleDollCore(&party->stored, &core);
     party->level = 1;
     party->hp = static_cast<std::int16_t>(ComputeStat(core, 1, kStatHp, 0));
@@ -62,7 +55,7 @@ int ResetPartyDoll(PartyDoll* party) {
 }
 
 void BlankPartyDoll(PartyDoll* party) {
-    DollCore core = BlankCore();
+    DollCore core = EmptyDollCore();
     ScrambleDollCore(&party->stored, &core);
 }
 

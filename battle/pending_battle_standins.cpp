@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "app/asset_queue.h"
 #include "app/scenes.h"
 #include "battle/battle_records.h"
 #include "data/data_files.h"
@@ -31,9 +30,8 @@ void BattleFrame() { scene_id = SceneField; }
 const ElementTable& GetElementTable() { return element_table; }
 
 void LoadLocationBgFlags() {
-    UseGameArchives();
-    ReadBinaryFile(sizeof(location_bg_flags), "dat\\vh_dat1\\battle\\locationBG\\locationBGLoadFlag.bin",
-                   location_bg_flags);
+    ReadExactDataFile("dat\\vh_dat1\\battle\\locationBG\\locationBGLoadFlag.bin", location_bg_flags,
+                      sizeof(location_bg_flags));
 }
 
 void InitBattleGlobals() {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "data/doll_services.h"
@@ -19,7 +20,8 @@ class SaveBenchGame {
   public:
     SaveBenchGame() {
         char tmpl[] = "/tmp/vornhal_save_bench_XXXXXX";
-        root_ = mkdtemp(tmpl) ? tmpl : "/tmp";
+        made_ = mkdtemp(tmpl) != nullptr;
+        root_ = made_ ? tmpl : "/tmp";
         KitTestOptions options;
         options.game_folder = root_.c_str();
         options.virtual_clock = false;
@@ -47,12 +49,13 @@ class SaveBenchGame {
     }
     ~SaveBenchGame() {
         KitTestEnd();
-        std::string cmd = "rm -rf '" + root_ + "'";
-        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", root_.c_str());
+        std::error_code ec;
+        if (made_) std::filesystem::remove_all(root_, ec);  // never the shared /tmp it fell back to
     }
 
   private:
     std::string root_;
+    bool made_ = false;
 };
 
 SaveBenchGame& Game() {

@@ -35,11 +35,6 @@ void DecodeBytes(const StoredDoll& src, std::uint8_t* out) {
     }
 }
 
-void EmptyCore(DollCore* core) {
-    std::memset(core, 0, sizeof(*core));
-    core->field92 = 1;
-}
-
 bool AllZero(const void* p, std::size_t n) {
     const auto* b = static_cast<const std::uint8_t*>(p);
     return std::all_of(b, b + n, [](std::uint8_t v) { return v == 0; });
@@ -83,6 +78,13 @@ DollCore* ClearDollCore(DollCore* core) {
     return core;
 }
 
+DollCore EmptyDollCore() {
+    DollCore core;
+    std::memset(&core, 0, sizeof(core));
+    core.field92 = 1;
+    return core;
+}
+
 int ScrambleDollCore(StoredDoll* dst, const DollCore* src) {
     if (!src) return -1;
     const std::uint32_t* key = GetEFileKeyTable();
@@ -113,13 +115,13 @@ bool IsValidDollCore(const DollCore& core) {
 bool DecodeStoredDoll(const StoredDoll& src, DollCore* dst) {
     // An all-zero record is an empty slot (the boxes of a new game), not a damaged one.
     if (AllZero(&src, sizeof(src))) {
-        EmptyCore(dst);
+        *dst = EmptyDollCore();
         return true;
     }
     DollCore core;
     DecodeBytes(src, reinterpret_cast<std::uint8_t*>(&core));
     if (CheckValueOf(reinterpret_cast<const std::uint8_t*>(&core)) != src.check || !IsValidDollCore(core)) {
-        EmptyCore(dst);
+        *dst = EmptyDollCore();
         return false;
     }
     *dst = core;
@@ -237,8 +239,7 @@ int AddPartyDollExp(PartyDoll* party, std::int64_t amount) {
     core.exp = static_cast<std::uint32_t>(exp);
     if (GetCoreLevel(core) >= 100)
         core.exp = static_cast<std::uint32_t>(ExpAt(GetSpeciesRecord(core.species)->growth_curve, 100));
-    ScrambleDollCore(&party->stored, &core);
-    party->level = static_cast<std::uint8_t>(GetCoreLevel(core));
+    PackPartyDoll(party, &core, 0);
     int new_max = MaxHpAt(core, party->level);
     int hp = std::min(old_hp + (new_max - old_max), new_max);
     if (hp < 1) hp = old_hp > 0 ? 1 : 0;
@@ -249,16 +250,15 @@ int AddPartyDollExp(PartyDoll* party, std::int64_t amount) {
 int AddPartyDollPp(PartyDoll* party, int amount) {
     DollCore core = DecodeParty(party);
     core.pp = static_cast<std::uint16_t>(std::clamp(core.pp + amount, 0, 999));
-    ScrambleDollCore(&party->stored, &core);
-    UpdatePartyDollLevel(party);
+    PackPartyDoll(party, &core, 0);
     return core.pp;
 }
 
 int SetHeldItem(PartyDoll* party, std::uint16_t item) {
     DollCore core = DecodeParty(party);
     core.accessory = item;
-    ScrambleDollCore(&party->stored, &core);
-    return UpdatePartyDollLevel(party);
+    PackPartyDoll(party, &core, 0);
+    return party->level;
 }
 
 // ---- Rewards and learning ----

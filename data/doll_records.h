@@ -86,7 +86,10 @@ int GetDollIv(const DollCore& core, int stat);
 void SetDollIv(DollCore& core, int stat, int value);
 
 // ---- Record handling ----
+// Clears a record in place; byte 87 keeps its value, so a record that was never set wants EmptyDollCore.
 DollCore* ClearDollCore(DollCore* core);
+// The empty record: every byte zero but field92, which is 1.
+DollCore EmptyDollCore();
 // Encodes the core with its check value -> 0; with no source nothing is written -> -1.
 int ScrambleDollCore(StoredDoll* dst, const DollCore* src);
 // Decodes a stored doll (or the first 149 bytes of a party doll) -> dst. A record whose check value or

@@ -167,9 +167,7 @@ void SweepDollSprites() {
 }
 
 void InitBattleSide(BattleSide* side) {
-    DollCore empty;
-    std::memset(&empty, 0, sizeof(empty));
-    ClearDollCore(&empty);
+    const DollCore empty = EmptyDollCore();
     for (PartySlot& slot : side->slots) {
         ScrambleDollCore(&slot.party_doll.stored, &empty);
         ResetPartyDoll(&slot.party_doll);

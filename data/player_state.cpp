@@ -48,13 +48,6 @@ bool PartySlotEmpty(int slot) {
     return StoredDollSpecies(player_state.party[slot].stored) == 0;
 }
 
-DollCore EmptyDollCore() {
-    DollCore core;
-    std::memset(&core, 0, sizeof(core));
-    ClearDollCore(&core);
-    return core;
-}
-
 }  // namespace
 
 int GenreFirst(int genre) {
@@ -206,8 +199,7 @@ void SetPartyDollNickname(const char* text, int slot) {
     DollCore core;
     UnscrambleDollCore(&party->stored, &core);
     KitSjisCopy(core.nickname, sizeof(core.nickname), text);
-    ScrambleDollCore(&party->stored, &core);
-    UpdatePartyDollLevel(party);
+    PackPartyDoll(party, &core, 0);
 }
 
 void SwapPartyDolls(int a, int b) {

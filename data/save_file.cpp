@@ -150,22 +150,22 @@ void ShufflePositions(std::uint32_t i, std::uint32_t n, std::uint32_t checksum, 
     *b = static_cast<std::uint32_t>((kb + i * kSaveShuffleStep2) % n);
 }
 
-bool ReadWholeSaveFile(std::vector<std::uint8_t>* data) {
+// Reads the whole save file; false when there is none. *fault says why a file that exists was not read.
+bool ReadWholeSaveFile(std::vector<std::uint8_t>* data, const char** fault) {
     std::FILE* f = KitFOpen(kSaveFilePath, "rb");
     if (!f) return false;
     std::uint8_t buf[65536];
     std::size_t got;
-    bool ok = true;
+    *fault = nullptr;
     while ((got = std::fread(buf, 1, sizeof(buf), f)) > 0) {
         if (data->size() + got > kMaxSaveFile) {
-            ok = false;
+            *fault = "ファイルが長すぎます";
             break;
         }
         data->insert(data->end(), buf, buf + got);
     }
-    if (std::ferror(f)) ok = false;
+    if (!*fault && std::ferror(f)) *fault = "ファイルを読めません";
     std::fclose(f);
-    if (!ok) data->assign(kMaxSaveFile + 1, 0);  // reported as too long
     return true;
 }
 
@@ -382,8 +382,8 @@ int SaveWriteStatus() {
 int LoadSaveGame() {
     save_loaded = 0;
     std::vector<std::uint8_t> file;
-    if (!ReadWholeSaveFile(&file)) return -1;  // no save yet
-    const char* fault = file.size() > kMaxSaveFile ? "ファイルが長すぎます" : nullptr;
+    const char* fault = nullptr;
+    if (!ReadWholeSaveFile(&file, &fault)) return -1;  // no save yet
     auto image = std::make_unique<SaveImage>();
     if (!fault) fault = UnpackSaveFile(file, image.get());
     if (!fault) fault = CheckLoadedState(image->state);

@@ -77,8 +77,7 @@ void InitMenuGlobals() {
     doll_box_texts[1].clear();
     ClearDollCore(&doll_menu_core);
     ClearDollCore(&companion_doll);
-    DollCore empty;
-    ClearDollCore(&empty);
+    const DollCore empty = EmptyDollCore();
     ScrambleDollCore(&doll_menu_stored, &empty);
     ResetPartyDoll(&doll_menu_party);
     ResetPartyDoll(&reinforce_party);

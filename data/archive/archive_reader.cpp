@@ -153,9 +153,9 @@ struct Archive {
     int use_count = 0;
     ArchiveKey key{};
     ArchiveHeader header;
-    std::vector<std::uint8_t> block;  // the header block, unscrambled
-    std::uint64_t name_table = 0, entry_table = 0, folder_table = 0;  // positions in the block
-    std::uint64_t current_folder = 0;  // its record in the folder table
+    // The header block, unscrambled: the name table at its start, then the entry and folder tables at
+    // the header's entry_offset and folder_offset.
+    std::vector<std::uint8_t> block;
     ArchiveCharRule rule = ArchiveCharRule::kShiftJis;
     File file;
     std::uint64_t file_size = 0;
@@ -269,10 +269,6 @@ std::unique_ptr<Archive> ArchiveOpenFromFile(const std::string& disk_path, const
         return nullptr;
     }
     ArchiveScramble(a->block.data(), a->block.size(), ArchiveBlockKeyPosition(version, h.block_offset), key);
-    a->name_table = 0;
-    a->entry_table = h.entry_offset;
-    a->folder_table = h.folder_offset;
-    a->current_folder = 0;
     a->rule = ArchiveCharRuleFor(version, h.code_page);
     a->file = std::move(file);
     a->file_size = file_size;
@@ -324,24 +320,24 @@ int ArchiveOpenCached(Reader& r, const std::string& disk_path) {
 
 bool EntryAt(Archive& a, std::uint64_t offset, ArchiveEntryHeader* e) {
     std::size_t size = ArchiveEntrySize(a.version());
-    if (!Fits(a.entry_table, offset, size, a.block.size())) {
+    if (!Fits(a.header.entry_offset, offset, size, a.block.size())) {
         a.ReportDamage("an entry lies outside the header block");
         return false;
     }
-    *e = ArchiveReadEntry(a.block.data() + a.entry_table + offset, a.version());
+    *e = ArchiveReadEntry(a.block.data() + a.header.entry_offset + offset, a.version());
     return true;
 }
 
 bool FolderAt(Archive& a, std::uint64_t offset, ArchiveFolderRecord* f) {
     std::size_t size = ArchiveFolderRecordSize(a.version());
-    if (!Fits(a.folder_table, offset, size, a.block.size())) {
+    if (!Fits(a.header.folder_offset, offset, size, a.block.size())) {
         a.ReportDamage("a folder record lies outside the header block");
         return false;
     }
-    *f = ArchiveReadFolder(a.block.data() + a.folder_table + offset, a.version());
+    *f = ArchiveReadFolder(a.block.data() + a.header.folder_offset + offset, a.version());
     std::uint64_t entry_size = ArchiveEntrySize(a.version());
     if (f->entry_count > (a.block.size() / entry_size) ||
-        !Fits(a.entry_table, f->first_entry, f->entry_count * entry_size, a.block.size())) {
+        !Fits(a.header.entry_offset, f->first_entry, f->entry_count * entry_size, a.block.size())) {
         a.ReportDamage("a folder's entries lie outside the header block");
         return false;
     }
@@ -349,13 +345,13 @@ bool FolderAt(Archive& a, std::uint64_t offset, ArchiveFolderRecord* f) {
 }
 
 bool NameMatches(Archive& a, std::uint64_t offset, const ArchiveFoldedName& want) {
-    if (!Fits(a.name_table, offset, 4, a.block.size())) {
+    if (!Fits(0, offset, 4, a.block.size())) {
         a.ReportDamage("a name record lies outside the header block");
         return false;
     }
-    const std::uint8_t* p = a.block.data() + a.name_table + offset;
+    const std::uint8_t* p = a.block.data() + offset;
     std::uint16_t words = ArchiveGet16(p);
-    if (!Fits(a.name_table, offset, ArchiveNameRecordSize(words), a.block.size())) {
+    if (!Fits(0, offset, ArchiveNameRecordSize(words), a.block.size())) {
         a.ReportDamage("a name record lies outside the header block");
         return false;
     }
@@ -382,15 +378,12 @@ bool FindInFolder(Archive& a, std::uint64_t folder, const ArchiveFoldedName& nam
 }
 
 bool ArchiveFindEntry(Archive& a, const std::string& name, ArchiveEntryHeader* found) {
-    // The walk starts at the archive's current folder and leaves it as it was.
-    std::uint64_t folder = a.current_folder;
+    std::uint64_t folder = 0;  // the root; a leading separator starts there too
     const std::vector<std::string> parts = ArchiveSplitName(name, a.rule);
     ArchiveFoldedName folded;
     for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
         const std::string& p = parts[k];
-        if (p.empty()) {
-            if (k == 0) folder = 0;  // a leading separator starts at the root
-        } else if (p == ".") {
+        if (p.empty() || p == ".") {
         } else if (p == "..") {
             ArchiveFolderRecord f;
             if (!FolderAt(a, folder, &f) || f.parent == kArchiveNone) return false;

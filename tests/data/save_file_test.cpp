@@ -330,6 +330,30 @@ TEST_F(SaveFile, DamagedFilesAreRefusedAndTheGameIsUntouched) {
     EXPECT_EQ(CountLogLines("vornhal.sav"), 0);
 }
 
+TEST_F(SaveFile, UnreadableAndOverlongFilesAreRefusedWithTheirOwnReason) {
+    NewGameState();
+    player_state.money = 321;
+    const PlayerState before = player_state;
+    ASSERT_EQ(KitCreateDirectory("save"), 0);
+
+    // Longer than any honest save (4 MiB): refused before it is unpacked.
+    WriteGameFile("save\\vornhal.sav", std::string((4u << 20) + 1, 'x'));
+    ClearLog();
+    EXPECT_EQ(LoadSaveGame(), -1);
+    EXPECT_EQ(CountLogLines("ファイルが長すぎます"), 1);
+
+    // A folder where the file should be opens but cannot be read: said so, not called too long.
+    std::remove((root_ + "/save/vornhal.sav").c_str());
+    ASSERT_EQ(KitCreateDirectory("save\\vornhal.sav"), 0);
+    ClearLog();
+    EXPECT_EQ(LoadSaveGame(), -1);
+    EXPECT_EQ(CountLogLines("ファイルを読めません"), 1);
+    EXPECT_EQ(CountLogLines("ファイルが長すぎます"), 0);
+
+    EXPECT_EQ(save_loaded, 0);
+    EXPECT_EQ(std::memcmp(&player_state, &before, sizeof(PlayerState)), 0);
+}
+
 TEST_F(SaveFile, OutOfRangeValuesInAnAuthenticSaveAreRefused) {
     struct Case {
         const char* what;
