@@ -102,8 +102,7 @@ void ClearDollOperator() {
     doll_operator.battle_bgm = 81;
     doll_operator.victory_bgm = 101;
     doll_operator.reserved_a = 1;
-    DollCore empty;
-    ClearDollCore(&empty);
+    const DollCore empty = EmptyDollCore();
     for (StoredDoll& doll : doll_operator.dolls) ScrambleDollCore(&doll, &empty);
 }
 

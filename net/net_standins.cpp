@@ -9,8 +9,7 @@ std::vector<std::string> net_strings;
 void NetBattleScene() { scene_id = SceneField; }
 
 void InitNetGlobals() {
-    DollCore empty;
-    ClearDollCore(&empty);
+    const DollCore empty = EmptyDollCore();
     for (NetMessage& message : net_messages)
         for (StoredDoll& doll : message.dolls) ScrambleDollCore(&doll, &empty);
     for (StoredDoll& doll : net_team_dolls) ScrambleDollCore(&doll, &empty);
