@@ -13,6 +13,7 @@
 
 #include "kit/kit.h"
 #include "kit/test.h"
+#include "sample_data_kit.h"
 #include "tests/data/archive_test_fixture.h"
 #include "tools/mkdata/sound_gen.h"
 
@@ -111,14 +112,8 @@ TEST_F(KitSound, PlaysReportsItsPositionAndStopsAtItsEnd) {
 }
 
 TEST_F(KitSound, TheGeneratedSampleSoundsLoad) {
-    KitTestEnd();
-    KitTestOptions options;
-    options.game_folder = VORNHAL_TEST_BUILD_DIR;
-    ASSERT_EQ(KitTestBegin(options), 0);
-    ASSERT_EQ(KitStartup(), 0);
-    // The sample data set is packed into the game's archives.
-    SetArchiveExtension("arc");
-    SetArchiveKey(VORNHAL_ARCHIVE_KEY);
+    StartKitOnSampleData();
+    if (HasFatalFailure()) return;
     int beep = KitLoadSound("DAT\\vh_dat2\\Sound\\test_beep.wav");
     ASSERT_GT(beep, 0);
     EXPECT_EQ(KitGetSoundTotalSamples(beep), 11025);

@@ -15,6 +15,7 @@
 #include "kit/kit.h"
 #include "kit/src/movie_decoder.h"
 #include "kit/test.h"
+#include "sample_data_kit.h"
 #include "tests/data/archive_test_fixture.h"
 #include "tools/mkdata/movie_gen.h"
 #include "tools/mkdata/sound_gen.h"
@@ -304,14 +305,8 @@ TEST_F(KitMovie, TheSoundTrackPlaysThroughTheMixerWhilePlaying) {
 }
 
 TEST_F(KitMovie, TheSampleOpeningMovieLoads) {
-    KitTestEnd();
-    KitTestOptions options;
-    options.game_folder = VORNHAL_TEST_BUILD_DIR;
-    ASSERT_EQ(KitTestBegin(options), 0);
-    ASSERT_EQ(KitStartup(), 0);
-    // The sample data set is packed into the game's archives.
-    SetArchiveExtension("arc");
-    SetArchiveKey(VORNHAL_ARCHIVE_KEY);
+    StartKitOnSampleData();
+    if (HasFatalFailure()) return;
     int h = KitLoadImage("dat\\vh_dat2\\opening\\opening.ogv");
     ASSERT_GT(h, 0);
     int w = 0, hh = 0;
