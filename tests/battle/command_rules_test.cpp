@@ -144,11 +144,10 @@ TEST_F(Usability, RefusalsInTheirOrder) {
     d.sp[0] = 5;
     EXPECT_EQ(Check(0), kSkillLocked);
     EXPECT_EQ(Check(3), kSkillUsable);
-    d.locked_slot = 2;
     d.tension_turns = 1;
-    EXPECT_EQ(Check(0), kSkillLocked) << "lock before tension";
-    EXPECT_EQ(Check(2), kSkillTension);
+    EXPECT_EQ(Check(2), kSkillLocked) << "lock before tension";
     d.lock_turns = 0;
+    EXPECT_EQ(Check(2), kSkillTension);
     d.curse_turns = 2;
     d.cursed_slots[0] = 2;
     d.cursed_slots[1] = 3;
