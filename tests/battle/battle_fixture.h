@@ -1,6 +1,14 @@
 // The battle-rule fixture: both sides built from a few lines, the field, the skills the rule needs, the
 // random pool pinned value by value, and the draws a rule makes counted. Every battle and skill-rule
 // test starts from it.
+//
+//   TEST_F(BattleRule, FasterDollActsFirst) {
+//       Given(Player(Doll().Speed(120)), Opponent(Doll().Speed(100)));
+//       PinRandom({7});                       // the one value the order draws
+//       DecideActionOrder(0, 0);
+//       EXPECT_EQ(action_order[0], &Side(kPlayer));
+//       EXPECT_EQ(DrawTags(), std::vector<std::string>{"action order"});
+//   }
 #pragma once
 
 #include <gtest/gtest.h>
