@@ -17,6 +17,7 @@
 #include "app/shell_scene_standins.h"
 #include "app/sound.h"
 #include "app/window.h"
+#include "battle/element_table.h"
 #include "battle/pending_battle_standins.h"
 #include "data/data_tables.h"
 #include "data/text_tables.h"

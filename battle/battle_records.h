@@ -219,6 +219,13 @@ static_assert(sizeof(FieldState) == 16);
 // The two sides: 0 the local player, 1 the opponent.
 extern BattleSide battle_sides[2];
 
+// Stat types of the stage rules: 1-5 the stats, 7 accuracy, 8 evasion, 9 critical rate.
+constexpr std::uint8_t kStatTypeAccuracy = 7;
+constexpr std::uint8_t kStatTypeEvasion = 8;
+constexpr std::uint8_t kStatTypeCritical = 9;
+constexpr std::uint16_t kNoUsableSkill = 27;  // the fallback attack of a doll with no usable skill
+constexpr float kHpBarWidth = 190.0f;
+
 // The run-time form of a battle doll's party_doll_ref: 0 none, 1 the blank party doll, 2 + side x 6 +
 // slot a party slot of battle_sides. Refs read from a replay are stale and never resolved unchecked.
 std::uint32_t MakePartyDollRef(const PartyDoll* party);
@@ -233,6 +240,53 @@ void BlankPartyDoll(PartyDoll* party);
 PartyDoll* InitBlankPartyDoll(PartyDoll* self);
 // The ability id of a core's species, style and ability slot.
 std::uint16_t GetDollAbility(const DollCore& core);
+
+// ---- Loading a doll onto the field ----
+// Loads the blank party doll into the record; with keep 1 the conditions kept on hand-over survive.
+void InitBattleDoll(BattleDoll* doll, std::int32_t side_index, std::uint8_t keep);
+// Loads a party doll of a slot into the record (keeping the hand-over fields when keep_on_load is set).
+void LoadBattleDollFromSlot(std::int32_t side_index, PartyDoll* slot_doll, BattleDoll* doll);
+// Loads the side's active slot into its doll, with the disguise of ability 284.
+void LoadActiveDoll(BattleSide* side);
+// Shows another party doll's species, style, level, costume and name in the display fields.
+void ApplyDisguise(BattleDoll* doll, const PartyDoll* other);
+
+// ---- Stat stages ----
+// The part of delta that can be applied to the stage of that stat type (ability 264 turns it round
+// when use_ability is set); writes nothing.
+std::int32_t ClampStatStage(const BattleDoll& doll, std::int8_t delta, std::uint8_t type, std::uint8_t use_ability);
+// Adds delta within the limits -> the change applied (0 for a type without a stage).
+std::int32_t AddStatStage(BattleDoll* doll, std::int8_t delta, std::uint8_t type);
+std::int32_t GetStatStage(std::uint8_t type, const BattleDoll& doll);
+
+// ---- HP and state ----
+// The party doll a battle doll refers to; a stale or missing reference reads the blank party doll.
+PartyDoll* GetBattleDollParty(const BattleDoll& doll);
+int IsDollInPlay(const BattleDoll& doll);
+// -1 not in play, 1 HP full, 2 holds ailment 5 (no healing), 0 may be healed. Normalises the status slots.
+int GetHealState(const BattleDoll& doll);
+std::int16_t GetDollMaxHp(const BattleDoll& doll);
+// HP changes of the battle: at least 1, within 0..max HP -> what actually changed.
+std::int32_t DamageDoll(BattleDoll* doll, std::int16_t amount);
+int HealDoll(BattleDoll* doll, std::int32_t amount);
+// A doll's ailments, status slot 2 moved into an empty slot 1 first.
+bool DollHasAilment(const BattleDoll& doll, std::uint8_t ailment);
+bool DollHasAnyAilment(const BattleDoll& doll);
+
+// ---- The side ----
+PartyDoll* GetActivePartyDoll(BattleSide* side);
+int CanSwitchToSlot(std::uint8_t slot, const BattleSide& side);
+std::int32_t SideHpTotal(const BattleSide& side);
+double SideHpRatio(const BattleSide& side);
+
+// ---- Per use and per turn ----
+void ResetSpriteDrawRecord(BattleDoll* doll);
+void AdvanceDollTurn(BattleDoll* doll);
+// The doll's current skill as it acts now (weather, terrain, abilities and electrified applied): a
+// scratch record valid until the next call.
+const SkillRecord& GetEffectiveSkill(BattleDoll* doll);
+// The slot's consumed-accessory field that a battle doll refers to (null when it refers to none).
+std::uint16_t* ResolveConsumedAccessoryRef(std::uint32_t ref);
 
 // The accessory held by a battle doll's party doll (0 without one).
 std::uint16_t GetHeldItem(const BattleDoll& doll);

@@ -15,8 +15,6 @@ SparklePoint sparkle_points[32];
 std::uint8_t location_bg_flags[704];
 
 namespace {
-ElementTable element_table;
-
 void InitBattleCommand(BattleCommand* c) {
     std::memset(c, 0, sizeof(*c));
     c->skill_slot = -1;
@@ -27,7 +25,14 @@ void InitBattleCommand(BattleCommand* c) {
 
 void BattleFrame() { scene_id = SceneField; }
 
-const ElementTable& GetElementTable() { return element_table; }
+int ChargeKindOfEffect(int effect_id) {
+    switch (effect_id) {
+    case 145: return 1;
+    case 166: return 2;
+    case 169: return 3;
+    default: return 0;
+    }
+}
 
 void LoadLocationBgFlags() {
     ReadExactDataFile("dat\\vh_dat1\\battle\\locationBG\\locationBGLoadFlag.bin", location_bg_flags,

@@ -10,10 +10,8 @@
 // Scene driver (scene 20): returns to the field.
 void BattleFrame();
 
-struct ElementTable {
-    float multiplier[17][17];
-};
-const ElementTable& GetElementTable();
+// Which of a doll's four charge counters belongs to a two-turn skill's effect id (the skill-use phase's).
+int ChargeKindOfEffect(int effect_id);
 
 extern std::uint8_t location_bg_flags[704];
 void LoadLocationBgFlags();

@@ -35,5 +35,7 @@ void AddDataTables(DataSet& set);  // skill, species, item, name and height tabl
 void AddPlayerStartFiles(DataSet& set);  // ObjFirstActivity.bin
 void AddDollImages(DataSet& set);  // doll pose sheets, icons and their load flags
 void AddBootFiles(DataSet& set);  // loading screen, walking objects and their flags, common images
+void AddElementTable(DataSet& set);  // Compatibility.csv
+std::string CompatibilityCsv();      // its text, for the tests
 
 }  // namespace mkdata

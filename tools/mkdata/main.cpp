@@ -21,6 +21,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddPlayerStartFiles(set);
     mkdata::AddDollImages(set);
     mkdata::AddBootFiles(set);
+    mkdata::AddElementTable(set);
 }
 
 }  // namespace

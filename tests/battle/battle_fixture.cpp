@@ -1,0 +1,156 @@
+// The battle-rule fixture (see battle_fixture.h).
+#include "battle_fixture.h"
+
+#include <cstring>
+
+#include "battle/battle_random.h"
+#include "battle/element_table.h"
+#include "data/doll_services.h"
+#include "tools/mkdata/dataset.h"
+
+namespace {
+// Each fixture doll gets its own species row, 400 + side x 6 + slot, far from the sample set's.
+constexpr std::uint16_t kFixtureSpecies = 400;
+}  // namespace
+
+SkillSpec::SkillSpec(std::uint16_t id) : id_(id) {}
+SkillRecord& SkillSpec::record() { return GetSkillTable()[id_ < kSkillCount ? id_ : 0]; }
+SkillSpec& SkillSpec::Element(std::uint8_t e) { record().element = e; return *this; }
+SkillSpec& SkillSpec::Power(std::uint8_t p) { record().power = p; return *this; }
+SkillSpec& SkillSpec::Accuracy(std::uint8_t a) { record().accuracy = a; return *this; }
+SkillSpec& SkillSpec::Sp(std::uint8_t sp) { record().max_sp = sp; return *this; }
+SkillSpec& SkillSpec::Priority(std::int8_t p) { record().priority = p; return *this; }
+SkillSpec& SkillSpec::Category(std::uint8_t c) { record().category = c; return *this; }
+SkillSpec& SkillSpec::Effect(std::uint16_t effect_id, std::uint8_t chance) {
+    record().rule_effect_id = effect_id;
+    record().effect_chance = chance;
+    return *this;
+}
+SkillSpec& SkillSpec::Aim(std::uint8_t aim) { record().aim = aim; return *this; }
+
+SkillSpec Skill(std::uint16_t id) {
+    SkillSpec s(id);
+    SkillRecord blank{};
+    std::snprintf(blank.name, sizeof(blank.name), "スキル%u", static_cast<unsigned>(id));
+    GetSkillTable()[id < kSkillCount ? id : 0] = blank;
+    return s.Element(1).Power(50).Accuracy(100).Sp(10).Category(0).Aim(1);
+}
+
+DollSpec& DollSpec::Skills(std::initializer_list<std::uint16_t> ids) {
+    int k = 0;
+    for (std::uint16_t id : ids) {
+        if (k < 4) skills[k++] = id;
+    }
+    for (; k < 4; ++k) skills[k] = 0;
+    return *this;
+}
+
+DollSpec& DollSpec::Base(std::initializer_list<int> six) {
+    int k = 0;
+    for (int v : six) {
+        if (k < 6) base[k++] = static_cast<std::uint8_t>(v);
+    }
+    return *this;
+}
+
+void BattleRule::SetUp() {
+    DataFolderTest::SetUp();
+    Skill(1);
+    UseSampleElementTable();
+}
+
+void BattleRule::UseSampleElementTable() {
+    WriteGameFile("dat\\vh_dat3\\doll\\elements\\Compatibility.csv", mkdata::CompatibilityCsv());
+    LoadElementTable();
+}
+
+void BattleRule::FillSide(int side, const SideSpec& spec) {
+    BattleSide& s = battle_sides[side];
+    std::memset(&s, 0, sizeof(s));
+    InitBattleSide(&s);
+    s.seat = static_cast<std::uint8_t>(side);
+    s.side_index = side;
+    CopyName31(s.handler_name, side == 0 ? "プレイヤー" : "相手");
+    s.active_slot = 0;
+    for (std::size_t k = 0; k < spec.party.size() && k < 6; ++k) {
+        const DollSpec& d = spec.party[k];
+        std::uint16_t species = d.species;
+        if (species == 0) {
+            species = static_cast<std::uint16_t>(kFixtureSpecies + side * 6 + static_cast<int>(k));
+            DollForm& form = GetSpeciesRecord(species)->forms[0];
+            form.element1 = d.element1;
+            form.element2 = d.element2;
+            form.abilities[0] = d.ability;
+            std::memcpy(form.base_stats, d.base, sizeof(form.base_stats));
+        }
+        DollCore core = EmptyDollCore();
+        core.species = species;
+        core.accessory = d.held;
+        std::memcpy(core.skills, d.skills, sizeof(core.skills));
+        CopyName31(core.nickname, d.name.c_str());
+        PartyDoll& party = s.slots[k].party_doll;
+        ScrambleDollCore(&party.stored, &core);
+        party.level = static_cast<std::uint8_t>(d.level);
+        RefreshPartyDoll(&party);
+        if (d.hp >= 0) party.hp = static_cast<std::int16_t>(d.hp);
+        party.status1 = d.status1;
+        party.status2 = d.status2;
+        s.slots[k].start_accessory = d.held;
+        s.slots[k].participation = 1;
+    }
+}
+
+void BattleRule::ApplyOverrides(int side, const DollSpec& d) {
+    BattleDoll& doll = battle_sides[side].doll;
+    for (int t = 1; t < 6; ++t) {
+        if (d.stat_override[t] >= 0) doll.stats[t] = static_cast<std::int16_t>(d.stat_override[t]);
+    }
+    for (const auto& [type, value] : d.stages) {
+        AddStatStage(&doll, static_cast<std::int8_t>(value - GetStatStage(static_cast<std::uint8_t>(type), doll)),
+                     static_cast<std::uint8_t>(type));
+    }
+}
+
+void BattleRule::GivenParties(const SideSpec& player, const SideSpec& opponent) {
+    FillSide(0, player);
+    FillSide(1, opponent);
+    std::memset(GetFieldState(), 0, sizeof(FieldState));
+    SeedBattleRandom(kMasterSeed);
+    ClearBattleRandomLog();
+}
+
+void BattleRule::Given(const SideSpec& player, const SideSpec& opponent) {
+    GivenParties(player, opponent);
+    const SideSpec* specs[2] = {&player, &opponent};
+    for (int side = 0; side < 2; ++side) {
+        BattleSide& s = battle_sides[side];
+        LoadActiveDoll(&s);
+        ResetSpriteDrawRecord(&s.doll);
+        s.doll.in_play = 1;
+        if (!specs[side]->party.empty()) ApplyOverrides(side, specs[side]->party.front());
+    }
+}
+
+void BattleRule::PinRandom(std::initializer_list<std::uint32_t> values) {
+    ASSERT_LE(values.size(), 127u) << "a pin of more than 127 values would wrap into a refill";
+    battle_random.value_index = 0;
+    int k = 1;
+    for (std::uint32_t v : values) battle_random.values[k++] = v;
+    ClearBattleRandomLog();
+}
+
+int BattleRule::Draws() const { return static_cast<int>(BattleRandomDrawCount()); }
+
+std::vector<std::string> BattleRule::DrawTags() const {
+    std::vector<std::string> tags;
+    const std::int64_t n = std::min<std::int64_t>(BattleRandomDrawCount(), kBattleRandomLogSize);
+    for (std::int64_t k = 0; k < n; ++k) tags.emplace_back(BattleRandomDrawLog()[k].tag);
+    return tags;
+}
+
+void BattleRule::SetWeather(int weather, bool suppressed) {
+    GetFieldState()->weather = static_cast<std::uint8_t>(weather);
+    GetFieldState()->weather_suppressed = suppressed ? 1 : 0;
+}
+
+void BattleRule::SetTerrain(int terrain) { GetFieldState()->terrain = static_cast<std::uint8_t>(terrain); }
