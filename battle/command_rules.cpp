@@ -197,9 +197,11 @@ void DecideActionOrder(std::int8_t priority0, std::int8_t priority1) {
     } else if (priority1 > priority0) {
         first = 1;
     } else if (d0.ability != 245 && GetHeldItem(d0) == 281) {
-        // Checked for side 0 first, so with both holding it side 1 acts first on this machine. In a
-        // network battle each peer is its own side 0; the rule is kept as the battles were made.
-        first = 1;
+        // Checked for side 0 first, so with both holding it the other side acts first. A network client
+        // sits on seat 1 as its own side 0: with both holding it, the doll on seat 1 acts first on both
+        // machines, as the host (whose side 1 has seat 1) orders the turn.
+        const bool both = d1.ability != 245 && GetHeldItem(d1) == 281;
+        first = both ? SideOfSeat(1) : 1;
     } else if (d1.ability != 245 && GetHeldItem(d1) == 281) {
         first = 0;
     } else if (d0.ability == 271 && d1.ability != 271) {

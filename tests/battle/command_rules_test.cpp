@@ -282,6 +282,20 @@ TEST_F(CommandRule, TiesGoByTheSeatSoBothPeersAgree) {
     }
 }
 
+TEST_F(CommandRule, BothHolding281OrderTheSameDollFirstOnHostAndClient) {
+    // The host's own view (seats 0/1) and the client's (seats 1/0) of one turn: the client's doll
+    // holds seat 1 and acts first on both machines.
+    for (std::uint8_t client_seat_of_side0 : {0, 1}) {
+        Given(Player(Doll().Speed(100).Holding(281)), Opponent(Doll().Speed(90).Holding(281)));
+        Side(kPlayer).seat = client_seat_of_side0;
+        Side(kOpponent).seat = static_cast<std::uint8_t>(1 - client_seat_of_side0);
+        PinRandom({0});
+        DecideActionOrder(0, 0);
+        EXPECT_EQ(+action_order[0]->seat, 1) << "side 0 on seat " << +client_seat_of_side0;
+        EXPECT_EQ(Draws(), 1);
+    }
+}
+
 TEST_F(CommandRule, SpeedOrderDrawsOnlyOnATie) {
     Given(Player(Doll().Speed(90)), Opponent(Doll().Speed(100)));
     PinRandom({0});
