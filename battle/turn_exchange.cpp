@@ -153,6 +153,13 @@ int ShowTurnBanner() {
     return 1;
 }
 
+int EnterExchangeFailure(std::int32_t step) {
+    turn_exchange.exchange_step = step;
+    turn_exchange.exchange_frame = 0;
+    ResetMessageWindow();
+    return 1;
+}
+
 // Exchange: the replay's two recorded commands, each checked like a peer's.
 int ReadRecordedCommands() {
     BattleCommand own{}, peer{};
@@ -166,11 +173,8 @@ int ReadRecordedCommands() {
         return 0;
     }
     if (read) KitLogFormat("replay: a recorded command is out of range");
-    turn_exchange.exchange_step = kExchangeReplayError;
     turn_exchange.wait_counter = 0;
-    turn_exchange.exchange_frame = 0;
-    ResetMessageWindow();
-    return 1;
+    return EnterExchangeFailure(kExchangeReplayError);
 }
 
 void SendOwnCommand() {
@@ -187,13 +191,6 @@ void SendOwnCommand() {
     t.exchange_frame = 0;
     t.wait_counter = 0;
     StartPeerWait();
-}
-
-int EnterExchangeFailure(std::int32_t step) {
-    turn_exchange.exchange_step = step;
-    turn_exchange.exchange_frame = 0;
-    ResetMessageWindow();
-    return 1;
 }
 
 int ReceivePeerCommand() {

@@ -75,6 +75,14 @@ void RemoveFrom(std::deque<int>& queue, int h) {
         it = (*it == h) ? queue.erase(it) : it + 1;
 }
 
+// The oldest unreported handle of a report queue, or -1.
+int TakeReport(std::deque<int>& queue) {
+    if (queue.empty()) return -1;
+    const int h = queue.front();
+    queue.pop_front();
+    return h;
+}
+
 std::uint32_t ReadLe32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -274,20 +282,12 @@ int KitConnect(const unsigned char* ip4, int port) {
 
 int KitNextAcceptedConnection() {
     kit::ServiceAll();
-    std::deque<int>& q = net().accepted;
-    if (q.empty()) return -1;
-    const int h = q.front();
-    q.pop_front();
-    return h;
+    return kit::TakeReport(net().accepted);
 }
 
 int KitNextLostConnection() {
     kit::ServiceAll();
-    std::deque<int>& q = net().lost;
-    if (q.empty()) return -1;
-    const int h = q.front();
-    q.pop_front();
-    return h;
+    return kit::TakeReport(net().lost);
 }
 
 int GetNetWorkAcceptState(int h) {

@@ -14,6 +14,8 @@ protected:
     // A network battle in the command phase of turn 3, with a peer end on the same kit. Side 1 (the
     // peer's party) has dolls in slots 0-3; the doll in slot 2 has fainted.
     void StartNetworkCommandPhase() {
+        ResetBattle();
+        seen_.clear();
         Connect(&ours_, &theirs_);
         pending_exchange_parts.battle_kind = kBattleKindNetwork;
         pending_exchange_parts.phase_queue[0] = kPhaseCommand;
@@ -30,6 +32,12 @@ protected:
         c.phase = kPhaseCommand;
         c.turn = 3;
         return c;
+    }
+    // The peer has to send next: its turn word (at the turn start) or its command.
+    int (*StartWaitingForThePeer(bool at_turn_start))() {
+        StartNetworkCommandPhase();
+        if (at_turn_start) pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
+        return at_turn_start ? BattleTurnStart : ExchangeCommands;
     }
     void PeerSends(const void* data, int size) { ASSERT_EQ(NetWorkSend(theirs_, data, size), 0); }
 
@@ -113,8 +121,6 @@ TEST_F(TurnExchange, APeerCommandIsTakenOnlyWhenItsPhaseVersionTurnAndEveryField
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ResetBattle();
-        seen_.clear();
         StartNetworkCommandPhase();
         BattleCommand sent = ValidPeerCommand();
         row.change(&sent);
@@ -156,8 +162,6 @@ TEST_F(TurnExchange, AMessageOfTheWrongSizeIsACommunicationError) {
                 {true, 5, "エラーが発生しました。"},       {true, 25, "エラーが発生しました。"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.size);
-        ResetBattle();
-        seen_.clear();
         StartNetworkCommandPhase();
         // The right bytes, cut or padded: read by byte count alone, they would pass for a turn word or
         // a command.
@@ -185,8 +189,6 @@ TEST_F(TurnExchange, AMessageOfTheWrongSizeIsACommunicationError) {
 TEST_F(TurnExchange, ALivePeerMustSendTurnWord2134) {
     for (std::uint32_t word : {kTurnSyncWord, kOldTurnSyncWord, 0u}) {
         SCOPED_TRACE(word);
-        ResetBattle();
-        seen_.clear();
         StartNetworkCommandPhase();
         pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
         pending_exchange_parts.phase_queue[1] = 7;
@@ -218,11 +220,7 @@ TEST_F(TurnExchange, ALivePeerMustSendTurnWord2134) {
 TEST_F(TurnExchange, ALostLinkIsSeenWithinTwoFrames) {
     for (bool at_turn_start : {true, false}) {
         SCOPED_TRACE(at_turn_start ? "turn start" : "exchange");
-        ResetBattle();
-        seen_.clear();
-        StartNetworkCommandPhase();
-        if (at_turn_start) pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
-        auto step = at_turn_start ? BattleTurnStart : ExchangeCommands;
+        auto step = StartWaitingForThePeer(at_turn_start);
         EXPECT_EQ(RunFrames(step, 3), 1) << "a connected peer is waited for";
         KitCloseConnection(theirs_);
         RunFrames(step, 2);
@@ -237,11 +235,7 @@ TEST_F(TurnExchange, ALostLinkIsSeenWithinTwoFrames) {
 TEST_F(TurnExchange, ASilentPeerCountsAsLostOnlyAfterTheCommandLimitAndAMargin) {
     for (bool at_turn_start : {true, false}) {
         SCOPED_TRACE(at_turn_start ? "turn start" : "exchange");
-        ResetBattle();
-        seen_.clear();
-        StartNetworkCommandPhase();
-        if (at_turn_start) pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
-        auto step = at_turn_start ? BattleTurnStart : ExchangeCommands;
+        auto step = StartWaitingForThePeer(at_turn_start);
         EXPECT_EQ(RunFrames(step, 60), 1);
         EXPECT_EQ(Saw("通信待機中"), at_turn_start) << "the exchange says it waits only after 60 frames";
         EXPECT_EQ(RunFrames(step, 8), 1);
