@@ -96,6 +96,7 @@ bool SplitFrames(Connection& c) {
         const std::uint32_t len = ReadLe32(c.inbox.data() + pos);
         if (len > static_cast<std::uint32_t>(kKitNetMaxMessage)) return false;
         if (c.inbox.size() - pos - 4 < len) break;
+        if (c.ready_bytes + len > static_cast<std::size_t>(kKitNetMaxQueued)) return false;
         // An empty message carries nothing to read; it is dropped so that "none complete" stays exact.
         if (len > 0) {
             c.ready.emplace_back(c.inbox.begin() + static_cast<std::ptrdiff_t>(pos + 4),

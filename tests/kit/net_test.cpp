@@ -179,6 +179,22 @@ TEST_F(KitNet, AFrameOverTheCapClosesTheConnectionAndIsReportedLostOnce) {
     }
 }
 
+TEST_F(KitNet, MoreThanAMebibyteLeftUnreadClosesTheConnection) {
+    const int h = AcceptRawPeer();
+    ASSERT_GT(h, 0);
+    // Sixteen full messages are exactly 1 MiB of payload and stay; one byte more breaks the cap.
+    const std::vector<unsigned char> frame = Frame(65536, Pattern(65536, 2));
+    for (int i = 0; i < 16; ++i) RawWrite(frame);
+    ASSERT_TRUE(Eventually([&] { return GetNetWorkDataLength(h) == (1 << 20); }));
+    EXPECT_EQ(GetNetWorkAcceptState(h), 1);
+    RawWrite(Frame(1, {7}));
+    int lost = -1;
+    ASSERT_TRUE(Eventually([&] { return (lost = KitNextLostConnection()) != -1; }));
+    EXPECT_EQ(lost, h);
+    EXPECT_EQ(GetNetWorkAcceptState(h), -1);
+    EXPECT_EQ(GetNetWorkDataLength(h), 1 << 20) << "what arrived whole before the break stays readable";
+}
+
 TEST_F(KitNet, ARefusedConnectIsReportedLostOnce) {
     // A port nobody listens on: the kit's own listener's port, after it stopped.
     ASSERT_EQ(KitStopListening(), 0);
