@@ -306,8 +306,11 @@ protected:
             ASSERT_EQ(PlayerBytes(m[0].sides[1]), PlayerBytes(m[1].sides[0]));
             ASSERT_EQ(Bytes(&m[0].own, sizeof(BattleCommand)), Bytes(&m[1].peer, sizeof(BattleCommand)));
             ASSERT_EQ(Bytes(&m[0].peer, sizeof(BattleCommand)), Bytes(&m[1].own, sizeof(BattleCommand)));
-            ASSERT_EQ(m[0].exchange.turn, turn);
-            ASSERT_EQ(m[1].exchange.turn, turn);
+            for (const Machine& machine : m) {
+                ASSERT_EQ(machine.exchange.turn, turn);
+                ASSERT_EQ(+machine.own.turn, turn) << "every command carries its turn";
+                ASSERT_EQ(+machine.own.phase, IsReplacementTurn(turn) ? 14 : kPhaseCommand);
+            }
             hashes->push_back(Hash(Bytes(m[0].sides, sizeof(m[0].sides))));
         }
         for (Machine& machine : m) machine.Run([] { CloseReplay(); return 0; });
