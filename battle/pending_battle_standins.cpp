@@ -8,9 +8,6 @@
 #include "data/data_files.h"
 #include "data/doll_services.h"
 
-BattleCommand own_command;
-BattleCommand peer_command;
-std::FILE* replay_file = nullptr;
 SparklePoint sparkle_points[32];
 std::uint8_t location_bg_flags[704];
 

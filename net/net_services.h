@@ -28,6 +28,12 @@ static_assert(offsetof(NetMessage, dolls) == 36);
 static_assert(offsetof(NetMessage, avatar) == 930);
 static_assert(offsetof(NetMessage, battle_seed) == 968);
 
+// The connection of a network battle, and whether this side hosts it.
+extern int net_connection;
+extern std::uint8_t net_is_host;
+// True for the replay versions this game plays back (1.33 and 1.34).
+bool IsReplayPlayable(double version);
+
 // Own hello, peer hello, own selection, peer selection.
 extern NetMessage net_messages[4];
 extern StoredDoll net_team_dolls[6];

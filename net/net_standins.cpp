@@ -5,6 +5,10 @@
 NetMessage net_messages[4];
 StoredDoll net_team_dolls[6];
 std::vector<std::string> net_strings;
+int net_connection = -1;
+std::uint8_t net_is_host = 0;
+
+bool IsReplayPlayable(double version) { return version == 1.33 || version == 1.34; }
 
 void NetBattleScene() { scene_id = SceneField; }
 

@@ -302,6 +302,7 @@ int KitTestBegin(const KitTestOptions& options) {
 
 void KitTestEnd() {
     KitShutdown();
+    kit::NetShutdown();  // tests may use connections without starting the window
     for (auto& [h, rec] : kit::threads)
         if (rec.thread.joinable()) rec.thread.join();
     kit::threads.clear();

@@ -6,6 +6,7 @@
 #include "kit/gfx.h"
 #include "kit/input.h"
 #include "kit/movie.h"
+#include "kit/net.h"
 #include "kit/sjis.h"
 #include "kit/system.h"
 #include "kit/text.h"

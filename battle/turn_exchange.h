@@ -1,0 +1,57 @@
+// The turn start (phase 5) and the command exchange of network and replay battles: every turn both
+// machines trade a turn word, and after every choice of commands or of a replacement doll, their
+// commands; a replay feeds the same stream from its file. Used by the phase driver, the command
+// phase, the switch phase and the end-of-turn phase.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/battle_command.h"
+
+struct BattleSide;
+
+enum TurnStartStep : std::int32_t {
+    kTurnStartNew = 0,
+    kTurnStartAwaitPeer = 1,   // network: the peer's word
+    kTurnStartLinkLost = 2,
+    kTurnStartBadWord = 3,
+    kTurnStartReplayWord = 4,  // replay: the recorded peer word
+    kTurnStartReplayBanner = 5,
+};
+
+enum ExchangeStep : std::int32_t {
+    kExchangeSend = 0,
+    kExchangeReceive = 1,
+    kExchangeLinkLost = 2,
+    kExchangeBadCommand = 3,
+    kExchangeReplayError = 4,
+};
+
+struct TurnExchangeState {
+    std::int32_t start_step = kTurnStartNew;
+    std::int32_t start_frame = 0;
+    std::int32_t turn = 0;  // 0 at battle begin, +1 at every turn start
+    std::int32_t exchange_step = kExchangeSend;
+    std::int32_t wait_counter = 0;
+    std::int32_t exchange_frame = 0;
+    std::int32_t wait_started_ms = 0;  // when the current wait for the peer began
+};
+extern TurnExchangeState turn_exchange;
+
+// How long a connected peer may stay silent before the link counts as lost: the 90-second command
+// limit of the peer's own menus and a margin for its animations and the network.
+constexpr int kPeerSilenceLimitMs = 90000 + 30000;
+// Frames a failure message stays after it was typed.
+constexpr int kExchangeFailureFrames = 60;
+
+// Battle begin: the turn counter, the turn start and the exchange start again.
+void ResetTurnExchange();
+// Phase 5, once a frame: 1 while it runs, 0 once it handed the turn to the command phase (or ended
+// the battle after a failure).
+int BattleTurnStart();
+// 0 done (or nothing to exchange), 1 still waiting, -1 failed after its message (the peer's command
+// then gives up, which ends the battle).
+int ExchangeCommands();
+
+// Bit k set when party slot k of the side holds a doll with HP left: the slots a switch may name.
+unsigned LiveSlotMask(const BattleSide& side);
