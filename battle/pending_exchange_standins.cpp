@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "battle/battle_records.h"
 
 PendingExchangeParts pending_exchange_parts;
 
@@ -20,20 +19,6 @@ void ExchangeQueueBattleEnd() {
     p.phase_queue[2] = 17;
     p.phase_queue[3] = 18;
     std::memmove(p.phase_queue, p.phase_queue + 1, 16);
-}
-
-void ExchangeAdvanceDollTurn(BattleDoll* doll) {
-    doll->prev_damage_dealt = doll->damage_dealt;
-    doll->prev_hp_lost = doll->hp_lost;
-    doll->damage_dealt = 0;
-    doll->hp_lost = 0;
-    doll->prev_skill = doll->current_skill;
-    doll->current_skill = 0;
-    doll->last_skill_received = 0;
-    doll->prev_selected_slot = doll->selected_slot;
-    doll->turns_on_field += 1;
-    doll->acted = 0;
-    doll->drunk = static_cast<std::uint8_t>(1 - doll->drunk);
 }
 
 void ExchangeResetTurnSteps() { ++pending_exchange_parts.turn_step_resets; }

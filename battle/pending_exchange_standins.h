@@ -1,12 +1,10 @@
 // Stand-ins of the battle parts the turn start and the command exchange lean on that are not built
-// yet: the battle kind of the set-up, the phase queue, the battle-over test, a doll's turn roll-over and
+// yet: the battle kind of the set-up, the phase queue, the battle-over test and
 // the steps of the command, faint and end-of-turn phases. Each is replaced by the real one when its
 // part of the battle lands; the turn exchange reaches them only through these functions.
 #pragma once
 
 #include <cstdint>
-
-struct BattleDoll;
 
 constexpr std::uint8_t kBattleKindNetwork = 3;
 constexpr std::uint8_t kBattleKindReplay = 4;
@@ -28,7 +26,5 @@ void ExchangeQueueCommandPhase();
 // After a failed link or replay: the battle-over test, then result, leave and release are queued
 // behind the current phase and the queue is popped.
 void ExchangeQueueBattleEnd();
-// The turn-start roll-over of one doll's per-turn records.
-void ExchangeAdvanceDollTurn(BattleDoll* doll);
 // The command phase's step, the faint counter and the end-of-turn step start again at 0.
 void ExchangeResetTurnSteps();

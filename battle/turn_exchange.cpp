@@ -78,7 +78,7 @@ int NewTurn() {
         BattleDoll& doll = battle_sides[side].doll;
         doll.faint_order = 0;
         doll.pose = 0;
-        ExchangeAdvanceDollTurn(&doll);
+        AdvanceDollTurn(&doll);
     }
     GetFieldState()->weather_suppressed = (battle_sides[0].doll.ability == kAbilitySuppressesWeather ||
                                            battle_sides[1].doll.ability == kAbilitySuppressesWeather)
