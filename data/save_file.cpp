@@ -217,6 +217,26 @@ const char* CheckLoadedState(const PlayerState& s) {
     return nullptr;
 }
 
+// Brings each party doll's level and HP in line with its record. A doll whose record does not hold (its
+// check value differs, or a field is out of range) is left exactly as stored: re-encoding it would
+// rewrite a record the game could not read, and the player's doll must survive to a later version or a
+// restored EFile.bin. Mismatched check values are logged once per load, never acted on.
+void BringPartyInLine() {
+    int mismatched = 0;
+    for (PartyDoll& d : player_state.party) {
+        DollCore core;
+        if (DecodeStoredDoll(d.stored, &core)) {
+            AddPartyDollExp(&d, 0);
+        } else if (!StoredDollCheckHolds(d.stored)) {
+            ++mismatched;
+        }
+    }
+    for (const auto& box : player_state.boxes) {
+        for (const StoredDoll& stored : box) mismatched += StoredDollCheckHolds(stored) ? 0 : 1;
+    }
+    if (mismatched) KitLogFormat("%sの人形%d体の検査値が一致しません\n", kSaveFilePath, mismatched);
+}
+
 }  // namespace
 
 std::uint32_t SaveChecksum(const PlayerState& state, std::uint32_t seed) {
@@ -394,7 +414,7 @@ int LoadSaveGame() {
     std::memcpy(&save_image, image.get(), sizeof(SaveImage));
     std::memcpy(&player_state, &image->state, sizeof(PlayerState));
     save_loaded = 1;
-    for (PartyDoll& d : player_state.party) AddPartyDollExp(&d, 0);
+    BringPartyInLine();
     for (int id = 0; id < 1024; ++id) {
         if (GetItemGenre(static_cast<std::uint16_t>(id)) == kNoGenre) RemoveItem(255, id);
     }

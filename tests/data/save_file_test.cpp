@@ -241,6 +241,52 @@ TEST_F(SaveFile, SaveThenLoadGivesTheStateBack) {
     EXPECT_EQ(last_checksum, +save_image.checksum);
 }
 
+TEST_F(SaveFile, DollsTheGameCannotReadSurviveLoadSaveLoad) {
+    struct Case {
+        const char* what;
+        void (*spoil)(DollCore&, StoredDoll&);
+    } cases[] = {
+        {"costume 4", [](DollCore& c, StoredDoll& s) {
+             c.costume = 4;
+             ScrambleDollCore(&s, &c);
+         }},
+        {"skill 1024", [](DollCore& c, StoredDoll& s) {
+             c.skills[2] = 1024;
+             ScrambleDollCore(&s, &c);
+         }},
+        {"species 600", [](DollCore& c, StoredDoll& s) {
+             c.species = 600;
+             ScrambleDollCore(&s, &c);
+         }},
+        // What a one-bit change of EFile.bin does to every record: the check value no longer matches.
+        {"a check value that does not match", [](DollCore&, StoredDoll& s) { s.check ^= 0x100; }},
+    };
+    const PlayerState played = player_state;
+    for (const Case& k : cases) {
+        player_state = played;
+        DollCore core;
+        UnscrambleDollCore(&player_state.party[1].stored, &core);
+        k.spoil(core, player_state.party[1].stored);
+        k.spoil(core, player_state.boxes[0][3]);
+        const StoredDoll party_doll = player_state.party[1].stored;
+        const StoredDoll box_doll = player_state.boxes[0][3];
+        for (int round = 0; round < 2; ++round) {
+            PrepareSave(nullptr);
+            ASSERT_EQ(SaveWriterThread(nullptr), 0) << k.what;
+            NewGameState();
+            ClearLog();
+            ASSERT_EQ(LoadSaveGame(), 0) << k.what;
+            EXPECT_EQ(std::memcmp(&player_state.party[1].stored, &party_doll, sizeof(StoredDoll)), 0)
+                << k.what << ", round " << round;
+            EXPECT_EQ(std::memcmp(&player_state.boxes[0][3], &box_doll, sizeof(StoredDoll)), 0)
+                << k.what << ", round " << round;
+            EXPECT_EQ(CountPartyDolls(), 3) << k.what;
+        }
+        bool mismatch = !StoredDollCheckHolds(party_doll);
+        EXPECT_EQ(CountLogLines("検査値"), mismatch ? 1 : 0) << k.what << ": logged once per load";
+    }
+}
+
 TEST_F(SaveFile, LiveFieldPositionsAreTruncatedIntoTheState) {
     std::vector<float> xs(1024, 0.0f), ys(1024, 0.0f);
     std::vector<std::uint8_t> states(1024, 0), dirs(1024, 0);
