@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,7 +173,14 @@ TEST_F(MainLoop, OrdinaryFrameCountsAndPaces) {
 
 // ---- Data version ----
 
-class StartUpVersion : public SpineTest {};
+class StartUpVersion : public SpineTest {
+protected:
+    // What each of the other two archives' loose folders must hold for the game data to count as whole.
+    void WriteOtherArchiveFiles() {
+        WriteFile("dat\\vh_dat1\\common\\EFile.bin", std::vector<unsigned char>(65536, 7));
+        WriteFile("dat\\vh_dat2\\sound\\bgm\\BgmData.csv", {'1', '\r', '\n'});
+    }
+};
 
 TEST_F(StartUpVersion, OnlyFourBytesHolding2134Start) {
     struct Row {
@@ -194,12 +203,58 @@ TEST_F(StartUpVersion, OnlyFourBytesHolding2134Start) {
         options.game_folder = folder.path().c_str();
         ASSERT_EQ(KitTestBegin(options), 0);
         if (row.present) WriteFile("dat\\vh_dat3\\ver.bin", row.bytes);
+        WriteOtherArchiveFiles();
         const int result = StartUp();
         const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
         if (row.starts) {
             EXPECT_EQ(result, 0);
             EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(scene_id, SceneBoot);
+        } else {
+            EXPECT_EQ(result, -1);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, "エラー");
+            EXPECT_EQ(boxes[0].text, "ゲームデータが不正です。\n再インストール・パッチの再適用をお試しください。");
+        }
+        KitTestEnd();
+    }
+}
+
+TEST_F(StartUpVersion, EveryArchiveMustOpenAndALeftoverSaveTempIsRemoved) {
+    struct Row {
+        const char* name;
+        std::function<void()> spoil;
+        bool starts;
+    } rows[] = {
+        {"whole", [] {}, true},
+        {"no vh_dat1",
+         [this] { std::filesystem::remove_all(folder_.path() + "/dat/vh_dat1"); }, false},
+        {"no vh_dat2",
+         [this] { std::filesystem::remove_all(folder_.path() + "/dat/vh_dat2"); }, false},
+        {"a damaged vh_dat2.arc",
+         [this] {
+             std::filesystem::remove_all(folder_.path() + "/dat/vh_dat2");
+             WriteFile("dat\\vh_dat2.arc", std::vector<unsigned char>(300, 0x5A));
+         },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KitTestEnd();
+        spine_test::ResetSpineGlobals();
+        std::filesystem::remove_all(folder_.path() + "/dat");
+        std::filesystem::remove_all(folder_.path() + "/save");
+        ASSERT_EQ(KitTestBegin(options_), 0);
+        WriteFile("dat\\vh_dat3\\ver.bin", {0x56, 0x08, 0, 0});
+        WriteOtherArchiveFiles();
+        WriteFile("save\\vornhal.sav.tmp", {1, 2, 3});
+        row.spoil();
+        const int result = StartUp();
+        const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
+        if (row.starts) {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_FALSE(app_test::GameFileExists("save\\vornhal.sav.tmp"));
         } else {
             EXPECT_EQ(result, -1);
             ASSERT_EQ(boxes.size(), 1u);
