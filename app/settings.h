@@ -10,6 +10,8 @@
 
 #include "app/action_input.h"
 
+// The record is the settings file's format, byte for byte: moving or resizing a field makes every
+// player's save\vornhal.cnf read wrong, and the known-answer file tests/data/fixtures/vornhal.cnf fails.
 #pragma pack(push, 1)
 struct SettingsRecord {
     float window_width;  // client size in windowed mode

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,52 @@ TEST_F(Settings, DamagedFileLoadsWithEveryIndexBackInRangeAndEveryOtherValueAsSt
     }
     SettingsRecord fine = ValidRecord();
     EXPECT_EQ(MendSettingsRecord(&fine), 0) << "a valid record is left alone";
+}
+
+// tests/data/fixtures/vornhal.cnf, made once and checked in: the record's layout is the file format, and
+// a moved field makes every player's settings read wrong.
+TEST_F(Settings, TheFixedSettingsFileReadsWithEveryFieldAndIsWrittenBackAsItWas) {
+    const std::string path = std::string(VORNHAL_SOURCE_DIR) + "/tests/data/fixtures/vornhal.cnf";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> fixed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(fixed.size(), 461u);
+    EXPECT_EQ(std::vector<unsigned char>(fixed.begin(), fixed.begin() + 13),
+              (std::vector<unsigned char>{0x00, 0x00, 0x96, 0x44, 0x00, 0x00, 0x61, 0x44, 0, 80, 40, 1, 1}));
+    WriteSettings(fixed);
+    LoadSettings();
+    EXPECT_EQ(settings_file_loaded, 1);
+    const SettingsRecord& r = settings_block;
+    EXPECT_EQ(V(r.window_width), 1200.0f);
+    EXPECT_EQ(V(r.window_height), 900.0f);
+    EXPECT_EQ(V(r.windowed), 0);
+    EXPECT_EQ(V(r.bgm_volume_percent), 80);
+    EXPECT_EQ(V(r.se_volume_percent), 40);
+    EXPECT_EQ(V(r.message_speed), 1);
+    EXPECT_EQ(V(r.skip_battle_animation), 1);
+    for (int a = 0; a < kActionCount; ++a) {
+        EXPECT_EQ(V(r.keys.key_code[a]), 0x10 + a) << a;
+        EXPECT_EQ(V(r.keys.pad[a]), a % 4 + 1) << a;
+        EXPECT_EQ(V(r.keys.slot[a]), a + 4) << a;
+    }
+    for (int i = 0; i < 84; ++i) EXPECT_EQ(V(r.keys.reserved[i]), i);
+    EXPECT_EQ(V(r.net_rule), 2);
+    EXPECT_EQ(V(r.net_avatar), 7);
+    EXPECT_EQ(V(r.net_title_index), 12);
+    EXPECT_STREQ(r.net_name, "\x83\x5C\x83\x74\x83\x42");  // ソフィ
+    EXPECT_EQ(V(r.net_port), 10801);
+    EXPECT_EQ(V(r.net_bgm), 3);
+    EXPECT_EQ(V(r.net_show_nicknames), 1);
+    EXPECT_EQ(V(r.profile_companion), 2);
+    EXPECT_EQ(V(r.window_lock), 1);
+    EXPECT_EQ(V(r.half_drawing), 1);
+    EXPECT_EQ(V(r.net_team), 4);
+    EXPECT_EQ(V(r.net_save_replays), 1);
+    EXPECT_EQ(V(r.net_no_statistics), 0);
+    for (int i = 0; i < 249; ++i) EXPECT_EQ(V(r.reserved[i]), static_cast<std::uint8_t>(i * 3)) << i;
+    EXPECT_EQ(FileBytes(), fixed) << "a valid file is written back unchanged";
+    std::remove((folder_.path() + "/save/vornhal.cnf").c_str());
+    EXPECT_EQ(SaveSettings(), 0);
+    EXPECT_EQ(FileBytes(), fixed) << "the writer gives the same bytes";
 }
 
 TEST_F(Settings, RestoringDefaultsChangesOnlyTheSevenScreenBytes) {

@@ -50,7 +50,8 @@ class DataFolderTest : public ::testing::Test {
     }
 
     // A key table of our own with entries of every kind (multiples of the divisor among them), loaded
-    // from an EFile.bin in the game folder as the game loads it.
+    // from an EFile.bin in the game folder as the game loads it. The known-answer doll and save in
+    // tests/data/fixtures were encoded with it: it must never change.
     void UseFixtureKeyTable() {
         std::vector<std::uint32_t> keys(kEFileKeyCount);
         std::uint32_t x = 0x9E3779B9u;
