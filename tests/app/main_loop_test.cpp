@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -263,6 +265,26 @@ TEST_F(StartUpVersion, EveryArchiveMustOpenAndALeftoverSaveTempIsRemoved) {
         }
         KitTestEnd();
     }
+}
+
+// Run in a fresh process of its own, where fontconfig is first started with a configuration that has
+// no fonts at all, as on a machine without a Japanese font.
+TEST_F(StartUpVersion, WithoutAJapaneseFontAPlainEnglishBoxSaysSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string config = folder_.path() + "/no-fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    EXPECT_EXIT(
+        {
+            setenv("FONTCONFIG_FILE", config.c_str(), 1);
+            WriteFile("dat\\vh_dat3\\ver.bin", {0x56, 0x08, 0, 0});
+            WriteOtherArchiveFiles();
+            const int result = StartUp();
+            const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
+            const bool told = boxes.size() == 1 && boxes[0].caption == "Error" &&
+                              boxes[0].text.find("No Japanese font was found") == 0;
+            std::exit(result == -1 && told ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StartUpVersion, ProgramEndsWithMinusOneAndTheKitShutDown) {
