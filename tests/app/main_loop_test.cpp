@@ -182,6 +182,20 @@ protected:
         WriteFile("dat\\vh_dat1\\common\\EFile.bin", std::vector<unsigned char>(65536, 7));
         WriteFile("dat\\vh_dat2\\sound\\bgm\\BgmData.csv", {'1', '\r', '\n'});
     }
+    // Runs StartUp: it starts without a box, or ends with -1 after the one data error box.
+    static void ExpectStartUp(bool starts) {
+        const int result = StartUp();
+        const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
+        if (starts) {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(boxes.empty());
+            return;
+        }
+        EXPECT_EQ(result, -1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "エラー");
+        EXPECT_EQ(boxes[0].text, "ゲームデータが不正です。\n再インストール・パッチの再適用をお試しください。");
+    }
 };
 
 TEST_F(StartUpVersion, OnlyFourBytesHolding2134Start) {
@@ -206,17 +220,9 @@ TEST_F(StartUpVersion, OnlyFourBytesHolding2134Start) {
         ASSERT_EQ(KitTestBegin(options), 0);
         if (row.present) WriteFile("dat\\vh_dat3\\ver.bin", row.bytes);
         WriteOtherArchiveFiles();
-        const int result = StartUp();
-        const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
+        ExpectStartUp(row.starts);
         if (row.starts) {
-            EXPECT_EQ(result, 0);
-            EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(scene_id, SceneBoot);
-        } else {
-            EXPECT_EQ(result, -1);
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].caption, "エラー");
-            EXPECT_EQ(boxes[0].text, "ゲームデータが不正です。\n再インストール・パッチの再適用をお試しください。");
         }
         KitTestEnd();
     }
@@ -251,17 +257,9 @@ TEST_F(StartUpVersion, EveryArchiveMustOpenAndALeftoverSaveTempIsRemoved) {
         WriteOtherArchiveFiles();
         WriteFile("save\\vornhal.sav.tmp", {1, 2, 3});
         row.spoil();
-        const int result = StartUp();
-        const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
+        ExpectStartUp(row.starts);
         if (row.starts) {
-            EXPECT_EQ(result, 0);
-            EXPECT_TRUE(boxes.empty());
             EXPECT_FALSE(app_test::GameFileExists("save\\vornhal.sav.tmp"));
-        } else {
-            EXPECT_EQ(result, -1);
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].caption, "エラー");
-            EXPECT_EQ(boxes[0].text, "ゲームデータが不正です。\n再インストール・パッチの再適用をお試しください。");
         }
         KitTestEnd();
     }
