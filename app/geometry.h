@@ -12,7 +12,9 @@ struct Rect {
     int l = 0, t = 0, r = 0, b = 0;
 };
 
-constexpr double kPi = 3.14159265358979323846;  // 6 x asin(0.5)
+// Pi as the game computes it, 6 x asin(0.5): one unit in the last place above the nearest double to pi.
+// Angles of effects, replays and peers depend on the exact value.
+constexpr double kPi = 0x1.921fb54442d19p+1;
 constexpr Vec2 kScreenCenter{480.0f, 360.0f};
 constexpr Vec2 kScreenQuarter{240.0f, 180.0f};
 struct ScreenSize {

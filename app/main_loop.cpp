@@ -19,7 +19,9 @@
 #include "app/window.h"
 #include "battle/element_table.h"
 #include "battle/pending_battle_standins.h"
+#include "data/data_files.h"
 #include "data/data_tables.h"
+#include "data/save_file.h"
 #include "data/text_tables.h"
 #include "effects/core/skill_gr_services.h"
 #include "field/field_services.h"
@@ -34,7 +36,32 @@ constexpr const char* kErrorCaption = "エラー";
 constexpr const char* kNoShaderText = "お使いの環境ではシェーダモデル2.0が使用できないため、\nゲームを開始できません。";
 constexpr const char* kBadDataText = "ゲームデータが不正です。\n再インストール・パッチの再適用をお試しください。";
 
+constexpr const char* kNoFontCaption = "Error";
+// Plain ASCII: with no Japanese font, Japanese text may not be drawable in the box either.
+constexpr const char* kNoFontText =
+    "No Japanese font was found, so the game cannot show its text.\n"
+    "Please install a Japanese font (for example IPAGothic) and start the game again.";
+
+// One file every data set holds in each archive (or its loose folder): when it cannot be opened, the
+// archive is missing or damaged, and the game would run without its keys, maps or sound.
+constexpr const char* kArchiveProbes[] = {
+    kEFilePath,
+    "dat\\vh_dat2\\sound\\bgm\\BgmData.csv",
+    "dat\\vh_dat3\\ver.bin",
+};
+
 bool efile_loaded = false;  // the record-encoding keys are read once per process
+
+bool GameArchivesOpen() {
+    UseGameArchives();
+    for (const char* probe : kArchiveProbes) {
+        if (KitFileSize(probe) < 0) {
+            KitLogFormat("%sが開けません\n", probe);
+            return false;
+        }
+    }
+    return true;
+}
 
 int FailStartUp() {
     KitShutdown();
@@ -76,10 +103,11 @@ int StartUp() {
     char path[256];
     std::snprintf(path, sizeof(path), "%s\\ver.bin", "dat\\vh_dat3");
     ReadBinaryFile(sizeof(version), path, &version);
-    if (version != kDataVersion) {
+    if (version != kDataVersion || !GameArchivesOpen()) {
         KitMessageBox(KitMainWindow(), kBadDataText, kErrorCaption);
         return FailStartUp();
     }
+    RemoveLeftoverSaveTemp();
 
     // The game's text handling is Shift-JIS-aware code of its own; no locale of the system is needed
     // for it, so only the C locale's character types are set.
@@ -90,7 +118,12 @@ int StartUp() {
     KitSetFontOption(1);
     KitSetBlendMode(17, 255);
 
-    if (CreateGameBuffer() == -1 || CreateMessageFont() == -1 || SetupFieldScreens() == -1) return FailStartUp();
+    if (CreateGameBuffer() == -1) return FailStartUp();
+    if (CreateMessageFont() == -1) {
+        KitMessageBox(KitMainWindow(), kNoFontText, kNoFontCaption);
+        return FailStartUp();
+    }
+    if (SetupFieldScreens() == -1) return FailStartUp();
 
     LoadLocationBgFlags();
     LoadDollImageFlags();

@@ -12,6 +12,7 @@
 #include "app/scenes.h"
 #include "app/settings.h"
 #include "app/sound.h"
+#include "app/talk_window.h"
 #include "app/text_draw.h"
 #include "app/window.h"
 #include "data/data_tables.h"
@@ -95,6 +96,7 @@ void TakeFinishedText() {
     if (name_input_hooks.get_field_text(s.field, text, sizeof(text)) < 0) text[0] = 0;
     if (IsValidName(text) && std::strlen(text) < sizeof(name_input_text)) {
         KitSjisCopy(name_input_text, sizeof(name_input_text), text);
+        KitSjisCopy(message_arg, sizeof(message_arg), text);  // where the events read the typed name
         TextLines check;
         LoadTextLines("message", 1, "TextInputCheckMessage.txt", kMessageFolder, &check);
         CopyLine(s.confirm, check, 0);

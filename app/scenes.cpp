@@ -78,6 +78,9 @@ void CreateMenuScreens() {
     menu_canvas = KitCreateRenderImage(960, 720, 1);
     menu_half_canvas = KitCreateRenderImage(480, 360, 1);
     screen_work = KitCreateRenderImage(960, 720, 1);
+    common_graphics[kCommonMenuScreenSlot] = menu_half_canvas;
+    common_graphics[kCommonScreenWorkSlot] = screen_work;
+    common_graphics[kCommonCoverScreenSlot] = menu_canvas;
 }
 
 void BootInit() {

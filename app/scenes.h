@@ -36,13 +36,20 @@ enum SceneId : std::uint8_t {
 
 extern std::uint8_t scene_id;
 
-// Shared render images (with alpha), created once at start-up.
+// Shared render images (with alpha), created once at start-up. The menus, battle and effects know them
+// by other names and read them from common_graphics:
+//   menu_half_canvas = menu_screen (slot 87), screen_work = screen_work_image (slot 88),
+//   menu_canvas = cover_screen (slot 89).
 extern int menu_canvas;       // 960 x 720
 extern int menu_half_canvas;  // 480 x 360
 extern int screen_work;       // 960 x 720
 
-// Images loaded during boot and kept for the whole run (slot numbers are fixed: see scenes.cpp).
-constexpr int kCommonGraphicsCount = 70;
+// Images loaded during boot and kept for the whole run (slot numbers are fixed: see scenes.cpp), and
+// the three shared canvases at 87-89. Slots 70-86 hold nothing.
+constexpr int kCommonMenuScreenSlot = 87;       // menu_half_canvas
+constexpr int kCommonScreenWorkSlot = 88;       // screen_work
+constexpr int kCommonCoverScreenSlot = 89;      // menu_canvas
+constexpr int kCommonGraphicsCount = 90;
 extern int common_graphics[kCommonGraphicsCount];
 
 // Runs the current scene's driver, then the sprite sweep and the play-time counter: 0, or -1 in

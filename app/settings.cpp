@@ -22,7 +22,6 @@ constexpr float kDefaultWindowWidth = 960.0f;
 constexpr float kDefaultWindowHeight = 720.0f;
 constexpr float kLargestWindowSide = 16384.0f;
 constexpr std::int32_t kDefaultNetPort = 10800;
-constexpr int kNetRuleCount = 3;
 constexpr int kNetAvatarCount = 32;
 constexpr int kNetTitleCount = 45;
 constexpr int kNetBgmCount = 15;
@@ -81,10 +80,6 @@ T Checked(T value, bool in_range, T fallback, int* mended) {
     return fallback;
 }
 
-std::uint8_t CheckedFlag(std::uint8_t flag, int* mended) {
-    return Checked<std::uint8_t>(flag, flag <= 1, 1, mended);
-}
-
 bool InRange(std::int32_t v, int count) {
     return v >= 0 && v < count;
 }
@@ -92,6 +87,9 @@ bool InRange(std::int32_t v, int count) {
 }  // namespace
 
 int MendSettingsRecord(SettingsRecord* r) {
+    // Only values the game uses as an index or a size are put back into range here. Every other value
+    // (volumes, message speed, flags, rule, port, companion) is kept as stored; where its use needs a
+    // bound, the use applies it, so the player's file is never rewritten because of it.
     int mended = 0;
     const float w = r->window_width, h = r->window_height;
     const bool window_ok = std::isfinite(w) && std::isfinite(h) && w >= 1.0f && h >= 1.0f &&
@@ -101,32 +99,16 @@ int MendSettingsRecord(SettingsRecord* r) {
         r->window_height = kDefaultWindowHeight;
         ++mended;
     }
-    r->windowed = CheckedFlag(r->windowed, &mended);
-    r->bgm_volume_percent =
-        Checked<std::uint8_t>(r->bgm_volume_percent, r->bgm_volume_percent <= 100, 100, &mended);
-    r->se_volume_percent =
-        Checked<std::uint8_t>(r->se_volume_percent, r->se_volume_percent <= 100, 100, &mended);
-    const std::uint8_t speed = r->message_speed;
-    r->message_speed = Checked<std::uint8_t>(speed, speed == 1 || speed == 3 || speed == 6, 3, &mended);
-    r->skip_battle_animation = CheckedFlag(r->skip_battle_animation, &mended);
     mended += MendKeyConfig(&r->keys);
-    r->net_rule = Checked(r->net_rule, InRange(r->net_rule, kNetRuleCount), 0, &mended);
     r->net_avatar =
         Checked(r->net_avatar, r->net_avatar == -1 || InRange(r->net_avatar, kNetAvatarCount), -1, &mended);
     r->net_title_index = Checked(r->net_title_index, InRange(r->net_title_index, kNetTitleCount), 0, &mended);
     if (std::memchr(r->net_name, 0, sizeof(r->net_name)) == nullptr) {
-        r->net_name[sizeof(r->net_name) - 1] = 0;
+        r->net_name[sizeof(r->net_name) - 1] = 0;  // read as text: its length must end inside the field
         ++mended;
     }
-    r->net_port = Checked(r->net_port, r->net_port >= 1 && r->net_port <= 65535, kDefaultNetPort, &mended);
     r->net_bgm = Checked(r->net_bgm, InRange(r->net_bgm, kNetBgmCount), 0, &mended);
-    r->net_show_nicknames = CheckedFlag(r->net_show_nicknames, &mended);
-    r->profile_companion = Checked<std::uint8_t>(r->profile_companion, r->profile_companion <= 2, 0, &mended);
-    r->window_lock = CheckedFlag(r->window_lock, &mended);
-    r->half_drawing = CheckedFlag(r->half_drawing, &mended);
     r->net_team = Checked<std::uint8_t>(r->net_team, r->net_team < kNetTeamCount, 0, &mended);
-    r->net_save_replays = CheckedFlag(r->net_save_replays, &mended);
-    r->net_no_statistics = CheckedFlag(r->net_no_statistics, &mended);
     return mended;
 }
 

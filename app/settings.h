@@ -10,6 +10,8 @@
 
 #include "app/action_input.h"
 
+// The record is the settings file's format, byte for byte: moving or resizing a field makes every
+// player's save\vornhal.cnf read wrong, and the known-answer file tests/data/fixtures/vornhal.cnf fails.
 #pragma pack(push, 1)
 struct SettingsRecord {
     float window_width;  // client size in windowed mode
@@ -65,12 +67,13 @@ extern SettingsRecord settings_defaults;   // the record after the defaults, bef
 extern std::uint8_t settings_file_loaded;  // 1 when the file was read at start-up or saved since
 extern char config_help_lines[kHelpLineCount][kHelpLineBytes];  // the settings screen's help texts
 
-// Start-up: defaults, the file when it is exactly 461 bytes (values then put back into range), the
-// record written back at once, and the help texts.
+// Start-up: defaults, the file when it is exactly 461 bytes (taken whatever it holds, but for the values
+// used as an index or a size), the record written back at once, and the help texts.
 void LoadSettings();
 
-// Puts every value of a record read from the file that the game uses as an index, a size or a count
-// back into range. Returns the number of fields mended.
+// Puts the values of a record read from the file that the game uses as an index or a size back into
+// range: window size, key assignment (pad numbers and slots), avatar, title, network music, team, and
+// the network name's end. Every other value stays as stored. Returns the number of fields mended.
 int MendSettingsRecord(SettingsRecord* record);
 
 // Writes settings_block to the settings file (temporary file and rename) and sets settings_file_loaded.

@@ -69,12 +69,6 @@ bool ReadTableLines(const char* path, std::vector<std::string>* lines) {
     return true;
 }
 
-bool IsBlank(const std::string& line) {
-    for (char c : line)
-        if (c != ' ' && c != '\t' && c != '\r') return false;
-    return true;
-}
-
 // One row of a table, scanned field by field like "%[^,],%[^,],...": a text field matches one or more
 // bytes up to the next comma, a number field an optional sign and digits after blanks. The scan stops
 // at the first field that does not match; the fields before it count.
@@ -119,12 +113,11 @@ RowScan ScanRow(const std::string& line, int text_fields, bool number_last) {
     return r;
 }
 
-// The rows after the header, blank lines left out (they hold no entry).
+// The rows after the header, one per line: a blank line is a row of its own that matches nothing and
+// keeps its id's defaults, so the ids of the rows after it do not move.
 std::vector<std::string> TableRows(const std::vector<std::string>& lines) {
-    std::vector<std::string> rows;
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        if (!IsBlank(lines[i])) rows.push_back(lines[i]);
-    return rows;
+    if (lines.empty()) return {};
+    return std::vector<std::string>(lines.begin() + 1, lines.end());
 }
 
 // A stem from a table becomes part of a path: it must be one plain file name inside the sound folder.

@@ -30,6 +30,7 @@
 #include "kit/text.h"
 
 TalkWindow talk_window;
+char message_arg[32] = {};
 int talk_name_boxes[2] = {0, 0};
 int talk_stand_image = 0;
 

@@ -47,6 +47,11 @@ extern TalkWindow talk_window;
 extern int talk_name_boxes[2];   // nameBox1.png, nameBox2.png
 extern int talk_stand_image;     // the stand picture's slot, filled by LoadStandImage
 
+// The text that events hand to a talk (an item or species name, a count, a typed name), 32 bytes with
+// its terminator. The name input also leaves its accepted name here (the shell's own copy is
+// name_input_text, which the talk's \t reads).
+extern char message_arg[32];
+
 // The texts pasted into a script where it asks for them. They are inserted as data: a backslash in a
 // name is typed as a backslash and never starts a control code.
 struct TalkSubstitutions {

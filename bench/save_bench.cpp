@@ -5,8 +5,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "data/data_tables.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
 #include "data/save_file.h"
@@ -26,6 +29,13 @@ class SaveBenchGame {
         options.game_folder = root_.c_str();
         options.virtual_clock = false;
         KitTestBegin(options);
+        // The game saves only with its keys read whole from EFile.bin.
+        std::filesystem::create_directories(root_ + "/dat/vh_dat1/common");
+        std::vector<std::uint32_t> keys(kEFileKeyCount);
+        for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = static_cast<std::uint32_t>(i * 2654435761u);
+        std::ofstream(root_ + "/dat/vh_dat1/common/EFile.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(keys.data()), static_cast<std::streamsize>(keys.size() * 4));
+        LoadEFile();
         NewGameState();
         KitSeedRandom(12345);
         for (int i = 0; i < 606; ++i) {

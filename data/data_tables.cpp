@@ -26,6 +26,7 @@ bool skill_table_loaded = false;
 bool species_table_loaded = false;
 bool exp_table_built = false;
 bool efile_loaded = false;
+bool efile_read = false;  // the last load found EFile.bin whole
 bool field_state_used = false;
 
 // Skill cards 80-93 may be taught to every form unless the file says otherwise.
@@ -181,8 +182,13 @@ std::int32_t ExpAt(int curve, int level) {
 
 const std::uint32_t* LoadEFile() {
     efile_loaded = true;
-    ReadExactDataFile("dat\\vh_dat1\\common\\EFile.bin", EFileKeyTable, sizeof(EFileKeyTable));
+    efile_read = ReadExactDataFile(kEFilePath, EFileKeyTable, sizeof(EFileKeyTable)) == 0;
     return EFileKeyTable;
+}
+
+bool EFileKeysRead() {
+    GetEFileKeyTable();
+    return efile_read;
 }
 
 const std::uint32_t* GetEFileKeyTable() {

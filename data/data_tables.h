@@ -101,8 +101,12 @@ void BuildExpTable();
 std::int32_t ExpAt(int curve, int level);
 
 // The key table of the record encoding and the save scramble (all zero without EFile.bin).
+constexpr char kEFilePath[] = "dat\\vh_dat1\\common\\EFile.bin";
 extern std::uint32_t EFileKeyTable[kEFileKeyCount];
 const std::uint32_t* LoadEFile();
+// True when the key table came whole from EFile.bin. Without it no save can be read or written: the
+// keys would be wrong and a good save would read as broken.
+bool EFileKeysRead();
 // The key table, loaded on first use. Main thread only (the save writer gets it prepared).
 const std::uint32_t* GetEFileKeyTable();
 

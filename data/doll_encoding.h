@@ -1,5 +1,6 @@
 // The constants of the doll record encoding. Saves, handler files, replays and network peers all
-// depend on them: chosen once, never changed.
+// depend on them: chosen once, never changed. Changing any of them makes every doll already stored
+// unreadable; the known-answer doll and save in tests/data/fixtures then fail.
 #pragma once
 
 #include <cstdint>

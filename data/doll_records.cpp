@@ -112,31 +112,30 @@ bool IsValidDollCore(const DollCore& core) {
     return true;
 }
 
-bool DecodeStoredDoll(const StoredDoll& src, DollCore* dst) {
+bool StoredDollCheckHolds(const StoredDoll& src) {
     // An all-zero record is an empty slot (the boxes of a new game), not a damaged one.
-    if (AllZero(&src, sizeof(src))) {
-        *dst = EmptyDollCore();
-        return true;
-    }
-    DollCore core;
-    DecodeBytes(src, reinterpret_cast<std::uint8_t*>(&core));
-    if (CheckValueOf(reinterpret_cast<const std::uint8_t*>(&core)) != src.check || !IsValidDollCore(core)) {
-        *dst = EmptyDollCore();
-        return false;
-    }
-    *dst = core;
-    return true;
+    if (AllZero(&src, sizeof(src))) return true;
+    std::uint8_t plain[sizeof(DollCore)];
+    DecodeBytes(src, plain);
+    return CheckValueOf(plain) == src.check;
+}
+
+bool DecodeStoredDoll(const StoredDoll& src, DollCore* dst) {
+    DecodeBytes(src, reinterpret_cast<std::uint8_t*>(dst));
+    if (AllZero(&src, sizeof(src))) return true;
+    return CheckValueOf(reinterpret_cast<const std::uint8_t*>(dst)) == src.check && IsValidDollCore(*dst);
 }
 
 DollCore* UnscrambleDollCore(const StoredDoll* src, DollCore* dst) {
-    DecodeStoredDoll(*src, dst);
+    DecodeBytes(*src, reinterpret_cast<std::uint8_t*>(dst));
     return dst;
 }
 
 std::uint16_t StoredDollSpecies(const StoredDoll& stored) {
-    DollCore core;
-    DecodeStoredDoll(stored, &core);
-    return core.species;
+    // The species bytes are never transformed: the stored bytes are the species.
+    std::uint16_t species;
+    std::memcpy(&species, stored.encoded + offsetof(DollCore, species), sizeof(species));
+    return species;
 }
 
 // ---- Levels and stats ----

@@ -92,14 +92,18 @@ DollCore* ClearDollCore(DollCore* core);
 DollCore EmptyDollCore();
 // Encodes the core with its check value -> 0; with no source nothing is written -> -1.
 int ScrambleDollCore(StoredDoll* dst, const DollCore* src);
-// Decodes a stored doll (or the first 149 bytes of a party doll) -> dst. A record whose check value or
-// fields do not hold (species, style, ability slot, bonus stat, costume, skills) is refused and read as
-// the empty doll, so nothing from it ever indexes a table; DecodeStoredDoll tells the caller.
+// Decodes a stored doll (or the first 149 bytes of a party doll) -> dst, whatever its bytes give: the
+// check value is not tested and nothing is refused, so no doll the player owns is ever lost to a decode.
+// Readers that index a table with a field bound it there (GetSpeciesRecord, GetDollForm, GetSkillRecord).
 DollCore* UnscrambleDollCore(const StoredDoll* src, DollCore* dst);
+// The same decode, and whether the record holds: its check value matches (or it is all zero) and every
+// field that indexes a table is in range. Peers and replays refuse a doll on this; owned dolls never are.
 bool DecodeStoredDoll(const StoredDoll& src, DollCore* dst);
+// True when the check value matches the decoded bytes (an all-zero record holds).
+bool StoredDollCheckHolds(const StoredDoll& src);
 // True when every field that indexes a table is in range.
 bool IsValidDollCore(const DollCore& core);
-// The species of a stored doll (0 for an empty or refused record).
+// The species of a stored doll, read from its bytes (0 = an empty slot).
 std::uint16_t StoredDollSpecies(const StoredDoll& stored);
 
 // ---- Levels and stats ----

@@ -1,5 +1,6 @@
 // The constants of the save file's checksum and scramble. Every save ever written depends on them:
-// chosen once, never changed.
+// chosen once, never changed. Changing any of them makes every existing save unreadable; the
+// known-answer save in tests/data/fixtures then fails.
 #pragma once
 
 #include <cstdint>

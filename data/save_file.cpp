@@ -9,6 +9,7 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "data/data_tables.h"
 #include "data/save_constants.h"
@@ -33,6 +34,11 @@ constexpr int kMinLength = 4;
 constexpr std::size_t kMaxSaveFile = 4u << 20;
 
 std::atomic<int> save_status{0};
+// Set by PrepareSave when this save may not be written (no keys, or an unreadable save not yet moved
+// aside); the writer then writes nothing.
+std::atomic<bool> save_refused{false};
+// The save file on disk exists but could not be read: it is moved aside before anything replaces it.
+bool save_file_unreadable = false;
 
 void PutU32(std::uint8_t* p, std::uint32_t v) {
     std::memcpy(p, &v, 4);
@@ -217,7 +223,56 @@ const char* CheckLoadedState(const PlayerState& s) {
     return nullptr;
 }
 
+// Brings each party doll's level and HP in line with its record. A doll whose record does not hold (its
+// check value differs, or a field is out of range) is left exactly as stored: re-encoding it would
+// rewrite a record the game could not read, and the player's doll must survive to a later version or a
+// restored EFile.bin. Mismatched check values are logged once per load, never acted on.
+void BringPartyInLine() {
+    int mismatched = 0;
+    for (PartyDoll& d : player_state.party) {
+        DollCore core;
+        if (DecodeStoredDoll(d.stored, &core)) {
+            AddPartyDollExp(&d, 0);
+        } else if (!StoredDollCheckHolds(d.stored)) {
+            ++mismatched;
+        }
+    }
+    for (const auto& box : player_state.boxes) {
+        for (const StoredDoll& stored : box) mismatched += StoredDollCheckHolds(stored) ? 0 : 1;
+    }
+    if (mismatched) KitLogFormat("%sの人形%d体の検査値が一致しません\n", kSaveFilePath, mismatched);
+}
+
+bool SaveAsidePath(int n, char (&path)[64]) {
+    int len = n == 1 ? std::snprintf(path, sizeof(path), "%s.unreadable", kSaveFilePath)
+                     : std::snprintf(path, sizeof(path), "%s.unreadable%d", kSaveFilePath, n);
+    return len > 0 && static_cast<std::size_t>(len) < sizeof(path);
+}
+
+// Moves a save the game could not read to save\vornhal.sav.unreadable (or the next free
+// .unreadableN), so that no new save ever replaces it. False when it could not be moved.
+bool MoveUnreadableSaveAside() {
+    if (!KitFileExists(kSaveFilePath)) return true;  // already gone: nothing to keep
+    char aside[64];
+    int n = 1;
+    while (SaveAsidePath(n, aside) && KitFileExists(aside)) ++n;
+    std::string from, to;
+    if (KitMapPath(kSaveFilePath, &from) != 0 || KitMapPath(aside, &to) != 0 ||
+        std::rename(from.c_str(), to.c_str()) != 0) {
+        return false;
+    }
+    KitLogFormat("読めなかった%sを%sとして残しました\n", kSaveFilePath, aside);
+    return true;
+}
+
 }  // namespace
+
+void RemoveLeftoverSaveTemp() {
+    if (!KitFileExists(kSaveTempPath)) return;
+    std::string disk;
+    if (KitMapPath(kSaveTempPath, &disk) == 0 && std::remove(disk.c_str()) == 0)
+        KitLogFormat("中断された記録の一時ファイル%sを削除しました\n", kSaveTempPath);
+}
 
 std::uint32_t SaveChecksum(const PlayerState& state, std::uint32_t seed) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&state);
@@ -330,8 +385,22 @@ void PrepareSave(const LiveFieldPositions* live) {
     std::memcpy(&save_image.state, &s, sizeof(PlayerState));
     save_image.checksum_seed = static_cast<std::uint32_t>(KitMilliseconds());
     KitCreateDirectory("save");
+    RemoveLeftoverSaveTemp();
     // The writer thread may not read files through the kit: the key table is made ready here.
-    GetEFileKeyTable();
+    bool refused = false;
+    if (!EFileKeysRead()) {
+        // Written with the wrong keys, the save could never be read back once the game data is mended.
+        KitLogFormat("%sを読めないため記録しません（ゲームデータの不備です）\n", kEFilePath);
+        refused = true;
+    } else if (save_file_unreadable) {
+        if (MoveUnreadableSaveAside()) {
+            save_file_unreadable = false;
+        } else {
+            KitLogFormat("読めなかった%sを残せないため記録しません\n", kSaveFilePath);
+            refused = true;
+        }
+    }
+    save_refused.store(refused);
     save_status.store(1);
 }
 
@@ -368,6 +437,10 @@ int SaveWriterThread(void*) {
     std::vector<std::uint8_t> file;
     std::uint32_t seed = static_cast<std::uint32_t>(KitMicroseconds()) ^ save_image.checksum_seed;
     int result = -1;
+    if (save_refused.load()) {
+        save_status.store(result);
+        return result;
+    }
     if (BuildSaveFile(seed, &file))
         result = KitWriteFileAtomic(kSaveFilePath, file.data(), file.size()) == 0 ? 0 : -1;
     if (result != 0) KitLogFormat("%sに記録できませんでした\n", kSaveFilePath);
@@ -383,18 +456,29 @@ int LoadSaveGame() {
     save_loaded = 0;
     std::vector<std::uint8_t> file;
     const char* fault = nullptr;
-    if (!ReadWholeSaveFile(&file, &fault)) return -1;  // no save yet
+    if (!ReadWholeSaveFile(&file, &fault)) {  // no save yet
+        save_file_unreadable = false;
+        return -1;
+    }
+    if (!EFileKeysRead()) {
+        // The keys are missing, not the save: it is left alone, and nothing will be saved over it.
+        KitLogFormat("%sを読めないため%sを読み込めません（ゲームデータの不備です）\n", kEFilePath,
+                     kSaveFilePath);
+        return -1;
+    }
     auto image = std::make_unique<SaveImage>();
     if (!fault) fault = UnpackSaveFile(file, image.get());
     if (!fault) fault = CheckLoadedState(image->state);
     if (fault) {
         KitLogFormat("%sを読み込めません（%s）\n", kSaveFilePath, fault);
+        save_file_unreadable = true;
         return -1;
     }
+    save_file_unreadable = false;
     std::memcpy(&save_image, image.get(), sizeof(SaveImage));
     std::memcpy(&player_state, &image->state, sizeof(PlayerState));
     save_loaded = 1;
-    for (PartyDoll& d : player_state.party) AddPartyDollExp(&d, 0);
+    BringPartyInLine();
     for (int id = 0; id < 1024; ++id) {
         if (GetItemGenre(static_cast<std::uint16_t>(id)) == kNoGenre) RemoveItem(255, id);
     }

@@ -13,6 +13,8 @@ constexpr std::size_t kSaveImageSize = 280979;
 constexpr std::size_t kSaveFileMinSize = 65536;
 constexpr std::size_t kSaveBlockOffset = 2466;  // N at 2,458, the checksum at 2,462, the block at 2,466
 constexpr char kSaveFilePath[] = "save\\vornhal.sav";
+// The temporary file of the safe write (KitWriteFileAtomic): one left by an interrupted write is removed.
+constexpr char kSaveTempPath[] = "save\\vornhal.sav.tmp";
 constexpr char kSaveTitle[] = "Vornhal";
 
 #pragma pack(push, 1)
@@ -57,15 +59,22 @@ struct LiveFieldPositions {
 // Fills the header's filler; run once at start-up.
 void InitSaveHeader();
 // Copies the live positions (none: the state's own) and the state into the save image, sets the seed,
-// creates the folder `save` and readies the key table for the writer. Main thread.
+// creates the folder `save`, removes a leftover temporary file and readies the key table for the
+// writer. Main thread. The save is refused (the writer then writes nothing and reports -1) when
+// EFile.bin was not read, or when a save that could not be read cannot first be moved aside to
+// save\vornhal.sav.unreadable (or the next free .unreadableN).
 void PrepareSave(const LiveFieldPositions* live);
 // The writer: checksums, packs, scrambles and writes the file safely (temporary file, flush, rename).
 // 0 when the save was written, -1 when it was not (the previous save is then untouched).
 int SaveWriterThread(void* unused);
 // The result of the last writer run: 1 while it runs (from PrepareSave on), 0 written, -1 failed.
 int SaveWriteStatus();
-// 0 when the player state was replaced from the save file; -1 otherwise (state untouched).
+// 0 when the player state was replaced from the save file; -1 otherwise (state untouched). A file that
+// exists but cannot be read is marked to be moved aside before the next save; without EFile.bin the
+// failure is logged as the game data's and the file is left as it is.
 int LoadSaveGame();
+// Removes save\vornhal.sav.tmp left by an interrupted write (start-up and every save).
+void RemoveLeftoverSaveTemp();
 void LoadOrNewGame();
 
 // The checksum of a player state from a seed.

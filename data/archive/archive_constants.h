@@ -1,6 +1,8 @@
 // The fixed constants of the game's data archives: the per-position key transforms, the fill byte, the
 // fallback key and the table limits. Shared by the archive reader and the packer; never change them,
-// or every archive already built becomes unreadable.
+// or every archive already built becomes unreadable. The known-answer archives in tests/data/fixtures
+// (tests/data/known_answer_test.cpp) fail when the key string, a transform, the fill byte, the fallback
+// key or the entry file time changes.
 #pragma once
 
 #include <cstddef>

@@ -186,6 +186,15 @@ int KitWriteFileAtomic(const char* path, const void* data, std::size_t size) {
     if (ok && fsync(fd) != 0) ok = false;
     if (close(fd) != 0) ok = false;
     if (ok && rename(temp.c_str(), disk.c_str()) != 0) ok = false;
+    if (ok) {
+        // The rename lives in the folder: sync it too, so that after a power cut the new file is there.
+        std::string folder = disk.substr(0, disk.find_last_of('/'));
+        int dir = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            fsync(dir);
+            close(dir);
+        }
+    }
     if (!ok) unlink(temp.c_str());
     kit::ForgetFolderListings();
     return ok ? 0 : -1;

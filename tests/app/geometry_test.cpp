@@ -7,6 +7,13 @@
 
 namespace {
 
+TEST(Geometry, PiIsSixTimesTheArcSineOfOneHalfAsComputed) {
+    volatile double half = 0.5;  // computed at run time, as the game's start-up computes it
+    EXPECT_EQ(kPi, 6.0 * std::asin(half));
+    EXPECT_NE(kPi, 3.14159265358979323846) << "one unit in the last place above the usual literal";
+    EXPECT_EQ(std::nextafter(3.14159265358979323846, 4.0), kPi);
+}
+
 TEST(Geometry, PointInRectTakesLeftAndTopEdgesOnly) {
     const Rect r{10, 20, 30, 40};
     struct Row {

@@ -4,6 +4,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,7 +175,28 @@ TEST_F(MainLoop, OrdinaryFrameCountsAndPaces) {
 
 // ---- Data version ----
 
-class StartUpVersion : public SpineTest {};
+class StartUpVersion : public SpineTest {
+protected:
+    // What each of the other two archives' loose folders must hold for the game data to count as whole.
+    void WriteOtherArchiveFiles() {
+        WriteFile("dat\\vh_dat1\\common\\EFile.bin", std::vector<unsigned char>(65536, 7));
+        WriteFile("dat\\vh_dat2\\sound\\bgm\\BgmData.csv", {'1', '\r', '\n'});
+    }
+    // Runs StartUp: it starts without a box, or ends with -1 after the one data error box.
+    static void ExpectStartUp(bool starts) {
+        const int result = StartUp();
+        const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
+        if (starts) {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(boxes.empty());
+            return;
+        }
+        EXPECT_EQ(result, -1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "エラー");
+        EXPECT_EQ(boxes[0].text, "ゲームデータが不正です。\n再インストール・パッチの再適用をお試しください。");
+    }
+};
 
 TEST_F(StartUpVersion, OnlyFourBytesHolding2134Start) {
     struct Row {
@@ -194,20 +219,70 @@ TEST_F(StartUpVersion, OnlyFourBytesHolding2134Start) {
         options.game_folder = folder.path().c_str();
         ASSERT_EQ(KitTestBegin(options), 0);
         if (row.present) WriteFile("dat\\vh_dat3\\ver.bin", row.bytes);
-        const int result = StartUp();
-        const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
+        WriteOtherArchiveFiles();
+        ExpectStartUp(row.starts);
         if (row.starts) {
-            EXPECT_EQ(result, 0);
-            EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(scene_id, SceneBoot);
-        } else {
-            EXPECT_EQ(result, -1);
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].caption, "エラー");
-            EXPECT_EQ(boxes[0].text, "ゲームデータが不正です。\n再インストール・パッチの再適用をお試しください。");
         }
         KitTestEnd();
     }
+}
+
+TEST_F(StartUpVersion, EveryArchiveMustOpenAndALeftoverSaveTempIsRemoved) {
+    struct Row {
+        const char* name;
+        std::function<void()> spoil;
+        bool starts;
+    } rows[] = {
+        {"whole", [] {}, true},
+        {"no vh_dat1",
+         [this] { std::filesystem::remove_all(folder_.path() + "/dat/vh_dat1"); }, false},
+        {"no vh_dat2",
+         [this] { std::filesystem::remove_all(folder_.path() + "/dat/vh_dat2"); }, false},
+        {"a damaged vh_dat2.arc",
+         [this] {
+             std::filesystem::remove_all(folder_.path() + "/dat/vh_dat2");
+             WriteFile("dat\\vh_dat2.arc", std::vector<unsigned char>(300, 0x5A));
+         },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KitTestEnd();
+        spine_test::ResetSpineGlobals();
+        std::filesystem::remove_all(folder_.path() + "/dat");
+        std::filesystem::remove_all(folder_.path() + "/save");
+        ASSERT_EQ(KitTestBegin(options_), 0);
+        WriteFile("dat\\vh_dat3\\ver.bin", {0x56, 0x08, 0, 0});
+        WriteOtherArchiveFiles();
+        WriteFile("save\\vornhal.sav.tmp", {1, 2, 3});
+        row.spoil();
+        ExpectStartUp(row.starts);
+        if (row.starts) {
+            EXPECT_FALSE(app_test::GameFileExists("save\\vornhal.sav.tmp"));
+        }
+        KitTestEnd();
+    }
+}
+
+// Run in a fresh process of its own, where fontconfig is first started with a configuration that has
+// no fonts at all, as on a machine without a Japanese font.
+TEST_F(StartUpVersion, WithoutAJapaneseFontAPlainEnglishBoxSaysSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string config = folder_.path() + "/no-fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    EXPECT_EXIT(
+        {
+            setenv("FONTCONFIG_FILE", config.c_str(), 1);
+            WriteFile("dat\\vh_dat3\\ver.bin", {0x56, 0x08, 0, 0});
+            WriteOtherArchiveFiles();
+            const int result = StartUp();
+            const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
+            const bool told = boxes.size() == 1 && boxes[0].caption == "Error" &&
+                              boxes[0].text.find("No Japanese font was found") == 0;
+            std::exit(result == -1 && told ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StartUpVersion, ProgramEndsWithMinusOneAndTheKitShutDown) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/name_input.h"
+#include "app/talk_window.h"
 #include "kit/input.h"
 #include "kit/text.h"
 #include "shell_scene_fixture.h"
@@ -128,6 +129,7 @@ TEST_F(NameInputFlow, AnInvalidNameShowsTheErrorForExactly120Frames) {
     EXPECT_EQ(scene_test::Sounds(), std::vector<int>{4});
     EXPECT_EQ(Field().activations, 2) << "the field is given back for editing";
     EXPECT_STREQ(name_input_text, "") << "a rejected text never becomes the name";
+    EXPECT_STRNE(message_arg, "%bad");
     for (int i = 0; i < 119; ++i) Frame();
     EXPECT_EQ(name_input.error_shown, 1);
     Frame();
@@ -175,6 +177,7 @@ TEST_F(NameInputFlow, OnlyThePlayersOwnNameIsSet) {
         Frame({kKeyEnter});
         EXPECT_EQ(name_input.state, kNameFadeOut) << int(mode);
         EXPECT_STREQ(name_input_text, "ポチ") << int(mode);
+        EXPECT_STREQ(message_arg, "ポチ") << int(mode) << ": the events read the nickname there";
         for (int i = 0; i < 20 && scene_id == SceneNameInput; ++i) Frame();
     }
     EXPECT_TRUE(PlayerNames().empty());

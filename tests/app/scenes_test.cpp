@@ -182,15 +182,19 @@ TEST_F(Scenes, TitleStartingAGameResetsThePlayStateAndEntersTheField) {
     EXPECT_EQ(doll_operator.battle_bgm, 81) << "the handler record is back at its defaults";
 }
 
-TEST_F(Scenes, SharedCanvasesHaveTheirSizes) {
+TEST_F(Scenes, SharedCanvasesHaveTheirSizesAndTheirCommonSlots) {
+    // The other subsystems find the canvases at slots 87 (menu_screen, 480 x 360), 88 (screen_work_image)
+    // and 89 (cover_screen).
     const struct {
-        int image, w, h;
-    } canvases[] = {{menu_canvas, 960, 720}, {menu_half_canvas, 480, 360}, {screen_work, 960, 720}};
+        int image, slot, w, h;
+    } canvases[] = {{menu_canvas, 89, 960, 720}, {menu_half_canvas, 87, 480, 360}, {screen_work, 88, 960, 720}};
+    ASSERT_EQ(kCommonGraphicsCount, 90);
     for (const auto& c : canvases) {
         int w = 0, h = 0;
         ASSERT_EQ(KitGetImageSize(c.image, &w, &h), 0);
         EXPECT_EQ(w, c.w);
         EXPECT_EQ(h, c.h);
+        EXPECT_EQ(common_graphics[c.slot], c.image) << "slot " << c.slot;
     }
     EXPECT_EQ(scene_id, SceneBoot);
 }

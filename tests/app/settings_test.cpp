@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -129,33 +131,61 @@ TEST_F(Settings, FileOfTheRightSizeIsKeptWholeAndOthersAreReplacedByDefaults) {
     EXPECT_FALSE(app_test::GameFileExists("save\\vornhal.cnf.tmp")) << "no temporary file is left behind";
 }
 
-TEST_F(Settings, DamagedFileLoadsWithEveryIndexBackInRange) {
+TEST_F(Settings, DamagedFileLoadsWithEveryIndexBackInRangeAndEveryOtherValueAsStored) {
     WriteSettings(std::vector<unsigned char>(461, 0xFF));
     LoadSettings();
     EXPECT_EQ(settings_file_loaded, 1);
     const SettingsRecord& r = settings_block;
+    // Indexes and sizes are put back into range.
     EXPECT_EQ(V(r.window_width), 960.0f) << "a NaN window size falls back to the default";
     EXPECT_EQ(V(r.window_height), 720.0f);
-    EXPECT_LE(V(r.windowed), 1);
-    EXPECT_LE(V(r.bgm_volume_percent), 100);
-    EXPECT_LE(V(r.se_volume_percent), 100);
-    EXPECT_EQ(V(r.message_speed), 3);
     for (int a = 0; a < kActionCount; ++a) {
         EXPECT_LE(V(r.keys.pad[a]), 16);
         EXPECT_LT(V(r.keys.slot[a]), 32);
     }
-    EXPECT_EQ(V(r.net_rule), 0);
     EXPECT_EQ(V(r.net_avatar), -1) << "0xFFFFFFFF is the valid 'none'";
     EXPECT_EQ(V(r.net_title_index), 0);
     EXPECT_EQ(V(r.net_name[31]), 0) << "the name is terminated";
-    EXPECT_EQ(V(r.net_port), 10800);
     EXPECT_EQ(V(r.net_bgm), 0);
-    EXPECT_LE(V(r.profile_companion), 2);
-    EXPECT_LE(V(r.net_team), 5);
+    EXPECT_EQ(V(r.net_team), 0);
+    // Everything else is kept as the file holds it.
+    const std::uint8_t kept_bytes[] = {r.windowed,          r.bgm_volume_percent, r.se_volume_percent,
+                                       r.message_speed,     r.skip_battle_animation, r.net_show_nicknames,
+                                       r.profile_companion, r.window_lock,        r.half_drawing,
+                                       r.net_save_replays,  r.net_no_statistics};
+    for (std::uint8_t b : kept_bytes) EXPECT_EQ(b, 0xFF);
+    EXPECT_EQ(V(r.net_rule), -1);
+    EXPECT_EQ(V(r.net_port), -1);
     for (int i = 0; i < 249; ++i) EXPECT_EQ(V(r.reserved[i]), 0xFF) << "reserved bytes are kept";
     for (int i = 0; i < 84; ++i) EXPECT_EQ(V(r.keys.reserved[i]), 0xFF);
     // The mended record is what is written back.
     EXPECT_EQ(FileBytes(), RecordBytes(settings_block));
+
+    // One value at a time: only the index and size fields are mended.
+    struct Row {
+        const char* name;
+        void (*spoil)(SettingsRecord&);
+        int mended;
+    } rows[] = {
+        {"message speed 2", [](SettingsRecord& x) { x.message_speed = 2; }, 0},
+        {"half drawing 2", [](SettingsRecord& x) { x.half_drawing = 2; }, 0},
+        {"music volume 150", [](SettingsRecord& x) { x.bgm_volume_percent = 150; }, 0},
+        {"port 70000", [](SettingsRecord& x) { x.net_port = 70000; }, 0},
+        {"avatar 32", [](SettingsRecord& x) { x.net_avatar = 32; }, 1},
+        {"title 45", [](SettingsRecord& x) { x.net_title_index = 45; }, 1},
+        {"network music 15", [](SettingsRecord& x) { x.net_bgm = 15; }, 1},
+        {"team 6", [](SettingsRecord& x) { x.net_team = 6; }, 1},
+        {"pad 17", [](SettingsRecord& x) { x.keys.pad[3] = 17; }, 1},
+    };
+    for (const Row& row : rows) {
+        SettingsRecord x = ValidRecord();
+        row.spoil(x);
+        const SettingsRecord before = x;
+        EXPECT_EQ(MendSettingsRecord(&x), row.mended) << row.name;
+        if (row.mended == 0) {
+            EXPECT_EQ(RecordBytes(x), RecordBytes(before)) << row.name;
+        }
+    }
 
     // Window sizes: huge, negative, infinite and zero fall back; an ordinary size is kept.
     const float sizes[][2] = {{1e30f, 720.0f}, {-960.0f, 720.0f}, {INFINITY, 720.0f}, {960.0f, 0.0f}};
@@ -169,6 +199,52 @@ TEST_F(Settings, DamagedFileLoadsWithEveryIndexBackInRange) {
     }
     SettingsRecord fine = ValidRecord();
     EXPECT_EQ(MendSettingsRecord(&fine), 0) << "a valid record is left alone";
+}
+
+// tests/data/fixtures/vornhal.cnf, made once and checked in: the record's layout is the file format, and
+// a moved field makes every player's settings read wrong.
+TEST_F(Settings, TheFixedSettingsFileReadsWithEveryFieldAndIsWrittenBackAsItWas) {
+    const std::string path = std::string(VORNHAL_SOURCE_DIR) + "/tests/data/fixtures/vornhal.cnf";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> fixed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(fixed.size(), 461u);
+    EXPECT_EQ(std::vector<unsigned char>(fixed.begin(), fixed.begin() + 13),
+              (std::vector<unsigned char>{0x00, 0x00, 0x96, 0x44, 0x00, 0x00, 0x61, 0x44, 0, 80, 40, 1, 1}));
+    WriteSettings(fixed);
+    LoadSettings();
+    EXPECT_EQ(settings_file_loaded, 1);
+    const SettingsRecord& r = settings_block;
+    EXPECT_EQ(V(r.window_width), 1200.0f);
+    EXPECT_EQ(V(r.window_height), 900.0f);
+    EXPECT_EQ(V(r.windowed), 0);
+    EXPECT_EQ(V(r.bgm_volume_percent), 80);
+    EXPECT_EQ(V(r.se_volume_percent), 40);
+    EXPECT_EQ(V(r.message_speed), 1);
+    EXPECT_EQ(V(r.skip_battle_animation), 1);
+    for (int a = 0; a < kActionCount; ++a) {
+        EXPECT_EQ(V(r.keys.key_code[a]), 0x10 + a) << a;
+        EXPECT_EQ(V(r.keys.pad[a]), a % 4 + 1) << a;
+        EXPECT_EQ(V(r.keys.slot[a]), a + 4) << a;
+    }
+    for (int i = 0; i < 84; ++i) EXPECT_EQ(V(r.keys.reserved[i]), i);
+    EXPECT_EQ(V(r.net_rule), 2);
+    EXPECT_EQ(V(r.net_avatar), 7);
+    EXPECT_EQ(V(r.net_title_index), 12);
+    EXPECT_STREQ(r.net_name, "\x83\x5C\x83\x74\x83\x42");  // ソフィ
+    EXPECT_EQ(V(r.net_port), 10801);
+    EXPECT_EQ(V(r.net_bgm), 3);
+    EXPECT_EQ(V(r.net_show_nicknames), 1);
+    EXPECT_EQ(V(r.profile_companion), 2);
+    EXPECT_EQ(V(r.window_lock), 1);
+    EXPECT_EQ(V(r.half_drawing), 1);
+    EXPECT_EQ(V(r.net_team), 4);
+    EXPECT_EQ(V(r.net_save_replays), 1);
+    EXPECT_EQ(V(r.net_no_statistics), 0);
+    for (int i = 0; i < 249; ++i) EXPECT_EQ(V(r.reserved[i]), static_cast<std::uint8_t>(i * 3)) << i;
+    EXPECT_EQ(FileBytes(), fixed) << "a valid file is written back unchanged";
+    std::remove((folder_.path() + "/save/vornhal.cnf").c_str());
+    EXPECT_EQ(SaveSettings(), 0);
+    EXPECT_EQ(FileBytes(), fixed) << "the writer gives the same bytes";
 }
 
 TEST_F(Settings, RestoringDefaultsChangesOnlyTheSevenScreenBytes) {

@@ -157,7 +157,7 @@ TEST_F(SoundTest, BgmTableRowsInOrderWithDefaultsForWhatIsMissing) {
           "id,file,title,loop\r\n"
           "0,NULL,NULL,0\r\n"
           "1,field,野の道,88200\r\n"
-          "\r\n"                                   // a blank line holds no entry
+          "\r\n"                                   // a blank line is id 2, left at its defaults
           "2,\"battle\", 勝負 ,  -5\r\n"           // quotes and blanks stand as they are
           "3,title,タイトル\r\n"                   // no loop column
           "4,,empty,7\r\n"                         // an empty name stops the row
@@ -170,9 +170,9 @@ TEST_F(SoundTest, BgmTableRowsInOrderWithDefaultsForWhatIsMissing) {
         std::string file, title;
         int loop;
     } rows[] = {
-        {0, "NULL", "NULL", 0},          {1, "field", "野の道", 88200}, {2, "\"battle\"", " 勝負 ", -5},
-        {3, "title", "タイトル", 0},     {4, "NULL", "NULL", 0},        {6, "ソ名", "表", 12},
-        {7, "NULL", "NULL", 0},          {106, "NULL", "NULL", 0},
+        {0, "NULL", "NULL", 0},      {1, "field", "野の道", 88200}, {2, "NULL", "NULL", 0},
+        {3, "\"battle\"", " 勝負 ", -5}, {4, "title", "タイトル", 0},  {5, "NULL", "NULL", 0},
+        {7, "ソ名", "表", 12},         {8, "NULL", "NULL", 0},        {106, "NULL", "NULL", 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
@@ -180,9 +180,9 @@ TEST_F(SoundTest, BgmTableRowsInOrderWithDefaultsForWhatIsMissing) {
         EXPECT_EQ(t.entries[r.id].title, r.title);
         EXPECT_EQ(t.entries[r.id].loop_pos, r.loop);
     }
-    EXPECT_LT(t.entries[5].file_name.size(), 1024u);
-    EXPECT_EQ(t.entries[5].file_name, long_name.substr(0, t.entries[5].file_name.size()));
-    EXPECT_EQ(t.entries[5].title, "NULL");
+    EXPECT_LT(t.entries[6].file_name.size(), 1024u);
+    EXPECT_EQ(t.entries[6].file_name, long_name.substr(0, t.entries[6].file_name.size()));
+    EXPECT_EQ(t.entries[6].title, "NULL");
 
     // More rows than ids: the 107 first are read, the rest ignored.
     std::string many = "header\r\n";
@@ -203,10 +203,11 @@ TEST_F(SoundTest, BgmTableRowsInOrderWithDefaultsForWhatIsMissing) {
 
 TEST_F(SoundTest, SeTableTakesColumnTwoForIdsInRowOrder) {
     Write("dat/vh_dat2/sound/se/SeData.csv",
-          "id,file,name,memo\r\n0,NULL,NULL,-\r\n1,se_decide,決定,-\r\n2,se_cursor\r\n3,,x,-\r\n4,se_cancel,キャンセル,-\r\n");
+          "id,file,name,memo\r\n0,NULL,NULL,-\r\n1,se_decide,決定,-\r\n2,se_cursor\r\n3,,x,-\r\n\r\n"
+          "5,se_cancel,キャンセル,-\r\n");  // the blank line is id 4
     LoadSeTable();
-    const char* expected[] = {"NULL", "se_decide", "se_cursor", "NULL", "se_cancel", "NULL"};
-    for (int id = 0; id < 6; ++id) EXPECT_EQ(se_names[id], expected[id]) << id;
+    const char* expected[] = {"NULL", "se_decide", "se_cursor", "NULL", "NULL", "se_cancel", "NULL"};
+    for (int id = 0; id < 7; ++id) EXPECT_EQ(se_names[id], expected[id]) << id;
     EXPECT_EQ(se_names[254], "NULL");
 }
 

@@ -49,16 +49,20 @@ class DataFolderTest : public ::testing::Test {
         KitTestEnd();
     }
 
-    // A key table of our own with entries of every kind (multiples of the divisor among them).
-    static void UseFixtureKeyTable() {
-        GetEFileKeyTable();
+    // A key table of our own with entries of every kind (multiples of the divisor among them), loaded
+    // from an EFile.bin in the game folder as the game loads it. The known-answer doll and save in
+    // tests/data/fixtures were encoded with it: it must never change.
+    void UseFixtureKeyTable() {
+        std::vector<std::uint32_t> keys(kEFileKeyCount);
         std::uint32_t x = 0x9E3779B9u;
-        for (std::uint32_t& k : EFileKeyTable) {
+        for (std::uint32_t& k : keys) {
             x ^= x << 13;
             x ^= x >> 17;
             x ^= x << 5;
             k = x;
         }
+        WriteGameFile("dat\\vh_dat1\\common\\EFile.bin", keys.data(), keys.size() * sizeof(keys[0]));
+        LoadEFile();
     }
 
     // Writes a file at a game path ("dat\vh_dat3\item\ItemData.csv"), making its folders.

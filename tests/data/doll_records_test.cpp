@@ -1,4 +1,4 @@
-// Owned-doll records: the encoding and its check value, refused records, the stat formula, levels and
+// Owned-doll records: the encoding and its check value, damaged records that decode to their bytes, the stat formula, levels and
 // experience, experience yield, drops, the level-up skill test and party-doll HP and ailments.
 #include "data/doll_records.h"
 
@@ -107,7 +107,7 @@ TEST_F(DollRecords, AllZeroRecordIsAnEmptySlotEvenWithAZeroKeyTable) {
     EXPECT_EQ(std::memcmp(&core, &c, sizeof(c)), 0);
 }
 
-TEST_F(DollRecords, DamagedOrOutOfRangeRecordsAreRefusedAsTheEmptyDoll) {
+TEST_F(DollRecords, DamagedOrOutOfRangeRecordsAreReportedButDecodeToTheirBytes) {
     DollCore good = Core(10, 500);
     good.skills[0] = 12;
     StoredDoll stored;
@@ -156,15 +156,31 @@ TEST_F(DollRecords, DamagedOrOutOfRangeRecordsAreRefusedAsTheEmptyDoll) {
         DollCore c = good;
         StoredDoll s = stored;
         k.spoil(c, s);
+        // What the bytes give, computed by walking the positions backwards as the encoding defines.
+        DollCore expected;
+        auto* e = reinterpret_cast<std::uint8_t*>(&expected);
+        std::memcpy(e, s.encoded, sizeof(expected));
+        std::vector<int> positions = EncodedPositions();
+        for (int n = static_cast<int>(positions.size()) - 1; n >= 0; --n) {
+            std::uint8_t b = e[positions[n]];
+            if (EFileKeyTable[n] % kDollEncodeDivisor == 0) b = static_cast<std::uint8_t>(~b);
+            e[positions[n]] = static_cast<std::uint8_t>(b - (EFileKeyTable[n] & 0xFF));
+        }
         DollCore decoded;
         std::memset(&decoded, 0xAB, sizeof(decoded));
         EXPECT_FALSE(DecodeStoredDoll(s, &decoded)) << k.what;
-        EXPECT_EQ(+decoded.species, 0) << k.what;
-        EXPECT_EQ(decoded.style, 0) << k.what;
-        EXPECT_EQ(decoded.costume, 0) << k.what;
-        EXPECT_EQ(+decoded.field92, 1) << k.what;
-        EXPECT_EQ(+UnscrambleDollCore(&s, &decoded)->species, 0) << k.what;
+        EXPECT_EQ(std::memcmp(&decoded, &expected, sizeof(expected)), 0) << k.what << ": nothing is replaced";
+        std::memset(&decoded, 0xAB, sizeof(decoded));
+        EXPECT_EQ(std::memcmp(UnscrambleDollCore(&s, &decoded), &expected, sizeof(expected)), 0) << k.what;
+        EXPECT_EQ(StoredDollSpecies(s), +expected.species) << k.what;
+        EXPECT_NE(StoredDollSpecies(s), 0) << k.what << ": the slot is still taken";
     }
+    EXPECT_FALSE(StoredDollCheckHolds([&] {
+        StoredDoll s = stored;
+        s.check ^= 1;
+        return s;
+    }()));
+    EXPECT_TRUE(StoredDollCheckHolds(stored));
 }
 
 TEST_F(DollRecords, ClearKeepsByte87AndSetsField92) {
@@ -325,14 +341,15 @@ TEST_F(DollRecords, PartyDollHpAndAilments) {
     PartyDoll d;
     DollCore c = Core(10, 1000);
     c.skills[0] = 3;
-    c.skills[1] = 1200;  // not a valid skill: the record is refused and reads empty
-    PackPartyDoll(&d, &c, 1);
-    EXPECT_EQ(StoredDollSpecies(d.stored), 0);
-
-    c.skills[1] = 4;
     GetSkillTable()[3].max_sp = 20;
     GetSkillTable()[4].max_sp = 7;
     GetSkillTable()[0].max_sp = 15;
+    c.skills[1] = 1200;  // not a valid skill: the doll keeps it, and its SP reads skill 0's
+    PackPartyDoll(&d, &c, 1);
+    EXPECT_EQ(StoredDollSpecies(d.stored), 10);
+    EXPECT_EQ(d.sp[1], 15);
+
+    c.skills[1] = 4;
     PackPartyDoll(&d, &c, 0);
     EXPECT_EQ(RefreshPartyDoll(&d), 15) << "the last SP set is slot 3's (skill 0)";
     EXPECT_EQ(d.sp[0], 20);

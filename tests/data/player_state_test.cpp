@@ -215,6 +215,29 @@ TEST_F(PlayerStateTest, PartyAndBoxes) {
     EXPECT_EQ(GetSelectedBoxName(), nullptr);
 }
 
+TEST_F(PlayerStateTest, ABoxDollThatCannotBeReadKeepsItsSlot) {
+    // Full party and boxes, but for one slot that holds a doll the game cannot read (species 600, with a
+    // sound check value) and one truly empty slot after it: the new doll goes into the empty one.
+    FillParty();
+    for (int b = 0; b < kBoxCount; ++b) FillBox(b);
+    DollCore odd = Doll(20);
+    odd.species = 600;
+    ScrambleDollCore(&player_state.boxes[5][2], &odd);
+    StoredDoll damaged = player_state.boxes[5][7];
+    damaged.check ^= 0x40;  // the check value of a record read with another key table
+    player_state.boxes[5][7] = damaged;
+    const StoredDoll odd_stored = player_state.boxes[5][2];
+    std::memset(&player_state.boxes[5][11], 0, sizeof(StoredDoll));
+    player_state.current_box = 5;
+
+    DollCore fresh = Doll(8);
+    EXPECT_EQ(AddDollToPartyOrBox(&fresh), 7);
+    EXPECT_EQ(std::memcmp(&player_state.boxes[5][2], &odd_stored, sizeof(StoredDoll)), 0);
+    EXPECT_EQ(std::memcmp(&player_state.boxes[5][7], &damaged, sizeof(StoredDoll)), 0);
+    EXPECT_EQ(StoredDollSpecies(player_state.boxes[5][11]), 10);
+    EXPECT_EQ(FindFreeBoxSlot(), -1) << "the unreadable dolls are not free slots";
+}
+
 TEST_F(PlayerStateTest, CompactPartyKeepsTheOrder) {
     FillParty();  // levels 5..10
     SetPartyDoll(0, nullptr);

@@ -241,6 +241,52 @@ TEST_F(SaveFile, SaveThenLoadGivesTheStateBack) {
     EXPECT_EQ(last_checksum, +save_image.checksum);
 }
 
+TEST_F(SaveFile, DollsTheGameCannotReadSurviveLoadSaveLoad) {
+    struct Case {
+        const char* what;
+        void (*spoil)(DollCore&, StoredDoll&);
+    } cases[] = {
+        {"costume 4", [](DollCore& c, StoredDoll& s) {
+             c.costume = 4;
+             ScrambleDollCore(&s, &c);
+         }},
+        {"skill 1024", [](DollCore& c, StoredDoll& s) {
+             c.skills[2] = 1024;
+             ScrambleDollCore(&s, &c);
+         }},
+        {"species 600", [](DollCore& c, StoredDoll& s) {
+             c.species = 600;
+             ScrambleDollCore(&s, &c);
+         }},
+        // What a one-bit change of EFile.bin does to every record: the check value no longer matches.
+        {"a check value that does not match", [](DollCore&, StoredDoll& s) { s.check ^= 0x100; }},
+    };
+    const PlayerState played = player_state;
+    for (const Case& k : cases) {
+        player_state = played;
+        DollCore core;
+        UnscrambleDollCore(&player_state.party[1].stored, &core);
+        k.spoil(core, player_state.party[1].stored);
+        k.spoil(core, player_state.boxes[0][3]);
+        const StoredDoll party_doll = player_state.party[1].stored;
+        const StoredDoll box_doll = player_state.boxes[0][3];
+        for (int round = 0; round < 2; ++round) {
+            PrepareSave(nullptr);
+            ASSERT_EQ(SaveWriterThread(nullptr), 0) << k.what;
+            NewGameState();
+            ClearLog();
+            ASSERT_EQ(LoadSaveGame(), 0) << k.what;
+            EXPECT_EQ(std::memcmp(&player_state.party[1].stored, &party_doll, sizeof(StoredDoll)), 0)
+                << k.what << ", round " << round;
+            EXPECT_EQ(std::memcmp(&player_state.boxes[0][3], &box_doll, sizeof(StoredDoll)), 0)
+                << k.what << ", round " << round;
+            EXPECT_EQ(CountPartyDolls(), 3) << k.what;
+        }
+        bool mismatch = !StoredDollCheckHolds(party_doll);
+        EXPECT_EQ(CountLogLines("検査値"), mismatch ? 1 : 0) << k.what << ": logged once per load";
+    }
+}
+
 TEST_F(SaveFile, LiveFieldPositionsAreTruncatedIntoTheState) {
     std::vector<float> xs(1024, 0.0f), ys(1024, 0.0f);
     std::vector<std::uint8_t> states(1024, 0), dirs(1024, 0);
@@ -386,6 +432,7 @@ TEST_F(SaveFile, FailedWritesAreReportedAndKeepThePreviousSave) {
 
     // The write fails part-way (its temporary file cannot be made): reported, and the old save stays.
     ASSERT_EQ(KitCreateDirectory("save\\vornhal.sav.tmp"), 0);
+    WriteGameFile("save\\vornhal.sav.tmp\\keep", "x");  // a folder the leftover clean-up cannot remove
     AddMoney(1000);
     PrepareSave(nullptr);
     EXPECT_EQ(SaveWriterThread(nullptr), -1);
@@ -402,6 +449,76 @@ TEST_F(SaveFile, FailedWritesAreReportedAndKeepThePreviousSave) {
     PrepareSave(nullptr);
     EXPECT_EQ(SaveWriterThread(nullptr), -1);
     EXPECT_EQ(SaveWriteStatus(), -1);
+}
+
+TEST_F(SaveFile, ASaveThatCannotBeReadIsMovedAsideNeverOverwritten) {
+    ASSERT_EQ(KitCreateDirectory("save"), 0);
+    const std::string first(70000, 'a');   // not a save at all
+    const std::string second(3000, 'b');  // another, found after the first was kept
+    WriteGameFile("save\\vornhal.sav", first);
+    EXPECT_EQ(LoadSaveGame(), -1);
+    ClearLog();
+    PrepareSave(nullptr);
+    ASSERT_EQ(SaveWriterThread(nullptr), 0);
+    EXPECT_EQ(ReadDiskFile("save/vornhal.sav.unreadable"), first) << "kept byte for byte";
+    EXPECT_EQ(CountLogLines("vornhal.sav.unreadable"), 1);
+    NewGameState();
+    EXPECT_EQ(LoadSaveGame(), 0) << "the new save is a good one";
+
+    // Saving again over a good save moves nothing.
+    PrepareSave(nullptr);
+    ASSERT_EQ(SaveWriterThread(nullptr), 0);
+    EXPECT_FALSE(KitFileExists("save\\vornhal.sav.unreadable2"));
+
+    WriteGameFile("save\\vornhal.sav", second);
+    EXPECT_EQ(LoadSaveGame(), -1);
+    PrepareSave(nullptr);
+    ASSERT_EQ(SaveWriterThread(nullptr), 0);
+    EXPECT_EQ(ReadDiskFile("save/vornhal.sav.unreadable"), first);
+    EXPECT_EQ(ReadDiskFile("save/vornhal.sav.unreadable2"), second) << "the next free number";
+}
+
+TEST_F(SaveFile, WithoutEFileTheSaveIsNeitherBlamedNorWritten) {
+    PrepareSave(nullptr);
+    ASSERT_EQ(SaveWriterThread(nullptr), 0);
+    const std::string good = ReadDiskFile("save/vornhal.sav");
+    const std::string keys = ReadDiskFile("dat/vh_dat1/common/EFile.bin");
+    const std::vector<std::string> damages = {"", keys.substr(0, keys.size() - 1)};  // missing, cut short
+    for (const std::string& damaged : damages) {
+        if (damaged.empty()) {
+            std::remove((root_ + "/dat/vh_dat1/common/EFile.bin").c_str());
+        } else {
+            WriteGameFile("dat\\vh_dat1\\common\\EFile.bin", damaged);
+        }
+        LoadEFile();
+        ClearLog();
+        NewGameState();
+        EXPECT_EQ(LoadSaveGame(), -1);
+        EXPECT_EQ(CountLogLines("EFile.binを読めないためsave\\vornhal.savを読み込めません（ゲームデータの不備です）"), 1);
+        EXPECT_EQ(CountLogLines("圧縮データ"), 0) << "the save is not called broken";
+        AddMoney(50);
+        PrepareSave(nullptr);
+        EXPECT_EQ(SaveWriterThread(nullptr), -1);
+        EXPECT_EQ(SaveWriteStatus(), -1);
+        EXPECT_EQ(CountLogLines("EFile.binを読めないため記録しません"), 1);
+        EXPECT_EQ(ReadDiskFile("save/vornhal.sav"), good) << "the save survives byte for byte";
+        EXPECT_FALSE(KitFileExists("save\\vornhal.sav.unreadable"));
+    }
+    // With the game data mended, the same save loads.
+    WriteGameFile("dat\\vh_dat1\\common\\EFile.bin", keys);
+    LoadEFile();
+    EXPECT_EQ(LoadSaveGame(), 0);
+}
+
+TEST_F(SaveFile, ATemporaryFileLeftByAnInterruptedWriteIsRemoved) {
+    ASSERT_EQ(KitCreateDirectory("save"), 0);
+    WriteGameFile("save\\vornhal.sav.tmp", std::string(1000, 'z'));
+    RemoveLeftoverSaveTemp();
+    EXPECT_FALSE(KitFileExists("save\\vornhal.sav.tmp")) << "at start-up";
+    WriteGameFile("save\\vornhal.sav.tmp", std::string(1000, 'z'));
+    PrepareSave(nullptr);
+    EXPECT_FALSE(KitFileExists("save\\vornhal.sav.tmp")) << "at the next save";
+    EXPECT_EQ(CountLogLines("vornhal.sav.tmp"), 2);
 }
 
 TEST_F(SaveFile, WriterLeavesTheKitGeneratorAlone) {
