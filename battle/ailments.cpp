@@ -195,11 +195,11 @@ int RunApplyStatus(std::uint8_t ailment, int side, int resonance, std::uint8_t s
         FormatBattleDollName(name, side);
         const char* a = AilmentName(work.chosen_ailment);
         if (!work.chosen_second) {
-            std::snprintf(text, sizeof(text), resonance ? "%sは 共鳴して \n%s状態になった！" : "%sは %s状態になった！",
+            std::snprintf(text, sizeof(text), resonance ? "%sは 共鳴して \\n%s状態になった！" : "%sは %s状態になった！",
                           name, a);
         } else {
             std::snprintf(text, sizeof(text),
-                          resonance ? "%sは 共鳴して \n%s %s状態になった！" : "%sは %s %s状態になった！", name, a,
+                          resonance ? "%sは 共鳴して \\n%s %s状態になった！" : "%sは %s %s状態になった！", name, a,
                           AilmentName(work.chosen_second));
         }
         if (RunBattleMessage(text, &work.apply_hold)) return 1;
@@ -252,14 +252,14 @@ int InflictStatus(std::uint8_t second, int side, std::uint8_t ailment) {
         work.inflict_step = kInflictBlockedMessage;
         [[fallthrough]];
     case kInflictBlockedMessage:
-        FormatNamed(text, "%sは %s状態に\nならない！", side, work.blocked_ailment);
+        FormatNamed(text, "%sは %s状態に\\nならない！", side, work.blocked_ailment);
         if (RunBattleMessage(text, &work.inflict_hold)) return 1;
         work.inflict_step = kInflictDone;
         return 0;
     case kInflictImmuneMessage: {
         char name[kBattleNameBytes];
         FormatBattleDollName(name, side);
-        std::snprintf(text, sizeof(text), "%sには 効果が\n無いようだ……", name);
+        std::snprintf(text, sizeof(text), "%sには 効果が\\n無いようだ……", name);
         if (RunBattleMessage(text, &work.inflict_hold)) return 1;
         work.inflict_step = kInflictDone;
         return 0;

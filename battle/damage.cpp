@@ -191,7 +191,7 @@ std::int32_t ComputeDamage(const BattleDoll* target_in, int side, std::int32_t d
         if (acc == 265 && cat == 0) Scale(dmg, 1.5);
         if (acc == 266 && cat == 1) Scale(dmg, 1.5);
         if (acc == 268) {
-            user.same_slot_uses = std::min(user.same_slot_uses, 5);
+            if (user.same_slot_uses > 5) user.same_slot_uses = 5;
             Scale(dmg, 1 + 2.0 * user.same_slot_uses / 10);
         }
         if (acc >= 315 && acc <= 329 && acc == element + 314) Scale(dmg, 1.2);
@@ -420,8 +420,8 @@ int ApplyDamage(int side) {
         NextHitStep(kHitEffectiveness);
         [[fallthrough]];
     case kHitEffectiveness:
-        if (first && mult > 1 && RunBattleMessage("スキルは 結界を\n貫通した！", &hit.hold)) return 1;
-        if (first && mult < 1 && RunBattleMessage("スキルは 結界に\n阻まれた！", &hit.hold)) return 1;
+        if (first && mult > 1 && RunBattleMessage("スキルは 結界を\\n貫通した！", &hit.hold)) return 1;
+        if (first && mult < 1 && RunBattleMessage("スキルは 結界に\\n阻まれた！", &hit.hold)) return 1;
         ability_state = 0;
         ability_frame = 0;
         NextHitStep(kHitDamagedAbility);
@@ -432,12 +432,12 @@ int ApplyDamage(int side) {
         [[fallthrough]];
     case kHitBarrierOption:
         if (first && target.barrier_option && target.hp_lost == 0 &&
-            RunBattleMessage("バリアオプションによって\nダメージは 防がれた！", &hit.hold))
+            RunBattleMessage("バリアオプションによって\\nダメージは 防がれた！", &hit.hold))
             return 1;
         NextHitStep(kHitEndure);
         [[fallthrough]];
     case kHitEndure:
-        if (first && hit.endured && ShowNamed("%sは 攻撃を\n我慢した！", other)) return 1;
+        if (first && hit.endured && ShowNamed("%sは 攻撃を\\n我慢した！", other)) return 1;
         NextHitStep(kHitSturdy);
         [[fallthrough]];
     case kHitSturdy:
@@ -450,7 +450,7 @@ int ApplyDamage(int side) {
                 if (RunAbilityBanner(other, 0)) return 1;
                 hit.sub = 2;
             }
-            if (first && ShowNamed("%sは 攻撃を\n耐え忍んだ！", other)) return 1;
+            if (first && ShowNamed("%sは 攻撃を\\n耐え忍んだ！", other)) return 1;
         }
         NextHitStep(kHitChoker);
         [[fallthrough]];
@@ -458,7 +458,7 @@ int ApplyDamage(int side) {
         if (hit.choker) {
             if (hit.sub < 2 && AccessoryAnim(other)) return 1;
             hit.sub = 2;
-            if (ShowNamed("%sは 黒いチョーカーで\n持ちこたえた！", other)) return 1;
+            if (ShowNamed("%sは 黒いチョーカーで\\n持ちこたえた！", other)) return 1;
         }
         NextHitStep(kHitRing);
         [[fallthrough]];
@@ -466,7 +466,7 @@ int ApplyDamage(int side) {
         if (hit.ring) {
             if (hit.sub < 2 && AccessoryAnim(other)) return 1;
             hit.sub = 2;
-            if (ShowNamed("%sは 黒いリングで\n持ちこたえた！", other)) return 1;
+            if (ShowNamed("%sは 黒いリングで\\n持ちこたえた！", other)) return 1;
         }
         NextHitStep(kHitFloatingStone);
         [[fallthrough]];
@@ -475,7 +475,7 @@ int ApplyDamage(int side) {
             SetHeldItem(GetBattleDollParty(target), 0);
             hit.sub = 1;
         }
-        if (hit.sub == 1 && ShowNamed("%sの 浮遊石は\n壊れてしまった……", other)) return 1;
+        if (hit.sub == 1 && ShowNamed("%sの 浮遊石は\\n壊れてしまった……", other)) return 1;
         NextHitStep(kHitRebelBook);
         [[fallthrough]];
     case kHitRebelBook:
@@ -494,7 +494,7 @@ int ApplyDamage(int side) {
             hit.sub = 2;
         }
         if (hit.sub == 2) {
-            if (ShowNamed("%sは 反骨の心得書に\n従った！", other)) return 1;
+            if (ShowNamed("%sは 反骨の心得書に\\n従った！", other)) return 1;
             ResetStatStageChange();
             hit.sub = 3;
         }
@@ -527,7 +527,7 @@ int ApplyDamage(int side) {
             if (Blink(user)) return 1;
             hit.sub = 3;
         }
-        if (ShowNamed("%sは 茨の符で\nダメージを 受けた！", side)) return 1;
+        if (ShowNamed("%sは 茨の符で\\nダメージを 受けた！", side)) return 1;
         NextHitStep(kHitBit);
         [[fallthrough]];
     case kHitBit:
@@ -545,7 +545,7 @@ int ApplyDamage(int side) {
             if (Blink(user)) return 1;
             hit.sub = 2;
         }
-        if (first && ShowNamed("%sは 小型ビットの\n撃ち返しで ダメージを 受けた！", side)) return 1;
+        if (first && ShowNamed("%sは 小型ビットの\\n撃ち返しで ダメージを 受けた！", side)) return 1;
         NextHitStep(kHitEnd);
         [[fallthrough]];
     case kHitEnd:

@@ -1,6 +1,8 @@
 // Stand-ins of later battle pieces (see pending_damage_hooks.h).
 #include "battle/pending_damage_hooks.h"
 
+#include <cstring>
+
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
 #include "data/doll_records.h"
@@ -24,7 +26,9 @@ std::uint8_t* GetPhaseQueue() {
 void ConsumeHeldItem(BattleDoll* doll) {
     const std::uint16_t held = GetHeldItem(*doll);
     if (held == 0) return;
-    if (std::uint16_t* consumed = ResolveConsumedAccessoryRef(doll->consumed_accessory_ref)) *consumed = held;
+    // The field sits unaligned in the packed slot: copied, never stored through the pointer.
+    if (std::uint16_t* consumed = ResolveConsumedAccessoryRef(doll->consumed_accessory_ref))
+        std::memcpy(consumed, &held, sizeof(held));
     SetHeldItem(GetBattleDollParty(*doll), 0);
 }
 

@@ -63,13 +63,13 @@ void FormatChangeMessage(char (&text)[kBattleMessageBytes], int side, std::uint8
     char name[kBattleNameBytes];
     FormatBattleDollName(name, side);
     if (m == 1 || m == -1) {
-        std::snprintf(text, sizeof(text), m > 0 ? "%sの %sが\n上がった！" : "%sの %sが\n下がった！", name,
+        std::snprintf(text, sizeof(text), m > 0 ? "%sの %sが\\n上がった！" : "%sの %sが\\n下がった！", name,
                       TypeName(type));
         return;
     }
     char count[16];
     FormatFullWidthNumber(count, sizeof(count), std::abs(m), 1);
-    std::snprintf(text, sizeof(text), m > 0 ? "%sの %sが\n%s段階 上がった！" : "%sの %sが\n%s段階 下がった！", name,
+    std::snprintf(text, sizeof(text), m > 0 ? "%sの %sが\\n%s段階 上がった！" : "%sの %sが\\n%s段階 下がった！", name,
                   TypeName(type), count);
 }
 
@@ -138,7 +138,7 @@ int RunStatStageChange(std::uint8_t type, std::uint8_t* done, int side, std::int
         char name[kBattleNameBytes];
         FormatBattleDollName(name, side);
         std::snprintf(text, sizeof(text),
-                      work.refused_delta > 0 ? "%sの %sは\nもう 上がらない！" : "%sの %sは\nもう 下がらない！", name,
+                      work.refused_delta > 0 ? "%sの %sは\\nもう 上がらない！" : "%sの %sは\\nもう 下がらない！", name,
                       TypeName(type));
         if (RunBattleMessage(text, &work.run_hold)) return 1;
         work.run_step = kRunDone;
@@ -198,7 +198,7 @@ int ChangeStatStage(std::uint8_t type, int side, std::int8_t delta, int show, in
         return 0;
     case kChangeVeilMessage:
         FormatPlainDollName(name, side);
-        std::snprintf(text, sizeof(text), "%sは 純水のベールで\n能力が 下がらない！", name);
+        std::snprintf(text, sizeof(text), "%sは 純水のベールで\\n能力が 下がらない！", name);
         if (RunBattleMessage(text, &work.change_hold)) return 1;
         work.change_step = kChangeDone;
         return 0;
@@ -212,7 +212,7 @@ int ChangeStatStage(std::uint8_t type, int side, std::int8_t delta, int show, in
         return 1;
     case kChangeAbilityMessage:
         FormatPlainDollName(name, side);
-        std::snprintf(text, sizeof(text), "%sの %sは\n下がらない！", name, TypeName(type));
+        std::snprintf(text, sizeof(text), "%sの %sは\\n下がらない！", name, TypeName(type));
         if (RunBattleMessage(text, &work.change_hold)) return 1;
         work.change_step = kChangeDone;
         return 0;
