@@ -321,6 +321,13 @@ int AccessoryAnim(int side) {
     return RunAccessoryAnim();
 }
 
+// The accessory animation of a side, then a message naming its doll: 1 while it runs.
+int AccessoryAnimThenMessage(int side, const char* format) {
+    if (hit.sub < 2 && AccessoryAnim(side)) return 1;
+    hit.sub = 2;
+    return ShowNamed(format, side);
+}
+
 // 30 frames of blinking: 1 while it runs.
 int Blink(BattleDoll& doll) {
     if (hit.frame < kBlinkFrames) {
@@ -455,19 +462,11 @@ int ApplyDamage(int side) {
         NextHitStep(kHitChoker);
         [[fallthrough]];
     case kHitChoker:
-        if (hit.choker) {
-            if (hit.sub < 2 && AccessoryAnim(other)) return 1;
-            hit.sub = 2;
-            if (ShowNamed("%sは 黒いチョーカーで\\n持ちこたえた！", other)) return 1;
-        }
+        if (hit.choker && AccessoryAnimThenMessage(other, "%sは 黒いチョーカーで\\n持ちこたえた！")) return 1;
         NextHitStep(kHitRing);
         [[fallthrough]];
     case kHitRing:
-        if (hit.ring) {
-            if (hit.sub < 2 && AccessoryAnim(other)) return 1;
-            hit.sub = 2;
-            if (ShowNamed("%sは 黒いリングで\\n持ちこたえた！", other)) return 1;
-        }
+        if (hit.ring && AccessoryAnimThenMessage(other, "%sは 黒いリングで\\n持ちこたえた！")) return 1;
         NextHitStep(kHitFloatingStone);
         [[fallthrough]];
     case kHitFloatingStone:
@@ -479,17 +478,13 @@ int ApplyDamage(int side) {
         NextHitStep(kHitRebelBook);
         [[fallthrough]];
     case kHitRebelBook:
-        if (hit.sub == 0) {
-            if (!(GetHeldItem(target) == 220 && target.ability != 245 && target.ability != 252 && user.ability != 252 &&
-                  mult > 1 && IsDollInPlay(target) && target.hp_lost > 0)) {
-                NextHitStep(kHitThorns);
-                return ApplyDamage(side);
-            }
-            StartAccessoryAnim(other);
-            hit.sub = 1;
+        if (hit.sub == 0 && !(GetHeldItem(target) == 220 && target.ability != 245 && target.ability != 252 &&
+                              user.ability != 252 && mult > 1 && IsDollInPlay(target) && target.hp_lost > 0)) {
+            NextHitStep(kHitThorns);
+            return ApplyDamage(side);
         }
-        if (hit.sub == 1) {
-            if (RunAccessoryAnim()) return 1;
+        if (hit.sub < 2) {
+            if (AccessoryAnim(other)) return 1;
             ConsumeHeldItem(&target);
             hit.sub = 2;
         }
@@ -507,17 +502,13 @@ int ApplyDamage(int side) {
         NextHitStep(kHitThorns);
         [[fallthrough]];
     case kHitThorns:
-        if (hit.sub == 0) {
-            if (!(target.hp_lost > 0 && GetHeldItem(target) == 184 && target.ability != 245 && target.ability != 252 &&
-                  user.ability != 252 && user.ability != 297 && IsDollInPlay(user))) {
-                NextHitStep(kHitBit);
-                return ApplyDamage(side);
-            }
-            StartAccessoryAnim(other);
-            hit.sub = 1;
+        if (hit.sub == 0 && !(target.hp_lost > 0 && GetHeldItem(target) == 184 && target.ability != 245 &&
+                              target.ability != 252 && user.ability != 252 && user.ability != 297 && IsDollInPlay(user))) {
+            NextHitStep(kHitBit);
+            return ApplyDamage(side);
         }
-        if (hit.sub == 1) {
-            if (RunAccessoryAnim()) return 1;
+        if (hit.sub < 2) {
+            if (AccessoryAnim(other)) return 1;
             ConsumeHeldItem(&target);
             DamageDoll(&user, static_cast<std::int16_t>(GetDollMaxHp(user) / 8));
             PlaySe(kSeHit);
