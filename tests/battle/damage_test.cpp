@@ -417,6 +417,16 @@ TEST_F(DamageRule, FixedDamages) {
     }
 }
 
+// The opponent AI estimates against a doll of its choosing: its defence counts, not the other side's.
+TEST_F(DamageRule, GivenTargetIsTheOneHit) {
+    Skill(kHit).Element(kFire).Power(80);
+    Fight(Attacker(), Defender());
+    BattleDoll estimate = DollOf(kOpponent);
+    estimate.stats[2] = 50;
+    EXPECT_EQ(ComputeDamage(&estimate, kPlayer, 100, 0), 72);  // 70.4 + 2
+    EXPECT_EQ(Damage(), 37);
+}
+
 TEST_F(DamageRule, NoDrawsToCompute) {
     Skill(kHit).Element(kFire).Power(80);
     Fight(Attacker(), Defender());
