@@ -1,10 +1,13 @@
 // The battle-rule fixture (see battle_fixture.h).
 #include "battle_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "battle/battle_message.h"
 #include "battle/battle_random.h"
 #include "battle/element_table.h"
+#include "battle/pending_damage_hooks.h"
 #include "data/doll_services.h"
 #include "tools/mkdata/dataset.h"
 
@@ -86,6 +89,8 @@ void BattleRule::FillSide(int side, const SideSpec& spec) {
         DollCore core = EmptyDollCore();
         core.species = species;
         core.accessory = d.held;
+        // Experience that matches the level, so that rewriting the core (an accessory used up) keeps it.
+        core.exp = static_cast<std::uint32_t>(ExpAt(GetSpeciesRecord(species)->growth_curve, d.level));
         std::memcpy(core.skills, d.skills, sizeof(core.skills));
         CopyName31(core.nickname, d.name.c_str());
         PartyDoll& party = s.slots[k].party_doll;
@@ -117,6 +122,10 @@ void BattleRule::GivenParties(const SideSpec& player, const SideSpec& opponent) 
     std::memset(GetFieldState(), 0, sizeof(FieldState));
     SeedBattleRandom(kMasterSeed);
     ClearBattleRandomLog();
+    ClearBattleMessageLog();
+    battle_kind = 1;
+    skill_use_hit = {1, 1.0, 0, 100};
+    ability_state = 1000;
 }
 
 void BattleRule::Given(const SideSpec& player, const SideSpec& opponent) {
@@ -154,3 +163,28 @@ void BattleRule::SetWeather(int weather, bool suppressed) {
 }
 
 void BattleRule::SetTerrain(int terrain) { GetFieldState()->terrain = static_cast<std::uint8_t>(terrain); }
+
+int BattleRule::RunFrames(const std::function<int()>& frame, int* frames) {
+    constexpr int kFrameLimit = 20000;
+    int result = 0;
+    int n = 0;
+    while (n < kFrameLimit) {
+        ++n;
+        result = frame();
+        if (result != 1) break;
+    }
+    EXPECT_LT(n, kFrameLimit) << "the routine never ended";
+    if (frames) *frames = n;
+    return result;
+}
+
+std::vector<std::string> BattleRule::Messages() const {
+    std::vector<std::string> shown;
+    for (int k = 0; k < BattleMessageLogCount(); ++k) shown.emplace_back(BattleMessageLogEntry(k));
+    return shown;
+}
+
+bool BattleRule::Saw(const std::string& text) const {
+    const std::vector<std::string> shown = Messages();
+    return std::find(shown.begin(), shown.end(), text) != shown.end();
+}

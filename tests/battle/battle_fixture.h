@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -117,6 +118,13 @@ class BattleRule : public DataFolderTest {
     void SetTerrain(int terrain);
     // Loads the sample set's element table (Compatibility.csv of the data generator).
     void UseSampleElementTable();
+
+    // Runs a per-frame routine until it stops returning 1 -> its last result; fails the test after
+    // 20000 frames. *frames (when given) gets the number of calls.
+    int RunFrames(const std::function<int()>& frame, int* frames = nullptr);
+    // The battle messages shown to their end since Given, in order, and whether one of them was `text`.
+    std::vector<std::string> Messages() const;
+    bool Saw(const std::string& text) const;
 
   private:
     void FillSide(int side, const SideSpec& spec);

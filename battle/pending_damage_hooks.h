@@ -1,0 +1,47 @@
+// Stand-ins of what damage, stat stages, ailments and held items call in battle pieces still to come:
+// the battle kind and phase queue, the skill-use phase's record of the current hit and its item
+// consumption, the abilities on being damaged, the ability banner, the status, accessory, recovery
+// and faint animations. Each does the least its callers rely on; the real pieces replace them.
+#pragma once
+
+#include <cstdint>
+
+struct BattleDoll;
+
+// 0 wild doll, 1 doll handler, 2 event doll, 3 network battle, 4 replay playback.
+extern std::uint8_t battle_kind;
+// The phase queue: byte 0 the current phase, bytes 1-16 the phases queued after it.
+std::uint8_t* GetPhaseQueue();
+
+// What the skill-use phase stores about the hit in progress, read by the damage step.
+struct SkillUseHit {
+    std::uint8_t first_hit;      // 1 until the first damage application of a skill use ends
+    double multiplier;           // element multiplier of the hit
+    std::uint8_t critical;       // the critical test's result
+    std::int32_t damage_factor;  // random damage factor 86..100
+};
+extern SkillUseHit skill_use_hit;
+
+// The held accessory is removed and remembered in its party slot's consumed-accessory field.
+void ConsumeHeldItem(BattleDoll* doll);
+
+// The shared ability coroutine state and frame counter; 1000 is idle.
+extern std::int32_t ability_state;
+extern std::int32_t ability_frame;
+// Abilities of a doll that lost HP to a hit: draws its one value 0-99 when it starts from state 0.
+int RunDamagedAbility(int side, int critical, double multiplier);
+
+// Ability banner and animations: each reports done at once.
+extern std::int32_t banner_counter[2];
+int RunAbilityBanner(int side, int hold);
+extern std::int32_t ailment_anim_counter[2];
+int RunAilmentAnim(int side, std::uint8_t ailment);
+void StartAccessoryAnim(int side);
+int RunAccessoryAnim();
+extern std::int32_t recovery_side;
+extern std::int32_t recovery_kind;
+extern std::int32_t recovery_counter;
+int RunRecoveryAnim();
+// The faint of the side's doll: its ailments cleared, off the field and out of the battle.
+extern std::int32_t faint_counter[2];
+int FaintAnim(int side);
