@@ -22,6 +22,9 @@ struct Family {
     bool render = false;  // a render image: may be a draw target
     bool alpha = true;    // false: the alpha channel stays 255 for ever
     int root = 0;         // the handle the family was made with (the movie player knows it by this)
+    // Colour form of the whole texture: straight after filter 10, premultiplied otherwise. It belongs to
+    // the family, so every handle cut from it (before or after the filter) reads its pixels the same way.
+    bool straight = false;
     std::vector<int> handles;
 };
 
@@ -29,7 +32,6 @@ struct Family {
 struct Image {
     Family* fam = nullptr;
     int x = 0, y = 0, w = 0, h = 0;
-    bool straight = false;  // colour form: straight after filter 10, premultiplied otherwise
 };
 
 Image* Find(int h);           // a live image, or nullptr

@@ -1,6 +1,7 @@
 // Image operations as single shader passes: the colour-form filters 10 and 9 and the image blends
 // (channel select, screen, hard light); the field's reflections and the title's shine mask use them.
 #include <algorithm>
+#include <cstdlib>
 
 #include "gfx_internal.h"
 
@@ -131,19 +132,21 @@ int KitFilterImage(int h, int type) {
     Image* im = Find(h);
     if (!im || (type != 9 && type != 10)) return -1;
     if (kit::gfx::Recording()) kit::gfx::RecordFilter(h, type);
+    // The form belongs to the family: the filter converts its whole texture, so that every handle cut
+    // from it agrees with the flag.
+    Family* fam = im->fam;
     bool to_straight = type == 10;
-    if (im->straight == to_straight) return 0;  // already in that form
-    im->straight = to_straight;
-    if (!kit::gfx::SendToGl() || im->w == 0) return 0;
+    if (fam->straight == to_straight) return 0;  // already in that form
+    fam->straight = to_straight;
+    if (!kit::gfx::SendToGl() || !fam->tex) return 0;
     kit::gfx::Flush();
     // The pass reads a copy: GL cannot sample the texture it draws into.
-    GLuint src = kit::gfx::CopyToScratch(0, im->fam, im->x, im->y, im->w, im->h);
+    GLuint src = kit::gfx::CopyToScratch(0, fam, 0, 0, fam->w, fam->h);
     kit::gfx::BindTexture(0, src);
     kit::gfx::BindSampler(0, 0);
     kit::gfx::UseProgram(kit::gfx::passes.filter);
     glUniform1i(kit::gfx::passes.filter_mode, type);
-    kit::gfx::DrawPass(kit::gfx::passes.filter, kit::gfx::passes.filter_proj, im->fam, im->x, im->y, im->w, im->h,
-                       0, 0);
+    kit::gfx::DrawPass(kit::gfx::passes.filter, kit::gfx::passes.filter_proj, fam, 0, 0, fam->w, fam->h, 0, 0);
     return 0;
 }
 
@@ -153,9 +156,6 @@ int KitBlendImageRectTo(int base, int x1, int y1, int x2, int y2, int blend, int
     Image* li = Find(blend);
     Image* di = Find(dest);
     if (!bi || !li || !di || (type != 1 && type != 5 && type != 12)) return -1;
-    ratio = std::clamp(ratio, 0, 255);
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
     if (kit::gfx::Recording()) {
         KitDrawRecord r = kit::gfx::NewRecord(KitOp::Blend, base);
         const double args[10] = {double(x1), double(y1), double(x2), double(y2), double(bx),
@@ -166,12 +166,15 @@ int KitBlendImageRectTo(int base, int x1, int y1, int x2, int y2, int blend, int
         r.edge_colour = static_cast<unsigned>(p1 & 0xFF) | static_cast<unsigned>(p2 & 0xFF) << 8 |
                         static_cast<unsigned>(p3 & 0xFF) << 16 | static_cast<unsigned>(p4 & 0xFF) << 24;
         float qx0 = static_cast<float>(dx), qy0 = static_cast<float>(dy);
-        float qx1 = qx0 + static_cast<float>(x2 - x1), qy1 = qy0 + static_cast<float>(y2 - y1);
+        float qx1 = qx0 + static_cast<float>(std::abs(x2 - x1)), qy1 = qy0 + static_cast<float>(std::abs(y2 - y1));
         const float qx[4] = {qx0, qx1, qx1, qx0}, qy[4] = {qy0, qy0, qy1, qy1};
         std::copy(qx, qx + 4, r.qx);
         std::copy(qy, qy + 4, r.qy);
         kit::gfx::Record(std::move(r));
     }
+    ratio = std::clamp(ratio, 0, 255);
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
     if (!kit::gfx::SendToGl()) return 0;
     // The base rectangle inside the base image, then the part of it whose destination lies inside dest.
     int ox = std::max(x1, 0), oy = std::max(y1, 0);
@@ -216,7 +219,7 @@ int KitBlendImageRectTo(int base, int x1, int y1, int x2, int y2, int blend, int
     kit::gfx::UseProgram(p.blend);
     glUniform2i(p.shift, blend_u - base_u, blend_v - base_v);
     glUniform4i(p.blend_rect, rect[0], rect[1], rect[2], rect[3]);
-    glUniform3i(p.forms, bi->straight ? 1 : 0, li->straight ? 1 : 0, di->straight ? 1 : 0);
+    glUniform3i(p.forms, bi->fam->straight ? 1 : 0, li->fam->straight ? 1 : 0, di->fam->straight ? 1 : 0);
     glUniform1i(p.type, type);
     glUniform4i(p.sel, std::clamp(p1, 0, 7), std::clamp(p2, 0, 7), std::clamp(p3, 0, 7), std::clamp(p4, 0, 7));
     glUniform1f(p.ratio, static_cast<float>(ratio) / 255.0f);

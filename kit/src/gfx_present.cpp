@@ -95,7 +95,10 @@ int KitSaveTargetPng(int x1, int y1, int x2, int y2, const char* path, int level
     if (!read) return -1;
     std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::vector<std::uint8_t> pixels;
-    if (t.alpha) {
+    if (t.alpha && t.fam->straight) {
+        // A canvas in straight form already holds what the file holds.
+        pixels.assign(rgba.begin(), rgba.end());
+    } else if (t.alpha) {
         // Straight RGBA: files hold straight colour.
         pixels.resize(n * 4);
         for (std::size_t i = 0; i < n; ++i) {

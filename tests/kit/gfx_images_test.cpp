@@ -2,6 +2,8 @@
 // aliasing sub-images, family deletion, screenshots, the letterboxed window draw and the draw recorder.
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "kit/gfx_test_util.h"
 
@@ -116,6 +118,37 @@ TEST_F(GfxImages, PngOfEveryColourTypeDecodesToPremultipliedRgba) {
     ASSERT_GT(wide, 0);
     EXPECT_EQ(KitGetImageSize(wide, &w, &h), 0);
     EXPECT_EQ(w, 0);
+}
+
+TEST_F(GfxImages, APngClaimingAHugeSizeIsRefusedBeforeItsPixelsAreAllocated) {
+    // Each header claims a size over a cap and holds one tiny row: the load gives a 0 x 0 image that
+    // draws nothing, and the log says why.
+    struct Row {
+        const char* name;
+        int w, h;
+    } rows[] = {
+        {"wide.png", 65536, 1},        // a side over 16384
+        {"tall.png", 1, 20000},        // a side over 16384
+        {"square.png", 9000, 9000},    // sides allowed, 81 million pixels over the 64 million cap
+    };
+    KitSetLogFile(1);
+    for (const Row& row : rows) {
+        Write(row.name, Png(row.w, row.h, 8, 6, {0, 1, 2, 3, 4}));
+        int img = KitLoadImage(row.name);
+        ASSERT_GT(img, 0) << row.name;
+        int w = -1, h = -1;
+        EXPECT_EQ(KitGetImageSize(img, &w, &h), 0);
+        EXPECT_EQ(w, 0) << row.name;
+        EXPECT_EQ(h, 0) << row.name;
+    }
+    KitSetLogFile(0);
+    std::ifstream in(folder_ / "Log.txt", std::ios::binary);
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const Row& row : rows) {
+        std::string line = std::string(row.name) + " could not be decoded (the image is too large: " +
+                           std::to_string(row.w) + " x " + std::to_string(row.h) + ")";
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\nlog:\n" << log;
+    }
 }
 
 TEST_F(GfxImages, GridCellsAreConsecutiveAndCellsOutsideTheSheetFail) {
@@ -320,6 +353,46 @@ TEST_F(GfxImages, RecorderLogsEveryDrawWithItsStateAndRecordOnlySendsNothingToGl
     KitDrawRect(0, 0, 4, 4, 0xFFFFFF, 1);
     EXPECT_EQ(gfxtest::Read(target, 1, 1)[0], 0);
     EXPECT_EQ(KitRecorderTake().back().op, KitOp::Rect);
+}
+
+TEST_F(GfxImages, TheRecorderKeepsArgumentsAsPassed) {
+    Restart(KitRecordMode::RecordOnly);
+    int img = KitCreateRenderImage(4, 4, 1);
+    int wipe = KitCreateRenderImage(4, 4, 1);
+    int dest = KitCreateRenderImage(4, 4, 1);
+    KitRecorderTake();
+    KitDrawImageTransition(1, 2, img, 1, wipe, 300, 0);
+    KitDrawRect(9, 8, 3, 2, 0x102030, 0);
+    KitBlendImageRectTo(img, 3, 4, 1, 0, wipe, 5, 6, dest, 7, 8, 999, 12, 1, 2, 3, 4);
+    KitFillImage(img, 300, -4, 12, 999);
+    auto log = KitRecorderTake();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].op, KitOp::Transition);
+    EXPECT_EQ(log[0].args[2], 300) << "border";
+    EXPECT_EQ(log[0].args[3], 0) << "range";
+    EXPECT_EQ(log[0].aux, wipe);
+    EXPECT_EQ(log[1].op, KitOp::Rect);
+    const double rect[4] = {9, 8, 3, 2};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(log[1].args[k], rect[k]) << "rectangle argument " << k;
+    EXPECT_EQ(log[2].op, KitOp::Blend);
+    const double blend[10] = {3, 4, 1, 0, 5, 6, double(dest), 7, 8, 999};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(log[2].args[k], blend[k]) << "blend argument " << k;
+    EXPECT_EQ(log[3].op, KitOp::Fill);
+    const double fill[4] = {300, -4, 12, 999};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(log[3].args[k], fill[k]) << "fill argument " << k;
+}
+
+TEST_F(GfxImages, AScreenshotOfACanvasKeptStraightHoldsItsColoursOnce) {
+    // (200, 100, 50) at alpha 128 in straight form: the file holds it as it is, not divided again.
+    int canvas = gfxtest::Solid(2, 2, {200, 100, 50, 128});
+    ASSERT_EQ(KitFilterImage(canvas, 10), 0);
+    ASSERT_EQ(KitSetDrawTarget(canvas), 0);
+    ASSERT_EQ(KitSaveTargetPng(0, 0, 2, 2, "straight.png", 6), 0);
+    KitSetDrawTarget(kKitWindowTarget);
+    int back = KitLoadImage("straight.png");
+    ASSERT_GT(back, 0);
+    Px got = gfxtest::Read(back, 1, 1);
+    EXPECT_TRUE(gfxtest::Near(got, {100, 50, 25, 128}, 2)) << "premultiplied on load: " << gfxtest::Str(got);
 }
 
 }  // namespace
