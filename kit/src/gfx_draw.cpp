@@ -140,17 +140,17 @@ int KitClearTarget(const KitRect* r) {
         if (x2 <= x1 || y2 <= y1) return 0;
     }
     kit::gfx::Flush();
-    if (t.window)
-        kit::gfx::BindFramebufferRect(0, t.h, x1, y1, x2 - x1, y2 - y1, true);
-    else
-        kit::gfx::BindFramebufferRect(t.fam->fbo, t.fam->h, t.x + x1, t.y + y1, x2 - x1, y2 - y1, false);
-    kit::gfx::SetAlphaWrite(true);
     // A canvas with alpha clears to transparent whatever the clear colour; the rest to the colour, opaque.
-    if (t.alpha)
-        glClearColor(0, 0, 0, 0);
+    float rgba[4] = {0, 0, 0, 0};
+    if (!t.alpha) {
+        for (int c = 0; c < 3; ++c) rgba[c] = s.clear[c] / 255.0f;
+        rgba[3] = 1.0f;
+    }
+    const bool whole = x1 == 0 && y1 == 0 && x2 == t.w && y2 == t.h;
+    if (t.window)
+        kit::gfx::ClearTargetRect(nullptr, 0, t.h, x1, y1, x2 - x1, y2 - y1, true, rgba, whole);
     else
-        glClearColor(s.clear[0] / 255.0f, s.clear[1] / 255.0f, s.clear[2] / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+        kit::gfx::ClearTargetRect(t.fam, t.fam->fbo, t.fam->h, t.x + x1, t.y + y1, x2 - x1, y2 - y1, false, rgba, whole);
     return 0;
 }
 

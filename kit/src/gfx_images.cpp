@@ -62,6 +62,7 @@ int AddHandle(Family* fam, int h, int x, int y, int w, int hh) {
 void DropFamily(Family* fam) {
     Flush();
     DrawState& s = state();
+    ForgetWaitingClears(fam);
     for (int h : fam->handles) {
         if (s.target == h) s.target = kKitWindowTarget;
         images[static_cast<std::size_t>(h)] = Image{};
@@ -84,10 +85,8 @@ void ClearFamilyRect(Family* fam, int x, int y, int w, int h, float r, float g, 
     if (!fam->tex || w <= 0 || h <= 0) return;
     Flush();
     EnsureFbo(fam);
-    BindFramebufferRect(fam->fbo, fam->h, x, y, w, h, false);
-    SetAlphaWrite(true);
-    glClearColor(r, g, b, a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    const float rgba[4] = {r, g, b, a};
+    ClearTargetRect(fam, fam->fbo, fam->h, x, y, w, h, false, rgba, x == 0 && y == 0 && w == fam->w && h == fam->h);
 }
 
 struct PngRead {
@@ -415,6 +414,7 @@ int GfxUpdateImage(int h, int x, int y, int w, int hh, const std::uint8_t* rgba)
     if (!im || !rgba || w < 1 || hh < 1 || x < 0 || y < 0 || x > im->w - w || y > im->h - hh) return -1;
     if (!im->fam->tex) return -1;
     gfx::Flush();  // draws already made show the old pixels
+    gfx::RunWaitingClears();
     gfx::BindTexture(0, im->fam->tex);
     glTexSubImage2D(GL_TEXTURE_2D, 0, im->x + x, im->y + y, w, hh, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return 0;

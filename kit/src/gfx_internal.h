@@ -87,12 +87,29 @@ struct TargetInfo {
     bool alpha = false;
 };
 TargetInfo CurrentTarget();
+
+// Clears a rectangle of a framebuffer (0: the window, `fam` null) to `rgba` without blending. A clear
+// of a whole target (`whole`) waits until the target is drawn into, read or sampled, and is dropped
+// when an opaque draw covers the whole target first. RunWaitingClears runs every waiting clear (before
+// GL reads or copies pixels, or a swap); ForgetWaitingClears drops those of a family being deleted.
+void ClearTargetRect(const Family* fam, GLuint fbo, int fb_h, int x, int y, int w, int h, bool flip,
+                     const float rgba[4], bool whole);
+void RunWaitingClears();
+void ForgetWaitingClears(const Family* fam);
 void BindFramebufferRect(GLuint fbo, int fb_h_for_flip, int x, int y, int w, int h, bool flip);
 void SetBlendState(int mode);  // 0: no blending (passes); 17, 18, 19
 void SetAlphaWrite(bool on);
 void UseProgram(GLuint p);
+// glUniform2fv / glUniform4fv (n = 2 or 4) of a program, only when the value changed since the last call.
+void SetUniform(GLuint program, GLint loc, int n, const float* v);
 void BindTexture(int unit, GLuint tex);
 void BindSampler(int unit, int sampling);
+
+// A pass over the whole of a family with alpha needs no copy of it: it draws into a spare texture of
+// the family's size (SpareFor: a target-shaped family, or nullptr for a family without alpha, whose
+// alpha must stay 255), and AdoptSpare then swaps the two textures, the old one becoming the spare.
+Family* SpareFor(Family* fam);
+void AdoptSpare(Family* fam, Family* spare);
 
 // Copies a rectangle of a family's texture into scratch texture `slot` (0 or 1) at (0, 0); returns it.
 GLuint CopyToScratch(int slot, Family* fam, int x, int y, int w, int h);

@@ -14,6 +14,7 @@ int KitPresent() {
     if (!c.started || !c.window) return -1;
     if (kit::gfx::Recording()) kit::gfx::Record(kit::gfx::NewRecord(KitOp::Present, 0));
     kit::gfx::Flush();
+    kit::gfx::RunWaitingClears();
     kit::ShowWindowIfHidden();
     SDL_GL_SwapWindow(c.window);
     kit::gfx::InvalidateTarget();  // the window may have been resized
@@ -62,10 +63,8 @@ int KitDrawToWindow(int image, int x1, int y1, int x2, int y2, int sampling) {
         kit::gfx::TargetInfo t = kit::gfx::CurrentTarget();
         if (t.ok) {
             // The letterbox: the whole window in the clear colour, then the buffer over it.
-            kit::gfx::BindFramebufferRect(0, t.h, 0, 0, t.w, t.h, true);
-            kit::gfx::SetAlphaWrite(true);
-            glClearColor(s.clear[0] / 255.0f, s.clear[1] / 255.0f, s.clear[2] / 255.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
+            const float rgba[4] = {s.clear[0] / 255.0f, s.clear[1] / 255.0f, s.clear[2] / 255.0f, 1.0f};
+            kit::gfx::ClearTargetRect(nullptr, 0, t.h, 0, 0, t.w, t.h, true, rgba, true);
             if (x1 != x2 && y1 != y2 && im->w > 0) kit::gfx::AppendQuad(im->fam, q);
             kit::gfx::Flush();
         }

@@ -232,6 +232,61 @@ TEST_F(GfxImages, ClearsRenderImagesAndSubImagesThatAliasTheirParent) {
         }
 }
 
+TEST_F(GfxImages, AClearIsSkippedOnlyWhenAnOpaqueDrawReplacesEveryPixel) {
+    // Each row: a red target is cleared (or filled black), then one draw; the pixels must be as if the
+    // clear had been made at once.
+    int green = gfxtest::Solid(4, 4, {0, 255, 0, 128});  // stored (0, 128, 0, 128)
+    struct Row {
+        const char* what;
+        int x1, y1, x2, y2, trans, mode, opacity;
+        Px corner, far;  // pixels (0, 0) and (3, 3) afterwards
+    } rows[] = {
+        {"opaque over everything", 0, 0, 4, 4, 0, 17, 255, {0, 128, 0, 255}, {0, 128, 0, 255}},
+        {"opaque over a part", 0, 0, 2, 2, 0, 17, 255, {0, 128, 0, 255}, {0, 0, 0, 0}},
+        {"opaque over the left half", 0, 0, 2, 4, 0, 17, 255, {0, 128, 0, 255}, {0, 0, 0, 0}},
+        {"opaque over the top half", 0, 0, 4, 2, 0, 17, 255, {0, 128, 0, 255}, {0, 0, 0, 0}},
+        {"half-transparent over everything", 0, 0, 4, 4, 1, 17, 255, {0, 128, 0, 128}, {0, 128, 0, 128}},
+        {"opaque at half opacity", 0, 0, 4, 4, 0, 17, 128, {0, 64, 0, 128}, {0, 64, 0, 128}},
+        {"opaque and additive", 0, 0, 4, 4, 0, 18, 255, {0, 128, 0, 0}, {0, 128, 0, 0}},
+        {"mirrored over everything", 4, 4, 0, 0, 0, 17, 255, {0, 128, 0, 255}, {0, 128, 0, 255}},
+    };
+    for (const Row& row : rows)
+        for (bool by_fill : {false, true}) {
+            int target = gfxtest::Solid(4, 4, {255, 0, 0, 255});
+            ASSERT_EQ(gfxtest::Read(target, 3, 3), (Px{255, 0, 0, 255}));  // the red is in the texture
+            KitSetDrawTarget(target);
+            if (by_fill) KitFillImage(target, 0, 0, 0, 0);
+            else KitClearTarget();
+            KitSetBlendMode(row.mode, row.opacity);
+            KitDrawImageStretched(row.x1, row.y1, row.x2, row.y2, green, row.trans);
+            KitSetBlendMode(17, 255);
+            EXPECT_TRUE(gfxtest::Near(gfxtest::Read(target, 0, 0), row.corner, 2))
+                << row.what << (by_fill ? " after a fill" : " after a clear") << ": "
+                << gfxtest::Str(gfxtest::Read(target, 0, 0));
+            EXPECT_TRUE(gfxtest::Near(gfxtest::Read(target, 3, 3), row.far, 2))
+                << row.what << (by_fill ? " after a fill" : " after a clear") << ": "
+                << gfxtest::Str(gfxtest::Read(target, 3, 3));
+            KitDeleteImageFamily(target);
+        }
+    // A cleared canvas drawn opaque over all of another target: the canvas's clear still happens.
+    int canvas = gfxtest::Solid(4, 4, {255, 0, 0, 255});
+    int other = gfxtest::Solid(4, 4, {0, 0, 255, 255});
+    ASSERT_EQ(gfxtest::Read(canvas, 3, 3), (Px{255, 0, 0, 255}));
+    KitSetDrawTarget(canvas);
+    KitClearTarget();
+    KitSetDrawTarget(other);
+    KitDrawImage(0, 0, canvas, 0);
+    EXPECT_EQ(gfxtest::Read(other, 2, 2), (Px{0, 0, 0, 255})) << "the canvas was read after its clear";
+    // A cleared canvas read by a pass or a filter.
+    KitSetDrawTarget(canvas);
+    KitFillImage(canvas, 255, 0, 0, 255);
+    ASSERT_EQ(gfxtest::Read(canvas, 3, 3), (Px{255, 0, 0, 255}));
+    KitClearTarget();
+    int white = gfxtest::Solid(4, 4, {255, 255, 255, 255});
+    ASSERT_EQ(KitBlendImagesTo(canvas, white, other, 255, 5), 0);
+    EXPECT_EQ(gfxtest::Read(other, 1, 1), (Px{0, 0, 0, 0})) << "screen of a transparent base stays transparent";
+}
+
 TEST_F(GfxImages, DrawingAnImageIntoItsOwnFamilyReadsACopy) {
     int strip = gfxtest::Canvas(4, 1, {{10, 0, 0, 255}, {20, 0, 0, 255}, {30, 0, 0, 255}, {40, 0, 0, 255}});
     int left = KitSubImage(0, 0, 2, 1, strip);
