@@ -486,6 +486,7 @@ void BM_Frame(benchmark::State& state, const char* name) {
         ms.push_back((WallUs() - t0) / 1000);
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["min_ms"] = Percentile(ms, 0.0);
     state.counters["median_ms"] = Percentile(ms, 0.5);
     state.counters["p95_ms"] = Percentile(ms, 0.95);
     state.counters["main_thread_cpu_ms"] = cpu_us / n / 1000;

@@ -421,9 +421,11 @@ void RunWaitingClearsWhere(Pred run) {
 
 }  // namespace
 
-void RunWaitingClears() {
+void RunWaitingClears(const Family* a, const Family* b, bool window) {
     if (waiting_clears.empty()) return;
-    RunWaitingClearsWhere([](const WaitingClear&) { return true; });
+    RunWaitingClearsWhere([=](const WaitingClear& c) {
+        return (c.fam && (c.fam == a || c.fam == b)) || (window && c.fbo == 0);
+    });
 }
 
 void ClearTargetRect(const Family* fam, GLuint fbo, int fb_h, int x, int y, int w, int h, bool flip,
@@ -679,7 +681,8 @@ void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe
     TargetInfo ti = CurrentTarget();
     if (!ti.ok || OutsideTarget(q, ti)) return;
     Flush();
-    RunWaitingClears();
+    RunWaitingClears(fam, wipe, ti.window);
+    if (ti.fam) RunWaitingClears(ti.fam);
     GLuint tex = fam->tex;
     Quad c = q;
     float im[4] = {img[0], img[1], img[2], img[3]};
@@ -711,7 +714,12 @@ void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe
 }
 
 void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, int h, float u0, float v0) {
-    RunWaitingClears();
+    // The destination's clear, and those of the families whose textures the pass reads.
+    RunWaitingClears(dest);
+    if (!waiting_clears.empty())
+        RunWaitingClearsWhere([](const WaitingClear& c) {
+            return c.fam && (c.fam->tex == cache.tex[0] || c.fam->tex == cache.tex[1]);
+        });
     EnsureFbo(dest);
     BindFramebufferRect(dest->fbo, dest->h, dx, dy, w, h, false);
     const float projection[4] = {2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h), -1.0f, -1.0f};
@@ -742,7 +750,7 @@ void EnsureFbo(Family* fam) {
 }
 
 GLuint CopyToScratch(int slot, Family* fam, int x, int y, int w, int h) {
-    RunWaitingClears();
+    RunWaitingClears(fam);
     EnsureFbo(fam);
     if (gl.scratch_w[slot] < w || gl.scratch_h[slot] < h) {
         int nw = std::max(w, gl.scratch_w[slot]), nh = std::max(h, gl.scratch_h[slot]);
@@ -803,7 +811,7 @@ void AdoptSpare(Family* fam, Family* spare) {
 bool ReadFamilyPixels(Family* fam, int x, int y, int w, int h, std::uint8_t* rgba) {
     if (!gl.ready || !fam->tex) return false;
     Flush();
-    RunWaitingClears();
+    RunWaitingClears(fam);
     EnsureFbo(fam);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fam->fbo);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -814,7 +822,7 @@ bool ReadFamilyPixels(Family* fam, int x, int y, int w, int h, std::uint8_t* rgb
 bool ReadWindowPixels(int x, int y, int w, int h, std::uint8_t* rgba) {
     if (!gl.ready || !core().window) return false;
     Flush();
-    RunWaitingClears();
+    RunWaitingClears(nullptr, nullptr, true);
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(core().window, &ww, &wh);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -414,7 +414,7 @@ int GfxUpdateImage(int h, int x, int y, int w, int hh, const std::uint8_t* rgba)
     if (!im || !rgba || w < 1 || hh < 1 || x < 0 || y < 0 || x > im->w - w || y > im->h - hh) return -1;
     if (!im->fam->tex) return -1;
     gfx::Flush();  // draws already made show the old pixels
-    gfx::RunWaitingClears();
+    gfx::RunWaitingClears(im->fam);
     gfx::BindTexture(0, im->fam->tex);
     glTexSubImage2D(GL_TEXTURE_2D, 0, im->x + x, im->y + y, w, hh, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return 0;

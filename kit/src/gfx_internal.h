@@ -90,11 +90,12 @@ TargetInfo CurrentTarget();
 
 // Clears a rectangle of a framebuffer (0: the window, `fam` null) to `rgba` without blending. A clear
 // of a whole target (`whole`) waits until the target is drawn into, read or sampled, and is dropped
-// when an opaque draw covers the whole target first. RunWaitingClears runs every waiting clear (before
-// GL reads or copies pixels, or a swap); ForgetWaitingClears drops those of a family being deleted.
+// when an opaque draw covers the whole target first. RunWaitingClears runs the waiting clears of
+// families a and b (and of the window), before GL reads, copies or samples their pixels or swaps;
+// ForgetWaitingClears drops those of a family being deleted.
 void ClearTargetRect(const Family* fam, GLuint fbo, int fb_h, int x, int y, int w, int h, bool flip,
                      const float rgba[4], bool whole);
-void RunWaitingClears();
+void RunWaitingClears(const Family* a, const Family* b = nullptr, bool window = false);
 void ForgetWaitingClears(const Family* fam);
 void BindFramebufferRect(GLuint fbo, int fb_h_for_flip, int x, int y, int w, int h, bool flip);
 void SetBlendState(int mode);  // 0: no blending (passes); 17, 18, 19

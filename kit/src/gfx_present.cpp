@@ -14,7 +14,7 @@ int KitPresent() {
     if (!c.started || !c.window) return -1;
     if (kit::gfx::Recording()) kit::gfx::Record(kit::gfx::NewRecord(KitOp::Present, 0));
     kit::gfx::Flush();
-    kit::gfx::RunWaitingClears();
+    kit::gfx::RunWaitingClears(nullptr, nullptr, true);
     kit::ShowWindowIfHidden();
     SDL_GL_SwapWindow(c.window);
     kit::gfx::InvalidateTarget();  // the window may have been resized
