@@ -27,6 +27,7 @@
 #include "app/scenes.h"
 #include "app/settings_screen.h"
 #include "app/title_scene.h"
+#include "bench/bench_repetitions.h"
 #include "gfx_internal.h"
 #include "kit/kit.h"
 #include "kit/test.h"
@@ -355,13 +356,15 @@ bool BuildKitReplay(const RecFrame& f, KitReplay* rep) {
     return true;
 }
 
-void ReplayOp(const KitReplay& rep, const KitDrawRecord& r) {
+// Replays one recorded operation under its recorded draw state; `into` (when not 0) replaces the
+// recorded target.
+void ReplayOp(const KitReplay& rep, const KitDrawRecord& r, int into = 0) {
     const double* a = r.args;
     const int h = rep.Map(r.handle);
     const auto f = [](double v) { return static_cast<float>(v); };
     const auto i = [](double v) { return static_cast<int>(v); };
     if (r.op != KitOp::Target && r.op != KitOp::Present) {
-        const int target = rep.Map(r.target);
+        const int target = into ? into : rep.Map(r.target);
         if (target == -1) return;
         if (KitGetDrawTarget() != target) KitSetDrawTarget(target);
         KitSetBlendMode(r.blend_mode, r.blend_param);
@@ -438,17 +441,22 @@ double WallUs() {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-double Percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
-}
-
-bool StartKit(KitRecordMode mode) {
+// Reads the recorded frame and starts the kit with its images and fonts; false (the benchmark skipped
+// with the reason) when either fails.
+bool OpenReplay(benchmark::State& state, const char* name, KitRecordMode mode, RecFrame* f, KitReplay* rep) {
+    if (!ReadFrame(name, f)) {
+        state.SkipWithError("the recorded frame is missing: run with --record first");
+        return false;
+    }
     KitTestOptions o;
-    o.virtual_clock = false;
+    o.virtual_clock = false;  // KitMicroseconds and the frame times are real time
     o.record = mode;
-    return KitTestBegin(o) == 0 && KitStartup() == 0;
+    if (KitTestBegin(o) != 0 || KitStartup() != 0 || !BuildKitReplay(*f, rep)) {
+        state.SkipWithError("the kit did not start");
+        KitTestEnd();
+        return false;
+    }
+    return true;
 }
 
 struct PassCost {
@@ -461,16 +469,8 @@ std::map<std::string, double> frame_pixels;
 // The whole frame, from its first operation to the end of KitPresent and the rasteriser's last pixel.
 void BM_Frame(benchmark::State& state, const char* name) {
     RecFrame f;
-    if (!ReadFrame(name, &f)) {
-        state.SkipWithError("the recorded frame is missing: run with --record first");
-        return;
-    }
     KitReplay rep;
-    if (!StartKit(KitRecordMode::Off) || !BuildKitReplay(f, &rep)) {
-        state.SkipWithError("the kit did not start");
-        KitTestEnd();
-        return;
-    }
+    if (!OpenReplay(state, name, KitRecordMode::Off, &f, &rep)) return;
     for (int k = 0; k < kWarmUpFrames; ++k) {
         for (const KitDrawRecord& r : f.ops) ReplayOp(rep, r);
         glFinish();
@@ -486,11 +486,11 @@ void BM_Frame(benchmark::State& state, const char* name) {
         ms.push_back((WallUs() - t0) / 1000);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["min_ms"] = Percentile(ms, 0.0);
-    state.counters["median_ms"] = Percentile(ms, 0.5);
-    state.counters["p95_ms"] = Percentile(ms, 0.95);
+    state.counters["min_ms"] = bench::Quantile(ms, 0.0);
+    state.counters["median_ms"] = bench::Quantile(ms, 0.5);
+    state.counters["p95_ms"] = bench::Quantile(ms, 0.95);
     state.counters["main_thread_cpu_ms"] = cpu_us / n / 1000;
-    state.counters["Mpx_blended_per_s"] = FramePixels(f) / (Percentile(ms, 0.5) / 1000) / 1e6;
+    state.counters["Mpx_blended_per_s"] = FramePixels(f) / (bench::Quantile(ms, 0.5) / 1000) / 1e6;
     frame_pixels[name] = FramePixels(f);
     KitTestEnd();
 }
@@ -498,16 +498,8 @@ void BM_Frame(benchmark::State& state, const char* name) {
 // Each operation followed by a wait for the rasteriser: what every pass kind costs in this frame.
 void BM_FramePasses(benchmark::State& state, const char* name) {
     RecFrame f;
-    if (!ReadFrame(name, &f)) {
-        state.SkipWithError("the recorded frame is missing");
-        return;
-    }
     KitReplay rep;
-    if (!StartKit(KitRecordMode::Off) || !BuildKitReplay(f, &rep)) {
-        state.SkipWithError("the kit did not start");
-        KitTestEnd();
-        return;
-    }
+    if (!OpenReplay(state, name, KitRecordMode::Off, &f, &rep)) return;
     std::map<std::string, PassCost> costs;
     for (auto _ : state) {
         for (const KitDrawRecord& r : f.ops) {
@@ -534,16 +526,8 @@ void BM_FramePasses(benchmark::State& state, const char* name) {
 // CPU cost of submitting the frame with the recorder swallowing every draw (no GL).
 void BM_FrameSubmitOnly(benchmark::State& state, const char* name) {
     RecFrame f;
-    if (!ReadFrame(name, &f)) {
-        state.SkipWithError("the recorded frame is missing");
-        return;
-    }
     KitReplay rep;
-    if (!StartKit(KitRecordMode::RecordOnly) || !BuildKitReplay(f, &rep)) {
-        state.SkipWithError("the kit did not start");
-        KitTestEnd();
-        return;
-    }
+    if (!OpenReplay(state, name, KitRecordMode::RecordOnly, &f, &rep)) return;
     for (auto _ : state) {
         for (const KitDrawRecord& r : f.ops) ReplayOp(rep, r);
         benchmark::DoNotOptimize(KitRecorderTake());
@@ -577,41 +561,14 @@ std::vector<KitDrawRecord> SpriteDraws(const RecFrame& f) {
 
 void BM_SpritesKit(benchmark::State& state, const char* name) {
     RecFrame f;
-    if (!ReadFrame(name, &f)) {
-        state.SkipWithError("the recorded frame is missing");
-        return;
-    }
     KitReplay rep;
-    if (!StartKit(KitRecordMode::Off) || !BuildKitReplay(f, &rep)) {
-        state.SkipWithError("the kit did not start");
-        KitTestEnd();
-        return;
-    }
+    if (!OpenReplay(state, name, KitRecordMode::Off, &f, &rep)) return;
     const std::vector<KitDrawRecord> draws = SpriteDraws(f);
     const int target = KitCreateRenderImage(kWindowW, kWindowH, 1);
     auto frame = [&] {
         KitSetDrawTarget(target);
         KitClearTarget();
-        for (const KitDrawRecord& r : draws) {
-            KitSetBlendMode(r.blend_mode, r.blend_param);
-            KitSetSamplingMode(r.sampling);
-            KitSetTint(r.tint[0], r.tint[1], r.tint[2]);
-            const double* a = r.args;
-            const int h = rep.Map(r.handle);
-            const auto fl = [](double v) { return static_cast<float>(v); };
-            switch (r.op) {
-            case KitOp::Image: KitDrawImage(static_cast<int>(a[0]), static_cast<int>(a[1]), h, 1); break;
-            case KitOp::Mirrored: KitDrawImageMirrored(static_cast<int>(a[0]), static_cast<int>(a[1]), h, 1); break;
-            case KitOp::Stretched: KitDrawImageStretchedF(fl(a[0]), fl(a[1]), fl(a[2]), fl(a[3]), h, 1); break;
-            case KitOp::Rotated: KitDrawImageRotatedF(fl(a[0]), fl(a[1]), a[2], a[3], h, 1, r.flip); break;
-            case KitOp::Pivot:
-                KitDrawImagePivotScaledF(fl(a[0]), fl(a[1]), fl(a[2]), fl(a[3]), a[4], a[5], a[6], h, 1, r.flip);
-                break;
-            default:
-                KitDrawRect(static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]),
-                            static_cast<int>(a[3]), r.colour, 1);
-            }
-        }
+        for (const KitDrawRecord& r : draws) ReplayOp(rep, r, target);
         kit::GfxFlush();
         glFinish();
     };
@@ -731,18 +688,6 @@ void BM_SpritesSdl(benchmark::State& state, const char* name) {
     StopSdl(&s);
 }
 
-// Keeps every repetition's time per iteration, so the kit's and SDL's repetitions can be paired.
-class PairReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::vector<double>> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                ms[r.benchmark_name().substr(0, r.benchmark_name().find("/repeats"))].push_back(r.GetAdjustedRealTime());
-    }
-};
-
 }  // namespace
 
 #define VORNHAL_FRAME_BENCHMARKS(frame)                                                                     \
@@ -757,15 +702,10 @@ VORNHAL_FRAME_BENCHMARKS(settings_screen);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--record") == 0) return Record(argv[2]);
-    std::vector<char*> args(argv, argv + argc);
-    static char reps[] = "--benchmark_repetitions=5";
-    args.insert(args.begin() + 1, reps);
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    PairReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Five repetitions of each, the kit's and SDL's interleaved at random, so a pair of repetitions
+    // sees the same load on a shared machine.
+    bench::RepetitionReporter reporter;
+    if (!bench::RunInterleaved(argc, argv, 5, &reporter)) return 1;
 
     std::printf("\nCost of each pass kind (each operation followed by a wait for the rasteriser)\n");
     std::printf("%-16s %-34s %6s %10s %12s %12s\n", "frame", "pass kind", "count", "ms", "Mpixels", "px per ms");
@@ -777,14 +717,14 @@ int main(int argc, char** argv) {
     std::printf("\nSprite draws of each frame, kit / SDL_Renderer, paired by repetition\n");
     std::printf("%-16s %10s %10s %10s %10s\n", "frame", "kit ms", "SDL ms", "min ratio", "median");
     for (const char* frame : kFrameNames) {
-        const std::vector<double>& ours = reporter.ms["BM_SpritesKit/" + std::string(frame)];
-        const std::vector<double>& sdl = reporter.ms["BM_SpritesSdl/" + std::string(frame)];
+        const std::vector<double>& ours = reporter.Of("BM_SpritesKit/" + std::string(frame));
+        const std::vector<double>& sdl = reporter.Of("BM_SpritesSdl/" + std::string(frame));
         std::vector<double> ratios;
         for (std::size_t k = 0; k < std::min(ours.size(), sdl.size()); ++k)
             if (sdl[k] > 0) ratios.push_back(ours[k] / sdl[k]);
         if (ratios.empty()) continue;
-        std::printf("%-16s %10.3f %10.3f %10.3f %10.3f\n", frame, Percentile(ours, 0.5), Percentile(sdl, 0.5),
-                    Percentile(ratios, 0.0), Percentile(ratios, 0.5));
+        std::printf("%-16s %10.3f %10.3f %10.3f %10.3f\n", frame, bench::Quantile(ours, 0.5), bench::Quantile(sdl, 0.5),
+                    bench::Quantile(ratios, 0.0), bench::Quantile(ratios, 0.5));
     }
     benchmark::Shutdown();
     return 0;
