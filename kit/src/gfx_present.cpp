@@ -1,6 +1,7 @@
 // Presenting: the game buffer stretched into the window with letterbox bars, the buffer swap, and
 // screenshots of the current target written as PNG files. Used by the main loop and the screenshot key.
 #include <algorithm>
+#include <cstdlib>
 
 #include "gfx_internal.h"
 #include "kit/file.h"
@@ -28,7 +29,10 @@ int KitDrawToWindow(int image, int x1, int y1, int x2, int y2, int sampling) {
     const kit::gfx::DrawState saved = s;
     kit::gfx::Flush();
     s.target = kKitWindowTarget;
-    s.sampling = sampling ? 1 : 0;
+    // At one texel to one pixel, bilinear sampling reads each texel at its centre: nearest sampling
+    // gives the same pixels for less work.
+    const bool one_to_one = std::abs(x2 - x1) == im->w && std::abs(y2 - y1) == im->h;
+    s.sampling = sampling && !one_to_one ? 1 : 0;
     s.blend_mode = 17;
     s.opacity = 255;
     kit::gfx::InvalidateTarget();

@@ -357,6 +357,14 @@ TEST_F(GfxImages, TheGameBufferIsStretchedIntoTheWindowBetweenLetterboxBars) {
     Px mid = gfxtest::Read(kKitWindowTarget, 479, 360);
     EXPECT_GT(mid[0], 10);
     EXPECT_LT(mid[0], 200);
+    // Bilinear at one texel to one pixel shows every texel as it is.
+    std::vector<Px> labelled;
+    for (int k = 0; k < 12; ++k) labelled.push_back({20 * k, 255 - 20 * k, 7 * k, 255});
+    int small = gfxtest::Canvas(4, 3, labelled, 0);
+    ASSERT_EQ(KitDrawToWindow(small, 100, 200, 104, 203, 1), 0);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(gfxtest::Read(kKitWindowTarget, 100 + k % 4, 200 + k / 4), labelled[static_cast<std::size_t>(k)])
+            << "texel " << k;
     EXPECT_EQ(KitPresent(), 0);
 }
 
