@@ -89,6 +89,22 @@ TEST_F(GfxPasses, BlendRectangleReadsFromItsOffsetsAndWritesIntoDest) {
     EXPECT_EQ(gfxtest::Read(dest, 1, 3), (Px{7, 7, 7, 255})) << "outside the rectangle";
     ASSERT_EQ(KitBlendImageRectTo(base, 0, 0, 1, 1, light, 0, 0, dest, 0, 0, 255, 5), 0);
     EXPECT_EQ(gfxtest::Read(dest, 0, 0), (Px{255, 255, 255, 255}));
+
+    // In place, from one part of the base into another: only the written rectangle changes.
+    int grey = gfxtest::Canvas(4, 4, std::vector<Px>(16, Px{100, 100, 100, 255}));
+    ASSERT_EQ(KitBlendImageRectTo(grey, 1, 1, 3, 2, light, 0, 0, grey, 0, 2, 255, 5), 0);
+    EXPECT_EQ(gfxtest::Read(grey, 0, 2), (Px{255, 255, 255, 255})) << "grey screened with white";
+    EXPECT_EQ(gfxtest::Read(grey, 1, 2), (Px{100, 100, 100, 255})) << "grey screened with black";
+    for (Px p : gfxtest::ReadAll(grey, 4, 2)) EXPECT_EQ(p, (Px{100, 100, 100, 255})) << "rows above it";
+    EXPECT_EQ(gfxtest::Read(grey, 3, 3), (Px{100, 100, 100, 255}));
+    EXPECT_EQ(gfxtest::Read(grey, 2, 2), (Px{100, 100, 100, 255}));
+    // In place over a part of the image, at the same place.
+    int part = gfxtest::Canvas(4, 4, std::vector<Px>(16, Px{100, 100, 100, 255}));
+    ASSERT_EQ(KitBlendImageRectTo(part, 1, 1, 3, 2, light, 0, 0, part, 1, 1, 255, 5), 0);
+    auto after = gfxtest::ReadAll(part, 4, 4);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(after[static_cast<std::size_t>(i)], (i == 5 ? Px{255, 255, 255, 255} : Px{100, 100, 100, 255}))
+            << "pixel " << i % 4 << "," << i / 4;
 }
 
 TEST_F(GfxPasses, TransitionCoverageFollowsTheWipeFormula) {
