@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/bench_repetitions.h"
 #include "kit/kit.h"
 #include "kit/test.h"
 #include "kit_internal.h"
@@ -324,27 +324,6 @@ void BM_Sdl(benchmark::State& state, char workload) {
     StopSdl(&s);
 }
 
-// Keeps the real time per iteration of every repetition, for the ratio table (medians: the machine is
-// shared, so repetitions of ours and SDL's are interleaved and the median taken).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::vector<double>> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            ms[r.run_name.function_name].push_back(r.GetAdjustedRealTime());  // milliseconds here
-        }
-    }
-    double Median(const std::string& name) const {
-        auto it = ms.find(name);
-        if (it == ms.end() || it->second.empty()) return -1;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-};
-
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_Ours, a_2000_rotated_additive, 'a')->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -356,26 +335,18 @@ BENCHMARK_CAPTURE(BM_Sdl, c_mixed_state_changes, 'c')->Unit(benchmark::kMillisec
 BENCHMARK(BM_OursSubmitA)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 int main(int argc, char** argv) {
-    // Defaults: seven repetitions of each workload, ours and SDL's interleaved at random.
-    std::vector<char*> args(argv, argv + argc);
-    static char reps[] = "--benchmark_repetitions=7";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, {reps, interleave});
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Seven repetitions of each workload, ours and SDL's interleaved at random; medians compared.
+    bench::RepetitionReporter reporter;
+    if (!bench::RunInterleaved(argc, argv, 7, &reporter)) return 1;
     std::printf("\nSDL_Renderer backend: %s\n", sdl_driver.c_str());
     std::printf("%-28s %12s %12s %8s\n", "workload", "ours ms", "SDL ms", "ratio");
     for (const char* w : {"a_2000_rotated_additive", "b_20_fullscreen_stretched", "c_mixed_state_changes"}) {
-        double ours = reporter.Median(std::string("BM_Ours/") + w);
-        double sdl = reporter.Median(std::string("BM_Sdl/") + w);
+        double ours = bench::Quantile(reporter.Of(std::string("BM_Ours/") + w), 0.5);
+        double sdl = bench::Quantile(reporter.Of(std::string("BM_Sdl/") + w), 0.5);
         if (ours <= 0 || sdl <= 0) continue;
         std::printf("%-28s %12.3f %12.3f %8.3f\n", w, ours, sdl, ours / sdl);
     }
-    double submit = reporter.Median("BM_OursSubmitA");
+    double submit = bench::Quantile(reporter.Of("BM_OursSubmitA"), 0.5);
     if (submit > 0)
         std::printf("CPU submission of workload (a), ours: %.3f ms per frame (clear %.3f, the kit's draw calls %.3f, "
                     "batch flush into the GL driver %.3f, of it CPU time of this thread %.3f)\n",

@@ -47,6 +47,13 @@ long MemTell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(s
 
 const ov_callbacks kMemoryCallbacks = {MemRead, MemSeek, nullptr, MemTell};
 
+std::string VorbisLayoutError(const vorbis_info* info) {
+    if (!info) return "unsupported Ogg Vorbis format";
+    return "unsupported Ogg Vorbis format (" + std::to_string(info->channels) + " channels at " +
+           std::to_string(info->rate) + " Hz; 1-" + std::to_string(kMaxVorbisChannels) + " channels at " +
+           std::to_string(kMinSoundRate) + "-" + std::to_string(kMaxSoundRate) + " Hz are played)";
+}
+
 }  // namespace
 
 SoundFormat DetectSoundFormat(const std::uint8_t* p, std::size_t n) {
@@ -100,7 +107,7 @@ bool DecodeWav(const std::uint8_t* p, std::size_t n, SoundClip* out, std::string
         *error = have_fmt ? "the WAV file has no data chunk" : "the WAV file has no format chunk";
         return false;
     }
-    if (channels < 1 || channels > 2 || (bits != 8 && bits != 16) || rate < 1000 || rate > 384000) {
+    if (channels < 1 || channels > 2 || (bits != 8 && bits != 16) || rate < kMinSoundRate || rate > kMaxSoundRate) {
         *error = "unsupported WAV format (PCM 8 or 16 bit, mono or stereo, 1,000-384,000 Hz)";
         return false;
     }
@@ -133,9 +140,9 @@ bool DecodeOggVorbis(const std::uint8_t* p, std::size_t n, SoundClip* out, std::
         return false;
     }
     vorbis_info* info = ov_info(&vf, -1);
-    if (!info || info->channels < 1 || info->rate < 1000 || info->rate > 384000) {
+    if (!info || !VorbisLayoutIsSane(info->channels, info->rate)) {
+        *error = VorbisLayoutError(info);
         ov_clear(&vf);
-        *error = "unsupported Ogg Vorbis format";
         return false;
     }
     const int channels = std::min(info->channels, 2);
@@ -204,8 +211,12 @@ bool VorbisStream::Open(std::shared_ptr<const std::vector<std::uint8_t>> bytes, 
     impl_->open = true;
     vorbis_info* info = ov_info(&impl_->vf, -1);
     ogg_int64_t total = ov_pcm_total(&impl_->vf, -1);
-    if (!info || info->channels < 1 || info->rate < 1000 || info->rate > 384000 || total < 0 || total > INT32_MAX / 2) {
-        *error = "unsupported Ogg Vorbis format";
+    if (!info || !VorbisLayoutIsSane(info->channels, info->rate)) {
+        *error = VorbisLayoutError(info);
+        return false;
+    }
+    if (total < 0 || total > INT32_MAX / 2) {
+        *error = "unsupported Ogg Vorbis length";
         return false;
     }
     impl_->rate = static_cast<int>(info->rate);

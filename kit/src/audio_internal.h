@@ -14,6 +14,14 @@ namespace kit {
 
 constexpr int kDeviceRate = 44100;
 
+// Sane limits of a sound read from a file's header: rates the resampler takes, and no more channels
+// than the surround layouts (8), so a crafted header cannot make a decoder set up huge buffers.
+constexpr long kMinSoundRate = 1000, kMaxSoundRate = 384000;
+constexpr int kMaxVorbisChannels = 8;
+inline bool VorbisLayoutIsSane(int channels, long rate) {
+    return channels >= 1 && channels <= kMaxVorbisChannels && rate >= kMinSoundRate && rate <= kMaxSoundRate;
+}
+
 // A whole sound decoded into memory: interleaved float samples, one or two channels.
 struct SoundClip {
     int rate = 0;

@@ -129,10 +129,11 @@ struct Gl {
         GLint loc;
         float v[4];
     };
-    static constexpr int kUniforms = 16;
+    static constexpr int kUniforms = 64;
     UniformEntry uniforms[kUniforms] = {};
     int uniforms_used = 0;
     int scratch_w[2] = {0, 0}, scratch_h[2] = {0, 0};
+    std::vector<std::unique_ptr<Family>> spares;  // see SpareFor
 };
 
 Gl gl;
@@ -143,6 +144,18 @@ std::vector<KitDrawRecord> record_log;
 bool target_dirty = true;
 TargetInfo target_info;
 int gl_draw_calls = 0;  // GL draw calls since start-up (tests check batching with it)
+
+// Whole-target clears wait until something draws into, reads or samples their target: an opaque draw
+// that covers the whole target makes the clear unnecessary (the game clears its buffer every frame and
+// then draws an opaque background over all of it). A few targets can have one waiting at a time.
+struct WaitingClear {
+    GLuint fbo = 0;           // 0: the window
+    const Family* fam = nullptr;
+    int fb_h = 0, x = 0, y = 0, w = 0, h = 0;
+    bool flip = false;
+    float rgba[4] = {0, 0, 0, 0};
+};
+std::vector<WaitingClear> waiting_clears;
 
 GLuint Compile(GLenum type, const std::string& src) {
     GLuint s = glCreateShader(type);
@@ -386,6 +399,65 @@ void BindFramebufferRect(GLuint fbo, int fb_h, int x, int y, int w, int h, bool 
 
 void InvalidateTarget() { target_dirty = true; }
 
+namespace {
+
+void RunClear(const WaitingClear& c) {
+    BindFramebufferRect(c.fbo, c.fb_h, c.x, c.y, c.w, c.h, c.flip);
+    SetAlphaWrite(true);
+    glClearColor(c.rgba[0], c.rgba[1], c.rgba[2], c.rgba[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Runs the waiting clears that `keep_waiting` does not hold back, oldest first.
+template <class Pred>
+void RunWaitingClearsWhere(Pred run) {
+    std::vector<WaitingClear> rest;
+    for (const WaitingClear& c : waiting_clears) {
+        if (run(c)) RunClear(c);
+        else rest.push_back(c);
+    }
+    waiting_clears.swap(rest);
+}
+
+}  // namespace
+
+void RunWaitingClears(const Family* a, const Family* b, bool window) {
+    if (waiting_clears.empty()) return;
+    RunWaitingClearsWhere([=](const WaitingClear& c) {
+        return (c.fam && (c.fam == a || c.fam == b)) || (window && c.fbo == 0);
+    });
+}
+
+void ClearTargetRect(const Family* fam, GLuint fbo, int fb_h, int x, int y, int w, int h, bool flip,
+                     const float rgba[4], bool whole) {
+    const auto same_fbo = [fbo](const WaitingClear& c) { return c.fbo == fbo; };
+    if (!whole) {
+        RunWaitingClearsWhere(same_fbo);
+        RunClear({fbo, fam, fb_h, x, y, w, h, flip, {rgba[0], rgba[1], rgba[2], rgba[3]}});
+        return;
+    }
+    // A clear of the same rectangle replaces a waiting one; other waiting clears of that framebuffer
+    // (of other rectangles) run first, so their order holds.
+    const auto same_rect = [&](const WaitingClear& c) {
+        return c.fbo == fbo && c.x == x && c.y == y && c.w == w && c.h == h;
+    };
+    waiting_clears.erase(std::remove_if(waiting_clears.begin(), waiting_clears.end(), same_rect),
+                         waiting_clears.end());
+    RunWaitingClearsWhere(same_fbo);
+    constexpr std::size_t kMaxWaiting = 8;
+    if (waiting_clears.size() == kMaxWaiting) {
+        RunClear(waiting_clears.front());
+        waiting_clears.erase(waiting_clears.begin());
+    }
+    waiting_clears.push_back({fbo, fam, fb_h, x, y, w, h, flip, {rgba[0], rgba[1], rgba[2], rgba[3]}});
+}
+
+void ForgetWaitingClears(const Family* fam) {
+    waiting_clears.erase(std::remove_if(waiting_clears.begin(), waiting_clears.end(),
+                                        [fam](const WaitingClear& c) { return c.fam == fam; }),
+                         waiting_clears.end());
+}
+
 void ForgetFamilyInGl(GLuint tex, GLuint fbo) {
     for (int i = 0; i < 2; ++i)
         if (cache.tex[i] == tex) cache.tex[i] = ~0u;
@@ -447,6 +519,10 @@ void DrawBatchWith(GLuint program, GLint proj, GLint texel) {
     if (!t.ok || batch.v.empty()) {
         batch.v.clear();
         return;
+    }
+    if (!waiting_clears.empty()) {
+        const GLuint fbo = t.window ? 0 : t.fam->fbo, tex = batch.tex;
+        RunWaitingClearsWhere([fbo, tex](const WaitingClear& c) { return c.fbo == fbo || (c.fam && c.fam->tex == tex); });
     }
     BindTarget(t, program, proj);
     BindTexture(0, batch.tex ? batch.tex : gl.white);
@@ -518,6 +594,16 @@ GLuint MoveOntoScratch(Family* fam, Quad* q) {
     return scratch;
 }
 
+// An axis-aligned quad over the whole target that replaces every pixel: drawn opaque (or a solid
+// rectangle) in mode 17 at full opacity.
+bool CoversTargetOpaquely(const Quad& q, const TargetInfo& t) {
+    if (q.trans && !q.solid) return false;
+    if (!q.no_tint && (draw_state.blend_mode != 17 || draw_state.opacity != 255)) return false;
+    if (q.qx[0] != q.qx[3] || q.qx[1] != q.qx[2] || q.qy[0] != q.qy[1] || q.qy[2] != q.qy[3]) return false;
+    return std::min(q.qx[0], q.qx[1]) <= 0 && std::max(q.qx[0], q.qx[1]) >= t.w && std::min(q.qy[0], q.qy[2]) <= 0 &&
+           std::max(q.qy[0], q.qy[2]) >= t.h;
+}
+
 bool OutsideTarget(const Quad& q, const TargetInfo& t) {
     double x0 = std::min({q.qx[0], q.qx[1], q.qx[2], q.qx[3]});
     double x1 = std::max({q.qx[0], q.qx[1], q.qx[2], q.qx[3]});
@@ -541,6 +627,15 @@ void AppendQuad(Family* fam, const Quad& q) {
     if (!t.ok || OutsideTarget(q, t)) return;
     int sampling = draw_state.sampling;
     int mode = draw_state.blend_mode;
+    if (!waiting_clears.empty() && CoversTargetOpaquely(q, t) && (q.solid || fam != t.fam)) {
+        const GLuint fbo = t.window ? 0 : t.fam->fbo;
+        waiting_clears.erase(std::remove_if(waiting_clears.begin(), waiting_clears.end(),
+                                            [&](const WaitingClear& c) {
+                                                return c.fbo == fbo && c.x == t.x && c.y == t.y && c.w == t.w &&
+                                                       c.h == t.h;
+                                            }),
+                             waiting_clears.end());
+    }
     if (q.solid) {
         // Solid rectangles sample nothing, so they join a batch of any texture and sampling.
         if (!batch.v.empty() && batch.blend != mode) Flush();
@@ -586,6 +681,8 @@ void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe
     TargetInfo ti = CurrentTarget();
     if (!ti.ok || OutsideTarget(q, ti)) return;
     Flush();
+    RunWaitingClears(fam, wipe, ti.window);
+    if (ti.fam) RunWaitingClears(ti.fam);
     GLuint tex = fam->tex;
     Quad c = q;
     float im[4] = {img[0], img[1], img[2], img[3]};
@@ -617,10 +714,17 @@ void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe
 }
 
 void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, int h, float u0, float v0) {
+    // The destination's clear, and those of the families whose textures the pass reads.
+    RunWaitingClears(dest);
+    if (!waiting_clears.empty())
+        RunWaitingClearsWhere([](const WaitingClear& c) {
+            return c.fam && (c.fam->tex == cache.tex[0] || c.fam->tex == cache.tex[1]);
+        });
     EnsureFbo(dest);
     BindFramebufferRect(dest->fbo, dest->h, dx, dy, w, h, false);
+    const float projection[4] = {2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h), -1.0f, -1.0f};
+    SetUniform(program, proj, 4, projection);
     UseProgram(program);
-    glUniform4f(proj, 2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h), -1.0f, -1.0f);
     SetBlendState(0);
     SetAlphaWrite(dest->alpha);
     Vertex v[4] = {};
@@ -646,6 +750,7 @@ void EnsureFbo(Family* fam) {
 }
 
 GLuint CopyToScratch(int slot, Family* fam, int x, int y, int w, int h) {
+    RunWaitingClears(fam);
     EnsureFbo(fam);
     if (gl.scratch_w[slot] < w || gl.scratch_h[slot] < h) {
         int nw = std::max(w, gl.scratch_w[slot]), nh = std::max(h, gl.scratch_h[slot]);
@@ -671,9 +776,42 @@ GLuint CopyToScratch(int slot, Family* fam, int x, int y, int w, int h) {
     return gl.scratch_tex[slot];
 }
 
+Family* SpareFor(Family* fam) {
+    if (!fam->alpha || !fam->tex) return nullptr;
+    for (auto& s : gl.spares)
+        if (s->w == fam->w && s->h == fam->h) return s.get();
+    // A few sizes are in use at a time (the game's canvases); the oldest spare makes room.
+    constexpr std::size_t kMaxSpares = 4;
+    if (gl.spares.size() == kMaxSpares) {
+        Family* old = gl.spares.front().get();
+        ForgetFamilyInGl(old->tex, old->fbo);
+        glDeleteFramebuffers(1, &old->fbo);
+        glDeleteTextures(1, &old->tex);
+        gl.spares.erase(gl.spares.begin());
+    }
+    auto spare = std::make_unique<Family>();
+    spare->w = fam->w;
+    spare->h = fam->h;
+    spare->render = true;
+    glGenTextures(1, &spare->tex);
+    BindTexture(0, spare->tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, spare->w, spare->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    EnsureFbo(spare.get());
+    gl.spares.push_back(std::move(spare));
+    return gl.spares.back().get();
+}
+
+void AdoptSpare(Family* fam, Family* spare) {
+    std::swap(fam->tex, spare->tex);
+    std::swap(fam->fbo, spare->fbo);
+    InvalidateTarget();
+}
+
 bool ReadFamilyPixels(Family* fam, int x, int y, int w, int h, std::uint8_t* rgba) {
     if (!gl.ready || !fam->tex) return false;
     Flush();
+    RunWaitingClears(fam);
     EnsureFbo(fam);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fam->fbo);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -684,6 +822,7 @@ bool ReadFamilyPixels(Family* fam, int x, int y, int w, int h, std::uint8_t* rgb
 bool ReadWindowPixels(int x, int y, int w, int h, std::uint8_t* rgba) {
     if (!gl.ready || !core().window) return false;
     Flush();
+    RunWaitingClears(nullptr, nullptr, true);
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(core().window, &ww, &wh);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -720,6 +859,7 @@ void Record(KitDrawRecord r) {
 
 void ShutdownCore() {
     Flush();
+    waiting_clears.clear();
     if (gl.ready) {
         PassesShutdown();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -733,6 +873,10 @@ void ShutdownCore() {
         for (int i = 0; i < 2; ++i) {
             if (gl.scratch_tex[i]) glDeleteTextures(1, &gl.scratch_tex[i]);
             if (gl.scratch_fbo[i]) glDeleteFramebuffers(1, &gl.scratch_fbo[i]);
+        }
+        for (auto& spare : gl.spares) {
+            glDeleteFramebuffers(1, &spare->fbo);
+            glDeleteTextures(1, &spare->tex);
         }
     }
     gl = Gl{};

@@ -140,17 +140,17 @@ int KitClearTarget(const KitRect* r) {
         if (x2 <= x1 || y2 <= y1) return 0;
     }
     kit::gfx::Flush();
-    if (t.window)
-        kit::gfx::BindFramebufferRect(0, t.h, x1, y1, x2 - x1, y2 - y1, true);
-    else
-        kit::gfx::BindFramebufferRect(t.fam->fbo, t.fam->h, t.x + x1, t.y + y1, x2 - x1, y2 - y1, false);
-    kit::gfx::SetAlphaWrite(true);
     // A canvas with alpha clears to transparent whatever the clear colour; the rest to the colour, opaque.
-    if (t.alpha)
-        glClearColor(0, 0, 0, 0);
+    float rgba[4] = {0, 0, 0, 0};
+    if (!t.alpha) {
+        for (int c = 0; c < 3; ++c) rgba[c] = s.clear[c] / 255.0f;
+        rgba[3] = 1.0f;
+    }
+    const bool whole = x1 == 0 && y1 == 0 && x2 == t.w && y2 == t.h;
+    if (t.window)
+        kit::gfx::ClearTargetRect(nullptr, 0, t.h, x1, y1, x2 - x1, y2 - y1, true, rgba, whole);
     else
-        glClearColor(s.clear[0] / 255.0f, s.clear[1] / 255.0f, s.clear[2] / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+        kit::gfx::ClearTargetRect(t.fam, t.fam->fbo, t.fam->h, t.x + x1, t.y + y1, x2 - x1, y2 - y1, false, rgba, whole);
     return 0;
 }
 
@@ -281,6 +281,7 @@ int KitDrawImageQuadF(float x1, float y1, float x2, float y2, float x3, float y3
 }
 
 int KitDrawRect(int x1, int y1, int x2, int y2, unsigned colour, int fill) {
+    const int passed[4] = {x1, y1, x2, y2};  // the recorder keeps the corners as the caller gave them
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     Quad q;
@@ -296,10 +297,7 @@ int KitDrawRect(int x1, int y1, int x2, int y2, unsigned colour, int fill) {
     SetCorners(q, x1, y1, x2, y1, x2, y2, x1, y2);
     if (kit::gfx::Recording()) {
         KitDrawRecord rec = kit::gfx::NewRecord(KitOp::Rect, 0);
-        rec.args[0] = x1;
-        rec.args[1] = y1;
-        rec.args[2] = x2;
-        rec.args[3] = y2;
+        for (int k = 0; k < 4; ++k) rec.args[k] = passed[k];
         rec.args[4] = fill;
         for (int k = 0; k < 4; ++k) {
             rec.qx[k] = static_cast<float>(q.qx[k]);
@@ -327,13 +325,13 @@ int KitDrawImageTransition(int x, int y, int h, int trans, int wipe, int border,
     Image* im = Find(h);
     Image* wi = Find(wipe);
     if (!im || !wi) return -1;
-    border = std::clamp(border, 0, 255);
-    range = std::clamp(range, 1, 255);
     Quad q = ImageQuad(*im, trans != 0, false);
     SetCorners(q, x, y, x + im->w, y, x + im->w, y + im->h, x, y + im->h);
     if (kit::gfx::Recording())
         RecordDraw(KitOp::Transition, h, q, {double(x), double(y), double(border), double(range)}, trans != 0, false,
                    wipe);
+    border = std::clamp(border, 0, 255);
+    range = std::clamp(range, 1, 255);
     // Border 255 hides every pixel; an empty image or wipe draws nothing.
     if (border >= 255 || im->w == 0 || wi->w == 0 || kit::gfx::state().opacity == 0) return 0;
     double t = border * (255.0 + range) / 255.0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdio>
 #include <new>
 #include <cstring>
 
@@ -46,14 +47,13 @@ Family* NewFamily(int w, int h, const std::uint8_t* rgba) {
     return families.back().get();
 }
 
-int AddHandle(Family* fam, int h, int x, int y, int w, int hh, bool straight) {
+int AddHandle(Family* fam, int h, int x, int y, int w, int hh) {
     Image& im = Slot(h);
     im.fam = fam;
     im.x = x;
     im.y = y;
     im.w = w;
     im.h = hh;
-    im.straight = straight;
     fam->handles.push_back(h);
     if (!fam->root) fam->root = h;
     return h;
@@ -62,6 +62,7 @@ int AddHandle(Family* fam, int h, int x, int y, int w, int hh, bool straight) {
 void DropFamily(Family* fam) {
     Flush();
     DrawState& s = state();
+    ForgetWaitingClears(fam);
     for (int h : fam->handles) {
         if (s.target == h) s.target = kKitWindowTarget;
         images[static_cast<std::size_t>(h)] = Image{};
@@ -84,10 +85,8 @@ void ClearFamilyRect(Family* fam, int x, int y, int w, int h, float r, float g, 
     if (!fam->tex || w <= 0 || h <= 0) return;
     Flush();
     EnsureFbo(fam);
-    BindFramebufferRect(fam->fbo, fam->h, x, y, w, h, false);
-    SetAlphaWrite(true);
-    glClearColor(r, g, b, a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    const float rgba[4] = {r, g, b, a};
+    ClearTargetRect(fam, fam->fbo, fam->h, x, y, w, h, false, rgba, x == 0 && y == 0 && w == fam->w && h == fam->h);
 }
 
 struct PngRead {
@@ -118,12 +117,19 @@ void PngReadBytes(png_structp png, png_bytep out, png_size_t len) {
 bool DecodeInto(png_structp png, png_infop info, PngRead* d) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, d, PngReadBytes);
-    png_set_user_limits(png, static_cast<png_uint_32>(d->max_side), static_cast<png_uint_32>(d->max_side));
+    // The size is checked here, with one message for every cap, rather than by libpng's own limits.
+    png_set_user_limits(png, 0x7FFFFFFFu, 0x7FFFFFFFu);
     png_read_info(png, info);
     int depth = 0, ctype = 0;
     png_get_IHDR(png, info, &d->w, &d->h, &depth, &ctype, nullptr, nullptr, nullptr);
     // A tiny file may declare a huge image: refuse before allocating its pixels.
-    if (static_cast<std::uint64_t>(d->w) * d->h > kMaxLoadedPixels) png_error(png, "the image is too large");
+    if (d->w > static_cast<png_uint_32>(d->max_side) || d->h > static_cast<png_uint_32>(d->max_side) ||
+        static_cast<std::uint64_t>(d->w) * d->h > kMaxLoadedPixels) {
+        char what[96];
+        std::snprintf(what, sizeof(what), "the image is too large: %u x %u", static_cast<unsigned>(d->w),
+                      static_cast<unsigned>(d->h));
+        png_error(png, what);
+    }
     bool has_trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (depth == 16) png_set_strip_16(png);
     if (ctype == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -289,7 +295,7 @@ int KitLoadImage(const char* path, int) {
     if (movie) return kit::MovieOpenAsImage(path);
     if (!fam) return -1;
     int h = kit::NewHandles(kit::HandleKind::Image, 1);
-    return kit::gfx::AddHandle(fam, h, 0, 0, fam->w, fam->h, false);
+    return kit::gfx::AddHandle(fam, h, 0, 0, fam->w, fam->h);
 }
 
 int KitLoadImageOpt(const char* path) { return KitLoadImage(path, 0); }
@@ -308,7 +314,7 @@ int KitLoadImageGrid(const char* path, int count, int across, int down, int w, i
     for (int k = 0; k < count; ++k) {
         long long x = static_cast<long long>(k % across) * w, y = static_cast<long long>(k / across) * h;
         if (x + w <= fam->w && y + h <= fam->h) {
-            handles[k] = kit::gfx::AddHandle(fam, first + k, static_cast<int>(x), static_cast<int>(y), w, h, false);
+            handles[k] = kit::gfx::AddHandle(fam, first + k, static_cast<int>(x), static_cast<int>(y), w, h);
         } else {
             handles[k] = -1;
             kit::ForgetHandle(first + k);
@@ -330,7 +336,7 @@ int KitCreateRenderImage(int w, int h, int alpha) {
     fam->alpha = alpha != 0;
     kit::gfx::ClearFamilyRect(fam, 0, 0, w, h, 0, 0, 0, fam->alpha ? 0.0f : 1.0f);
     int hnd = kit::NewHandles(kit::HandleKind::Image, 1);
-    return kit::gfx::AddHandle(fam, hnd, 0, 0, w, h, false);
+    return kit::gfx::AddHandle(fam, hnd, 0, 0, w, h);
 }
 
 int KitSubImage(int x, int y, int w, int h, int src) {
@@ -338,7 +344,7 @@ int KitSubImage(int x, int y, int w, int h, int src) {
     if (!im || w < 1 || h < 1 || x < 0 || y < 0 || x > im->w - w || y > im->h - h) return -1;
     Image parent = *im;  // the table may grow below
     int hnd = kit::NewHandles(kit::HandleKind::Image, 1);
-    return kit::gfx::AddHandle(parent.fam, hnd, parent.x + x, parent.y + y, w, h, parent.straight);
+    return kit::gfx::AddHandle(parent.fam, hnd, parent.x + x, parent.y + y, w, h);
 }
 
 int KitGetImageSize(int h, int* w, int* hh) {
@@ -363,10 +369,6 @@ int KitDeleteImageFamily(int h) {
 int KitFillImage(int h, int r, int g, int b, int a) {
     Image* im = Find(h);
     if (!im) return -1;
-    r = std::clamp(r, 0, 255);
-    g = std::clamp(g, 0, 255);
-    b = std::clamp(b, 0, 255);
-    a = im->fam->alpha ? std::clamp(a, 0, 255) : 255;
     if (kit::gfx::Recording()) {
         KitDrawRecord rec = kit::gfx::NewRecord(KitOp::Fill, h);
         rec.args[0] = r;
@@ -376,13 +378,18 @@ int KitFillImage(int h, int r, int g, int b, int a) {
         rec.colour = KitPackColor(r, g, b);
         kit::gfx::Record(std::move(rec));
     }
+    r = std::clamp(r, 0, 255);
+    g = std::clamp(g, 0, 255);
+    b = std::clamp(b, 0, 255);
+    a = im->fam->alpha ? std::clamp(a, 0, 255) : 255;
+    // A fill of the whole texture leaves every pixel premultiplied, so the family is back in that form.
+    Family* fam = im->fam;
+    if (im->x == 0 && im->y == 0 && im->w == fam->w && im->h == fam->h) fam->straight = false;
     if (!kit::gfx::SendToGl()) return 0;
-    // Stored premultiplied, or straight when the image is in straight form.
-    float fa = static_cast<float>(a) / 255.0f;
-    auto chan = [&](int c) {
-        return im->straight ? static_cast<float>(c) / 255.0f : static_cast<float>((c * a + 127) / 255) / 255.0f;
-    };
-    kit::gfx::ClearFamilyRect(im->fam, im->x, im->y, im->w, im->h, chan(r), chan(g), chan(b), fa);
+    // The straight colour is stored premultiplied whatever the image's form.
+    auto chan = [a](int c) { return static_cast<float>((c * a + 127) / 255) / 255.0f; };
+    kit::gfx::ClearFamilyRect(fam, im->x, im->y, im->w, im->h, chan(r), chan(g), chan(b),
+                              static_cast<float>(a) / 255.0f);
     return 0;
 }
 
@@ -399,7 +406,7 @@ int GfxCreateImage(int w, int h, const std::uint8_t* rgba) {
     }
     Family* fam = gfx::NewFamily(w, h, rgba);
     int hnd = NewHandles(HandleKind::Image, 1);
-    return gfx::AddHandle(fam, hnd, 0, 0, w, h, false);
+    return gfx::AddHandle(fam, hnd, 0, 0, w, h);
 }
 
 int GfxUpdateImage(int h, int x, int y, int w, int hh, const std::uint8_t* rgba) {
@@ -407,6 +414,7 @@ int GfxUpdateImage(int h, int x, int y, int w, int hh, const std::uint8_t* rgba)
     if (!im || !rgba || w < 1 || hh < 1 || x < 0 || y < 0 || x > im->w - w || y > im->h - hh) return -1;
     if (!im->fam->tex) return -1;
     gfx::Flush();  // draws already made show the old pixels
+    gfx::RunWaitingClears(im->fam);
     gfx::BindTexture(0, im->fam->tex);
     glTexSubImage2D(GL_TEXTURE_2D, 0, im->x + x, im->y + y, w, hh, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return 0;

@@ -22,6 +22,9 @@ struct Family {
     bool render = false;  // a render image: may be a draw target
     bool alpha = true;    // false: the alpha channel stays 255 for ever
     int root = 0;         // the handle the family was made with (the movie player knows it by this)
+    // Colour form of the whole texture: straight after filter 10, premultiplied otherwise. It belongs to
+    // the family, so every handle cut from it (before or after the filter) reads its pixels the same way.
+    bool straight = false;
     std::vector<int> handles;
 };
 
@@ -29,7 +32,6 @@ struct Family {
 struct Image {
     Family* fam = nullptr;
     int x = 0, y = 0, w = 0, h = 0;
-    bool straight = false;  // colour form: straight after filter 10, premultiplied otherwise
 };
 
 Image* Find(int h);           // a live image, or nullptr
@@ -85,12 +87,30 @@ struct TargetInfo {
     bool alpha = false;
 };
 TargetInfo CurrentTarget();
+
+// Clears a rectangle of a framebuffer (0: the window, `fam` null) to `rgba` without blending. A clear
+// of a whole target (`whole`) waits until the target is drawn into, read or sampled, and is dropped
+// when an opaque draw covers the whole target first. RunWaitingClears runs the waiting clears of
+// families a and b (and of the window), before GL reads, copies or samples their pixels or swaps;
+// ForgetWaitingClears drops those of a family being deleted.
+void ClearTargetRect(const Family* fam, GLuint fbo, int fb_h, int x, int y, int w, int h, bool flip,
+                     const float rgba[4], bool whole);
+void RunWaitingClears(const Family* a, const Family* b = nullptr, bool window = false);
+void ForgetWaitingClears(const Family* fam);
 void BindFramebufferRect(GLuint fbo, int fb_h_for_flip, int x, int y, int w, int h, bool flip);
 void SetBlendState(int mode);  // 0: no blending (passes); 17, 18, 19
 void SetAlphaWrite(bool on);
 void UseProgram(GLuint p);
+// glUniform2fv / glUniform4fv (n = 2 or 4) of a program, only when the value changed since the last call.
+void SetUniform(GLuint program, GLint loc, int n, const float* v);
 void BindTexture(int unit, GLuint tex);
 void BindSampler(int unit, int sampling);
+
+// A pass over the whole of a family with alpha needs no copy of it: it draws into a spare texture of
+// the family's size (SpareFor: a target-shaped family, or nullptr for a family without alpha, whose
+// alpha must stay 255), and AdoptSpare then swaps the two textures, the old one becoming the spare.
+Family* SpareFor(Family* fam);
+void AdoptSpare(Family* fam, Family* spare);
 
 // Copies a rectangle of a family's texture into scratch texture `slot` (0 or 1) at (0, 0); returns it.
 GLuint CopyToScratch(int slot, Family* fam, int x, int y, int w, int h);

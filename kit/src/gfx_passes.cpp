@@ -1,6 +1,8 @@
 // Image operations as single shader passes: the colour-form filters 10 and 9 and the image blends
 // (channel select, screen, hard light); the field's reflections and the title's shine mask use them.
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "gfx_internal.h"
 
@@ -34,54 +36,84 @@ void main() {
 )";
 
 // Both operands in straight form, the blend computed, mixed with the base by the ratio, and written in
-// the destination's form. Blend texels outside the blend image read as (0, 0, 0, 0).
-const char* kBlendFs = R"(#version 330 core
+// the destination's form. Blend texels outside the blend image read as (0, 0, 0, 0). One program per
+// blend type (TYPE 1, 5 or 12), so no pixel branches on the type; channel select picks its channels
+// through two 0/1 matrices rather than indexing an array per pixel, which a software rasteriser
+// cannot keep in registers.
+const char* kBlendFs = R"(
 in vec2 v_texel;
 uniform sampler2D u_base;
 uniform sampler2D u_blend;
-uniform ivec2 u_shift;
-uniform ivec4 u_blend_rect;
-uniform ivec3 u_forms;
-uniform int u_type;
-uniform ivec4 u_sel;
-uniform float u_ratio;
+uniform vec2 u_shift;        // blend texel = base texel + shift
+uniform vec4 u_blend_rect;   // the blend image's texels: x0, y0, x1, y1 (exclusive)
+uniform vec4 u_forms;        // 1 where straight: base, blend image, destination; w: the ratio / 255
+#if TYPE == 1
+uniform mat4 u_from_base;    // result channel k takes base channel j where column j, row k is 1
+uniform mat4 u_from_blend;
+#endif
 out vec4 o;
-vec3 Straight(vec4 c, int straight) {
-    if (straight != 0) return c.rgb;
-    return c.a > 0.0 ? min(c.rgb / c.a, vec3(1.0)) : vec3(0.0);
+vec4 Straight(vec4 c, float straight) {
+    float k = straight > 0.5 ? 1.0 : (c.a > 0.0 ? 1.0 / c.a : 0.0);
+    return vec4(min(c.rgb * k, vec3(1.0)), c.a);
 }
 void main() {
-    ivec2 bt = ivec2(floor(v_texel));
-    vec4 b0 = texelFetch(u_base, bt, 0);
-    ivec2 lt = bt + u_shift;
-    vec4 l0 = vec4(0.0);
+    vec2 bt = floor(v_texel);
+    vec4 b = Straight(texelFetch(u_base, ivec2(bt), 0), u_forms.x);
+    vec2 lt = bt + u_shift;
+    vec4 l = vec4(0.0);
     if (all(greaterThanEqual(lt, u_blend_rect.xy)) && all(lessThan(lt, u_blend_rect.zw)))
-        l0 = texelFetch(u_blend, lt, 0);
-    vec4 b = vec4(Straight(b0, u_forms.x), b0.a);
-    vec4 l = vec4(Straight(l0, u_forms.y), l0.a);
-    vec4 res;
-    if (u_type == 1) {
-        float ch[8] = float[8](b.r, b.g, b.b, b.a, l.r, l.g, l.b, l.a);
-        res = vec4(ch[u_sel.x], ch[u_sel.y], ch[u_sel.z], ch[u_sel.w]);
-    } else if (u_type == 5) {
-        res = vec4(1.0 - (1.0 - b.rgb) * (1.0 - l.rgb), b.a);
-    } else {
-        vec3 lo = 2.0 * b.rgb * l.rgb;
-        vec3 hi = 1.0 - 2.0 * (1.0 - b.rgb) * (1.0 - l.rgb);
-        res = vec4(mix(hi, lo, vec3(lessThanEqual(l.rgb, vec3(0.5)))), b.a);
-    }
-    vec4 r = b + (res - b) * u_ratio;
-    if (u_forms.z == 0) r.rgb *= r.a;
+        l = Straight(texelFetch(u_blend, ivec2(lt), 0), u_forms.y);
+#if TYPE == 1
+    vec4 res = u_from_base * b + u_from_blend * l;
+#elif TYPE == 5
+    vec4 res = vec4(1.0 - (1.0 - b.rgb) * (1.0 - l.rgb), b.a);
+#else
+    vec3 lo = 2.0 * b.rgb * l.rgb;
+    vec3 hi = 1.0 - 2.0 * (1.0 - b.rgb) * (1.0 - l.rgb);
+    vec4 res = vec4(mix(hi, lo, vec3(lessThanEqual(l.rgb, vec3(0.5)))), b.a);
+#endif
+    vec4 r = b + (res - b) * u_forms.w;
+    if (u_forms.z < 0.5) r.rgb *= r.a;
     o = r;
 }
 )";
 
+// The program of one blend type and where its uniforms live.
+struct BlendProgram {
+    int type = 0;
+    GLuint program = 0;
+    GLint proj = -1, shift = -1, blend_rect = -1, forms = -1, from_base = -1, from_blend = -1;
+    int selectors[4] = {-1, -1, -1, -1};  // the channel selection last given to the matrices
+};
+
 struct Passes {
-    GLuint filter = 0, blend = 0;
+    GLuint filter = 0;
     GLint filter_proj = -1, filter_mode = -1;
-    GLint blend_proj = -1, shift = -1, blend_rect = -1, forms = -1, type = -1, sel = -1, ratio = -1;
+    int filter_mode_set = -1;
+    BlendProgram blends[3];  // types 1, 5 and 12
 };
 Passes passes;
+
+BlendProgram* BlendProgramOf(int type) {
+    for (BlendProgram& b : passes.blends)
+        if (b.type == type) return &b;
+    return nullptr;
+}
+
+// The selection matrices of channel select: selector 0-3 takes the base's R, G, B, A, 4-7 the blend
+// image's.
+void SetSelectors(BlendProgram* b, const int sel[4]) {
+    if (std::equal(sel, sel + 4, b->selectors)) return;
+    float from_base[16] = {}, from_blend[16] = {};
+    for (int k = 0; k < 4; ++k) {
+        if (sel[k] < 4) from_base[sel[k] * 4 + k] = 1.0f;
+        else from_blend[(sel[k] - 4) * 4 + k] = 1.0f;
+    }
+    UseProgram(b->program);
+    glUniformMatrix4fv(b->from_base, 1, GL_FALSE, from_base);
+    glUniformMatrix4fv(b->from_blend, 1, GL_FALSE, from_blend);
+    std::copy(sel, sel + 4, b->selectors);
+}
 
 void RecordFilter(int h, int type) {
     KitDrawRecord r = NewRecord(KitOp::Filter, h);
@@ -93,31 +125,37 @@ void RecordFilter(int h, int type) {
 
 bool PassesStartup() {
     passes = Passes{};
+    const std::string head = "#version 330 core\n";
     passes.filter = BuildProgram(kPassVs, kFilterFs);
-    passes.blend = BuildProgram(kPassVs, kBlendFs);
-    if (!passes.filter || !passes.blend) return false;
+    if (!passes.filter) return false;
     passes.filter_proj = glGetUniformLocation(passes.filter, "u_proj");
     passes.filter_mode = glGetUniformLocation(passes.filter, "u_mode");
     glUseProgram(passes.filter);
     glUniform1i(glGetUniformLocation(passes.filter, "u_src"), 0);
-    GLuint b = passes.blend;
-    passes.blend_proj = glGetUniformLocation(b, "u_proj");
-    passes.shift = glGetUniformLocation(b, "u_shift");
-    passes.blend_rect = glGetUniformLocation(b, "u_blend_rect");
-    passes.forms = glGetUniformLocation(b, "u_forms");
-    passes.type = glGetUniformLocation(b, "u_type");
-    passes.sel = glGetUniformLocation(b, "u_sel");
-    passes.ratio = glGetUniformLocation(b, "u_ratio");
-    glUseProgram(b);
-    glUniform1i(glGetUniformLocation(b, "u_base"), 0);
-    glUniform1i(glGetUniformLocation(b, "u_blend"), 1);
+    const int types[3] = {1, 5, 12};
+    for (int i = 0; i < 3; ++i) {
+        BlendProgram& b = passes.blends[i];
+        b.type = types[i];
+        b.program = BuildProgram(kPassVs, head + "#define TYPE " + std::to_string(b.type) + "\n" + kBlendFs);
+        if (!b.program) return false;
+        b.proj = glGetUniformLocation(b.program, "u_proj");
+        b.shift = glGetUniformLocation(b.program, "u_shift");
+        b.blend_rect = glGetUniformLocation(b.program, "u_blend_rect");
+        b.forms = glGetUniformLocation(b.program, "u_forms");
+        b.from_base = glGetUniformLocation(b.program, "u_from_base");
+        b.from_blend = glGetUniformLocation(b.program, "u_from_blend");
+        glUseProgram(b.program);
+        glUniform1i(glGetUniformLocation(b.program, "u_base"), 0);
+        glUniform1i(glGetUniformLocation(b.program, "u_blend"), 1);
+    }
     glUseProgram(0);
     return true;
 }
 
 void PassesShutdown() {
     if (passes.filter) glDeleteProgram(passes.filter);
-    if (passes.blend) glDeleteProgram(passes.blend);
+    for (BlendProgram& b : passes.blends)
+        if (b.program) glDeleteProgram(b.program);
     passes = Passes{};
 }
 
@@ -131,19 +169,28 @@ int KitFilterImage(int h, int type) {
     Image* im = Find(h);
     if (!im || (type != 9 && type != 10)) return -1;
     if (kit::gfx::Recording()) kit::gfx::RecordFilter(h, type);
+    // The form belongs to the family: the filter converts its whole texture, so that every handle cut
+    // from it agrees with the flag.
+    Family* fam = im->fam;
     bool to_straight = type == 10;
-    if (im->straight == to_straight) return 0;  // already in that form
-    im->straight = to_straight;
-    if (!kit::gfx::SendToGl() || im->w == 0) return 0;
+    if (fam->straight == to_straight) return 0;  // already in that form
+    fam->straight = to_straight;
+    if (!kit::gfx::SendToGl() || !fam->tex) return 0;
     kit::gfx::Flush();
-    // The pass reads a copy: GL cannot sample the texture it draws into.
-    GLuint src = kit::gfx::CopyToScratch(0, im->fam, im->x, im->y, im->w, im->h);
+    // GL cannot sample the texture it draws into: the pass draws into the family's spare texture, or
+    // (without alpha) reads a copy.
+    Family* spare = kit::gfx::SpareFor(fam);
+    GLuint src = spare ? fam->tex : kit::gfx::CopyToScratch(0, fam, 0, 0, fam->w, fam->h);
     kit::gfx::BindTexture(0, src);
     kit::gfx::BindSampler(0, 0);
     kit::gfx::UseProgram(kit::gfx::passes.filter);
-    glUniform1i(kit::gfx::passes.filter_mode, type);
-    kit::gfx::DrawPass(kit::gfx::passes.filter, kit::gfx::passes.filter_proj, im->fam, im->x, im->y, im->w, im->h,
-                       0, 0);
+    if (kit::gfx::passes.filter_mode_set != type) {
+        glUniform1i(kit::gfx::passes.filter_mode, type);
+        kit::gfx::passes.filter_mode_set = type;
+    }
+    kit::gfx::DrawPass(kit::gfx::passes.filter, kit::gfx::passes.filter_proj, spare ? spare : fam, 0, 0, fam->w,
+                       fam->h, 0, 0);
+    if (spare) kit::gfx::AdoptSpare(fam, spare);
     return 0;
 }
 
@@ -153,9 +200,6 @@ int KitBlendImageRectTo(int base, int x1, int y1, int x2, int y2, int blend, int
     Image* li = Find(blend);
     Image* di = Find(dest);
     if (!bi || !li || !di || (type != 1 && type != 5 && type != 12)) return -1;
-    ratio = std::clamp(ratio, 0, 255);
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
     if (kit::gfx::Recording()) {
         KitDrawRecord r = kit::gfx::NewRecord(KitOp::Blend, base);
         const double args[10] = {double(x1), double(y1), double(x2), double(y2), double(bx),
@@ -166,12 +210,15 @@ int KitBlendImageRectTo(int base, int x1, int y1, int x2, int y2, int blend, int
         r.edge_colour = static_cast<unsigned>(p1 & 0xFF) | static_cast<unsigned>(p2 & 0xFF) << 8 |
                         static_cast<unsigned>(p3 & 0xFF) << 16 | static_cast<unsigned>(p4 & 0xFF) << 24;
         float qx0 = static_cast<float>(dx), qy0 = static_cast<float>(dy);
-        float qx1 = qx0 + static_cast<float>(x2 - x1), qy1 = qy0 + static_cast<float>(y2 - y1);
+        float qx1 = qx0 + static_cast<float>(std::abs(x2 - x1)), qy1 = qy0 + static_cast<float>(std::abs(y2 - y1));
         const float qx[4] = {qx0, qx1, qx1, qx0}, qy[4] = {qy0, qy0, qy1, qy1};
         std::copy(qx, qx + 4, r.qx);
         std::copy(qy, qy + 4, r.qy);
         kit::gfx::Record(std::move(r));
     }
+    ratio = std::clamp(ratio, 0, 255);
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
     if (!kit::gfx::SendToGl()) return 0;
     // The base rectangle inside the base image, then the part of it whose destination lies inside dest.
     int ox = std::max(x1, 0), oy = std::max(y1, 0);
@@ -195,14 +242,21 @@ int KitBlendImageRectTo(int base, int x1, int y1, int x2, int y2, int blend, int
     int base_u = bi->x + x1, base_v = bi->y + y1;
     int blend_u = li->x + bx, blend_v = li->y + by;
     int rect[4] = {li->x, li->y, li->x + li->w, li->y + li->h};
-    if (bi->fam == di->fam) {
+    // In place over a whole family with alpha: the pass draws into the spare texture and reads every
+    // operand from the family's own texture, so nothing is copied.
+    Family* dest_fam = di->fam;
+    Family* spare = nullptr;
+    if (bi->fam == dest_fam && base_u == di->x + dx && base_v == di->y + dy && di->x + dx == 0 && di->y + dy == 0 &&
+        w == dest_fam->w && h == dest_fam->h)
+        spare = kit::gfx::SpareFor(dest_fam);
+    if (!spare && bi->fam == dest_fam) {
         base_tex = kit::gfx::CopyToScratch(0, bi->fam, base_u, base_v, w, h);
         base_u = base_v = 0;
     }
     if (li->w == 0 || !li->fam->tex) {
         blend_tex = base_tex;
         rect[0] = rect[1] = rect[2] = rect[3] = 0;  // nothing of the blend image exists: all reads are 0
-    } else if (li->fam == di->fam) {
+    } else if (li->fam == dest_fam && !spare) {
         blend_tex = kit::gfx::CopyToScratch(1, li->fam, li->x, li->y, li->w, li->h);
         blend_u -= li->x;
         blend_v -= li->y;
@@ -210,18 +264,26 @@ int KitBlendImageRectTo(int base, int x1, int y1, int x2, int y2, int blend, int
         rect[2] = li->w;
         rect[3] = li->h;
     }
-    const kit::gfx::Passes& p = kit::gfx::passes;
+    kit::gfx::BlendProgram* p = kit::gfx::BlendProgramOf(type);
+    if (!p) return -1;
     kit::gfx::BindTexture(0, base_tex);
     kit::gfx::BindTexture(1, blend_tex);
-    kit::gfx::UseProgram(p.blend);
-    glUniform2i(p.shift, blend_u - base_u, blend_v - base_v);
-    glUniform4i(p.blend_rect, rect[0], rect[1], rect[2], rect[3]);
-    glUniform3i(p.forms, bi->straight ? 1 : 0, li->straight ? 1 : 0, di->straight ? 1 : 0);
-    glUniform1i(p.type, type);
-    glUniform4i(p.sel, std::clamp(p1, 0, 7), std::clamp(p2, 0, 7), std::clamp(p3, 0, 7), std::clamp(p4, 0, 7));
-    glUniform1f(p.ratio, static_cast<float>(ratio) / 255.0f);
-    kit::gfx::DrawPass(p.blend, p.blend_proj, di->fam, di->x + dx, di->y + dy, w, h, static_cast<float>(base_u),
-                       static_cast<float>(base_v));
+    kit::gfx::UseProgram(p->program);
+    const float shift[2] = {static_cast<float>(blend_u - base_u), static_cast<float>(blend_v - base_v)};
+    const float blend_rect[4] = {static_cast<float>(rect[0]), static_cast<float>(rect[1]), static_cast<float>(rect[2]),
+                                 static_cast<float>(rect[3])};
+    const float forms[4] = {bi->fam->straight ? 1.0f : 0.0f, li->fam->straight ? 1.0f : 0.0f,
+                            di->fam->straight ? 1.0f : 0.0f, static_cast<float>(ratio) / 255.0f};
+    kit::gfx::SetUniform(p->program, p->shift, 2, shift);
+    kit::gfx::SetUniform(p->program, p->blend_rect, 4, blend_rect);
+    kit::gfx::SetUniform(p->program, p->forms, 4, forms);
+    if (type == 1) {
+        const int sel[4] = {std::clamp(p1, 0, 7), std::clamp(p2, 0, 7), std::clamp(p3, 0, 7), std::clamp(p4, 0, 7)};
+        kit::gfx::SetSelectors(p, sel);
+    }
+    kit::gfx::DrawPass(p->program, p->proj, spare ? spare : dest_fam, di->x + dx, di->y + dy, w, h,
+                       static_cast<float>(base_u), static_cast<float>(base_v));
+    if (spare) kit::gfx::AdoptSpare(dest_fam, spare);
     return 0;
 }
 

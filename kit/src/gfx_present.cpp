@@ -1,6 +1,7 @@
 // Presenting: the game buffer stretched into the window with letterbox bars, the buffer swap, and
 // screenshots of the current target written as PNG files. Used by the main loop and the screenshot key.
 #include <algorithm>
+#include <cstdlib>
 
 #include "gfx_internal.h"
 #include "kit/file.h"
@@ -14,6 +15,7 @@ int KitPresent() {
     if (!c.started || !c.window) return -1;
     if (kit::gfx::Recording()) kit::gfx::Record(kit::gfx::NewRecord(KitOp::Present, 0));
     kit::gfx::Flush();
+    kit::gfx::RunWaitingClears(nullptr, nullptr, true);
     kit::ShowWindowIfHidden();
     SDL_GL_SwapWindow(c.window);
     kit::gfx::InvalidateTarget();  // the window may have been resized
@@ -27,7 +29,10 @@ int KitDrawToWindow(int image, int x1, int y1, int x2, int y2, int sampling) {
     const kit::gfx::DrawState saved = s;
     kit::gfx::Flush();
     s.target = kKitWindowTarget;
-    s.sampling = sampling ? 1 : 0;
+    // At one texel to one pixel, bilinear sampling reads each texel at its centre: nearest sampling
+    // gives the same pixels for less work.
+    const bool one_to_one = std::abs(x2 - x1) == im->w && std::abs(y2 - y1) == im->h;
+    s.sampling = sampling && !one_to_one ? 1 : 0;
     s.blend_mode = 17;
     s.opacity = 255;
     kit::gfx::InvalidateTarget();
@@ -62,10 +67,8 @@ int KitDrawToWindow(int image, int x1, int y1, int x2, int y2, int sampling) {
         kit::gfx::TargetInfo t = kit::gfx::CurrentTarget();
         if (t.ok) {
             // The letterbox: the whole window in the clear colour, then the buffer over it.
-            kit::gfx::BindFramebufferRect(0, t.h, 0, 0, t.w, t.h, true);
-            kit::gfx::SetAlphaWrite(true);
-            glClearColor(s.clear[0] / 255.0f, s.clear[1] / 255.0f, s.clear[2] / 255.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
+            const float rgba[4] = {s.clear[0] / 255.0f, s.clear[1] / 255.0f, s.clear[2] / 255.0f, 1.0f};
+            kit::gfx::ClearTargetRect(nullptr, 0, t.h, 0, 0, t.w, t.h, true, rgba, true);
             if (x1 != x2 && y1 != y2 && im->w > 0) kit::gfx::AppendQuad(im->fam, q);
             kit::gfx::Flush();
         }
@@ -95,7 +98,10 @@ int KitSaveTargetPng(int x1, int y1, int x2, int y2, const char* path, int level
     if (!read) return -1;
     std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     std::vector<std::uint8_t> pixels;
-    if (t.alpha) {
+    if (t.alpha && t.fam->straight) {
+        // A canvas in straight form already holds what the file holds.
+        pixels.assign(rgba.begin(), rgba.end());
+    } else if (t.alpha) {
         // Straight RGBA: files hold straight colour.
         pixels.resize(n * 4);
         for (std::size_t i = 0; i < n; ++i) {

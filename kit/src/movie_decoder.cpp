@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "audio_internal.h"
+#include "kit/system.h"
 
 namespace kit {
 
@@ -187,9 +191,17 @@ bool TheoraMovieDecoder::Open(std::shared_ptr<const std::vector<std::uint8_t>> b
             m.QueuePage(&page);
         }
     }
-    if (m.ti.pic_width < 1 || m.ti.pic_height < 1 || m.ti.pic_width > 8192 || m.ti.pic_height > 8192 ||
-        m.ti.pic_x + m.ti.pic_width > m.ti.frame_width || m.ti.pic_y + m.ti.pic_height > m.ti.frame_height) {
-        *error = "unsupported movie picture size";
+    // The decoder allocates the coded frame, so it is held to the picture's cap before it starts: a
+    // small file must not claim a frame of gigabytes. The picture must lie inside the coded frame.
+    const th_info& ti = m.ti;
+    if (ti.pic_width < 1 || ti.pic_height < 1 || ti.pic_width > kMaxMovieSide || ti.pic_height > kMaxMovieSide ||
+        ti.frame_width > kMaxMovieSide || ti.frame_height > kMaxMovieSide ||
+        static_cast<std::uint64_t>(ti.pic_x) + ti.pic_width > ti.frame_width ||
+        static_cast<std::uint64_t>(ti.pic_y) + ti.pic_height > ti.frame_height) {
+        *error = "unsupported movie size (picture " + std::to_string(ti.pic_width) + " x " +
+                 std::to_string(ti.pic_height) + " at " + std::to_string(ti.pic_x) + ", " +
+                 std::to_string(ti.pic_y) + " in a coded frame of " + std::to_string(ti.frame_width) + " x " +
+                 std::to_string(ti.frame_height) + "; at most " + std::to_string(kMaxMovieSide) + " a side)";
         return false;
     }
     m.dec = th_decode_alloc(&m.ti, m.setup);
@@ -202,8 +214,10 @@ bool TheoraMovieDecoder::Open(std::shared_ptr<const std::vector<std::uint8_t>> b
     m.info.fps = m.ti.fps_numerator > 0 && m.ti.fps_denominator > 0
                      ? static_cast<double>(m.ti.fps_numerator) / m.ti.fps_denominator
                      : 30.0;
-    if (m.have_audio && m.vi.channels >= 1 && m.vi.rate >= 1000 && m.vi.rate <= 384000 &&
-        vorbis_synthesis_init(&m.vd, &m.vi) == 0) {
+    if (m.have_audio && !VorbisLayoutIsSane(m.vi.channels, m.vi.rate))
+        KitLogFormat("movie: its sound track (%d channels at %ld Hz) is refused; the movie plays silent",
+                     m.vi.channels, m.vi.rate);
+    else if (m.have_audio && vorbis_synthesis_init(&m.vd, &m.vi) == 0) {
         vorbis_block_init(&m.vd, &m.vb);
         m.vorbis_ready = true;
         m.info.has_audio = true;

@@ -11,6 +11,9 @@
 
 namespace kit {
 
+// The largest picture and coded frame a movie may have, in pixels a side.
+constexpr unsigned kMaxMovieSide = 8192;
+
 // True when the bytes start an Ogg file whose first streams include Theora video.
 bool IsOggTheora(const std::uint8_t* head, std::size_t n);
 

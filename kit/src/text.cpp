@@ -174,9 +174,9 @@ int DrawLine(Font& f, double x, double y, double sx, double sy, const char* text
     std::vector<const GlyphSlot*> slots(chars.size(), nullptr);
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const PlacedChar& c = chars[i];
-        if (c.kind == CharKind::Control) continue;
-        std::uint32_t cp = c.kind == CharKind::Replacement ? f.glyphs->ReplacementCodePoint() : c.code_point;
-        slots[i] = &Slot(f, cp);
+        // Control bytes and bytes that are no character draw nothing; they still advance the pen.
+        if (c.kind != CharKind::Glyph) continue;
+        slots[i] = &Slot(f, c.code_point);
     }
     if (f.atlas_failed) return -1;
     if (sx == 0 || sy == 0) return 0;

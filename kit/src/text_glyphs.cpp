@@ -170,7 +170,6 @@ struct GlyphSource::Impl {
     FontStyle style;
     std::string family;
     int baseline = 0;
-    std::uint32_t replacement = '?';
 
     ~Impl() {
         if (stroker) FT_Stroker_Done(stroker);
@@ -201,12 +200,6 @@ std::unique_ptr<GlyphSource> GlyphSource::Open(const FaceMatch& match, const Fon
     impl->family = face->family_name ? face->family_name : match.family;
     double a = face->ascender, d = -static_cast<double>(face->descender);
     impl->baseline = (a + d) > 0 ? static_cast<int>(std::lround(style.size * a / (a + d))) : style.size;
-    for (std::uint32_t cp : {0xFFFDu, 0x25A1u, static_cast<std::uint32_t>('?')}) {
-        if (FT_Get_Char_Index(face, cp) != 0) {
-            impl->replacement = cp;
-            break;
-        }
-    }
     if (IsEdgedType(style.type)) {
         if (FT_Stroker_New(impl->library->lib, &impl->stroker) != 0) return nullptr;
         FT_Stroker_Set(impl->stroker, static_cast<FT_Fixed>(style.edge) * 64, FT_STROKER_LINECAP_ROUND,
@@ -218,7 +211,6 @@ std::unique_ptr<GlyphSource> GlyphSource::Open(const FaceMatch& match, const Fon
 const FontStyle& GlyphSource::Style() const { return impl_->style; }
 const std::string& GlyphSource::Family() const { return impl_->family; }
 int GlyphSource::Baseline() const { return impl_->baseline; }
-std::uint32_t GlyphSource::ReplacementCodePoint() const { return impl_->replacement; }
 bool GlyphSource::HasGlyph(std::uint32_t cp) const { return FT_Get_Char_Index(impl_->face, cp) != 0; }
 
 bool GlyphSource::Render(std::uint32_t cp, GlyphImage* glyph, GlyphImage* edge) {
@@ -273,16 +265,16 @@ int LayoutSjis(const char* text, std::size_t len, int size, int spacing, std::ve
         c.pen_x = pen;
         if (n == 2) {
             c.code_point = Cp932ToCodePoint(lead, static_cast<unsigned char>(text[i + 1]));
-            if (c.code_point == 0xFFFD) c.kind = CharKind::Replacement;
+            if (c.code_point == 0xFFFD) c.kind = CharKind::Glyphless;
         } else if (KitIsLeadByte(lead)) {
-            c.kind = CharKind::Replacement;  // a lead byte cut off at the end of the text
+            c.kind = CharKind::Glyphless;  // a lead byte cut off at the end of the text
             c.code_point = 0xFFFD;
         } else if (lead < 0x20 || lead == 0x7F) {
             c.kind = CharKind::Control;
             c.code_point = lead;
         } else {
             c.code_point = Cp932ToCodePoint(lead, 0);
-            if (c.code_point == 0xFFFD) c.kind = CharKind::Replacement;
+            if (c.code_point == 0xFFFD) c.kind = CharKind::Glyphless;
         }
         if (out) out->push_back(c);
         pen += CharAdvance(n, size, spacing);

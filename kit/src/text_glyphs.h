@@ -58,7 +58,6 @@ public:
     const std::string& Family() const;  // the face's own family name
     int Baseline() const;               // round(size * A / (A + D)) below the line box's top
     bool HasGlyph(std::uint32_t code_point) const;
-    std::uint32_t ReplacementCodePoint() const;  // drawn for bytes that are no CP932 character
     // Rasterises a code point; for edged types also its edge (the stroked outline, drawn first).
     // False when the face has no glyph for it.
     bool Render(std::uint32_t code_point, GlyphImage* glyph, GlyphImage* edge);
@@ -70,7 +69,9 @@ private:
 };
 
 // One character of a line: its bytes, what to draw and the pen position before it.
-enum class CharKind : std::uint8_t { Glyph, Replacement, Control };
+// Glyphless: bytes that are no CP932 character (0x80, 0xA0, 0xFD, a lead byte without its trail byte);
+// they draw nothing, like control bytes, and advance like any character.
+enum class CharKind : std::uint8_t { Glyph, Glyphless, Control };
 struct PlacedChar {
     std::size_t byte = 0;
     int bytes = 1;

@@ -64,7 +64,7 @@ inline void WriteGameFile(const char* game_path, const void* data, std::size_t s
 
 inline KitFrameInput NoInput() {
     KitFrameInput in;
-    std::memset(&in, 0, sizeof(in));
+    in = KitFrameInput{};
     for (int& hat : in.pad_hat) hat = -1;
     return in;
 }

@@ -13,6 +13,7 @@
 
 #include "kit/kit.h"
 #include "kit/test.h"
+#include "ogg_header_patch.h"
 #include "sample_data_kit.h"
 #include "tests/data/archive_test_fixture.h"
 #include "tools/mkdata/sound_gen.h"
@@ -306,6 +307,51 @@ TEST_F(KitSound, OtherRatesAreResampledLinearly) {
         ASSERT_FLOAT_EQ(out[4 * k + 2], (RampValue(k) + RampValue(k + 1)) / 2) << "between " << k << " and " << k + 1;
     }
     EXPECT_EQ(KitGetSoundPosition(h), 100);
+}
+
+TEST_F(KitSound, AnOggVorbisHeaderOutsideTheSaneLayoutsIsRefusedInMemoryAndStreamed) {
+    // The Vorbis identification header holds the channel count at byte 11 and the rate (32-bit,
+    // little-endian) at bytes 12-15.
+    const Bytes ogg = mkdata::EncodeOggVorbis(22050, 1, mkdata::MakeTone(22050, 1, 4000, 440.0, 0.5));
+    auto patched = [&](std::size_t offset, std::initializer_list<std::uint8_t> bytes) {
+        Bytes b = ogg;
+        EXPECT_TRUE(oggtest::PatchHeaderPacket(&b, "\x01vorbis", 7, offset, bytes));
+        return b;
+    };
+    struct Row {
+        const char* name;
+        Bytes bytes;
+        bool loads;
+    } rows[] = {
+        {"as_made.ogg", ogg, true},
+        {"eight_channels.ogg", patched(11, {8}), true},
+        {"nine_channels.ogg", patched(11, {9}), false},
+        {"255_channels.ogg", patched(11, {255}), false},
+        {"rate_999.ogg", patched(12, {0xE7, 0x03, 0, 0}), false},
+        {"rate_400000.ogg", patched(12, {0x80, 0x1A, 0x06, 0}), false},
+    };
+    KitSetLogFile(1);
+    for (int keep : {0, 3})  // 0: decoded into memory, 3: streamed
+        for (const Row& row : rows) {
+            Write(row.name, row.bytes);
+            KitSetSoundKeepMode(keep);
+            int h = KitLoadSound(row.name);
+            EXPECT_EQ(h > 0, row.loads) << row.name << " keep mode " << keep;
+            if (h > 0) KitReleaseHandle(h);
+        }
+    KitSetSoundKeepMode(0);
+    KitSetLogFile(0);
+    std::FILE* f = std::fopen((folder_ + "/Log.txt").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string log;
+    for (int c; (c = std::fgetc(f)) != EOF;) log.push_back(static_cast<char>(c));
+    std::fclose(f);
+    EXPECT_NE(log.find("sound: nine_channels.ogg: unsupported Ogg Vorbis format (9 channels at 22050 Hz"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("sound: rate_400000.ogg: unsupported Ogg Vorbis format (1 channels at 400000 Hz"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(KitSound, BadFilesAndBadHandlesAreRefused) {

@@ -1,7 +1,9 @@
 // Where the renderer's draws land: stretched, mirrored, rotated, pivot and quad draws, their coverage
 // by the pixel-centre rule, and nearest versus bilinear sampling inside one cell of a sheet.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "kit/gfx_test_util.h"
 
@@ -152,6 +154,55 @@ TEST_F(GfxGeometry, QuadsSplitAlongTheTopRightToBottomLeftDiagonal) {
             if (x == y) continue;
             EXPECT_EQ(cov[static_cast<std::size_t>(y * kW + x)], x > y) << "pixel " << x << "," << y;
         }
+}
+
+// Texture coordinate (u, v) in 0..1 at point (px, py) of triangle a, b, c whose corners carry ua, ub, uc;
+// false when the point is outside the triangle or too close to an edge to call.
+bool MapInTriangle(const double a[2], const double b[2], const double c[2], const double ua[2],
+                   const double ub[2], const double uc[2], double px, double py, double uv[2]) {
+    double det = (b[1] - c[1]) * (a[0] - c[0]) + (c[0] - b[0]) * (a[1] - c[1]);
+    if (std::fabs(det) < 1e-9) return false;
+    double l1 = ((b[1] - c[1]) * (px - c[0]) + (c[0] - b[0]) * (py - c[1])) / det;
+    double l2 = ((c[1] - a[1]) * (px - c[0]) + (a[0] - c[0]) * (py - c[1])) / det;
+    double l3 = 1 - l1 - l2;
+    const double eps = 0.02;
+    if (l1 < eps || l2 < eps || l3 < eps) return false;
+    for (int k = 0; k < 2; ++k) uv[k] = l1 * ua[k] + l2 * ub[k] + l3 * uc[k];
+    return true;
+}
+
+TEST_F(GfxGeometry, AQuadMapsItsTextureThroughTheTwoTrianglesOfItsSplit) {
+    // Every texel of the 4 x 4 image is its own colour, and the quad is no parallelogram: the two
+    // diagonals would cover the same pixels but map the texture differently.
+    constexpr int kTex = 4;
+    std::vector<Px> texels;
+    for (int y = 0; y < kTex; ++y)
+        for (int x = 0; x < kTex; ++x) texels.push_back({30 + 60 * x, 30 + 60 * y, 90 + 40 * ((x + y) % 2), 255});
+    int img = gfxtest::Canvas(kTex, kTex, texels);
+    const double tl[2] = {2, 2}, tr[2] = {30, 5}, br[2] = {37, 36}, bl[2] = {4, 22};
+    Clear();
+    ASSERT_EQ(KitDrawImageQuadF(2, 2, 30, 5, 37, 36, 4, 22, img, 0), 0);
+    auto px = gfxtest::ReadAll(target_, kW, kH);
+    // (TL, TR, BL) and (TR, BR, BL) with texture corners (0,0), (1,0), (1,1), (0,1).
+    const double t_tl[2] = {0, 0}, t_tr[2] = {1, 0}, t_br[2] = {1, 1}, t_bl[2] = {0, 1};
+    int checked = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            double uv[2];
+            double cx = x + 0.5, cy = y + 0.5;
+            if (!MapInTriangle(tl, tr, bl, t_tl, t_tr, t_bl, cx, cy, uv) &&
+                !MapInTriangle(tr, br, bl, t_tr, t_br, t_bl, cx, cy, uv))
+                continue;
+            double fu = uv[0] * kTex, fv = uv[1] * kTex;
+            // Centres that map within a hair of a texel boundary could round either way.
+            if (std::fabs(fu - std::round(fu)) < 0.05 || std::fabs(fv - std::round(fv)) < 0.05) continue;
+            int u = std::min(kTex - 1, static_cast<int>(fu)), v = std::min(kTex - 1, static_cast<int>(fv));
+            const Px& want = texels[static_cast<std::size_t>(v * kTex + u)];
+            const Px& got = px[static_cast<std::size_t>(y * kW + x)];
+            ++checked;
+            ASSERT_EQ(got, want) << "pixel " << x << "," << y << " maps to texel " << u << "," << v;
+        }
+    EXPECT_GT(checked, 400);
 }
 
 TEST_F(GfxGeometry, BilinearCellNeverSamplesItsNeighboursAndDiffersFromNearestAtAnEdge) {

@@ -2,6 +2,8 @@
 // aliasing sub-images, family deletion, screenshots, the letterboxed window draw and the draw recorder.
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "kit/gfx_test_util.h"
 
@@ -118,6 +120,37 @@ TEST_F(GfxImages, PngOfEveryColourTypeDecodesToPremultipliedRgba) {
     EXPECT_EQ(w, 0);
 }
 
+TEST_F(GfxImages, APngClaimingAHugeSizeIsRefusedBeforeItsPixelsAreAllocated) {
+    // Each header claims a size over a cap and holds one tiny row: the load gives a 0 x 0 image that
+    // draws nothing, and the log says why.
+    struct Row {
+        const char* name;
+        int w, h;
+    } rows[] = {
+        {"wide.png", 65536, 1},        // a side over 16384
+        {"tall.png", 1, 20000},        // a side over 16384
+        {"square.png", 9000, 9000},    // sides allowed, 81 million pixels over the 64 million cap
+    };
+    KitSetLogFile(1);
+    for (const Row& row : rows) {
+        Write(row.name, Png(row.w, row.h, 8, 6, {0, 1, 2, 3, 4}));
+        int img = KitLoadImage(row.name);
+        ASSERT_GT(img, 0) << row.name;
+        int w = -1, h = -1;
+        EXPECT_EQ(KitGetImageSize(img, &w, &h), 0);
+        EXPECT_EQ(w, 0) << row.name;
+        EXPECT_EQ(h, 0) << row.name;
+    }
+    KitSetLogFile(0);
+    std::ifstream in(folder_ / "Log.txt", std::ios::binary);
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const Row& row : rows) {
+        std::string line = std::string(row.name) + " could not be decoded (the image is too large: " +
+                           std::to_string(row.w) + " x " + std::to_string(row.h) + ")";
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\nlog:\n" << log;
+    }
+}
+
 TEST_F(GfxImages, GridCellsAreConsecutiveAndCellsOutsideTheSheetFail) {
     // A 10 x 6 sheet of 2 x 2 cells: 5 across, 3 down; the game asks for 16 cells.
     int sheet = KitCreateRenderImage(10, 6, 1);
@@ -199,6 +232,61 @@ TEST_F(GfxImages, ClearsRenderImagesAndSubImagesThatAliasTheirParent) {
         }
 }
 
+TEST_F(GfxImages, AClearIsSkippedOnlyWhenAnOpaqueDrawReplacesEveryPixel) {
+    // Each row: a red target is cleared (or filled black), then one draw; the pixels must be as if the
+    // clear had been made at once.
+    int green = gfxtest::Solid(4, 4, {0, 255, 0, 128});  // stored (0, 128, 0, 128)
+    struct Row {
+        const char* what;
+        int x1, y1, x2, y2, trans, mode, opacity;
+        Px corner, far;  // pixels (0, 0) and (3, 3) afterwards
+    } rows[] = {
+        {"opaque over everything", 0, 0, 4, 4, 0, 17, 255, {0, 128, 0, 255}, {0, 128, 0, 255}},
+        {"opaque over a part", 0, 0, 2, 2, 0, 17, 255, {0, 128, 0, 255}, {0, 0, 0, 0}},
+        {"opaque over the left half", 0, 0, 2, 4, 0, 17, 255, {0, 128, 0, 255}, {0, 0, 0, 0}},
+        {"opaque over the top half", 0, 0, 4, 2, 0, 17, 255, {0, 128, 0, 255}, {0, 0, 0, 0}},
+        {"half-transparent over everything", 0, 0, 4, 4, 1, 17, 255, {0, 128, 0, 128}, {0, 128, 0, 128}},
+        {"opaque at half opacity", 0, 0, 4, 4, 0, 17, 128, {0, 64, 0, 128}, {0, 64, 0, 128}},
+        {"opaque and additive", 0, 0, 4, 4, 0, 18, 255, {0, 128, 0, 0}, {0, 128, 0, 0}},
+        {"mirrored over everything", 4, 4, 0, 0, 0, 17, 255, {0, 128, 0, 255}, {0, 128, 0, 255}},
+    };
+    for (const Row& row : rows)
+        for (bool by_fill : {false, true}) {
+            int target = gfxtest::Solid(4, 4, {255, 0, 0, 255});
+            ASSERT_EQ(gfxtest::Read(target, 3, 3), (Px{255, 0, 0, 255}));  // the red is in the texture
+            KitSetDrawTarget(target);
+            if (by_fill) KitFillImage(target, 0, 0, 0, 0);
+            else KitClearTarget();
+            KitSetBlendMode(row.mode, row.opacity);
+            KitDrawImageStretched(row.x1, row.y1, row.x2, row.y2, green, row.trans);
+            KitSetBlendMode(17, 255);
+            EXPECT_TRUE(gfxtest::Near(gfxtest::Read(target, 0, 0), row.corner, 2))
+                << row.what << (by_fill ? " after a fill" : " after a clear") << ": "
+                << gfxtest::Str(gfxtest::Read(target, 0, 0));
+            EXPECT_TRUE(gfxtest::Near(gfxtest::Read(target, 3, 3), row.far, 2))
+                << row.what << (by_fill ? " after a fill" : " after a clear") << ": "
+                << gfxtest::Str(gfxtest::Read(target, 3, 3));
+            KitDeleteImageFamily(target);
+        }
+    // A cleared canvas drawn opaque over all of another target: the canvas's clear still happens.
+    int canvas = gfxtest::Solid(4, 4, {255, 0, 0, 255});
+    int other = gfxtest::Solid(4, 4, {0, 0, 255, 255});
+    ASSERT_EQ(gfxtest::Read(canvas, 3, 3), (Px{255, 0, 0, 255}));
+    KitSetDrawTarget(canvas);
+    KitClearTarget();
+    KitSetDrawTarget(other);
+    KitDrawImage(0, 0, canvas, 0);
+    EXPECT_EQ(gfxtest::Read(other, 2, 2), (Px{0, 0, 0, 255})) << "the canvas was read after its clear";
+    // A cleared canvas read by a pass or a filter.
+    KitSetDrawTarget(canvas);
+    KitFillImage(canvas, 255, 0, 0, 255);
+    ASSERT_EQ(gfxtest::Read(canvas, 3, 3), (Px{255, 0, 0, 255}));
+    KitClearTarget();
+    int white = gfxtest::Solid(4, 4, {255, 255, 255, 255});
+    ASSERT_EQ(KitBlendImagesTo(canvas, white, other, 255, 5), 0);
+    EXPECT_EQ(gfxtest::Read(other, 1, 1), (Px{0, 0, 0, 0})) << "screen of a transparent base stays transparent";
+}
+
 TEST_F(GfxImages, DrawingAnImageIntoItsOwnFamilyReadsACopy) {
     int strip = gfxtest::Canvas(4, 1, {{10, 0, 0, 255}, {20, 0, 0, 255}, {30, 0, 0, 255}, {40, 0, 0, 255}});
     int left = KitSubImage(0, 0, 2, 1, strip);
@@ -269,6 +357,14 @@ TEST_F(GfxImages, TheGameBufferIsStretchedIntoTheWindowBetweenLetterboxBars) {
     Px mid = gfxtest::Read(kKitWindowTarget, 479, 360);
     EXPECT_GT(mid[0], 10);
     EXPECT_LT(mid[0], 200);
+    // Bilinear at one texel to one pixel shows every texel as it is.
+    std::vector<Px> labelled;
+    for (int k = 0; k < 12; ++k) labelled.push_back({20 * k, 255 - 20 * k, 7 * k, 255});
+    int small = gfxtest::Canvas(4, 3, labelled, 0);
+    ASSERT_EQ(KitDrawToWindow(small, 100, 200, 104, 203, 1), 0);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(gfxtest::Read(kKitWindowTarget, 100 + k % 4, 200 + k / 4), labelled[static_cast<std::size_t>(k)])
+            << "texel " << k;
     EXPECT_EQ(KitPresent(), 0);
 }
 
@@ -320,6 +416,46 @@ TEST_F(GfxImages, RecorderLogsEveryDrawWithItsStateAndRecordOnlySendsNothingToGl
     KitDrawRect(0, 0, 4, 4, 0xFFFFFF, 1);
     EXPECT_EQ(gfxtest::Read(target, 1, 1)[0], 0);
     EXPECT_EQ(KitRecorderTake().back().op, KitOp::Rect);
+}
+
+TEST_F(GfxImages, TheRecorderKeepsArgumentsAsPassed) {
+    Restart(KitRecordMode::RecordOnly);
+    int img = KitCreateRenderImage(4, 4, 1);
+    int wipe = KitCreateRenderImage(4, 4, 1);
+    int dest = KitCreateRenderImage(4, 4, 1);
+    KitRecorderTake();
+    KitDrawImageTransition(1, 2, img, 1, wipe, 300, 0);
+    KitDrawRect(9, 8, 3, 2, 0x102030, 0);
+    KitBlendImageRectTo(img, 3, 4, 1, 0, wipe, 5, 6, dest, 7, 8, 999, 12, 1, 2, 3, 4);
+    KitFillImage(img, 300, -4, 12, 999);
+    auto log = KitRecorderTake();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[0].op, KitOp::Transition);
+    EXPECT_EQ(log[0].args[2], 300) << "border";
+    EXPECT_EQ(log[0].args[3], 0) << "range";
+    EXPECT_EQ(log[0].aux, wipe);
+    EXPECT_EQ(log[1].op, KitOp::Rect);
+    const double rect[4] = {9, 8, 3, 2};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(log[1].args[k], rect[k]) << "rectangle argument " << k;
+    EXPECT_EQ(log[2].op, KitOp::Blend);
+    const double blend[10] = {3, 4, 1, 0, 5, 6, double(dest), 7, 8, 999};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(log[2].args[k], blend[k]) << "blend argument " << k;
+    EXPECT_EQ(log[3].op, KitOp::Fill);
+    const double fill[4] = {300, -4, 12, 999};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(log[3].args[k], fill[k]) << "fill argument " << k;
+}
+
+TEST_F(GfxImages, AScreenshotOfACanvasKeptStraightHoldsItsColoursOnce) {
+    // (200, 100, 50) at alpha 128 in straight form: the file holds it as it is, not divided again.
+    int canvas = gfxtest::Solid(2, 2, {200, 100, 50, 128});
+    ASSERT_EQ(KitFilterImage(canvas, 10), 0);
+    ASSERT_EQ(KitSetDrawTarget(canvas), 0);
+    ASSERT_EQ(KitSaveTargetPng(0, 0, 2, 2, "straight.png", 6), 0);
+    KitSetDrawTarget(kKitWindowTarget);
+    int back = KitLoadImage("straight.png");
+    ASSERT_GT(back, 0);
+    Px got = gfxtest::Read(back, 1, 1);
+    EXPECT_TRUE(gfxtest::Near(got, {100, 50, 25, 128}, 2)) << "premultiplied on load: " << gfxtest::Str(got);
 }
 
 }  // namespace

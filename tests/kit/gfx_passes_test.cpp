@@ -1,7 +1,9 @@
 // The renderer's image passes: the colour-form filters, channel select, screen and hard light mixed by a
 // ratio, and the wipe transition draw, checked against their formulas.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "kit/gfx_test_util.h"
 
@@ -87,6 +89,22 @@ TEST_F(GfxPasses, BlendRectangleReadsFromItsOffsetsAndWritesIntoDest) {
     EXPECT_EQ(gfxtest::Read(dest, 1, 3), (Px{7, 7, 7, 255})) << "outside the rectangle";
     ASSERT_EQ(KitBlendImageRectTo(base, 0, 0, 1, 1, light, 0, 0, dest, 0, 0, 255, 5), 0);
     EXPECT_EQ(gfxtest::Read(dest, 0, 0), (Px{255, 255, 255, 255}));
+
+    // In place, from one part of the base into another: only the written rectangle changes.
+    int grey = gfxtest::Canvas(4, 4, std::vector<Px>(16, Px{100, 100, 100, 255}));
+    ASSERT_EQ(KitBlendImageRectTo(grey, 1, 1, 3, 2, light, 0, 0, grey, 0, 2, 255, 5), 0);
+    EXPECT_EQ(gfxtest::Read(grey, 0, 2), (Px{255, 255, 255, 255})) << "grey screened with white";
+    EXPECT_EQ(gfxtest::Read(grey, 1, 2), (Px{100, 100, 100, 255})) << "grey screened with black";
+    for (Px p : gfxtest::ReadAll(grey, 4, 2)) EXPECT_EQ(p, (Px{100, 100, 100, 255})) << "rows above it";
+    EXPECT_EQ(gfxtest::Read(grey, 3, 3), (Px{100, 100, 100, 255}));
+    EXPECT_EQ(gfxtest::Read(grey, 2, 2), (Px{100, 100, 100, 255}));
+    // In place over a part of the image, at the same place.
+    int part = gfxtest::Canvas(4, 4, std::vector<Px>(16, Px{100, 100, 100, 255}));
+    ASSERT_EQ(KitBlendImageRectTo(part, 1, 1, 3, 2, light, 0, 0, part, 1, 1, 255, 5), 0);
+    auto after = gfxtest::ReadAll(part, 4, 4);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(after[static_cast<std::size_t>(i)], (i == 5 ? Px{255, 255, 255, 255} : Px{100, 100, 100, 255}))
+            << "pixel " << i % 4 << "," << i / 4;
 }
 
 TEST_F(GfxPasses, TransitionCoverageFollowsTheWipeFormula) {
@@ -130,6 +148,140 @@ TEST_F(GfxPasses, TransitionCoverageFollowsTheWipeFormula) {
     EXPECT_EQ(gfxtest::Read(target, 127, 0)[0], 0);
     EXPECT_EQ(gfxtest::Read(target, 128, 0)[0], 255);
     EXPECT_EQ(KitDrawImageTransition(0, 0, white, 1, -1, 0, 16), -1);
+}
+
+// Brightness of a straight colour as the wipe reads it, and the coverage of the wipe formula.
+double WipeLevel(const Px& straight) {
+    return (77.0 * straight[0] + 150.0 * straight[1] + 29.0 * straight[2]) / 256.0;
+}
+double Coverage(double v, int border, int range) {
+    double t = border * (255.0 + range) / 255.0;
+    return std::clamp((v + range - t) / range, 0.0, 1.0);
+}
+
+TEST_F(GfxPasses, TransitionsReadStraightWipeColoursFromSubImagesStretchedOverTheDrawnImage) {
+    // The drawn image is an 8 x 4 sub-image at (3, 1) of a red sheet, every texel its own colour; the
+    // wipe is a 2 x 2 sub-image at (2, 1) of a white sheet, with coloured and half-transparent cells,
+    // stretched so that each wipe cell covers 4 x 2 pixels.
+    constexpr int kW = 8, kH = 4;
+    std::vector<Px> sheet(12 * 6, Px{255, 0, 0, 255});
+    auto texel = [](int x, int y) { return Px{20 + 25 * x, 40 + 50 * y, 200 - 20 * x, 255}; };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) sheet[static_cast<std::size_t>((y + 1) * 12 + x + 3)] = texel(x, y);
+    int drawn = KitSubImage(3, 1, kW, kH, gfxtest::Canvas(12, 6, sheet));
+    const Px cells[4] = {{200, 40, 100, 128}, {0, 0, 0, 255}, {255, 255, 255, 64}, {90, 180, 30, 255}};
+    std::vector<Px> wipe_sheet(5 * 4, Px{255, 255, 255, 255});
+    for (int k = 0; k < 4; ++k) wipe_sheet[static_cast<std::size_t>((1 + k / 2) * 5 + 2 + k % 2)] = cells[k];
+    int wipe = KitSubImage(2, 1, 2, 2, gfxtest::Canvas(5, 4, wipe_sheet));
+    int target = KitCreateRenderImage(kW, kH, 0);
+    KitSetDrawTarget(target);
+    for (int border : {40, 128, 200})
+        for (int range : {255, 64}) {
+            KitFillImage(target, 0, 0, 0, 255);
+            ASSERT_EQ(KitDrawImageTransition(0, 0, drawn, 1, wipe, border, range), 0);
+            auto got = gfxtest::ReadAll(target, kW, kH);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    double cov = Coverage(WipeLevel(cells[(y / 2) * 2 + x / 4]), border, range);
+                    Px want = texel(x, y);
+                    for (int c = 0; c < 3; ++c) want[static_cast<std::size_t>(c)] = static_cast<int>(
+                        std::lround(want[static_cast<std::size_t>(c)] * cov));
+                    // One level of the wipe's 8-bit storage moves the coverage by 1 / range.
+                    int tol = 1 + static_cast<int>(std::ceil(2.0 * 255.0 / range));
+                    const Px& g = got[static_cast<std::size_t>(y * kW + x)];
+                    EXPECT_TRUE(gfxtest::Near(g, want, tol))
+                        << "border " << border << " range " << range << " pixel " << x << "," << y << " got "
+                        << gfxtest::Str(g) << " want " << gfxtest::Str(want);
+                }
+        }
+}
+
+// One row of the image-blend table: straight operands, the forms they are kept in, and the pass.
+struct BlendCase {
+    const char* what;
+    int type, p1, p2, p3, p4;
+};
+
+// The straight result of one pixel by the blend table, mixed with the base by the ratio.
+std::array<double, 4> BlendByFormula(const BlendCase& c, const Px& base, const Px& blend, int ratio) {
+    std::array<double, 4> b, l, res;
+    for (std::size_t k = 0; k < 4; ++k) {
+        b[k] = (k < 3 && base[3] == 0) ? 0.0 : base[k] / 255.0;
+        l[k] = (k < 3 && blend[3] == 0) ? 0.0 : blend[k] / 255.0;
+    }
+    if (c.type == 1) {
+        const double ch[8] = {b[0], b[1], b[2], b[3], l[0], l[1], l[2], l[3]};
+        const int sel[4] = {c.p1, c.p2, c.p3, c.p4};
+        for (std::size_t k = 0; k < 4; ++k) res[k] = ch[sel[k]];
+    } else {
+        for (std::size_t k = 0; k < 3; ++k)
+            res[k] = c.type == 5 ? Screen(b[k], l[k]) : HardLight(b[k], l[k]);
+        res[3] = b[3];
+    }
+    std::array<double, 4> out;
+    for (std::size_t k = 0; k < 4; ++k) out[k] = std::clamp(b[k] + (res[k] - b[k]) * ratio / 255.0, 0.0, 1.0);
+    return out;
+}
+
+TEST_F(GfxPasses, ImageBlendsComputeInStraightSpaceWhateverFormEachOperandIsKeptIn) {
+    // Half-transparent operands on both sides; hard light's blend values sit on both sides of 0.5.
+    const std::vector<Px> base = {{25, 230, 128, 255}, {230, 25, 200, 128}, {100, 160, 60, 64}, {200, 200, 30, 0},
+                                  {25, 128, 230, 200}, {230, 60, 25, 255}};
+    const std::vector<Px> blend = {{77, 102, 115, 128}, {140, 153, 179, 255}, {128, 115, 140, 160},
+                                   {200, 60, 90, 255}, {102, 153, 77, 96}, {0, 0, 0, 0}};
+    const BlendCase cases[] = {
+        {"channel select: blend colour, base alpha", 1, 4, 5, 6, 3},
+        {"channel select: base colour, blend alpha", 1, 2, 0, 1, 7},
+        {"screen", 5, 0, 0, 0, 0},
+        {"hard light", 12, 0, 0, 0, 0},
+    };
+    for (const BlendCase& c : cases)
+        for (int forms = 0; forms < 8; ++forms)
+            for (int ratio : {255, 128}) {
+                // Bit 0: the base is kept straight (filter 10), bit 1: the blend image, bit 2: the destination.
+                int b = gfxtest::Canvas(3, 2, base);
+                int l = gfxtest::Canvas(3, 2, blend);
+                int d = KitCreateRenderImage(3, 2, 1);
+                if (forms & 1) KitFilterImage(b, 10);
+                if (forms & 2) KitFilterImage(l, 10);
+                if (forms & 4) KitFilterImage(d, 10);
+                ASSERT_EQ(KitBlendImagesTo(b, l, d, ratio, c.type, c.p1, c.p2, c.p3, c.p4), 0);
+                auto got = gfxtest::ReadAll(d, 3, 2);
+                for (std::size_t i = 0; i < base.size(); ++i) {
+                    std::array<double, 4> r = BlendByFormula(c, base[i], blend[i], ratio);
+                    Px want;
+                    for (std::size_t k = 0; k < 4; ++k)
+                        want[k] = static_cast<int>(std::lround((k < 3 && !(forms & 4) ? r[k] * r[3] : r[k]) * 255));
+                    EXPECT_TRUE(gfxtest::Near(got[i], want, 4))
+                        << c.what << ", forms " << forms << ", ratio " << ratio << ", pixel " << i << ": got "
+                        << gfxtest::Str(got[i]) << " want " << gfxtest::Str(want);
+                }
+                KitDeleteImageFamily(b);
+                KitDeleteImageFamily(l);
+                KitDeleteImageFamily(d);
+            }
+}
+
+TEST_F(GfxPasses, AColourFormBelongsToTheWholeFamily) {
+    // A sub-image cut before its parent's filter 10 reads its pixels as straight too: screened with
+    // black (which keeps the base) into a premultiplied image, it gives back the original pixel.
+    int parent = gfxtest::Canvas(2, 1, {{255, 255, 255, 255}, {200, 100, 50, 128}});
+    int half = KitSubImage(1, 0, 1, 1, parent);
+    Px original = gfxtest::Read(half, 0, 0);
+    ASSERT_EQ(KitFilterImage(parent, 10), 0);
+    int black = gfxtest::Solid(1, 1, {0, 0, 0, 255});
+    int dest = KitCreateRenderImage(1, 1, 1);
+    ASSERT_EQ(KitBlendImagesTo(half, black, dest, 255, 5), 0);
+    EXPECT_TRUE(gfxtest::Near(gfxtest::Read(dest, 0, 0), original, 2)) << gfxtest::Str(gfxtest::Read(dest, 0, 0));
+
+    // A fill stores the straight colour premultiplied, even into an image kept straight; a fill of the
+    // whole image leaves it premultiplied, so a later filter 9 changes nothing.
+    int img = gfxtest::Solid(1, 1, {10, 20, 30, 255});
+    ASSERT_EQ(KitFilterImage(img, 10), 0);
+    ASSERT_EQ(KitFillImage(img, 200, 100, 50, 128), 0);
+    EXPECT_TRUE(gfxtest::Near(gfxtest::Read(img, 0, 0), {100, 50, 25, 128})) << gfxtest::Str(gfxtest::Read(img, 0, 0));
+    ASSERT_EQ(KitFilterImage(img, 9), 0);
+    EXPECT_TRUE(gfxtest::Near(gfxtest::Read(img, 0, 0), {100, 50, 25, 128})) << gfxtest::Str(gfxtest::Read(img, 0, 0));
 }
 
 }  // namespace

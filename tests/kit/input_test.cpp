@@ -79,6 +79,12 @@ TEST(KitInput, QueuedInputIsAppliedOneEntryPerPumpAndATapIsSeenOnce) {
     EXPECT_EQ(KitPadHat(1, 0), 9000);
     EXPECT_EQ(KitPadState(2), 0u) << "no such pad";
     EXPECT_EQ(KitPadHat(2, 0), -1);
+
+    // A default record holds nothing: its hats are centred, not pointing up (0).
+    KitTestSetInput(KitFrameInput{});
+    ASSERT_EQ(KitPumpMessages(), 0);
+    EXPECT_EQ(KitPadHat(1, 0), -1) << "a default record's hat is centred";
+    EXPECT_EQ(KitPadState(1), 0u);
     KitTestEnd();
 }
 

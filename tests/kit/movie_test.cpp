@@ -15,6 +15,7 @@
 #include "kit/kit.h"
 #include "kit/src/movie_decoder.h"
 #include "kit/test.h"
+#include "ogg_header_patch.h"
 #include "sample_data_kit.h"
 #include "tests/data/archive_test_fixture.h"
 #include "tools/mkdata/movie_gen.h"
@@ -138,6 +139,48 @@ TEST(KitMovieDecoder, RefusesWhatIsNotATheoraMovie) {
             EXPECT_FALSE(error.empty()) << row.name;
             EXPECT_FALSE(dec.NextFrame(nullptr, nullptr)) << row.name;
         }
+    }
+}
+
+TEST(KitMovieDecoder, HeadersClaimingOversizedFramesOrSoundAreRefusedBeforeAllocating) {
+    // The generated clip: a 160 x 120 picture in a coded frame of 11 x 9 macroblocks, a mono sound track.
+    // The Theora header holds the coded frame's size in macroblocks (16 bits each, big-endian) at
+    // bytes 10-13 and the picture's size at 14-19; the Vorbis header its channel count at byte 11.
+    MovieGenOptions o;
+    const Bytes movie = mkdata::MakeGeneratedMovie(o);
+    auto frame_of = [&](int mbw, int mbh) {
+        Bytes b = movie;
+        EXPECT_TRUE(oggtest::PatchHeaderPacket(&b, "\x80theora", 7, 10,
+                                               {static_cast<std::uint8_t>(mbw >> 8), static_cast<std::uint8_t>(mbw),
+                                                static_cast<std::uint8_t>(mbh >> 8), static_cast<std::uint8_t>(mbh)}));
+        return b;
+    };
+    auto channels_of = [&](int channels) {
+        Bytes b = movie;
+        EXPECT_TRUE(oggtest::PatchHeaderPacket(&b, "\x01vorbis", 7, 11, {static_cast<std::uint8_t>(channels)}));
+        return b;
+    };
+    struct Row {
+        const char* name;
+        Bytes bytes;
+        bool opens, has_audio;
+    } rows[] = {
+        {"the clip as generated", movie, true, true},
+        {"a coded frame of 65,536 x 65,536", frame_of(4096, 4096), false, false},
+        {"a coded frame one macroblock wider than 8,192", frame_of(513, 9), false, false},
+        {"a coded frame one macroblock taller than 8,192", frame_of(11, 513), false, false},
+        {"a sound track of 9 channels plays silent", channels_of(9), true, false},
+    };
+    for (const Row& row : rows) {
+        kit::TheoraMovieDecoder dec;
+        std::string error;
+        ASSERT_EQ(dec.Open(Share(row.bytes), &error), row.opens) << row.name << ": " << error;
+        if (!row.opens) {
+            EXPECT_NE(error.find("coded frame"), std::string::npos) << row.name << ": " << error;
+            continue;
+        }
+        EXPECT_EQ(dec.Info().has_audio, row.has_audio) << row.name;
+        EXPECT_EQ(dec.Info().width, 160) << row.name;
     }
 }
 

@@ -66,6 +66,15 @@ TEST_F(KitPaths, MapsSeparatorsCaseAndShiftJisNames) {
     for (const Row& row : rows) EXPECT_EQ(Mapped(row.game_path), row.disk) << row.game_path;
 }
 
+TEST_F(KitPaths, OfSeveralNamesEqualButForLetterCaseTheBytewiseSmallestIsTaken) {
+    // 'A' (0x41) sorts before 'a' (0x61): "NAME.txt" < "NaMe.txt" < "name.TXT".
+    Write("Dat/name.TXT", "c");
+    Write("Dat/NAME.txt", "a");
+    Write("Dat/NaMe.txt", "b");
+    EXPECT_EQ(Mapped("dat\\Name.Txt"), "/Dat/NAME.txt");
+    EXPECT_EQ(Mapped("dat\\NaMe.txt"), "/Dat/NaMe.txt") << "an exact name wins";
+}
+
 TEST_F(KitPaths, FolderFileAndAtomicWriteServicesUseTheMapping) {
     EXPECT_EQ(KitFileExists("DAT\\vh_dat1\\COMMON\\efile.bin"), 1);
     EXPECT_EQ(KitFileExists("dat\\missing.bin"), 0);

@@ -98,6 +98,23 @@ TEST_F(KitTextDraw, AJapaneseLineLandsInsideItsLineBoxInTheDrawColour) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(KitTextDraw, BytesWithoutAGlyphAdvanceAndDrawNothing) {
+    // 0x80, 0xA0 and 0xFD are no CP932 characters, and a lead byte at the end has no trail byte: each
+    // advances like a single-byte character and leaves the pixels alone.
+    int font = Font(16, 0);
+    const char* line = "A\x80\xA0\xFD" "B\x82";
+    EXPECT_EQ(KitTextWidth(line, 6, font), 6 * 8);
+    Clear();
+    ASSERT_EQ(KitDrawText(10, 20, line, 0xFFFFFF, font), 0);
+    Pixels whole = Read();
+    Clear();
+    ASSERT_EQ(KitDrawText(10, 20, "A", 0xFFFFFF, font), 0);
+    ASSERT_EQ(KitDrawText(10 + 4 * 8, 20, "B", 0xFFFFFF, font), 0);
+    Pixels letters = Read();
+    EXPECT_GT(letters.InkCount(), 20);
+    EXPECT_EQ(whole.rgba, letters.rgba) << "only A and B leave ink";
+}
+
 TEST_F(KitTextDraw, TextWidthIsTheAdvanceTheDrawUses) {
     // One draw of a mixed line equals two draws of its halves, the second at the first half's width.
     for (int spacing : {-1, 0, 3}) {
@@ -222,8 +239,25 @@ TEST_F(KitTextDraw, ScreenshotOfALineWithAndWithoutAnEdge) {
     ASSERT_EQ(KitDrawText(12, 10, "人形使いの旅 Lv.12 ソ表", 0xFFFFFF, plain), 0);
     ASSERT_EQ(KitDrawText(12, 46, "人形使いの旅 Lv.12 ソ表", 0xFFFFFF, edged, 0x000000), 0);
     ASSERT_EQ(KitDrawText(12, 82, "人形使いの旅 Lv.12 ソ表", 0xFFE080, mincho, 0x602000), 0);
+    std::vector<unsigned char> drawn(480 * 120 * 4);
+    ASSERT_EQ(KitTestReadPixels(shot, 0, 0, 480, 120, drawn.data()), 0);
     ASSERT_EQ(KitSaveTargetPng(0, 0, 480, 120, "text_line.png", 6), 0);
-    EXPECT_TRUE(std::filesystem::exists(out / "text_line.png"));
+    // The file holds the lines pixel for pixel: the background, the white plain glyphs and the black
+    // edges all come back.
+    int back = KitLoadImage("text_line.png");
+    ASSERT_GT(back, 0);
+    std::vector<unsigned char> loaded(drawn.size());
+    ASSERT_EQ(KitTestReadPixels(back, 0, 0, 480, 120, loaded.data()), 0);
+    EXPECT_EQ(loaded, drawn);
+    int white = 0, black = 0;
+    for (std::size_t i = 0; i < loaded.size(); i += 4) {
+        white += loaded[i] == 255 && loaded[i + 1] == 255 && loaded[i + 2] == 255;
+        black += loaded[i] == 0 && loaded[i + 1] == 0 && loaded[i + 2] == 0;
+    }
+    EXPECT_GT(white, 200) << "glyph pixels";
+    EXPECT_GT(black, 200) << "edge pixels";
+    EXPECT_EQ(loaded[0], 90) << "background";
+    EXPECT_EQ(loaded[3], 255);
 }
 
 class KitTextRecord : public KitTextDraw {

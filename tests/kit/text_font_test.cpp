@@ -2,6 +2,7 @@
 // end of a buffer, glyph bitmaps on the CPU, and the recorder's text entries.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -118,7 +119,7 @@ TEST_F(KitFonts, ACutDoubleByteCharacterAtTheEndOfABufferIsNeverReadPast) {
     std::vector<kit::PlacedChar> chars;
     EXPECT_EQ(kit::LayoutSjis(buf.get(), 2, 16, 0, &chars), 16);
     ASSERT_EQ(chars.size(), 2u);
-    EXPECT_EQ(chars[1].kind, kit::CharKind::Replacement) << "the cut lead byte draws the replacement glyph";
+    EXPECT_EQ(chars[1].kind, kit::CharKind::Glyphless) << "the cut lead byte is glyphless: it advances and draws nothing";
     EXPECT_EQ(chars[1].pen_x, 8);
 
     struct Row {
@@ -129,7 +130,7 @@ TEST_F(KitFonts, ACutDoubleByteCharacterAtTheEndOfABufferIsNeverReadPast) {
     const Row rows[] = {
         {"表", 0x8868, kit::CharKind::Glyph},  // trail byte 0x5C
         {"ソ", 0x30BD, kit::CharKind::Glyph},  // trail byte 0x5C
-        {"\x85\x40", 0xFFFD, kit::CharKind::Replacement},  // no CP932 character there
+        {"\x85\x40", 0xFFFD, kit::CharKind::Glyphless},  // no CP932 character there
         {"\x07", 0x07, kit::CharKind::Control},
     };
     for (const Row& row : rows) {
@@ -184,6 +185,17 @@ TEST_F(KitGlyphs, PlainGlyphsAreMonochromeInsideTheLineBox) {
         EXPECT_LE(src->Baseline() - glyph.top + glyph.h, 16) << cp;
     }
     EXPECT_FALSE(src->Render(0x1F600, &glyph, nullptr)) << "no glyph for an emoji";
+}
+
+TEST_F(KitGlyphs, TheBaselineIsRoundedToTheNearestPixel) {
+    // IPAGothic's ascender and descender are 1802 and 246 font units (2048 to the em), so the baseline
+    // sits round(size * 1802 / 2048) below the top: sizes 12, 19 and 20 round up, 16 and 24 down.
+    for (int size : {12, 16, 19, 20, 24}) {
+        auto src = Open(size, kit::kFontPlain);
+        ASSERT_TRUE(src);
+        ASSERT_EQ(src->Family(), "IPAGothic");
+        EXPECT_EQ(src->Baseline(), std::lround(size * 1802.0 / (1802.0 + 246.0))) << "size " << size;
+    }
 }
 
 TEST_F(KitGlyphs, SmoothTypesAreAntiAliased) {

@@ -54,7 +54,7 @@ private:
 
 KitFrameInput Keys(std::initializer_list<int> held) {
     KitFrameInput in;
-    std::memset(&in, 0, sizeof(in));
+    in = KitFrameInput{};
     for (int& hat : in.pad_hat) hat = -1;
     for (int key : held) in.keys[key] = 1;
     return in;

@@ -77,7 +77,7 @@ protected:
     // One frame of the main loop with these keys (and pad 1 bits) held; false once the loop ends.
     bool Frame(std::initializer_list<int> keys = {}, unsigned pad_bits = 0) {
         KitFrameInput in;
-        std::memset(&in, 0, sizeof(in));
+        in = KitFrameInput{};
         for (int& hat : in.pad_hat) hat = -1;
         for (int k : keys) in.keys[k & 255] = 1;
         in.pad_bits[0] = pad_bits;

@@ -28,11 +28,12 @@ void KitTestStepFrame();
 void KitTestSetWindowActive(bool active);
 
 // Input injection.
+// A default record is "nothing held": no key, no button, every hat centred (-1), no mouse button.
 struct KitFrameInput {
-    unsigned char keys[256];
-    unsigned pad_bits[16];
-    int pad_hat[16];
-    int mouse;
+    unsigned char keys[256] = {};
+    unsigned pad_bits[16] = {};
+    int pad_hat[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int mouse = 0;
 };
 void KitTestQueueInput(const KitFrameInput& input);  // one entry applied per KitPumpMessages
 void KitTestSetInput(const KitFrameInput& input);    // held while the queue is empty
