@@ -131,6 +131,16 @@ void BattleRule::Given(const SideSpec& player, const SideSpec& opponent) {
     }
 }
 
+void BattleRule::MatchExpToLevels(int side) {
+    for (PartySlot& slot : battle_sides[side].slots) {
+        DollCore core;
+        UnscrambleDollCore(&slot.party_doll.stored, &core);
+        if (core.species == 0) continue;
+        core.exp = static_cast<std::uint32_t>(ExpAt(GetSpeciesRecord(core.species)->growth_curve, slot.party_doll.level));
+        ScrambleDollCore(&slot.party_doll.stored, &core);
+    }
+}
+
 void BattleRule::PinRandom(std::initializer_list<std::uint32_t> values) {
     ASSERT_LE(values.size(), 127u) << "a pin of more than 127 values would wrap into a refill";
     battle_random.value_index = 0;

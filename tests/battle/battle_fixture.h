@@ -99,6 +99,10 @@ class BattleRule : public DataFolderTest {
     // Only the party slots, nothing loaded: for the load rules themselves.
     void GivenParties(const SideSpec& player, const SideSpec& opponent);
 
+    // Gives every doll of a side the EXP of its level, so that a level taken from EXP (set-up, rewards)
+    // keeps it.
+    void MatchExpToLevels(int side);
+
     // The next draws read these values, in order (at most 127 of them).
     void PinRandom(std::initializer_list<std::uint32_t> values);
     // Draws since Given or the last PinRandom, and the rule tag of each.
