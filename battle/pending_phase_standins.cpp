@@ -47,7 +47,8 @@ int BattlePhaseSendOut() {
 int BattleTurnStart() {
     AdvanceDollTurn(&battle_sides[0].doll);
     AdvanceDollTurn(&battle_sides[1].doll);
-    return PopAndFinish();
+    GetPhaseQueue()->phase[0] = kPhaseCommand;
+    return 0;
 }
 
 int BattlePhaseCommand() {

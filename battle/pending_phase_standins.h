@@ -9,7 +9,7 @@
 // ---- Phases of the turn (each returns 1 while busy, 0 when done) ----
 // Send-out: both active dolls are loaded and stand on the field; the queue is popped.
 int BattlePhaseSendOut();
-// Turn start: the queue is popped (the command phase comes next).
+// Turn start: the next turn of both dolls; the command phase comes next.
 int BattleTurnStart();
 // Command: both sides use their first skill; queues 7, 8, 9, 10, 4, 11, 4, 12, 13, 14, 5.
 int BattlePhaseCommand();
