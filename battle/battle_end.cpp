@@ -102,6 +102,21 @@ DollCore sealed_core;
 bool sealed_pending = false;
 std::int32_t last_step_result = 0;
 
+// The result screen's and the screen's fades move by 24 a frame: true on the frame the end is passed
+// (the value then rests at the end).
+bool FadeUp(std::int32_t* value) {
+    *value += kResultFadeStep;
+    if (*value <= 255) return false;
+    *value = 255;
+    return true;
+}
+bool FadeDown(std::int32_t* value) {
+    *value -= kResultFadeStep;
+    if (*value >= 0) return false;
+    *value = 0;
+    return true;
+}
+
 bool IsNetworkKind() { return battle_kind == kBattleNetwork || battle_kind == kBattleReplay; }
 
 void QueueBattleOver() {
@@ -487,19 +502,13 @@ int AfterBattle() {
     switch (after_battle_state) {
     case kAfterStart: StartAfterBattle(); return 1;
     case kAfterFadeIn:
-        result_fade += kResultFadeStep;
-        if (result_fade > 255) {
-            result_fade = 255;
+        if (FadeUp(&result_fade)) {
             result_shown = 1;
             after_battle_state = kAfterFadeOut;
         }
         return 1;
     case kAfterFadeOut:
-        result_fade -= kResultFadeStep;
-        if (result_fade < 0) {
-            result_fade = 0;
-            after_battle_state = kAfterWait;
-        }
+        if (FadeDown(&result_fade)) after_battle_state = kAfterWait;
         return 1;
     case kAfterWait:
         if (++after_battle_counter > 30) after_battle_state = kAfterCountIn;
@@ -525,9 +534,7 @@ int AfterBattle() {
         return 1;
     case kAfterNicknameChoice: RunNicknameChoice(); return 1;
     case kAfterToNameInput:
-        screen_fade.opacity += kResultFadeStep;
-        if (screen_fade.opacity > 255) {
-            screen_fade.opacity = 255;
+        if (FadeUp(&screen_fade.opacity)) {
             after_battle_state = kAfterFromNameInput;
             event_doll_core = sealed_core;
             OpenNameInput(sealed_core.nickname, kNameDoll, SceneBattle);
@@ -539,11 +546,7 @@ int AfterBattle() {
             ResetBattleMessageWindow();
             CopyName31(sealed_core.nickname, name_input_text);
         }
-        screen_fade.opacity -= kResultFadeStep;
-        if (screen_fade.opacity < 0) {
-            screen_fade.opacity = 0;
-            after_battle_state = kAfterStoreSealed;
-        }
+        if (FadeDown(&screen_fade.opacity)) after_battle_state = kAfterStoreSealed;
         return 1;
     case kAfterStoreSealed: StoreSealedDoll(); return 1;
     case kAfterBoxMessage: {
@@ -562,9 +565,7 @@ int AfterBattle() {
         GetPhaseQueue()->phase[0] = kPhaseLeave;
         return 0;
     case kAfterNetFadeIn:
-        result_fade += kResultFadeStep;
-        if (result_fade > 255) {
-            result_fade = 255;
+        if (FadeUp(&result_fade)) {
             after_battle_state = kAfterNetFadeOut;
             bgm_requested = 0;
             bgm_from_top = 1;
@@ -573,11 +574,7 @@ int AfterBattle() {
         }
         return 1;
     case kAfterNetFadeOut:
-        result_fade -= kResultFadeStep;
-        if (result_fade < 0) {
-            result_fade = 0;
-            after_battle_state = kAfterNetWait;
-        }
+        if (FadeDown(&result_fade)) after_battle_state = kAfterNetWait;
         return 1;
     case kAfterNetWait:
         if (++after_battle_counter > 60) {

@@ -32,9 +32,7 @@ class BattleEnd : public BattleRule {
   protected:
     void SetUp() override {
         BattleRule::SetUp();
-        saved_keys_ = key_config;
-        for (int a = 0; a < kActionCount; ++a) key_config.key_code[a] = static_cast<std::uint8_t>(20 + a);
-        std::memset(key_hold, 0, sizeof(key_hold));
+        UseDistinctActionKeys();
         se_queue = SeRequestQueue{};
         own_command.gives_up = 0;
         peer_command.gives_up = 0;
@@ -48,15 +46,7 @@ class BattleEnd : public BattleRule {
         std::strcpy(player_state.player_name, "ハルカ");
         player_state.current_box = 0;
     }
-    void TearDown() override {
-        key_config = saved_keys_;
-        std::memset(key_hold, 0, sizeof(key_hold));
-        BattleRule::TearDown();
-    }
-    void Press(int action) {
-        std::memset(key_hold, 0, sizeof(key_hold));
-        if (action >= 0) key_hold[key_config.key_code[action]] = 1;
-    }
+    void Press(int action) { PressAction(action); }
     // Frames of `phase` until it returns 0, pressing `action` every other frame.
     int RunUntilDone(int (*phase)(), int action = -1, int limit = 3000) {
         for (int frame = 1; frame <= limit; ++frame) {
@@ -75,7 +65,6 @@ class BattleEnd : public BattleRule {
             battle_sides[side].slots[k].participation = 3;
         }
     }
-    KeyConfig saved_keys_{};
 };
 
 TEST_F(BattleEnd, OutcomeByKindGiveUpsFaintOrderAndHpShare) {

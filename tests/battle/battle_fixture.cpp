@@ -131,6 +131,27 @@ void BattleRule::Given(const SideSpec& player, const SideSpec& opponent) {
     }
 }
 
+void BattleRule::UseDistinctActionKeys() {
+    if (!keys_changed_) saved_keys_ = key_config;
+    keys_changed_ = true;
+    for (int a = 0; a < kActionCount; ++a) key_config.key_code[a] = static_cast<std::uint8_t>(20 + a);
+    std::memset(key_hold, 0, sizeof(key_hold));
+}
+
+void BattleRule::PressAction(int action) {
+    std::memset(key_hold, 0, sizeof(key_hold));
+    if (action >= 0 && action < kActionCount) key_hold[key_config.key_code[action]] = 1;
+}
+
+void BattleRule::TearDown() {
+    if (keys_changed_) {
+        key_config = saved_keys_;
+        std::memset(key_hold, 0, sizeof(key_hold));
+        keys_changed_ = false;
+    }
+    DataFolderTest::TearDown();
+}
+
 void BattleRule::MatchExpToLevels(int side) {
     for (PartySlot& slot : battle_sides[side].slots) {
         DollCore core;

@@ -24,21 +24,11 @@ class BattleDriver : public BattleRule {
     void SetUp() override {
         BattleRule::SetUp();
         ClearAssetLoadQueue();
-        saved_keys_ = key_config;
-        for (int a = 0; a < kActionCount; ++a) key_config.key_code[a] = static_cast<std::uint8_t>(20 + a);
-        std::memset(key_hold, 0, sizeof(key_hold));
+        UseDistinctActionKeys();
         se_queue = SeRequestQueue{};
         std::memset(GetPhaseQueue(), 0, sizeof(PhaseQueue));
     }
-    void TearDown() override {
-        key_config = saved_keys_;
-        std::memset(key_hold, 0, sizeof(key_hold));
-        BattleRule::TearDown();
-    }
-    void Press(int action) {
-        std::memset(key_hold, 0, sizeof(key_hold));
-        if (action >= 0) key_hold[key_config.key_code[action]] = 1;
-    }
+    void Press(int action) { PressAction(action); }
     // Runs `step` once a frame until it returns 0 -> the frames it took (at most `limit`).
     static int FramesUntilDone(const std::function<int()>& step, int limit = 2000) {
         for (int frame = 1; frame <= limit; ++frame) {
@@ -47,7 +37,6 @@ class BattleDriver : public BattleRule {
         return -1;
     }
     std::uint8_t* Queue() { return GetPhaseQueue()->phase; }
-    KeyConfig saved_keys_{};
 };
 
 TEST_F(BattleDriver, PopMovesEveryByteDownAndKeepsTheLast) {
