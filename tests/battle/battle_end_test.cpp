@@ -403,3 +403,59 @@ TEST_F(SealedDoll, NetworkRewardByOutcome) {
         EXPECT_EQ(after_battle_state, 200);
     }
 }
+
+TEST_F(BattleEnd, ResultMessageAndMusicByKindAndOutcome) {
+    std::memset(&doll_operator, 0, sizeof(doll_operator));
+    doll_operator.victory_bgm = 55;
+    const struct {
+        std::uint8_t kind;
+        int outcome, g0, g1;
+        const char* text;
+        int bgm;
+    } rows[] = {
+        {kBattleHandler, 1, 0, 0, "アイテとの 勝負に勝った！", 55},
+        {kBattleHandler, 0, 0, 0, "アイテとの 勝負に負けた・・・", 0},
+        {kBattleNetwork, 1, 0, 1, "アイテに 降参された。", 0},  // a lost link
+        {kBattleNetwork, 1, 0, 0, "アイテとの 勝負に勝った！", 0},
+        {kBattleReplay, 0, 1, 0, "ジブンは 降参した。", 0},
+        {kBattleNetwork, 0, 0, 0, "アイテとの 勝負に負けた・・・", 0},
+        {kBattleNetwork, 2, 1, 1, "アイテに 降参された。", 0},
+        {kBattleReplay, 2, 0, 0, "アイテと 引き分けた。", 0},
+        {kBattleWild, 1, 0, 0, "", 100},
+        {kBattleWild, 1, 1, 0, "", 0},
+        {kBattleEventDoll, 1, 0, 0, "", 0},
+    };
+    for (const auto& r : rows) {
+        battle_kind = r.kind;
+        GivenParties(Player(Doll()), Opponent(Doll()));
+        std::strcpy(battle_sides[0].handler_name, "ジブン");
+        std::strcpy(battle_sides[1].handler_name, "アイテ");
+        battle_outcome = static_cast<std::uint8_t>(r.outcome);
+        own_command.gives_up = static_cast<std::uint8_t>(r.g0);
+        peer_command.gives_up = static_cast<std::uint8_t>(r.g1);
+        bgm_requested = 0;
+        result_frame_counter = result_message_counter = 0;
+        after_battle_state = 9;
+        ClearMessage(0);
+        GetPhaseQueue()->phase[0] = kPhaseResult;
+        int frames = 0;
+        std::string shown;
+        while (frames < 500 && BattlePhaseResult() != 0) {
+            ++frames;
+            if (message_window.lines[0] != 0) shown = message_window.lines;
+        }
+        ++frames;
+        const std::string row = "kind " + std::to_string(r.kind) + " outcome " + std::to_string(r.outcome);
+        EXPECT_EQ(shown, r.text) << row;
+        EXPECT_EQ(bgm_requested, r.bgm) << row;
+        EXPECT_EQ(GetPhaseQueue()->phase[0], kPhaseAfterBattle);
+        EXPECT_EQ(after_battle_state, 0);
+        // 30 frames, then the text typed (at once here) and held past 45 frames; wild and event battles
+        // show nothing and pass on the first frame after the 30.
+        if (r.text[0] != '\0') {
+            EXPECT_EQ(frames, 30 + 45) << row;
+        } else {
+            EXPECT_EQ(frames, 30) << row;
+        }
+    }
+}
