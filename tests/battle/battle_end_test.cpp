@@ -333,13 +333,16 @@ TEST_F(SealedDoll, GetsANicknameFromTheNameInput) {
     EXPECT_EQ(+event_doll_core.species, foe_species_);
 }
 
-TEST_F(SealedDoll, GoesToABoxWhenThePartyIsFull) {
+TEST_F(SealedDoll, GoesToTheFirstFreeBoxSlotWhenThePartyIsFull) {
     Win(6);
+    DollCore filler = Decode(battle_sides[0].slots[0].party_doll);
+    for (int slot = 0; slot < 3; ++slot) ScrambleDollCore(&player_state.boxes[0][slot], &filler);
     AfterBattle();
     EXPECT_EQ(sealed_destination, 1);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(result_new_doll[k], 0);
     RunToEnd(false);
     EXPECT_EQ(CountInBoxes(foe_species_), 1);
+    EXPECT_EQ(+StoredDollSpecies(player_state.boxes[0][3]), foe_species_);
     for (int k = 3; k < 6; ++k) EXPECT_NE(+Decode(player_state.party[k]).species, foe_species_);
 }
 
