@@ -18,6 +18,7 @@
 #include "app/sound.h"
 #include "app/window.h"
 #include "battle/element_table.h"
+#include "battle/battle_graphics.h"
 #include "battle/pending_battle_standins.h"
 #include "data/data_files.h"
 #include "data/data_tables.h"

@@ -11,7 +11,7 @@
 #include "app/settings.h"
 #include "app/shell_scene_standins.h"
 #include "app/sound.h"
-#include "battle/pending_battle_standins.h"
+#include "battle/battle_frame.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
 #include "data/save_file.h"

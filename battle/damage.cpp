@@ -12,6 +12,8 @@
 #include "battle/command_rules.h"
 #include "battle/element_table.h"
 #include "battle/pending_battle_standins.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_setup.h"
 #include "battle/pending_damage_hooks.h"
 #include "battle/stat_stages.h"
 #include "data/data_tables.h"

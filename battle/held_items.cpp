@@ -12,6 +12,8 @@
 #include "battle/command_rules.h"
 #include "battle/element_table.h"
 #include "battle/pending_battle_standins.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_setup.h"
 #include "battle/pending_damage_hooks.h"
 #include "battle/stat_stages.h"
 #include "data/data_tables.h"
@@ -401,7 +403,7 @@ int RunEjectItem(int side) {
     }
     // The rest of the turn: both switch phases with their send-outs, both skill uses, the turn's end.
     static constexpr std::uint8_t kAfterEject[8] = {10, 4, 11, 4, 12, 13, 14, 5};
-    std::memcpy(GetPhaseQueue() + 1, kAfterEject, sizeof(kAfterEject));
+    std::memcpy(GetPhaseQueue()->phase + 1, kAfterEject, sizeof(kAfterEject));
     work.item = 0;
     return 0;
 }

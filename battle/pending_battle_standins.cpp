@@ -3,13 +3,10 @@
 
 #include <cstring>
 
-#include "app/scenes.h"
 #include "battle/battle_records.h"
-#include "data/data_files.h"
 #include "data/doll_services.h"
 
 SparklePoint sparkle_points[32];
-std::uint8_t location_bg_flags[704];
 
 namespace {
 void InitBattleCommand(BattleCommand* c) {
@@ -20,8 +17,6 @@ void InitBattleCommand(BattleCommand* c) {
 }
 }  // namespace
 
-void BattleFrame() { scene_id = SceneField; }
-
 int ChargeKindOfEffect(int effect_id) {
     switch (effect_id) {
     case 145: return 1;
@@ -29,11 +24,6 @@ int ChargeKindOfEffect(int effect_id) {
     case 169: return 3;
     default: return 0;
     }
-}
-
-void LoadLocationBgFlags() {
-    ReadExactDataFile("dat\\vh_dat1\\battle\\locationBG\\locationBGLoadFlag.bin", location_bg_flags,
-                      sizeof(location_bg_flags));
 }
 
 void InitBattleGlobals() {

@@ -7,7 +7,6 @@
 #include "battle/battle_records.h"
 #include "data/doll_records.h"
 
-std::uint8_t battle_kind = 0;
 SkillUseHit skill_use_hit = {1, 1.0, 0, 100};
 std::int32_t ability_state = 1000;
 std::int32_t ability_frame = 0;
@@ -17,11 +16,6 @@ std::int32_t recovery_side = 0;
 std::int32_t recovery_kind = 0;
 std::int32_t recovery_counter = 0;
 std::int32_t faint_counter[2];
-
-std::uint8_t* GetPhaseQueue() {
-    static std::uint8_t queue[17];
-    return queue;
-}
 
 void ConsumeHeldItem(BattleDoll* doll) {
     const std::uint16_t held = GetHeldItem(*doll);

@@ -1,5 +1,5 @@
 // Stand-ins of what damage, stat stages, ailments and held items call in battle pieces still to come:
-// the battle kind and phase queue, the skill-use phase's record of the current hit and its item
+// the skill-use phase's record of the current hit and its item
 // consumption, the abilities on being damaged, the ability banner, the status, accessory, recovery
 // and faint animations. Each does the least its callers rely on; the real pieces replace them.
 #pragma once
@@ -7,11 +7,6 @@
 #include <cstdint>
 
 struct BattleDoll;
-
-// 0 wild doll, 1 doll handler, 2 event doll, 3 network battle, 4 replay playback.
-extern std::uint8_t battle_kind;
-// The phase queue: byte 0 the current phase, bytes 1-16 the phases queued after it.
-std::uint8_t* GetPhaseQueue();
 
 // What the skill-use phase stores about the hit in progress, read by the damage step.
 struct SkillUseHit {

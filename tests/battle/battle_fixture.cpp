@@ -7,6 +7,8 @@
 #include "battle/battle_message.h"
 #include "battle/battle_random.h"
 #include "battle/element_table.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_setup.h"
 #include "battle/pending_damage_hooks.h"
 #include "data/doll_services.h"
 #include "tools/mkdata/dataset.h"
@@ -58,6 +60,7 @@ DollSpec& DollSpec::Base(std::initializer_list<int> six) {
 
 void BattleRule::SetUp() {
     DataFolderTest::SetUp();
+    battle_kind = kBattleHandler;  // a handler's battle unless the test says otherwise
     Skill(1);
     UseSampleElementTable();
 }
@@ -123,7 +126,6 @@ void BattleRule::GivenParties(const SideSpec& player, const SideSpec& opponent) 
     SeedBattleRandom(kMasterSeed);
     ClearBattleRandomLog();
     ClearBattleMessageLog();
-    battle_kind = 1;
     skill_use_hit = {1, 1.0, 0, 100};
     ability_state = 1000;
 }
@@ -137,6 +139,37 @@ void BattleRule::Given(const SideSpec& player, const SideSpec& opponent) {
         ResetSpriteDrawRecord(&s.doll);
         s.doll.in_play = 1;
         if (!specs[side]->party.empty()) ApplyOverrides(side, specs[side]->party.front());
+    }
+}
+
+void BattleRule::UseDistinctActionKeys() {
+    if (!keys_changed_) saved_keys_ = key_config;
+    keys_changed_ = true;
+    for (int a = 0; a < kActionCount; ++a) key_config.key_code[a] = static_cast<std::uint8_t>(20 + a);
+    std::memset(key_hold, 0, sizeof(key_hold));
+}
+
+void BattleRule::PressAction(int action) {
+    std::memset(key_hold, 0, sizeof(key_hold));
+    if (action >= 0 && action < kActionCount) key_hold[key_config.key_code[action]] = 1;
+}
+
+void BattleRule::TearDown() {
+    if (keys_changed_) {
+        key_config = saved_keys_;
+        std::memset(key_hold, 0, sizeof(key_hold));
+        keys_changed_ = false;
+    }
+    DataFolderTest::TearDown();
+}
+
+void BattleRule::MatchExpToLevels(int side) {
+    for (PartySlot& slot : battle_sides[side].slots) {
+        DollCore core;
+        UnscrambleDollCore(&slot.party_doll.stored, &core);
+        if (core.species == 0) continue;
+        core.exp = static_cast<std::uint32_t>(ExpAt(GetSpeciesRecord(core.species)->growth_curve, slot.party_doll.level));
+        ScrambleDollCore(&slot.party_doll.stored, &core);
     }
 }
 

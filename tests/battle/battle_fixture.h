@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/action_input.h"
 #include "battle/battle_records.h"
 #include "data/data_fixture.h"
 
@@ -100,6 +101,15 @@ class BattleRule : public DataFolderTest {
     // Only the party slots, nothing loaded: for the load rules themselves.
     void GivenParties(const SideSpec& player, const SideSpec& opponent);
 
+    // Gives each of the 14 actions a key of its own (the keys are put back after the test), then holds
+    // one action's key for a frame (-1: no key held).
+    void UseDistinctActionKeys();
+    void PressAction(int action);
+
+    // Gives every doll of a side the EXP of its level, so that a level taken from EXP (set-up, rewards)
+    // keeps it.
+    void MatchExpToLevels(int side);
+
     // The next draws read these values, in order (at most 127 of them).
     void PinRandom(std::initializer_list<std::uint32_t> values);
     // Draws since Given or the last PinRandom, and the rule tag of each.
@@ -126,7 +136,11 @@ class BattleRule : public DataFolderTest {
     std::vector<std::string> Messages() const;
     bool Saw(const std::string& text) const;
 
+    void TearDown() override;
+
   private:
+    KeyConfig saved_keys_{};
+    bool keys_changed_ = false;
     void FillSide(int side, const SideSpec& spec);
     void ApplyOverrides(int side, const DollSpec& d);
 };

@@ -11,6 +11,8 @@
 #include "battle/battle_random.h"
 #include "battle/element_table.h"
 #include "battle/pending_battle_standins.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_setup.h"
 #include "battle/pending_damage_hooks.h"
 #include "battle_fixture.h"
 #include "data/data_tables.h"

@@ -35,6 +35,8 @@ struct Machine {
     BattleCommand own, peer;
     TurnExchangeState exchange;
     PendingExchangeParts parts;
+    PhaseQueue queue{};
+    std::uint8_t kind = 0;
     int connection = -1;
     std::FILE* replay = nullptr;
     MessageWindow window;
@@ -46,6 +48,8 @@ struct Machine {
         peer_command = peer;
         turn_exchange = exchange;
         pending_exchange_parts = parts;
+        *GetPhaseQueue() = queue;
+        battle_kind = kind;
         net_connection = connection;
         replay_file = replay;
         ::replay_mode = replay_mode_;
@@ -58,6 +62,8 @@ struct Machine {
         peer = peer_command;
         exchange = turn_exchange;
         parts = pending_exchange_parts;
+        queue = *GetPhaseQueue();
+        kind = battle_kind;
         connection = net_connection;
         replay = replay_file;
         replay_mode_ = ::replay_mode;
@@ -202,6 +208,8 @@ protected:
         }
         ResetTurnExchange();
         pending_exchange_parts = PendingExchangeParts{};
+        *GetPhaseQueue() = PhaseQueue{};
+        battle_kind = kBattleWild;
         *GetFieldState() = FieldState{};
         CloseReplay();
         net_connection = -1;
@@ -255,7 +263,7 @@ protected:
             ResetBattle();
             MakeSide(&battle_sides[0], 0, i == 0 ? 10 : 20, i == 0 ? 3 : 4);
             MakeSide(&battle_sides[1], 1, i == 0 ? 20 : 10, i == 0 ? 4 : 3);
-            pending_exchange_parts.battle_kind = kBattleKindNetwork;
+            battle_kind = kBattleKindNetwork;
             net_connection = ends[i];
             ASSERT_EQ(OpenReplay(nullptr, 0), 1);
             NetMessage own{}, peer{};
@@ -283,21 +291,21 @@ protected:
         };
         for (int turn = 1; turn <= turns; ++turn) {
             SCOPED_TRACE(turn);
-            for (Machine& machine : m) machine.parts.phase_queue[0] = kPhaseTurnStart;
+            for (Machine& machine : m) machine.queue.phase[0] = kPhaseTurnStart;
             for (int frame = 0; frame < 600; ++frame) {
                 for (Machine& machine : m)
-                    if (machine.parts.phase_queue[0] == kPhaseTurnStart) machine.Run(BattleTurnStart);
+                    if (machine.queue.phase[0] == kPhaseTurnStart) machine.Run(BattleTurnStart);
                 KitTestStepFrame();
-                if (m[0].parts.phase_queue[0] != kPhaseTurnStart && m[1].parts.phase_queue[0] != kPhaseTurnStart) break;
+                if (m[0].queue.phase[0] != kPhaseTurnStart && m[1].queue.phase[0] != kPhaseTurnStart) break;
             }
-            ASSERT_EQ(m[0].parts.phase_queue[0], kPhaseCommand);
-            ASSERT_EQ(m[1].parts.phase_queue[0], kPhaseCommand);
+            ASSERT_EQ(m[0].queue.phase[0], kPhaseCommand);
+            ASSERT_EQ(m[1].queue.phase[0], kPhaseCommand);
             for (int i = 0; i < 2; ++i) m[i].Run([&] { ChooseCommand(i, turn); return 0; });
             exchange_both();
             for (Machine& machine : m) machine.Run([] { ResolveTurn(); return 0; });
             if (IsReplacementTurn(turn)) {
                 // Player 0 picks a replacement at the end of the turn; player 1 has none to pick.
-                for (Machine& machine : m) machine.parts.phase_queue[0] = 14;
+                for (Machine& machine : m) machine.queue.phase[0] = 14;
                 m[0].Run([] { own_command.switch_slot = NextLiveSlot(battle_sides[0]); return 0; });
                 exchange_both();
                 for (Machine& machine : m) machine.Run([] { ResolveTurn(); return 0; });
@@ -321,19 +329,19 @@ protected:
     std::vector<std::uint64_t> PlayBack(const char* name, int turns) {
         std::vector<std::uint64_t> hashes;
         ResetBattle();
-        pending_exchange_parts.battle_kind = kBattleKindReplay;
+        battle_kind = kBattleKindReplay;
         if (OpenReplay(name, 1) != 1) return hashes;
         NetMessage own{}, peer{};
         if (!ReadReplayMessage(&own) || !ReadReplayMessage(&peer) || !ReadReplaySide(&battle_sides[0]) ||
             !ReadReplaySide(&battle_sides[1]))
             return hashes;
         for (int turn = 1; turn <= turns; ++turn) {
-            pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
-            if (RunFrames(BattleTurnStart) != 0 || pending_exchange_parts.phase_queue[0] != kPhaseCommand) break;
+            GetPhaseQueue()->phase[0] = kPhaseTurnStart;
+            if (RunFrames(BattleTurnStart) != 0 || GetPhaseQueue()->phase[0] != kPhaseCommand) break;
             if (ExchangeCommands() != 0) break;
             ResolveTurn();
             if (IsReplacementTurn(turn)) {
-                pending_exchange_parts.phase_queue[0] = 14;
+                GetPhaseQueue()->phase[0] = 14;
                 if (ExchangeCommands() != 0) break;
                 ResolveTurn();
             }

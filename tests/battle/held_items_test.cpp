@@ -8,6 +8,8 @@
 #include "battle/battle_message.h"
 #include "battle/command_rules.h"
 #include "battle/pending_battle_standins.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_setup.h"
 #include "battle/pending_damage_hooks.h"
 #include "battle_fixture.h"
 #include "data/data_tables.h"
@@ -283,14 +285,14 @@ TEST_F(ItemRule, EjectItemsOutsideWildBattles) {
         Run([] { return RunEjectItem(kPlayer); });
         if (kind == 0) {
             EXPECT_EQ(Held(kPlayer), 194) << "never in a wild battle";
-            EXPECT_EQ(GetPhaseQueue()[1], 0);
+            EXPECT_EQ(GetPhaseQueue()->phase[1], 0);
             continue;
         }
         EXPECT_EQ(Held(kPlayer), 0);
         EXPECT_EQ(DollOf(kOpponent).switch_mode, 3);
         EXPECT_EQ(peer_command.switch_slot, 255);
         EXPECT_EQ(peer_command.forced_switch, 1);
-        EXPECT_EQ(std::vector<std::uint8_t>(GetPhaseQueue() + 1, GetPhaseQueue() + 9),
+        EXPECT_EQ(std::vector<std::uint8_t>(GetPhaseQueue()->phase + 1, GetPhaseQueue()->phase + 9),
                   std::vector<std::uint8_t>(kTurnRest, kTurnRest + 8));
         EXPECT_EQ(Messages(), std::vector<std::string>{"ドールは 相手の ドールに\\nご退場を 願った！"});
     }
@@ -305,7 +307,7 @@ TEST_F(ItemRule, EjectItemsOutsideWildBattles) {
         std::memset(GetPhaseQueue(), 0, 17);
         Run([] { return RunEjectItem(kOpponent); });
         EXPECT_EQ(DollOf(kOpponent).switch_mode, kind == 0 ? 0 : 2) << "kind " << int(kind);
-        EXPECT_EQ(GetPhaseQueue()[8], kind == 0 ? 0 : 5) << "kind " << int(kind);
+        EXPECT_EQ(GetPhaseQueue()->phase[8], kind == 0 ? 0 : 5) << "kind " << int(kind);
     }
     EXPECT_EQ(peer_command.switch_slot, 255);
     EXPECT_EQ(Messages(), std::vector<std::string>{Named("%sは %sに\\n従った！", "相手の ドール", 195)});

@@ -73,14 +73,14 @@ protected:
         ASSERT_EQ(ReadReplayMessage(&message), 1);
         ASSERT_EQ(ReadReplaySide(&battle_sides[0]), 1);
         ASSERT_EQ(ReadReplaySide(&battle_sides[1]), 1);
-        pending_exchange_parts.battle_kind = kBattleKindReplay;
+        battle_kind = kBattleKindReplay;
     }
 };
 
 TEST_F(Replay, TheHeaderIsExactlyThisGamesAndATurnAddsFiftyEightBytes) {
     int ours = -1, theirs = -1;
     Connect(&ours, &theirs);
-    pending_exchange_parts.battle_kind = kBattleKindNetwork;
+    battle_kind = kBattleKindNetwork;
     ASSERT_EQ(OpenReplay("ignored", 0), 1);
     EXPECT_EQ(OpenReplay(nullptr, 0), 0) << "one replay at a time";
     NetMessage message{};
@@ -98,7 +98,7 @@ TEST_F(Replay, TheHeaderIsExactlyThisGamesAndATurnAddsFiftyEightBytes) {
     // One turn: the peer's word and command arrive, ours go out.
     const std::uint32_t word = kTurnSyncWord;
     ASSERT_EQ(NetWorkSend(theirs, &word, 4), 0);
-    pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
+    GetPhaseQueue()->phase[0] = kPhaseTurnStart;
     ASSERT_EQ(RunFrames(BattleTurnStart), 0);
     BattleCommand peer = Command(0, 84);
     peer.phase = kPhaseCommand;
@@ -166,11 +166,11 @@ TEST_F(Replay, AReplayThatIsCutOffEndsWithAnErrorAndTheLocalWin) {
         ResetBattle();
         seen_.clear();
         StartPlayback(Bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(58 - row.cut)));
-        pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
+        GetPhaseQueue()->phase[0] = kPhaseTurnStart;
         ASSERT_EQ(RunFrames(BattleTurnStart), 0);
         ASSERT_EQ(ExchangeCommands(), 0);
         const BattleCommand own_before = own_command;
-        pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
+        GetPhaseQueue()->phase[0] = kPhaseTurnStart;
         if (row.at_turn_start) {
             EXPECT_EQ(RunFrames(BattleTurnStart, 2), 1);
             EXPECT_EQ(turn_exchange.start_step, row.failure_step);
@@ -206,9 +206,9 @@ TEST_F(Replay, RecordedWordsAndCommandsAreCheckedLikeAPeers) {
         ResetBattle();
         seen_.clear();
         StartPlayback(RecordedTurns(1, row.peer_word, row.own, row.peer));
-        pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
+        GetPhaseQueue()->phase[0] = kPhaseTurnStart;
         const int start = RunFrames(BattleTurnStart);
-        const int exchange = start == 0 && pending_exchange_parts.phase_queue[0] == kPhaseCommand ? RunFrames(ExchangeCommands) : -2;
+        const int exchange = start == 0 && GetPhaseQueue()->phase[0] == kPhaseCommand ? RunFrames(ExchangeCommands) : -2;
         if (row.plays) {
             EXPECT_EQ(exchange, 0);
             EXPECT_EQ(+battle_sides[0].doll.current_skill, +row.own.skill_id);

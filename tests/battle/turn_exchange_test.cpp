@@ -17,8 +17,8 @@ protected:
         ResetBattle();
         seen_.clear();
         Connect(&ours_, &theirs_);
-        pending_exchange_parts.battle_kind = kBattleKindNetwork;
-        pending_exchange_parts.phase_queue[0] = kPhaseCommand;
+        battle_kind = kBattleKindNetwork;
+        GetPhaseQueue()->phase[0] = kPhaseCommand;
         turn_exchange.turn = 3;
         battle_sides[1].slots[2].party_doll.hp = 0;
     }
@@ -36,7 +36,7 @@ protected:
     // The peer has to send next: its turn word (at the turn start) or its command.
     int (*StartWaitingForThePeer(bool at_turn_start))() {
         StartNetworkCommandPhase();
-        if (at_turn_start) pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
+        if (at_turn_start) GetPhaseQueue()->phase[0] = kPhaseTurnStart;
         return at_turn_start ? BattleTurnStart : ExchangeCommands;
     }
     void PeerSends(const void* data, int size) { ASSERT_EQ(NetWorkSend(theirs_, data, size), 0); }
@@ -64,9 +64,9 @@ TEST_F(TurnExchange, ANewTurnResetsTheCommandsRollsTheDollsAndSetsWeatherSuppres
         for (BattleCommand* c : {&own_command, &peer_command}) {
             *c = BattleCommand{2, 3, 55, 4, 700, 1, 1, 3, 2133, 11, 9};
         }
-        pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
+        GetPhaseQueue()->phase[0] = kPhaseTurnStart;
         EXPECT_EQ(BattleTurnStart(), 0) << "a battle without a peer goes straight on";
-        EXPECT_EQ(pending_exchange_parts.phase_queue[0], kPhaseCommand);
+        EXPECT_EQ(GetPhaseQueue()->phase[0], kPhaseCommand);
         EXPECT_EQ(turn_exchange.turn, 1);
         EXPECT_EQ(pending_exchange_parts.turn_step_resets, 1);
         EXPECT_EQ(+GetFieldState()->weather_suppressed, +row.suppressed);
@@ -171,7 +171,7 @@ TEST_F(TurnExchange, AMessageOfTheWrongSizeIsACommunicationError) {
         if (row.at_turn_start) {
             const std::uint32_t word = kTurnSyncWord;
             std::memcpy(bytes, &word, sizeof(word));
-            pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
+            GetPhaseQueue()->phase[0] = kPhaseTurnStart;
             PeerSends(bytes, row.size);
             EXPECT_EQ(RunFrames(BattleTurnStart), 0);
             EXPECT_EQ(pending_exchange_parts.end_tests, 1);
@@ -190,8 +190,8 @@ TEST_F(TurnExchange, ALivePeerMustSendTurnWord2134) {
     for (std::uint32_t word : {kTurnSyncWord, kOldTurnSyncWord, 0u}) {
         SCOPED_TRACE(word);
         StartNetworkCommandPhase();
-        pending_exchange_parts.phase_queue[0] = kPhaseTurnStart;
-        pending_exchange_parts.phase_queue[1] = 7;
+        GetPhaseQueue()->phase[0] = kPhaseTurnStart;
+        GetPhaseQueue()->phase[1] = 7;
         PeerSends(&word, sizeof(word));
         EXPECT_EQ(RunFrames(BattleTurnStart), 0);
         std::uint32_t sent = 0;
@@ -200,7 +200,7 @@ TEST_F(TurnExchange, ALivePeerMustSendTurnWord2134) {
         EXPECT_EQ(sent, kTurnSyncWord);
         EXPECT_EQ(+own_command.phase, kPhaseTurnStart) << "the phase it was sent from";
         if (word == kTurnSyncWord) {
-            EXPECT_EQ(pending_exchange_parts.phase_queue[0], kPhaseCommand);
+            EXPECT_EQ(GetPhaseQueue()->phase[0], kPhaseCommand);
             EXPECT_EQ(+peer_command.gives_up, 0);
             EXPECT_EQ(pending_exchange_parts.end_tests, 0);
         } else {
@@ -208,9 +208,9 @@ TEST_F(TurnExchange, ALivePeerMustSendTurnWord2134) {
             EXPECT_EQ(+peer_command.gives_up, 1);
             EXPECT_EQ(pending_exchange_parts.end_tests, 1);
             // Result, leave and release follow once the queue is popped.
-            EXPECT_EQ(pending_exchange_parts.phase_queue[0], 15);
-            EXPECT_EQ(pending_exchange_parts.phase_queue[1], 17);
-            EXPECT_EQ(pending_exchange_parts.phase_queue[2], 18);
+            EXPECT_EQ(GetPhaseQueue()->phase[0], 15);
+            EXPECT_EQ(GetPhaseQueue()->phase[1], 17);
+            EXPECT_EQ(GetPhaseQueue()->phase[2], 18);
         }
         KitCloseConnection(ours_);
         KitCloseConnection(theirs_);

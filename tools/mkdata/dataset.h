@@ -37,5 +37,6 @@ void AddDollImages(DataSet& set);  // doll pose sheets, icons and their load fla
 void AddBootFiles(DataSet& set);  // loading screen, walking objects and their flags, common images
 void AddElementTable(DataSet& set);  // Compatibility.csv
 std::string CompatibilityCsv();      // its text, for the tests
+void AddBattleImages(DataSet& set);  // battle screen images, backdrops, locationBGLoadFlag.bin
 
 }  // namespace mkdata

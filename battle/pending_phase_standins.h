@@ -1,0 +1,89 @@
+// Stand-ins of what the battle's opening and closing phases use of pieces not built yet: the turn's
+// phases (send-out, turn start, command, items, switches, skill uses, end of turn), the battle screen's
+// state and drawing, the skill rules' and effects' image handlers, and the links to the field, the
+// network scene and the replay file. Each does the least the frame driver needs; the pieces replace them.
+#pragma once
+
+#include <cstdint>
+
+// ---- Phases of the turn (each returns 1 while busy, 0 when done) ----
+// Send-out: both active dolls are loaded and stand on the field; the queue is popped.
+int BattlePhaseSendOut();
+// Command: both sides use their first skill; queues 7, 8, 9, 10, 4, 11, 4, 12, 13, 14, 5.
+int BattlePhaseCommand();
+// Items and switches of the first (0) or second (1) side of the speed order: nothing to do.
+int BattlePhaseItem(int which);
+int BattlePhaseSwitch(int which);
+// Skill use of the first (0) or second (1) actor: a stand-in hit that knocks the foe out; when the
+// battle is over the queue becomes 15, 17, 18.
+int BattlePhaseUseSkill(int which);
+// End of turn: nothing to do.
+int BattlePhaseEndOfTurn();
+
+// ---- The battle screen ----
+void DrawBattle();
+
+// The full-screen fade over the battle screen.
+struct ScreenFade {
+    std::int32_t opacity;
+    unsigned colour;
+};
+extern ScreenFade screen_fade;
+
+// One backdrop sprite of the battle screen.
+struct BattleBackdrop {
+    std::int32_t image;
+    float x, y;
+    float opacity;
+    float scale;
+    float angle;
+    std::int32_t blend;
+};
+extern BattleBackdrop battle_backdrop[16];
+
+extern std::int32_t intro_wipe_x;
+extern std::int32_t intro_frame;
+extern std::int32_t intro_flash;
+extern std::uint8_t intro_handler;
+extern std::uint8_t battle_intro_active;
+extern std::uint8_t battle_message_shown;
+extern unsigned battle_message_colour;
+extern std::uint8_t turn_timer_shown;
+// Render images of the ability banners and the doll drawing, made by the battle begin when missing.
+extern int ability_banner_canvas[2];
+extern int doll_image;
+extern int doll_canvas;
+// The screen shake the skill effects set.
+extern float shake_offset[2];
+
+// What the battle begin resets of the status animations, the faint animation, the sealing, the command
+// menu, the turn start and the weather changes (each piece zeroes its own counters).
+void ResetBattleScreenWork();
+
+// ---- Skill rules and skill effects ----
+void RunSkillRuleLoadHandlers();
+void RunSkillRuleReleaseHandlers();
+void LoadSkillGrEffects();
+void UnloadSkillGrEffects();
+void ResetSkillGrWork();
+
+// ---- Links to the field, the network scene and the replay file ----
+// The current map's battle location and music (the map attributes' bytes 10 and 9) and its id.
+std::uint8_t CurrentMapBattleLocation();
+std::uint8_t CurrentMapBgm();
+std::uint16_t CurrentFieldMapId();
+// Draws the number of steps before the next random encounter.
+void RollEncounterSteps();
+
+// Network scene state a network or replay battle reads (the host flag is the network scene's).
+extern std::uint8_t net_location;
+
+// The replay file as the set-up uses it (the recorded or played replay; tests put their own in): one
+// whole battle side written or read. Each returns true when
+// all the bytes went through; the write is false when no replay is being recorded, the read when no
+// replay is open for reading or it has ended.
+struct BattleReplayLink {
+    bool (*write_side)(const void* bytes, int size);
+    bool (*read_side)(void* bytes, int size);
+};
+extern BattleReplayLink battle_replay_link;
