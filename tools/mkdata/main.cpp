@@ -7,6 +7,7 @@
 
 #include "tools/mkdata/archive_output.h"
 #include "tools/mkdata/dataset.h"
+#include "tools/mkdata/field_gen.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddPlayerStartFiles(set);
     mkdata::AddDollImages(set);
     mkdata::AddBootFiles(set);
+    mkdata::AddFieldMaps(set);
+    mkdata::AddFieldImages(set);
 }
 
 }  // namespace
