@@ -198,6 +198,8 @@ int ParseMapFiles() {
     return 0;
 }
 
+void ReleaseMapFile() { ForgetMapFile(); }
+
 std::uint16_t GetMapCell(int layer, int x, int y) {
     if (!map_bytes || layer < 0 || layer >= map_layer_count || x < 0 || y < 0 || x >= map_w || y >= map_h)
         return 0;

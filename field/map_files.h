@@ -98,6 +98,8 @@ int ParseMapFiles();
 void IndexEventCells();
 void QueueChipSets();
 void SetupChipSets();
+// Releases the kept map file (before the kit ends, so that no handle outlives it).
+void ReleaseMapFile();
 // The cell of a layer; 0 outside the map, for a layer the file does not hold, or with no map loaded.
 std::uint16_t GetMapCell(int layer, int x, int y);
 int LoadObjGLoadFlag();
