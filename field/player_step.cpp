@@ -13,6 +13,7 @@
 
 std::uint8_t toggle_requested = 0;
 std::uint8_t run_held = 0;
+int (*field_random)(int n) = KitRandom;
 
 namespace {
 
@@ -86,7 +87,7 @@ void ChooseNextAction() {
 }  // namespace
 
 void RollEncounterSteps() {
-    int r = KitRandom(24);
+    int r = field_random(24);
     if (r > 12) r /= 2;
     int steps = map_attributes.encounter_anywhere ? r + 6 : r + 2;
     DollCore lead;
@@ -109,13 +110,13 @@ bool PickEncounter(float x, float y, std::uint16_t* species, std::uint8_t* style
         land = land || terrain == 1;
     }
     if (map_attributes.encounter_anywhere && P().mode != kModeBoat) land = true;
-    const int slot = KitRandom(99);
+    const int slot = field_random(99);
     const EncounterSlot* list = water ? WaterEncounterSlots : land ? LandEncounterSlots : nullptr;
     if (!list) return false;
     const EncounterSlot& pick = list[slot];
     *species = pick.species;
     *style = pick.style;
-    *level = static_cast<std::uint8_t>(pick.level - KitRandom(2) + 1);
+    *level = static_cast<std::uint8_t>(pick.level - field_random(2) + 1);
     if (pick.species == 0 || pick.style > 3) return false;
     if (GetSpeciesRecord(pick.species)->forms[pick.style].style_kind == 0) return false;
     return *level >= 1 && *level <= 100;

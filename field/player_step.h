@@ -7,6 +7,8 @@
 
 extern std::uint8_t toggle_requested;  // the next action is the fast-mode toggle
 extern std::uint8_t run_held;          // the next move is a run
+// The random draws of the encounters (the kit's generator; tests pin the draws here).
+extern int (*field_random)(int n);
 
 void RollEncounterSteps();
 bool PickEncounter(float x, float y, std::uint16_t* species, std::uint8_t* style, std::uint8_t* level,
