@@ -78,11 +78,11 @@ void DrawClouds() {
     KitSetSamplingMode(0);
 }
 
-void DrawReflections(const CellWindow& w, int player_half_row) {
+void DrawReflections(const CellWindow& w, int player_half_row, float ox, float oy) {
     for (int h = 2 * w.y0; h < 2 * w.y1; ++h) {
         if (h < 0 || h >= 2 * static_cast<int>(map_height) || h >= kHalfRows) continue;
         while (object_draw_count[h] > 0) DrawMapObjectReflection(object_draw_list[h][--object_draw_count[h]]);
-        if (h == player_half_row) DrawPlayer(true, 0.0f, 0.0f);
+        if (h == player_half_row) DrawPlayer(true, ox, oy);
     }
 }
 
@@ -280,7 +280,9 @@ void DrawField() {
     KitClearTarget(nullptr);
     const LocationClass location = ClassOfLocation(map_attributes.location);
     if (location == kCloudsAndReflections) DrawClouds();
-    if (location != kNoReflections) DrawReflections(w, player_half_row);
+    if (location != kNoReflections)
+        DrawReflections(w, player_half_row, static_cast<float>(static_cast<int>(origin.x)),
+                        static_cast<float>(static_cast<int>(origin.y)));
 
     KitSetSamplingMode(1);
     ReflectIntoWater(reflection_target, water_target, open_sky ? 128 : 255);
