@@ -14,6 +14,7 @@
 #include "field/map_files.h"
 #include "field/map_objects.h"
 #include "field/player.h"
+#include "field/player_step.h"
 #include "kit/kit.h"
 
 std::uint16_t effect_angle = 0;
@@ -211,16 +212,16 @@ void SeedMapEffect() {
     const bool rising = kind == 7 || kind == 8;
     for (EffectParticle& p : effect_particles) {
         if (rising) {
-            p.pos.x = 64.0f * KitRandom(16);
-            p.pos.y = 64.0f * KitRandom(16);
-            p.vel.y = -(KitRandom(2) + 1) / 3.0f;
+            p.pos.x = 64.0f * field_random(16);
+            p.pos.y = 64.0f * field_random(16);
+            p.vel.y = -(field_random(2) + 1) / 3.0f;
         } else {
-            p.pos.x = static_cast<float>(KitRandom(1024));
-            p.pos.y = static_cast<float>(KitRandom(1024));
-            p.vel.y = (KitRandom(2) + 1) / 3.0f;
+            p.pos.x = static_cast<float>(field_random(1024));
+            p.pos.y = static_cast<float>(field_random(1024));
+            p.vel.y = (field_random(2) + 1) / 3.0f;
         }
-        p.vel.x = static_cast<float>(KitRandom(2) - 1);
-        p.seed = static_cast<std::uint16_t>(KitRandom(1024));
+        p.vel.x = static_cast<float>(field_random(2) - 1);
+        p.seed = static_cast<std::uint16_t>(field_random(1024));
     }
 }
 

@@ -7,7 +7,8 @@
 
 extern std::uint8_t toggle_requested;  // the next action is the fast-mode toggle
 extern std::uint8_t run_held;          // the next move is a run
-// The random draws of the encounters (the kit's generator; tests pin the draws here).
+// The random draws of the encounters and the map effect's seeding (the kit's generator; tests pin
+// the draws here).
 extern int (*field_random)(int n);
 
 void RollEncounterSteps();
