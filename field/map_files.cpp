@@ -34,12 +34,9 @@ namespace {
 
 constexpr const char* kMapFolder = "dat\\vh_dat3\\map";
 
-// The map file kept while the map is shown, and what its header says.
+// The map file kept while the map is shown, and its layers.
 int map_file_handle = 0;
-const std::uint8_t* map_bytes = nullptr;
-int map_layer_count = 0;
-std::int64_t map_layer_stride = 0;
-int map_w = 0, map_h = 0;
+MapLayers map_layers;
 
 void MapFilePath(char* out, int size, const char* suffix) {
     std::snprintf(out, static_cast<std::size_t>(size), "%s\\data\\%03d\\%03d.%s", kMapFolder, current_map_id,
@@ -53,16 +50,7 @@ void ReleaseHandle(int* slot) {
 
 void ForgetMapFile() {
     ReleaseHandle(&map_file_handle);
-    map_bytes = nullptr;
-    map_layer_count = 0;
-    map_layer_stride = 0;
-    map_w = map_h = 0;
-}
-
-std::uint32_t ReadU32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
+    map_layers = MapLayers{};
 }
 
 // The map error: logged with the file and the reason, then the box and the end of the game.
@@ -80,20 +68,7 @@ int RefuseMap(int error, const char* path, const char* reason) {
 int CheckMapFile(int handle, const char** reason) {
     const std::uint8_t* bytes = handle == 0 || handle == -1 ? nullptr
                                                             : static_cast<const std::uint8_t*>(KitWholeFileData(handle));
-    const std::int64_t size = bytes ? KitWholeFileSize(handle) : 0;
-    if (!bytes) return *reason = "the map file did not load", 1;
-    if (size < kMapHeaderBytes || ReadU32(bytes) != kMapMagic) return *reason = "not a map file", 1;
-    if (bytes[18] <= 12) return *reason = "fewer than 13 layers", 2;
-    const std::uint32_t w = ReadU32(bytes + 8), h = ReadU32(bytes + 12);
-    if (w == 0 || h == 0 || w > kMaxMapSide || h > kMaxMapSide) return *reason = "map size out of range", 1;
-    const std::int64_t cells = static_cast<std::int64_t>(w) * h;
-    const std::int64_t stride = bytes[19] / 8 * cells;
-    if (size < kMapHeaderBytes + 12 * stride + 2 * cells) return *reason = "file shorter than its layers", 1;
-    return 0;
-}
-
-void ClearSlots(EncounterSlot* slots) {
-    for (int i = 0; i < kEncounterSlotCount; ++i) slots[i].species = 0, slots[i].style = 0;
+    return CheckMapFileBytes(bytes, bytes ? KitWholeFileSize(handle) : 0, reason);
 }
 
 // Chip attribute bytes taken as they stand; the values that index anything are bounded where read.
@@ -122,31 +97,12 @@ void CopyChipSet(int k) {
 
 }  // namespace
 
-int ChipFrameSpeed(const ChipAttribute& chip) { return 8 << (chip.speed > 2 ? 2 : chip.speed); }
-int ChipFrameCount(const ChipAttribute& chip) { return chip.frame_count == 0 ? 1 : chip.frame_count; }
-int ChipFrameTile(const ChipAttribute& chip, int frame) {
-    if (frame < 0) frame = 0;
-    if (frame > static_cast<int>(sizeof(ChipAttribute)) - 1) frame = sizeof(ChipAttribute) - 1;
-    return reinterpret_cast<const std::uint8_t*>(&chip)[frame];
-}
-int ChipStepEffect(const ChipAttribute& chip) { return chip.step_effect > 9 ? 0 : chip.step_effect; }
-
 void QueueMapFiles() {
     char path[128];
     MapFilePath(path, sizeof(path), "fmf");
     QueueLoadFile(path, &map_file_slot);
     MapFilePath(path, sizeof(path), "mad");
     QueueLoadFile(path, &map_attr_slot);
-}
-
-void ExpandEncounterList(const std::uint16_t* species, const std::uint8_t* level, const std::uint8_t* style,
-                         const std::uint8_t* weight, int entries, EncounterSlot* slots) {
-    int total = 0, slot = 0;
-    for (int i = 0; i < entries && slot < kEncounterSlotCount; ++i) {
-        if (species[i] == 0) continue;
-        total += weight[i];
-        for (; slot < total && slot < kEncounterSlotCount; ++slot) slots[slot] = {species[i], style[i], level[i]};
-    }
 }
 
 int ParseMapFiles() {
@@ -171,49 +127,30 @@ int ParseMapFiles() {
         return RefuseMap(3, path, attr_bytes ? "attribute file shorter than 139 bytes" : "attribute file missing");
     }
     map_file_handle = handle;
-    map_bytes = static_cast<const std::uint8_t*>(KitWholeFileData(handle));
-    map_layer_count = map_bytes[18];
-    map_w = static_cast<int>(ReadU32(map_bytes + 8));
-    map_h = static_cast<int>(ReadU32(map_bytes + 12));
-    map_layer_stride = static_cast<std::int64_t>(map_bytes[19] / 8) * map_w * map_h;
+    map_layers = MapLayersOf(static_cast<const std::uint8_t*>(KitWholeFileData(handle)));
 
     std::memcpy(&map_attributes, attr_bytes, sizeof(MapAttributes));
     KitReleaseHandle(attr);
-    map_width = static_cast<float>(map_w);
-    map_height = static_cast<float>(map_h);
+    map_width = static_cast<float>(map_layers.width);
+    map_height = static_cast<float>(map_layers.height);
     if (map_attributes.name[0] != 0) {
         std::memcpy(map_banner_text, map_attributes.name, sizeof(map_banner_text) - 1);
         map_banner_text[sizeof(map_banner_text) - 1] = 0;
     }
-    ClearSlots(LandEncounterSlots);
-    ClearSlots(WaterEncounterSlots);
-    // Copies: the record is packed and its lists are not aligned.
-    std::uint16_t land[kLandEntries], water[kWaterEntries];
-    std::memcpy(land, map_attributes.land_species, sizeof(land));
-    std::memcpy(water, map_attributes.water_species, sizeof(water));
-    ExpandEncounterList(land, map_attributes.land_level, map_attributes.land_style, map_attributes.land_weight,
-                        kLandEntries, LandEncounterSlots);
-    ExpandEncounterList(water, map_attributes.water_level, map_attributes.water_style, map_attributes.water_weight,
-                        kWaterEntries, WaterEncounterSlots);
+    BuildEncounterSlots(map_attributes, LandEncounterSlots, WaterEncounterSlots);
     return 0;
 }
 
 void ReleaseMapFile() { ForgetMapFile(); }
 
-std::uint16_t GetMapCell(int layer, int x, int y) {
-    if (!map_bytes || layer < 0 || layer >= map_layer_count || x < 0 || y < 0 || x >= map_w || y >= map_h)
-        return 0;
-    // Every layer a reader asks for lies inside the file: the parse checked 13 layers' worth.
-    const std::int64_t at = kMapHeaderBytes + layer * map_layer_stride + 2 * (static_cast<std::int64_t>(y) * map_w + x);
-    return static_cast<std::uint16_t>(map_bytes[at] | map_bytes[at + 1] << 8);
-}
+std::uint16_t GetMapCell(int layer, int x, int y) { return MapLayerCell(map_layers, layer, x, y); }
 
 void IndexEventCells() {
     LoadMapObjects(current_map_id);
-    ResetFieldCells(map_w, map_h);
+    ResetFieldCells(map_layers.width, map_layers.height);
     for (int level = 0; level < 2; ++level)
-        for (int x = 0; x < map_w; ++x)
-            for (int y = 0; y < map_h; ++y) {
+        for (int x = 0; x < map_layers.width; ++x)
+            for (int y = 0; y < map_layers.height; ++y) {
                 const std::uint16_t id = GetMapCell(10 + level, x, y);
                 if (id < kMapObjectSlots) {
                     home_cell[id] = {static_cast<float>(x), static_cast<float>(y)};
