@@ -107,9 +107,10 @@ void QueueMapFiles() {
 
 int ParseMapFiles() {
     char path[128];
-    ForgetMapFile();
     const int handle = map_file_slot;
     map_file_slot = 0;
+    if (map_file_handle == handle) map_file_handle = 0;  // the same file loaded again: kept below
+    ForgetMapFile();
     const char* reason = "";
     if (const int error = CheckMapFile(handle, &reason); error != 0) {
         ReleaseHandle(&map_attr_slot);

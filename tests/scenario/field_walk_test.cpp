@@ -23,6 +23,24 @@ using scenario::GameRun;
 
 class FieldWalk : public GameRun {
 protected:
+    void SetUp() override {
+        GameRun::SetUp();
+        // Image handles of an earlier game of this process mean nothing to this kit: loaded afresh.
+        for (int* h : {&map_name_base, &petal_image, &snow_image, &sphere_image, &fog_image, &red_fog_image,
+                       &cloud_image, &warp_image})
+            *h = 0;
+        std::memset(soul_cells, 0, sizeof(soul_cells));
+        std::memset(wipe_images, 0, sizeof(wipe_images));
+        std::memset(chip_set_images, 0, sizeof(chip_set_images));
+        std::memset(step_effect_cells, 0, sizeof(step_effect_cells));
+        std::memset(balloon_cells, 0, sizeof(balloon_cells));
+        std::memset(boat_chips, 0, sizeof(boat_chips));
+        std::memset(player_chips, 0, sizeof(player_chips));
+    }
+    void TearDown() override {
+        ReleaseMapFile();  // no map file handle outlives the kit
+        GameRun::TearDown();
+    }
     // Steps of the encounter count seen, each with the pass code of the cell it was counted on.
     struct Watch {
         std::vector<int> counted_codes;
@@ -65,6 +83,27 @@ protected:
     std::string LogText() {
         std::ifstream in(root_ / "Log.txt", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // A game saved on `map` at a cell, written with the game's own writer, then continued from the title.
+    void ContinueOn(int map, int x, int y, int facing) {
+        LoadSettings();
+        NewGameState();
+        SetEventFlag(1, false);
+        player_state.map_id = static_cast<std::uint16_t>(map);
+        player_state.player_x = static_cast<std::int16_t>(x);
+        player_state.player_y = static_cast<std::int16_t>(y);
+        player_state.object_dir[0] = static_cast<std::uint8_t>(facing);
+        KitStartup();
+        InitSaveHeader();
+        PrepareSave(nullptr);
+        ASSERT_EQ(SaveWriterThread(nullptr), 0);
+        KitShutdown();
+        Start();
+        KitSetLogFile(1);
+        OpeningToTitleMenu();
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 120));
+        ASSERT_EQ(loaded_map_id, map);
     }
     static constexpr int mkdata_door = 13;  // the door chip of the sample chip sets
 };
@@ -152,26 +191,7 @@ TEST_F(FieldWalk, ANewGameWalksThePlayersHouse) {
 }
 
 TEST_F(FieldWalk, ASavedGameOnTheRoadMeetsAWildDollFromTheMapsList) {
-    // A save on map 2 beside the grass, written with the game's own writer.
-    LoadSettings();
-    NewGameState();
-    SetEventFlag(1, false);
-    player_state.map_id = 2;
-    player_state.player_x = 2;
-    player_state.player_y = 12;
-    player_state.object_dir[0] = 3;
-    KitStartup();
-    InitSaveHeader();
-    PrepareSave(nullptr);
-    ASSERT_EQ(SaveWriterThread(nullptr), 0);
-    KitShutdown();
-
-    Start();
-    KitSetLogFile(1);
-    OpeningToTitleMenu();
-    Tap(kKeyZ);
-    ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 120));
-    ASSERT_EQ(loaded_map_id, 2);
+    ContinueOn(2, 2, 12, 3);  // beside the grass
     EXPECT_EQ(field_player.cell.x, 2.0f);
     for (int i = 0; i < 20; ++i) Frame();
     Shot("14_field_road");
@@ -198,6 +218,26 @@ TEST_F(FieldWalk, ASavedGameOnTheRoadMeetsAWildDollFromTheMapsList) {
         from_list = from_list || (species == e.species && level + 1 >= e.level && level <= e.level + 1);
     EXPECT_TRUE(from_list) << "species " << species << " level " << level;
     EXPECT_EQ(style, 0u);
+}
+
+TEST_F(FieldWalk, TheFoggyCaveReflectsNothing) {
+    ContinueOn(9, 4, 5, 1);
+    EXPECT_EQ(ClassOfLocation(map_attributes.location), kNoReflections);
+    EXPECT_EQ(map_attributes.effect_kind, 2) << "fog";
+    for (int i = 0; i < 30; ++i) Frame();
+    Frame({kKeyP});
+    Frame();
+    Shot("15_field_cave");
+}
+
+TEST_F(FieldWalk, TheSnowyPathHasStillSkyBlueWater) {
+    ContinueOn(24, 6, 4, 1);
+    EXPECT_EQ(map_attributes.location, 9);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(wobble_phase, 0) << "still water under the open sky";
+    Frame({kKeyP});
+    Frame();
+    Shot("16_field_hill_path");
 }
 
 }  // namespace
