@@ -16,11 +16,7 @@ protected:
     // One frame of the main loop as far as the field sees it: the scene, then the asset queue.
     static void Frame() {
         RunFieldScene();
-        load_step_allowed = 1;
-        load_budget_spent = 0;
-        loads_this_frame = 0;
-        frame_start_ms = KitMilliseconds();
-        RunAssetLoadQueue();
+        RunLoads();
     }
     void EnterSmallMap(int id) {
         WriteMap(id, 10, 10, SetOne(), [](mkdata::FieldMapWriter& m) { m.Set(10, 3, 4, 895); });
@@ -35,6 +31,7 @@ protected:
 TEST_F(FieldScene, AMapLoadsInTwoWaitsAndRunsOnTheFourthFrame) {
     EnterSmallMap(300);
     draw_this_frame = 1;
+    object_draw_count[900] = 3;  // left from the map before
     std::vector<int> states;
     for (int frame = 0; frame < 5; ++frame) {
         Frame();
@@ -44,6 +41,7 @@ TEST_F(FieldScene, AMapLoadsInTwoWaitsAndRunsOnTheFourthFrame) {
         << "files queued; parsed and indexed; chip sets queued; set up and updated";
     EXPECT_EQ(anim_clock, 2) << "the update ran in frames 4 and 5";
     EXPECT_EQ(loaded_map_id, 300);
+    EXPECT_EQ(object_draw_count[900], 0) << "no list of the old map survives the set-up";
     EXPECT_EQ(field_player.cell.x, 3.0f) << "placed on the start point";
     EXPECT_EQ(field_player.cell.y, 4.0f);
 }
