@@ -7,7 +7,7 @@
 namespace {
 
 using field_test::FieldTest;
-using mkdata::ChipSpec;
+using mkdata::ChipPlan;
 
 class FieldCells : public FieldTest {
 protected:
@@ -161,12 +161,12 @@ TEST_F(FieldCells, DoorOpensHoldsAndClosesBackwardsWithItsStepSound) {
 }
 
 TEST_F(FieldCells, RowDrivenChipsAndLoopingChips) {
-    std::vector<std::pair<int, ChipSpec>> chips = mkdata::SampleChips();
-    ChipSpec below;  // mode 3: plays when a sprite comes over the cell below
+    std::vector<std::pair<int, ChipPlan>> chips = mkdata::SampleChips();
+    ChipPlan below;  // mode 3: plays when a sprite comes over the cell below
     for (int i = 0; i < 4; ++i) below.tiles[i] = static_cast<std::uint8_t>(60 + i);
     below.mode = 3, below.frames = 4;
     chips.push_back({60, below});
-    ChipSpec switch_below = below;  // mode 5: a door worked from the cell below
+    ChipPlan switch_below = below;  // mode 5: a door worked from the cell below
     switch_below.mode = 5;
     for (int i = 0; i < 4; ++i) switch_below.tiles[i] = static_cast<std::uint8_t>(64 + i);
     chips.push_back({64, switch_below});

@@ -29,7 +29,7 @@ protected:
         FieldTest::TearDown();
     }
     void LoadPlain(int id, int location, int effect, int w, int h) {
-        mkdata::MapHeadSpec head = SetOne();
+        mkdata::MapHeadPlan head = SetOne();
         head.location = static_cast<std::uint8_t>(location);
         head.effect = static_cast<std::uint8_t>(effect);
         WriteMap(id, w, h, head, [](mkdata::FieldMapWriter& m) {

@@ -81,7 +81,7 @@ public:
     // A map of the given size with ground (chip 1 of set 1) everywhere and pass code 0, its attributes
     // naming chip set 1, and chip set 1's attributes; `edit` changes the cells first.
     template <class Edit>
-    void WriteMap(int id, int w, int h, const mkdata::MapHeadSpec& head, Edit edit) {
+    void WriteMap(int id, int w, int h, const mkdata::MapHeadPlan& head, Edit edit) {
         mkdata::FieldMapWriter m(w, h);
         m.Fill(0, 0, 0, w, h, mkdata::kChipGround);
         edit(m);
@@ -90,8 +90,8 @@ public:
         WriteGameFile(mkdata::MapFilePath(id, "obs"), mkdata::ObsFile());
         WriteGameFile("dat\\vh_dat3\\map\\chip\\001.chp", mkdata::ChipFile(mkdata::SampleChips()));
     }
-    static mkdata::MapHeadSpec SetOne() {
-        mkdata::MapHeadSpec head;
+    static mkdata::MapHeadPlan SetOne() {
+        mkdata::MapHeadPlan head;
         head.chip_sets[0] = 1;
         return head;
     }

@@ -62,7 +62,7 @@ TEST_F(FieldScene, LoadingWaitsWhileAnyLoadIsPending) {
 TEST_F(FieldScene, MapSetUpPlacesThePlayerBeforeSeedingTheEffectAndRebuildsTheAtlasLast) {
     KitTestEnd();
     StartKit(KitRecordMode::RecordOnly);
-    mkdata::MapHeadSpec head = SetOne();
+    mkdata::MapHeadPlan head = SetOne();
     head.effect = 5;
     head.bgm = 7;
     WriteMap(302, 10, 10, head, [](mkdata::FieldMapWriter& m) { m.Set(10, 6, 2, 895); });

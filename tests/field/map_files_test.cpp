@@ -11,7 +11,7 @@ namespace {
 using field_test::FieldTest;
 using mkdata::Bytes;
 using mkdata::EncounterEntry;
-using mkdata::MapHeadSpec;
+using mkdata::MapHeadPlan;
 
 class MapFiles : public FieldTest {};
 
@@ -63,7 +63,7 @@ TEST_F(MapFiles, WeightedListsFillTheHundredSlotsInOrder) {
     };
     int map = 100;
     for (const Row& r : rows) {
-        MapHeadSpec head = SetOne();
+        MapHeadPlan head = SetOne();
         for (std::size_t i = 0; i < r.land.size(); ++i) head.land[i] = r.land[i];
         for (std::size_t i = 0; i < r.water.size(); ++i) head.water[i] = r.water[i];
         WriteMap(map, 4, 4, head, [](mkdata::FieldMapWriter&) {});
@@ -74,11 +74,11 @@ TEST_F(MapFiles, WeightedListsFillTheHundredSlotsInOrder) {
 }
 
 TEST_F(MapFiles, ClearedSlotsKeepTheLevelsOfTheMapBefore) {
-    MapHeadSpec first = SetOne();
+    MapHeadPlan first = SetOne();
     first.land[0] = {5, 7, 1, 100};
     WriteMap(110, 4, 4, first, [](mkdata::FieldMapWriter&) {});
     ASSERT_EQ(ParseMap(110), 0);
-    MapHeadSpec second = SetOne();
+    MapHeadPlan second = SetOne();
     second.land[0] = {6, 9, 0, 50};
     WriteMap(111, 4, 4, second, [](mkdata::FieldMapWriter&) {});
     ASSERT_EQ(ParseMap(111), 0);
@@ -160,7 +160,7 @@ TEST_F(MapFiles, AShortChipFileIsLoggedAndTheChipsKeepThePreviousValues) {
     Bytes chp = mkdata::ChipFile({});
     chp.pop_back();  // 6655 bytes
     WriteGameFile("dat\\vh_dat3\\map\\chip\\003.chp", chp);
-    MapHeadSpec head;
+    MapHeadPlan head;
     head.chip_sets[0] = 3;
     WriteMap(131, 4, 4, head, [](mkdata::FieldMapWriter&) {});
     LoadMap(131);
@@ -170,7 +170,7 @@ TEST_F(MapFiles, AShortChipFileIsLoggedAndTheChipsKeepThePreviousValues) {
 }
 
 TEST_F(MapFiles, BannerKeepsThePreviousNameWhenTheNewOneIsEmpty) {
-    MapHeadSpec named = SetOne();
+    MapHeadPlan named = SetOne();
     named.name = "ソヨギの家";
     WriteMap(140, 4, 4, named, [](mkdata::FieldMapWriter&) {});
     ASSERT_EQ(ParseMap(140), 0);
@@ -182,14 +182,14 @@ TEST_F(MapFiles, BannerKeepsThePreviousNameWhenTheNewOneIsEmpty) {
 
 TEST_F(MapFiles, ChipSetRulesOnLoading) {
     // Chip set 23 gives chips 42 and 43 the two glows; a frame count of 0 plays as 1.
-    std::vector<std::pair<int, mkdata::ChipSpec>> chips = mkdata::SampleChips();
-    mkdata::ChipSpec zero;
+    std::vector<std::pair<int, mkdata::ChipPlan>> chips = mkdata::SampleChips();
+    mkdata::ChipPlan zero;
     zero.tiles[0] = 5;
     zero.mode = 1;
     zero.frames = 0;
     chips.push_back({50, zero});
     WriteGameFile("dat\\vh_dat3\\map\\chip\\023.chp", mkdata::ChipFile(chips));
-    MapHeadSpec head = SetOne();
+    MapHeadPlan head = SetOne();
     head.chip_sets[1] = 23;
     WriteMap(150, 4, 4, head, [](mkdata::FieldMapWriter&) {});
     LoadMap(150);

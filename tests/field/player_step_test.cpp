@@ -92,9 +92,9 @@ TEST_F(PlayerStep, StepsBetweenEncountersOverEveryDraw) {
 }
 
 TEST_F(PlayerStep, PickingTheWildDoll) {
-    std::vector<std::pair<int, mkdata::ChipSpec>> chips = mkdata::SampleChips();
+    std::vector<std::pair<int, mkdata::ChipPlan>> chips = mkdata::SampleChips();
     WriteGameFile("dat\\vh_dat3\\map\\chip\\001.chp", mkdata::ChipFile(chips));
-    mkdata::MapHeadSpec head = SetOne();
+    mkdata::MapHeadPlan head = SetOne();
     head.land[0] = {5, 10, 0, 50};
     head.land[1] = {6, 100, 0, 25};
     head.land[2] = {7, 0, 0, 10};
@@ -196,7 +196,7 @@ TEST_F(PlayerStep, StepsCountOnlyOnGroundGrassAndWaterAndTheRepelRunsOut) {
 }
 
 TEST_F(PlayerStep, ADueEncounterWaitsWhileARepelRuns) {
-    mkdata::MapHeadSpec head = SetOne();
+    mkdata::MapHeadPlan head = SetOne();
     head.land[0] = {5, 10, 0, 100};
     WriteMap(503, 8, 8, head, [](mkdata::FieldMapWriter& m) { m.Set(0, 2, 2, mkdata::kChipGrass); });
     LoadMap(503);

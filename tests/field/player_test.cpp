@@ -127,7 +127,7 @@ TEST_F(Player, PlacementOnAMap) {
     };
     int map = 410;
     for (const Row& r : rows) {
-        mkdata::MapHeadSpec head = SetOne();
+        mkdata::MapHeadPlan head = SetOne();
         head.no_fast_mode = static_cast<std::uint8_t>(r.no_fast);
         WriteMap(map, 12, 12, head, [&](mkdata::FieldMapWriter& m) {
             m.Set(11, 3, 4, 895);  // the start point on level 1

@@ -58,25 +58,25 @@ struct EncounterEntry {
 };
 
 // What a .mad file says; the file is the 139-byte head.
-struct MapHeadSpec {
+struct MapHeadPlan {
     std::uint16_t chip_sets[4] = {};
     std::uint8_t effect = 0, bgm = 0, location = 0, no_fast_mode = 0, encounter_anywhere = 0;
     EncounterEntry land[10] = {};
     EncounterEntry water[5] = {};
     std::string name;  // Shift-JIS, at most 31 bytes
 };
-Bytes MadFile(const MapHeadSpec& spec);
+Bytes MadFile(const MapHeadPlan& plan);
 
-struct ChipSpec {
+struct ChipPlan {
     std::uint8_t tiles[4] = {};
     std::uint8_t terrain = 0;
     std::uint32_t mode = 0;
     std::uint8_t step_effect = 0, speed = 0, frames = 1, step_sound = 0;
 };
 // 256 records of 26 bytes; chips not given draw their own number as a still tile.
-Bytes ChipFile(const std::vector<std::pair<int, ChipSpec>>& chips);
+Bytes ChipFile(const std::vector<std::pair<int, ChipPlan>>& chips);
 // The chip attributes of the sample chip sets.
-std::vector<std::pair<int, ChipSpec>> SampleChips();
+std::vector<std::pair<int, ChipPlan>> SampleChips();
 
 // 1024 object records of 20 bytes, all 0 (the start point 895 is placed by the map's layer 10).
 Bytes ObsFile();

@@ -49,7 +49,7 @@ void Area(FieldMapWriter& m, int layer, int x0, int y0, int x1, int y1, std::uin
     m.Fill(kPassLevel0, x0, y0, x1, y1, pass);
 }
 
-void AddMap(DataSet& set, int id, const FieldMapWriter& m, const MapHeadSpec& head) {
+void AddMap(DataSet& set, int id, const FieldMapWriter& m, const MapHeadPlan& head) {
     set.Add(MapFilePath(id, "fmf"), m.Fmf());
     set.Add(MapFilePath(id, "mad"), MadFile(head));
     set.Add(MapFilePath(id, "obs"), ObsFile());
@@ -68,7 +68,7 @@ void AddHouseMap(DataSet& set) {
     m.Fill(2, 12, 8, 17, 9, kChipRoof);
     Area(m, 1, 14, 11, 15, 12, kChipDoor, 0);         // its door
     for (int x : {2, 3, 15, 16}) Area(m, 0, x, 3 + x % 2, x + 1, 4 + x % 2, kChipFlowers, 0);
-    MapHeadSpec head;
+    MapHeadPlan head;
     head.chip_sets[0] = 1;
     head.effect = 5;
     head.bgm = 1;
@@ -98,7 +98,7 @@ void AddVillageMap(DataSet& set) {
     Area(m, 1, 9, 7, 10, 8, kChipRock, 9);           // a sign: confirm reads it
     Area(m, 0, 17, 15, 27, 16, kChipPath, 11);       // the market street
     for (int x = 2; x < 12; x += 3) Area(m, 0, x, 17, x + 1, 18, kChipFlowers, 0);
-    MapHeadSpec head;
+    MapHeadPlan head;
     head.chip_sets[0] = 1;
     head.bgm = 1;
     head.location = 4;
@@ -121,7 +121,7 @@ void AddRoadMap(DataSet& set) {
     Area(m, 0, 27, 16, 28, 19, kChipLedge, 6);
     Area(m, 0, 16, 20, 25, 21, kChipLedge, 7);
     Area(m, 0, 2, 18, 13, 19, kChipPath, 11);       // a narrow path: no running
-    MapHeadSpec head;
+    MapHeadPlan head;
     head.chip_sets[0] = 1;
     head.bgm = 1;
     head.location = 0;
@@ -143,7 +143,7 @@ void AddCaveMap(DataSet& set) {
     for (int i = 0; i < 6; ++i) Area(m, 1, 4 + 3 * i, 2 + (i % 2), 5 + 3 * i, 3 + (i % 2),
                                      i % 2 ? kChipGlowStoneLow : kChipGlowStone, 3);
     for (int x = 2; x < 22; ++x) Area(m, 0, x, 15, x + 1, 18, x % 2 ? kChipSand : kChipSandDark, 0);
-    MapHeadSpec head;
+    MapHeadPlan head;
     head.chip_sets[0] = 2;
     head.effect = 2;
     head.bgm = 1;
@@ -161,7 +161,7 @@ void AddHillPathMap(DataSet& set) {
     m.Set(kObjectLayer0, 4, 6, kStartObject);
     Area(m, 0, 8, 5, 13, 9, kChipWater, 3);
     Area(m, 0, 2, 3, 14, 4, kChipPath, 0);
-    MapHeadSpec head;
+    MapHeadPlan head;
     head.chip_sets[0] = 1;
     head.effect = 4;
     head.bgm = 1;
@@ -208,7 +208,7 @@ Bytes FieldMapWriter::Fmf(int layers, int bits) const {
     return b;
 }
 
-Bytes MadFile(const MapHeadSpec& s) {
+Bytes MadFile(const MapHeadPlan& s) {
     Bytes b(139, 0);
     for (int k = 0; k < 4; ++k) PutU16(b, 2 * k, s.chip_sets[k]);
     b[8] = s.effect;
@@ -232,48 +232,48 @@ Bytes MadFile(const MapHeadSpec& s) {
     return b;
 }
 
-Bytes ChipFile(const std::vector<std::pair<int, ChipSpec>>& chips) {
+Bytes ChipFile(const std::vector<std::pair<int, ChipPlan>>& chips) {
     Bytes b(256 * 26, 0);
     for (int c = 0; c < 256; ++c) {
         b[26 * c] = static_cast<std::uint8_t>(c);
         b[26 * c + 11] = 1;
     }
-    for (const auto& [c, spec] : chips) {
+    for (const auto& [c, plan] : chips) {
         if (c < 0 || c > 255) continue;
         const std::size_t at = 26 * static_cast<std::size_t>(c);
-        std::memcpy(&b[at], spec.tiles, 4);
-        b[at + 4] = spec.terrain;
-        PutU32(b, at + 5, spec.mode);
-        b[at + 9] = spec.step_effect;
-        b[at + 10] = spec.speed;
-        b[at + 11] = spec.frames;
-        b[at + 12] = spec.step_sound;
+        std::memcpy(&b[at], plan.tiles, 4);
+        b[at + 4] = plan.terrain;
+        PutU32(b, at + 5, plan.mode);
+        b[at + 9] = plan.step_effect;
+        b[at + 10] = plan.speed;
+        b[at + 11] = plan.frames;
+        b[at + 12] = plan.step_sound;
     }
     return b;
 }
 
-std::vector<std::pair<int, ChipSpec>> SampleChips() {
-    std::vector<std::pair<int, ChipSpec>> chips;
+std::vector<std::pair<int, ChipPlan>> SampleChips() {
+    std::vector<std::pair<int, ChipPlan>> chips;
     auto still = [&](int c, std::uint8_t effect = 0) {
-        ChipSpec s;
+        ChipPlan s;
         s.tiles[0] = static_cast<std::uint8_t>(c);
         s.step_effect = effect;
         chips.push_back({c, s});
     };
-    chips.push_back({0, ChipSpec{}});  // nothing
+    chips.push_back({0, ChipPlan{}});  // nothing
     still(kChipGround);
-    ChipSpec grass;  // a tuft that bends as a walker comes over it
+    ChipPlan grass;  // a tuft that bends as a walker comes over it
     for (int i = 0; i < 4; ++i) grass.tiles[i] = static_cast<std::uint8_t>(kChipGrass + i);
     grass.terrain = 1, grass.mode = 2, grass.step_effect = 1, grass.speed = 0, grass.frames = 4;
     chips.push_back({kChipGrass, grass});
     still(kChipFlowers, 2);
     still(kChipSand, 5);
     still(kChipSandDark, 6);
-    ChipSpec water;
+    ChipPlan water;
     for (int i = 0; i < 4; ++i) water.tiles[i] = static_cast<std::uint8_t>(kChipWater + i);
     water.terrain = 3, water.mode = 1, water.step_effect = 4, water.speed = 1, water.frames = 4;
     chips.push_back({kChipWater, water});
-    ChipSpec door;
+    ChipPlan door;
     for (int i = 0; i < 4; ++i) door.tiles[i] = static_cast<std::uint8_t>(kChipDoor + i);
     door.mode = 4, door.speed = 0, door.frames = 4, door.step_sound = 1;
     chips.push_back({kChipDoor, door});
@@ -282,7 +282,7 @@ std::vector<std::pair<int, ChipSpec>> SampleChips() {
     for (int c : {kChipIce, kChipRock, kChipLedge, kChipBridge, kChipTreeTop, kChipWall, kChipRoof, kChipFloor,
                   kChipPath})
         still(c);
-    ChipSpec current = water;
+    ChipPlan current = water;
     current.tiles[0] = kChipCurrent, current.tiles[1] = kChipCurrent, current.terrain = 3;
     current.frames = 2, current.step_effect = 0;
     chips.push_back({kChipCurrent, current});
