@@ -78,7 +78,7 @@ int ClockDiff(int later, int earlier) {
     return static_cast<std::int32_t>(d);
 }
 
-void RestoreGraphics(void*) { RestoreChipAtlas(); }
+void RestoreGraphics(void*) { RebuildChipAtlas(); }
 
 void ResetDrawColors() { field_backdrop_color = {80.0f, 160.0f, 245.0f, 255.0f}; }
 

@@ -17,6 +17,7 @@
 #include "battle/command_rules.h"
 #include "battle/pending_battle_standins.h"
 #include "battle/pending_phase_standins.h"
+#include "field/map_files.h"
 #include "data/doll_records.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
@@ -177,7 +178,7 @@ void StartOfflineRewards() {
     sealed_pending = false;
     if (foe.doll.seal_counter > 0) {
         sealed_core = opponent_cores[foe.active_slot < 6 ? foe.active_slot : 0];
-        SetDollOrigin(0, &sealed_core, CurrentFieldMapId());
+        SetDollOrigin(0, &sealed_core, loaded_map_id);
         sealed_destination = FindFreeBoxSlot();
         RegisterDollBook(sealed_core.species, sealed_core.style);
         sealed_pending = true;

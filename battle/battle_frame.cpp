@@ -17,6 +17,7 @@
 #include "battle/command_rules.h"
 #include "battle/pending_battle_standins.h"
 #include "battle/pending_phase_standins.h"
+#include "field/player_step.h"
 #include "battle/turn_exchange.h"
 #include "data/player_state.h"
 #include "field/field_services.h"

@@ -11,6 +11,7 @@
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"
 #include "battle/pending_phase_standins.h"
+#include "field/map_files.h"
 #include "data/data_files.h"
 #include "data/data_tables.h"
 #include "data/doll_services.h"
@@ -226,7 +227,7 @@ void LoadBattleGraphics() {
 
 int ReleaseBattleGraphics() {
     if (bgm_fade != 0) return 1;
-    bgm_requested = CurrentMapBgm();
+    bgm_requested = map_attributes.bgm;
     bgm_from_top = 0;
     bgm_loop = 1;
     bgm_fading_out = 0;

@@ -11,6 +11,7 @@
 #include "battle/battle_records.h"
 #include "battle/pending_battle_standins.h"
 #include "battle/pending_phase_standins.h"
+#include "field/map_files.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
 #include "field/field_services.h"
@@ -51,7 +52,7 @@ void SetOfflineSeats() {
 
 void SetupWild() {
     SetOfflineSeats();
-    location_bg = CurrentMapBattleLocation();
+    location_bg = map_attributes.location;
     FillFromParty(&battle_sides[0]);
     ResetSlots(&battle_sides[1]);
     DollCore core = EmptyDollCore();
@@ -62,7 +63,7 @@ void SetupWild() {
 
 void SetupHandler() {
     SetOfflineSeats();
-    location_bg = CurrentMapBattleLocation();
+    location_bg = map_attributes.location;
     // The handler file is read from the data: its name need not end inside its 32 bytes.
     char name[33];
     std::memcpy(name, doll_operator.name, 32);
@@ -74,7 +75,7 @@ void SetupHandler() {
 
 void SetupEventDoll() {
     SetOfflineSeats();
-    location_bg = CurrentMapBattleLocation();
+    location_bg = map_attributes.location;
     ResetSlots(&battle_sides[0]);
     ResetSlots(&battle_sides[1]);
     DollCore lent = EmptyDollCore();

@@ -98,7 +98,3 @@ void LoadSkillGrEffects() {}
 void UnloadSkillGrEffects() {}
 void ResetSkillGrWork() {}
 
-std::uint8_t CurrentMapBattleLocation() { return 0; }
-std::uint8_t CurrentMapBgm() { return 0; }
-std::uint16_t CurrentFieldMapId() { return 0; }
-void RollEncounterSteps() {}

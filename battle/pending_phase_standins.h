@@ -1,7 +1,7 @@
 // Stand-ins of what the battle's opening and closing phases use of pieces not built yet: the turn's
 // phases (send-out, turn start, command, items, switches, skill uses, end of turn), the battle screen's
-// state and drawing, the skill rules' and effects' image handlers, and the links to the field, the
-// network scene and the replay file. Each does the least the frame driver needs; the pieces replace them.
+// state and drawing, the skill rules' and effects' image handlers, and the links to the network scene
+// and the replay file. Each does the least the frame driver needs; the pieces replace them.
 #pragma once
 
 #include <cstdint>
@@ -67,14 +67,7 @@ void LoadSkillGrEffects();
 void UnloadSkillGrEffects();
 void ResetSkillGrWork();
 
-// ---- Links to the field, the network scene and the replay file ----
-// The current map's battle location and music (the map attributes' bytes 10 and 9) and its id.
-std::uint8_t CurrentMapBattleLocation();
-std::uint8_t CurrentMapBgm();
-std::uint16_t CurrentFieldMapId();
-// Draws the number of steps before the next random encounter.
-void RollEncounterSteps();
-
+// ---- Links to the network scene and the replay file ----
 // Network scene state a network or replay battle reads (the host flag is the network scene's).
 extern std::uint8_t net_location;
 

@@ -1,5 +1,5 @@
-// Stand-ins of what the field and event scripts give the rest of the game (scene drivers, start-up
-// loaders, resets and their records), each doing the least its callers rely on until the field is built.
+// What the field gives the rest of the game: its headers, and the stand-ins of the parts still to come
+// (world map, doll handlers, events, objects, pause menu), each doing the least its callers rely on.
 #pragma once
 
 #include <cstdint>
@@ -7,26 +7,18 @@
 #include "app/settings.h"
 #include "data/doll_records.h"
 
-// Scene drivers (scenes 8 and 9).
-void RunFieldScene();
+#include "field/field_cells.h"
+#include "field/field_draw.h"
+#include "field/field_scene.h"
+#include "field/map_files.h"
+#include "field/map_objects.h"
+#include "field/player.h"
+#include "field/player_step.h"
+
+// The world map (scene 9).
 void RunWorldMapScene();
 
-// Start-up: the field's render images and the map-object image flags; -1 when the chip atlas cannot be
-// made.
-int SetupFieldScreens();
-// The graphics-restore handler's work: the chip sets drawn into the atlas again.
-void RestoreChipAtlas();
-// Boot: the field's effect and overlay images through the asset queue.
-void QueueFieldEffectGraphics();
-// Start of play from the title: the field reset for the map stored in the player state.
-void EnterMap();
-// Start-up: the player's own images in dat\PlayerImage are used only when all five load and both chip
-// sheets are 96 x 512.
-void CheckCustomPlayerImages();
-
-// The field scene's sub-state; 0 loads the current map again.
-extern std::uint8_t field_state;
-// The field's backdrop fill colour, reset by the shell at the start of every frame.
+// The field's backdrop fill colour, reset by the shell at the start of every frame; the water's colour.
 struct FieldColor {
     float r, g, b, a;
 };
@@ -34,10 +26,8 @@ extern FieldColor field_backdrop_color;
 // Which map-object images exist (ObjGLoadFlag.bin, 1000 bytes).
 constexpr int kObjImageFlagCount = 1000;
 extern std::uint8_t obj_image_flags[kObjImageFlagCount];
-int LoadObjGLoadFlag();
-extern std::uint8_t custom_player_images;
-extern int chip_atlas;
-extern int chip_cells[1024];
+// Map set-up: the town of the map becomes reachable on the world map (with the town tables).
+void MarkTownOfMap();
 
 // The loaded doll-handler record.
 #pragma pack(push, 1)
@@ -81,28 +71,10 @@ extern std::uint8_t event_question_kind;
 extern char event_nickname[32];
 // The pause menu's close flag: the settings screen sets it when left with action 4 or 12.
 extern std::uint8_t pause_close_flag;
-// The talk window's stand picture: 0 nothing, 1000/1001 the player's pictures, else
-// talkImage\stand\%03d.png, queued into talk_stand_image unless that slot holds one already.
-void LoadStandImage(std::int16_t id);
-void ReleaseStandImage();
-// The player's walking cell for the name input (the stand-in has no player sheet: -1).
-int GetPlayerWalkCell(std::uint8_t gender);
-
-// Field tables with start values: the field cell grid (ten float pairs a cell, the rest of a cell 0),
-// the map objects and the field's vectors.
+// Field tables with start values: the field's vectors.
 struct FieldVec {
     float x, y;
 };
-struct FieldCell {
-    FieldVec slots[10];
-    std::uint8_t rest[116];
-};
-static_assert(sizeof(FieldCell) == 196);
-extern FieldCell field_cells[2][512][512];
-struct MapObjectRecord {
-    std::uint8_t bytes[20];
-};
-extern MapObjectRecord map_objects[1024];
 struct FieldVectors {
     FieldVec view_size[3];      // (1024, 1024) each
     FieldVec* view_size_ref;    // the first of them, and a copy of that pointer

@@ -28,11 +28,25 @@ protected:
         for (int& h : DollIcons) h = -1;
         opening_movie = -1;
         talk_name_boxes[0] = talk_name_boxes[1] = -1;
+        FieldImagesDone();
         TitleScreen& t = title_screen;
         for (int* h : {&t.logo_str, &t.logo_base, &t.logo_flare, &t.logo_ef, &t.sky, &t.cloud, &t.ground,
                        &t.ani[0], &t.ani[1], &t.ani[2], &t.menu[0], &t.menu[1], &t.menu[2], &t.cursor_image,
                        &t.cursor_blend})
             *h = -1;
+    }
+    // The field's boot images, as if loaded (the field's own tests check their queueing).
+    static void FieldImagesDone() {
+        for (int* h : {&map_name_base, &petal_image, &snow_image, &sphere_image, &fog_image, &red_fog_image,
+                       &cloud_image, &warp_image})
+            *h = -1;
+        for (int& h : step_effect_cells) h = -1;
+        for (int& h : balloon_cells) h = -1;
+        for (int& h : soul_cells) h = -1;
+        for (int& h : wipe_images) h = -1;
+        for (auto& sheet : player_chips)
+            for (int& h : sheet) h = -1;
+        for (int& h : boat_chips) h = -1;
     }
 };
 
@@ -122,6 +136,7 @@ TEST_F(Scenes, FirstRunGoesThroughTheSettingsScreenToTheOpening) {
 
 TEST_F(Scenes, CommonImagesAreQueuedInOrderWithTheirGrids) {
     talk_name_boxes[0] = talk_name_boxes[1] = 0;
+    FieldImagesDone();
     QueueCommonGraphics();
     struct Row {
         const char* file;

@@ -4,138 +4,14 @@
 // name. Screenshots of each step go to test-output/scenario in the build folder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <functional>
-#include <initializer_list>
-#include <string>
 #include <vector>
 
-#include "app/action_input.h"
-#include "app/asset_queue.h"
-#include "app/loading_screen.h"
-#include "app/init_globals.h"
-#include "app/main_loop.h"
-#include "app/main_loop_state.h"
-#include "app/name_input.h"
-#include "app/scenes.h"
-#include "app/settings.h"
-#include "app/settings_screen.h"
-#include "app/title_scene.h"
-#include "app/window.h"
-#include "data/doll_services.h"
-#include "data/player_state.h"
-#include "kit/kit.h"
-#include "kit/test.h"
+#include "tests/scenario/game_run_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class GameRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char name[] = "/tmp/vornhal_scenario_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        root_ = name;
-        fs::create_directory_symlink(fs::path(VORNHAL_TEST_BUILD_DIR) / "dat", root_ / "dat");
-        shots_ = fs::path(VORNHAL_TEST_BUILD_DIR) / "test-output" / "scenario";
-        fs::create_directories(shots_);
-        KitTestOptions options;
-        options.game_folder = root_.c_str();
-        ASSERT_EQ(KitTestBegin(options), 0);
-        KitTestSetPadCount(1);
-    }
-    void TearDown() override {
-        KitTestEnd();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    void Start() {
-        // Whatever an earlier game of this process left in the loop's and the scenes' records starts
-        // afresh, as in a new process.
-        quit_requested = 0;
-        draw_this_frame = 1;
-        frame_count = 0;
-        fps_window_frame = 0;
-        loads_this_frame = 0;
-        load_step_allowed = 1;
-        load_budget_spent = 0;
-        ClearAssetLoadQueue();
-        loading_screen = LoadingScreen{};
-        std::memset(DollIcons, 0, sizeof(DollIcons));
-        title_screen = TitleScreen{};
-        settings_screen = SettingsScreen{};
-        name_input = NameInputScene{};
-        opening_movie = opening_state = opening_cover_alpha = 0;
-        std::memset(common_graphics, 0, sizeof(common_graphics));
-        std::memset(key_hold, 0, sizeof(key_hold));
-        InitGlobals();
-        ASSERT_EQ(StartUp(), 0);
-    }
-    // One frame of the main loop with these keys (and pad 1 bits) held; false once the loop ends.
-    bool Frame(std::initializer_list<int> keys = {}, unsigned pad_bits = 0) {
-        KitFrameInput in;
-        in = KitFrameInput{};
-        for (int& hat : in.pad_hat) hat = -1;
-        for (int k : keys) in.keys[k & 255] = 1;
-        in.pad_bits[0] = pad_bits;
-        KitTestSetInput(in);
-        if (KitPumpMessages() != 0) return false;
-        ++frames_;
-        return RunFrame() == 0;
-    }
-    // A key pressed for one frame and let go for two.
-    void Tap(int key) {
-        Frame({key});
-        Frame();
-        Frame();
-    }
-    void TapPad(int slot) {
-        Frame({}, 1u << slot);
-        Frame();
-        Frame();
-    }
-    // Frames without keys until `done` holds (at most `limit`); true when it did.
-    bool RunUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            if (!Frame()) return done();
-        }
-        return done();
-    }
-    // The game buffer of the frame just run, as a PNG in the test output.
-    void Shot(const char* name) {
-        KitSetDrawTarget(game_buffer);
-        const std::string game_path = std::string(name) + ".png";
-        ASSERT_EQ(KitSaveTargetPng(0, 0, kGameWidth, kGameHeight, game_path.c_str(), 6), 0);
-        fs::copy_file(root_ / game_path, shots_ / game_path, fs::copy_options::overwrite_existing);
-    }
-    std::vector<unsigned char> SettingsFile() const {
-        std::vector<unsigned char> bytes;
-        if (std::FILE* f = std::fopen((root_ / "save" / "vornhal.cnf").c_str(), "rb")) {
-            int c;
-            while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<unsigned char>(c));
-            std::fclose(f);
-        }
-        return bytes;
-    }
-    // From the opening (skipped once it plays) to the title's menu.
-    void OpeningToTitleMenu() {
-        ASSERT_TRUE(RunUntil([] { return scene_id == SceneOpening && opening_state == 1; }, 600));
-        for (int i = 0; i < 40; ++i) Frame();
-        Shot("02_opening_movie");
-        Tap(kKeyZ);
-        EXPECT_EQ(opening_state, 3) << "the skip has started";
-        ASSERT_TRUE(RunUntil([] { return scene_id == SceneTitle; }, 40));
-        ASSERT_TRUE(RunUntil([] { return title_screen.state == kTitleMenu; }, 60));
-        for (int i = 0; i < 30; ++i) Frame();
-    }
-
-    fs::path root_, shots_;
-    int frames_ = 0;
-};
+using scenario::GameRun;
 
 TEST_F(GameRun, FromBootThroughTheTitleToTheSettingsAndBackTheChangesAreKept) {
     LoadSettings();  // a settings file from an earlier run: boot goes to the opening

@@ -7,6 +7,7 @@
 
 #include "tools/mkdata/archive_output.h"
 #include "tools/mkdata/dataset.h"
+#include "tools/mkdata/field_gen.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddBootFiles(set);
     mkdata::AddElementTable(set);
     mkdata::AddBattleImages(set);
+    mkdata::AddFieldMaps(set);
+    mkdata::AddFieldImages(set);
 }
 
 }  // namespace

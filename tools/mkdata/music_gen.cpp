@@ -304,6 +304,15 @@ std::vector<Effect> Effects() {
     e.push_back({4, "se_cancel", "キャンセル", 16, Sweep(0.12, 700.0, 380.0, 0.45)});
     e.push_back({8, "se_item", "道具", 16, Blips({1568.0, 2093.0}, 0.05, 0.30)});
     e.push_back({9, "se_page", "ページ送り", 16, Sweep(0.03, 2000.0, 1600.0, 0.30)});
+    // The field's sounds: bump, hop, door, grass, chip steps, ripple and fast mode.
+    e.push_back({27, "se_bump", "ぶつかる", 16, NoiseBurst(0.10, 0.6, 40.0, 0.6, 90.0, 27)});
+    e.push_back({28, "se_hop", "跳ぶ", 16, Sweep(0.12, 400.0, 900.0, 0.35)});
+    e.push_back({29, "se_door", "扉", 16, NoiseBurst(0.25, 0.4, 12.0, 0.5, 160.0, 29)});
+    e.push_back({30, "se_grass", "草", 16, NoiseBurst(0.08, 0.1, 45.0, 0.35, 0.0, 30)});
+    e.push_back({31, "se_step_switch", "踏む1", 16, Blips({330.0, 247.0}, 0.04, 0.40)});
+    e.push_back({32, "se_step_plate", "踏む2", 16, Blips({523.0, 392.0}, 0.04, 0.40)});
+    e.push_back({33, "se_ripple", "水音", 16, Sweep(0.15, 1200.0, 500.0, 0.30)});
+    e.push_back({34, "se_dash", "高速", 16, Sweep(0.18, 300.0, 1500.0, 0.35)});
     e.push_back({42, "se_ability", "特性", 16, Blips({659.0, 880.0, 1175.0}, 0.07, 0.35)});
     e.push_back({43, "se_escape", "逃走", 16, Sweep(0.35, 300.0, 1200.0, 0.35)});
     e.push_back({56, "se_send_out", "繰り出し", 16, NoiseBurst(0.30, 0.25, 9.0, 0.5, 520.0, 56)});

@@ -1,0 +1,201 @@
+// Field map files: queueing, checking and copying the map, attribute and chip files of a map, the
+// encounter slots, and the set-up of the map once its chip sets are in. Driven by the field scene.
+#include "field/map_files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/asset_queue.h"
+#include "app/image_draw.h"
+#include "app/sound.h"
+#include "data/data_files.h"
+#include "field/field_cells.h"
+#include "field/field_draw.h"
+#include "field/field_services.h"
+#include "field/map_objects.h"
+#include "field/player.h"
+#include "kit/kit.h"
+
+std::uint16_t current_map_id = 0;
+std::uint16_t loaded_map_id = 0;
+MapAttributes map_attributes;
+float map_width = 0.0f, map_height = 0.0f;
+char map_banner_text[32] = {};
+int chip_set_images[kChipSetCount] = {};
+ChipAttribute chip_attributes[kChipSetCount][kChipsPerSet];
+EncounterSlot LandEncounterSlots[kEncounterSlotCount];
+EncounterSlot WaterEncounterSlots[kEncounterSlotCount];
+int map_file_slot = 0, map_attr_slot = 0;
+int chip_attr_slots[kChipSetCount] = {};
+void (*map_error_exit)(int code) = [](int code) { std::exit(code); };
+
+namespace {
+
+constexpr const char* kMapFolder = "dat\\vh_dat3\\map";
+
+// The map file kept while the map is shown, and its layers.
+int map_file_handle = 0;
+MapLayers map_layers;
+
+void MapFilePath(char* out, int size, const char* suffix) {
+    std::snprintf(out, static_cast<std::size_t>(size), "%s\\data\\%03d\\%03d.%s", kMapFolder, current_map_id,
+                  current_map_id, suffix);
+}
+
+void ReleaseHandle(int* slot) {
+    if (*slot != 0 && *slot != -1) KitReleaseHandle(*slot);
+    *slot = 0;
+}
+
+void ForgetMapFile() {
+    ReleaseHandle(&map_file_handle);
+    map_layers = MapLayers{};
+}
+
+// The map error: logged with the file and the reason, then the box and the end of the game.
+int RefuseMap(int error, const char* path, const char* reason) {
+    KitLogFormat("%s: %s\n", path, reason);
+    char caption[16];
+    std::snprintf(caption, sizeof(caption), "エラー%d", error);
+    KitMessageBox(KitMainWindow(), "マップがありません", caption);
+    KitShutdown();
+    map_error_exit(-1);
+    return -1;
+}
+
+// Checks the new map file; 0 when it can be shown, else the error number with the reason.
+int CheckMapFile(int handle, const char** reason) {
+    const std::uint8_t* bytes = handle == 0 || handle == -1 ? nullptr
+                                                            : static_cast<const std::uint8_t*>(KitWholeFileData(handle));
+    return CheckMapFileBytes(bytes, bytes ? KitWholeFileSize(handle) : 0, reason);
+}
+
+// Chip attribute bytes taken as they stand; the values that index anything are bounded where read.
+void CopyChipSet(int k) {
+    const int h = chip_attr_slots[k];
+    if (h != 0 && h != -1) {
+        const std::int64_t size = KitWholeFileSize(h);
+        const void* data = KitWholeFileData(h);
+        if (data && size >= kChipSetFileBytes) {
+            std::memcpy(chip_attributes[k], data, kChipSetFileBytes);
+        } else {
+            char path[128];
+            std::snprintf(path, sizeof(path), "%s\\chip\\%03d.chp", kMapFolder, map_attributes.chip_sets[k]);
+            KitLogFormat("%sが開けません\n", path);
+        }
+        KitReleaseHandle(h);
+    }
+    chip_attr_slots[k] = 0;
+    for (ChipAttribute& chip : chip_attributes[k])
+        if (chip.frame_count == 0) chip.frame_count = 1;
+    if (map_attributes.chip_sets[k] == 23) {
+        chip_attributes[k][42].step_effect = 8;
+        chip_attributes[k][43].step_effect = 9;
+    }
+}
+
+}  // namespace
+
+void QueueMapFiles() {
+    char path[128];
+    MapFilePath(path, sizeof(path), "fmf");
+    QueueLoadFile(path, &map_file_slot);
+    MapFilePath(path, sizeof(path), "mad");
+    QueueLoadFile(path, &map_attr_slot);
+}
+
+int ParseMapFiles() {
+    char path[128];
+    const int handle = map_file_slot;
+    map_file_slot = 0;
+    if (map_file_handle == handle) map_file_handle = 0;  // the same file loaded again: kept below
+    ForgetMapFile();
+    const char* reason = "";
+    if (const int error = CheckMapFile(handle, &reason); error != 0) {
+        ReleaseHandle(&map_attr_slot);
+        if (handle != 0 && handle != -1) KitReleaseHandle(handle);
+        MapFilePath(path, sizeof(path), "fmf");
+        return RefuseMap(error, path, reason);
+    }
+    const int attr = map_attr_slot;
+    map_attr_slot = 0;
+    const void* attr_bytes = attr == 0 || attr == -1 ? nullptr : KitWholeFileData(attr);
+    if (!attr_bytes || KitWholeFileSize(attr) < static_cast<std::int64_t>(sizeof(MapAttributes))) {
+        if (attr != 0 && attr != -1) KitReleaseHandle(attr);
+        KitReleaseHandle(handle);
+        MapFilePath(path, sizeof(path), "mad");
+        return RefuseMap(3, path, attr_bytes ? "attribute file shorter than 139 bytes" : "attribute file missing");
+    }
+    map_file_handle = handle;
+    map_layers = MapLayersOf(static_cast<const std::uint8_t*>(KitWholeFileData(handle)));
+
+    std::memcpy(&map_attributes, attr_bytes, sizeof(MapAttributes));
+    KitReleaseHandle(attr);
+    map_width = static_cast<float>(map_layers.width);
+    map_height = static_cast<float>(map_layers.height);
+    if (map_attributes.name[0] != 0) {
+        std::memcpy(map_banner_text, map_attributes.name, sizeof(map_banner_text) - 1);
+        map_banner_text[sizeof(map_banner_text) - 1] = 0;
+    }
+    BuildEncounterSlots(map_attributes, LandEncounterSlots, WaterEncounterSlots);
+    return 0;
+}
+
+void ReleaseMapFile() { ForgetMapFile(); }
+
+std::uint16_t GetMapCell(int layer, int x, int y) { return MapLayerCell(map_layers, layer, x, y); }
+
+void IndexEventCells() {
+    LoadMapObjects(current_map_id);
+    ResetFieldCells(map_layers.width, map_layers.height);
+    for (int level = 0; level < 2; ++level)
+        for (int x = 0; x < map_layers.width; ++x)
+            for (int y = 0; y < map_layers.height; ++y) {
+                const std::uint16_t id = GetMapCell(10 + level, x, y);
+                if (id < kMapObjectSlots) {
+                    home_cell[id] = {static_cast<float>(x), static_cast<float>(y)};
+                    home_level[id] = static_cast<std::uint8_t>(level);
+                }
+            }
+    for (int& image : chip_set_images)
+        if (image != 0 && image != -1) {
+            KitDeleteImageFamily(image);
+            image = 0;
+        } else {
+            image = 0;
+        }
+    loaded_map_id = current_map_id;
+}
+
+void QueueChipSets() {
+    char path[128];
+    for (int k = 0; k < kChipSetCount; ++k) {
+        if (map_attributes.chip_sets[k] == 0) continue;
+        std::snprintf(path, sizeof(path), "%s\\chip\\%03u.png", kMapFolder, map_attributes.chip_sets[k]);
+        if (QueueLoadGraph(path, &chip_set_images[k])) return;
+    }
+    for (int k = 0; k < kChipSetCount; ++k) {
+        std::snprintf(path, sizeof(path), "%s\\chip\\%03d.chp", kMapFolder, map_attributes.chip_sets[k]);
+        if (QueueLoadFile(path, &chip_attr_slots[k])) return;
+    }
+}
+
+void SetupChipSets() {
+    for (int k = 0; k < kChipSetCount; ++k) CopyChipSet(k);
+    MarkTownOfMap();
+    PlaceMapObjects();
+    PlacePlayerOnMap();
+    camera_offset = {0.0f, 0.0f};
+    effect_angle = 0.0f;
+    SeedMapEffect();
+    RequestBgm(map_attributes.bgm, 1, 1);
+    RebuildChipAtlas();
+}
+
+int LoadObjGLoadFlag() {
+    UseGameArchives();
+    char path[128];
+    std::snprintf(path, sizeof(path), "%s\\obj\\ObjGLoadFlag.bin", kMapFolder);
+    return ReadBinaryFile(kObjImageFlagCount, path, obj_image_flags);
+}

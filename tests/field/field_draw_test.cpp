@@ -1,0 +1,291 @@
+// Field drawing, read from the kit's draw recorder: the half-row order of the player against the chip
+// layers, the rows above the map, the scenery classes, the wobble and shimmer pieces, open sky, the
+// effect combine and seeding; and one pixel check of the reflection chain on real images.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/field/field_fixture.h"
+
+namespace {
+
+using field_test::FieldTest;
+
+int draws = 0;
+
+class FieldDraw : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        KitTestEnd();
+        StartKit(KitRecordMode::RecordOnly);
+        // Player sheets and clouds as real images, so their draws are recorded.
+        sheet_ = KitCreateRenderImage(96, 512, 1);
+        for (int i = 0; i < 48; ++i) player_chips[0][i] = KitSubImage((i % 3) * 32, (i / 3) * 32, 32, 32, sheet_);
+        cloud_image = KitCreateRenderImage(64, 32, 1);
+    }
+    void TearDown() override {
+        cloud_image = 0;
+        FieldTest::TearDown();
+    }
+    void LoadPlain(int id, int location, int effect, int w, int h) {
+        mkdata::MapHeadPlan head = SetOne();
+        head.location = static_cast<std::uint8_t>(location);
+        head.effect = static_cast<std::uint8_t>(effect);
+        WriteMap(id, w, h, head, [](mkdata::FieldMapWriter& m) {
+            m.Set(2, 5, 5, mkdata::kChipRoof);
+            m.Set(3, 5, 5, mkdata::kChipTreeTop);
+        });
+        LoadMap(id);
+    }
+    void PlacePlayerAt(float px, float py) {
+        field_player.cell = {std::floor(px / 16), std::floor(py / 16)};
+        field_player.pixel = {px, py};
+        field_player.chip_cell = 0;
+        field_player.level = 0;
+        field_player.hidden = 0;
+    }
+    // Index of the first recorded draw of `handle` at or after `from`; -1 when none.
+    static int IndexOf(const std::vector<KitDrawRecord>& d, int handle, std::size_t from = 0) {
+        for (std::size_t i = from; i < d.size(); ++i)
+            if (d[i].handle == handle && d[i].op != KitOp::Target) return static_cast<int>(i);
+        return -1;
+    }
+    int sheet_ = 0;
+};
+
+TEST_F(FieldDraw, ThePlayerStandsBetweenTheLayersOfItsHalfRow) {
+    LoadPlain(600, 4, 0, 12, 12);
+    struct Row {
+        float pixel_y;
+        bool before_layer2;
+    } rows[] = {{5 * 16 + 2, true}, {5 * 16 + 3, true}, {5 * 16 + 4, false}, {5 * 16 + 11, false}};
+    for (const Row& r : rows) {
+        PlacePlayerAt(5 * 16 + 8, r.pixel_y);
+        UpdateFieldCells();
+        const CellWindow w = GetVisibleCells(false);
+        const Vec2 o = GetScreenOrigin(field_player.pixel.x, field_player.pixel.y);
+        KitSetDrawTarget(field_layer_target);
+        KitRecorderTake();
+        DrawFieldLayerGroup(0, HalfRowOf(r.pixel_y), w.x0, w.y0, w.x1, w.y1, o.x, o.y);
+        const std::vector<KitDrawRecord> d = KitRecorderTake();
+        const int player = IndexOf(d, player_chips[0][0]);
+        const int layer2 = IndexOf(d, chip_cells[mkdata::kChipRoof]);
+        const int layer3 = IndexOf(d, chip_cells[mkdata::kChipTreeTop]);
+        ASSERT_GE(player, 0);
+        ASSERT_GE(layer2, 0);
+        ASSERT_GE(layer3, 0);
+        EXPECT_LT(layer2, layer3);
+        if (r.before_layer2) {
+            EXPECT_LT(player, layer2) << "feet in the row's upper half: covered by layer 2, y " << r.pixel_y;
+        } else {
+            EXPECT_GT(player, layer2) << "lower half: over layer 2, y " << r.pixel_y;
+            EXPECT_LT(player, layer3) << "and under layer 3, y " << r.pixel_y;
+        }
+    }
+}
+
+TEST_F(FieldDraw, RowsAboveAndBesideTheMapShowTheBackgroundPatternOnLevelZero) {
+    LoadPlain(601, 4, 0, 12, 12);
+    // Background tiles of layer k: four images told apart by their chips.
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 4; ++i) background_tiles[k][i] = chip_cells[100 + 4 * k + i];
+    PlacePlayerAt(3 * 16 + 8, 2 * 16 + 8);  // near the top-left corner: the window reaches row -8
+    const CellWindow w = GetVisibleCells(false);
+    ASSERT_LT(w.y0, 0);
+    const Vec2 o = GetScreenOrigin(field_player.pixel.x, field_player.pixel.y);
+    const int ox = static_cast<int>(o.x), oy = static_cast<int>(o.y);
+    for (int level = 0; level < 2; ++level) {
+        KitRecorderTake();
+        DrawFieldLayerGroup(level, HalfRowOf(field_player.pixel.y), w.x0, w.y0, w.x1, w.y1, o.x, o.y);
+        const std::vector<KitDrawRecord> d = KitRecorderTake();
+        int background = 0, wrong = 0, player_above = 0;
+        for (const KitDrawRecord& r : d) {
+            if (r.op != KitOp::Image) continue;
+            const int cx = static_cast<int>(std::floor((r.args[0] - ox) / 16.0)),
+                      cy = static_cast<int>(std::floor((r.args[1] - oy) / 16.0));
+            for (int k = 0; k < 4; ++k)
+                for (int i = 0; i < 4; ++i)
+                    if (r.handle == background_tiles[k][i]) {
+                        ++background;
+                        const int want = std::abs(cx) % 2 + 2 * (std::abs(cy) % 2);
+                        wrong += i != want ? 1 : 0;
+                        EXPECT_TRUE(cx < 0 || cy < 0 || cx >= 12 || cy >= 12) << "only outside the map";
+                    }
+            if (r.handle == player_chips[0][0] && cy < -1) ++player_above;
+        }
+        if (level == 0) {
+            EXPECT_GT(background, 0);
+        } else {
+            EXPECT_EQ(background, 0) << "no background on level 1";
+        }
+        EXPECT_EQ(wrong, 0) << "tile (|x| mod 2) + 2 (|y| mod 2)";
+        EXPECT_EQ(player_above, 0);
+    }
+    // Negative half-rows draw layers 2 and 3 of the background (the C truncation: half-row -1 is row 0's
+    // layer 2 again), and the objects of the window's rows only from half-row 0 on.
+    std::vector<std::pair<int, int>> rows_layers;
+    for (int h = -4; h < 0; ++h) rows_layers.push_back({h / 2, h >= 0 ? 2 + h % 2 : 3 + h % 2});
+    EXPECT_EQ(rows_layers, (std::vector<std::pair<int, int>>{{-2, 3}, {-1, 2}, {-1, 3}, {0, 2}}));
+}
+
+TEST_F(FieldDraw, SceneryClassesDecideCloudsAndReflections) {
+    for (int location = 0; location <= 50; ++location) {
+        LocationClass want = kReflectionsOnly;
+        for (int l : {5, 6, 7, 8, 12, 18, 20, 21, 22, 23, 30, 31, 37, 38, 39, 41})
+            if (location == l) want = kCloudsAndReflections;
+        if (location < 2 || location > 43) want = kCloudsAndReflections;
+        if (location == 19 || location == 34 || location == 36) want = kNoReflections;
+        EXPECT_EQ(ClassOfLocation(location), want) << "location " << location;
+    }
+    struct Row {
+        int location;
+        bool clouds, lists_consumed;
+    } rows[] = {{1, true, true}, {4, false, true}, {19, false, false}};
+    int map = 610;
+    for (const Row& r : rows) {
+        LoadPlain(map++, r.location, 0, 12, 12);
+        PlacePlayerAt(5 * 16 + 8, 5 * 16 + 8);
+        UpdateFieldCells();
+        object_draw_count[10] = 1;
+        object_draw_list[10][0] = 7;
+        redraw_pending = 1;
+        KitRecorderTake();
+        DrawField();
+        const std::vector<KitDrawRecord> d = KitRecorderTake();
+        EXPECT_EQ(IndexOf(d, cloud_image) >= 0, r.clouds) << "location " << r.location;
+        EXPECT_EQ(object_draw_count[10] == 0, r.lists_consumed) << "location " << r.location;
+    }
+}
+
+TEST_F(FieldDraw, WaterWobblesByPhaseExceptUnderOpenSky) {
+    struct Row {
+        int location, phase_before;
+        float even_w, odd_w, even_h, odd_h;
+        int phase_after;
+        int fill_r, ratio;
+    } rows[] = {
+        {4, 95, 32.0f, 32.0f, 29.44f, 34.56f, 0, 80, 255},
+        {4, 7, 29.44f, 34.56f, 30.08f, 33.92f, 8, 80, 255},
+        {9, 7, 32.0f, 32.0f, 29.44f, 34.56f, 0, 129, 128},
+    };
+    int map = 620;
+    for (const Row& r : rows) {
+        LoadPlain(map++, r.location, 0, 12, 12);
+        PlacePlayerAt(5 * 16 + 8, 5 * 16 + 8);
+        UpdateFieldCells();
+        wobble_phase = r.phase_before;
+        redraw_pending = 1;
+        KitRecorderTake();
+        DrawField();
+        const std::vector<KitDrawRecord> d = KitRecorderTake();
+        EXPECT_EQ(wobble_phase, r.phase_after);
+        for (int piece : {0, 1, 32, 33}) {
+            const int i = IndexOf(d, water_pieces[piece]);
+            ASSERT_GE(i, 0);
+            const bool odd_c = piece % 2 == 1, odd_r = piece / 32 == 1;
+            EXPECT_NEAR(d[i].args[2] - d[i].args[0], odd_c ? r.odd_w : r.even_w, 1e-3) << "piece " << piece;
+            EXPECT_NEAR(d[i].args[3] - d[i].args[1], odd_r ? r.odd_h : r.even_h, 1e-3) << "piece " << piece;
+            EXPECT_NEAR((d[i].args[0] + d[i].args[2]) / 2, 32 * (piece % 32) + 16, 1e-3) << "centred";
+        }
+        const int fill = IndexOf(d, water_target);
+        ASSERT_GE(fill, 0);
+        EXPECT_EQ(d[fill].op, KitOp::Fill);
+        EXPECT_EQ(d[fill].args[0], r.fill_r) << "water colour, location " << r.location;
+        bool blended = false;
+        for (const KitDrawRecord& rec : d)
+            if (rec.op == KitOp::Blend && rec.handle == reflection_target && rec.aux == water_target) {
+                blended = true;
+                EXPECT_EQ(rec.args[9], r.ratio);
+                EXPECT_EQ(rec.colour, 5u);
+            }
+        EXPECT_TRUE(blended);
+    }
+}
+
+TEST_F(FieldDraw, EffectsCombineByKindAndTheShimmerCullsItsPieces) {
+    struct Row {
+        int effect;
+        int blend_type;       // an image blend of the effect layer into the composition (0: none)
+        int draw_blend_mode;  // the effect layer drawn with this blend mode (0: not drawn)
+        int seeded_draws;
+    } rows[] = {
+        {0, 0, 17, 0},  {1, 12, 0, 0},  {2, 0, 17, 0}, {4, 0, 17, 640}, {5, 0, 17, 640},
+        {6, 12, 0, 0},  {7, 0, 18, 640}, {8, 0, 18, 640},
+    };
+    int map = 630;
+    for (const Row& r : rows) {
+        draws = 0;
+        int (*saved)(int) = field_random;
+        field_random = [](int n) {
+            ++draws;
+            return n / 2;
+        };
+        LoadPlain(map++, 4, r.effect, 12, 12);
+        field_random = saved;
+        EXPECT_EQ(draws, 1 + r.seeded_draws) << "effect " << r.effect << ": the step count, then the seeding";
+        PlacePlayerAt(5 * 16 + 8, 5 * 16 + 8);
+        UpdateFieldCells();
+        redraw_pending = 1;
+        KitRecorderTake();
+        DrawField();
+        const std::vector<KitDrawRecord> d = KitRecorderTake();
+        int blend_type = 0, draw_mode = 0, shimmer_pieces = 0, composition_draws = 0;
+        for (const KitDrawRecord& rec : d) {
+            if (rec.op == KitOp::Blend && rec.handle == composition_target && rec.aux == effect_target) {
+                blend_type = static_cast<int>(rec.colour);
+                EXPECT_EQ(rec.args[9], 192);
+            }
+            if (rec.op == KitOp::Image && rec.handle == effect_target && rec.target == composition_target)
+                draw_mode = rec.blend_mode;
+            if (rec.handle == composition_target && rec.op == KitOp::Image) ++composition_draws;
+            for (int i = 0; i < 4096 && rec.op == KitOp::Stretched; i += 1)
+                if (rec.handle == composition_pieces[i]) {
+                    ++shimmer_pieces;
+                    const double cx = (rec.args[0] + rec.args[2]) / 2, cy = (rec.args[1] + rec.args[3]) / 2;
+                    EXPECT_TRUE(cx > -16 && cx < 976 && cy > -16 && cy < 736) << "piece " << i;
+                    break;
+                }
+        }
+        EXPECT_EQ(blend_type, r.blend_type) << "effect " << r.effect;
+        EXPECT_EQ(draw_mode, r.draw_blend_mode) << "effect " << r.effect;
+        if (r.effect == 6) {
+            EXPECT_EQ(shimmer_pieces, 62 * 47) << "columns 1-62, rows 9-55";
+            EXPECT_EQ(composition_draws, 0);
+        } else {
+            EXPECT_EQ(shimmer_pieces, 0);
+            EXPECT_EQ(composition_draws, 1) << "placed whole at (-32, -152)";
+        }
+    }
+}
+
+TEST(FieldReflection, TransparentStaysTransparentAndOpaqueTakesTheWatersColour) {
+    archive_test::TempDir folder;
+    KitTestOptions options;
+    options.game_folder = folder.path().c_str();
+    ASSERT_EQ(KitTestBegin(options), 0);
+    ASSERT_EQ(KitStartup(), 0);
+    const int reflection = KitCreateRenderImage(2, 2, 1);
+    const int water = KitCreateRenderImage(2, 2, 0);
+    KitFillImage(reflection, 0, 0, 0, 0);
+    KitFillImage(water, 80, 160, 245, 255);
+    KitSetDrawTarget(reflection);
+    KitDrawRect(1, 0, 2, 1, KitPackColor(200, 40, 0), 1);  // one opaque pixel
+    ReflectIntoWater(reflection, water, 255);
+    unsigned char refl[16], pool[16];
+    ASSERT_EQ(KitTestReadPixels(reflection, 0, 0, 2, 2, refl), 0);
+    ASSERT_EQ(KitTestReadPixels(water, 0, 0, 2, 2, pool), 0);
+    EXPECT_EQ(refl[3], 0) << "the transparent pixel stays transparent";
+    EXPECT_EQ(pool[0], 80) << "and leaves the water as it was";
+    // Screen of (200, 40, 0) with the water (80, 160, 245): 1 - (1 - a)(1 - b) per channel.
+    const int screen[3] = {255 - (255 - 200) * (255 - 80) / 255, 255 - (255 - 40) * (255 - 160) / 255,
+                           255 - (255 - 0) * (255 - 245) / 255};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(refl[4 + c], screen[c], 2) << "channel " << c;
+        EXPECT_NEAR(pool[4 + c], screen[c], 2) << "drawn onto the water, channel " << c;
+    }
+    EXPECT_EQ(refl[7], 255);
+    KitTestEnd();
+}
+
+}  // namespace

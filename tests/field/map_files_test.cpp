@@ -1,0 +1,251 @@
+// Map files: the encounter slots built from the weighted lists, the refusal of damaged maps through
+// the map error, the fallbacks of damaged chip and object files, the banner text and the chip rules.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/field/field_fixture.h"
+
+namespace {
+
+using field_test::FieldTest;
+using mkdata::Bytes;
+using mkdata::EncounterEntry;
+using mkdata::MapHeadPlan;
+
+class MapFiles : public FieldTest {};
+
+struct Slot {
+    int species, style, level;
+};
+// Slots [from, to) of a list expected to hold one entry.
+void ExpectRun(const EncounterSlot* slots, int from, int to, Slot want, const char* what) {
+    for (int i = from; i < to; ++i) {
+        EXPECT_EQ(slots[i].species, want.species) << what << " slot " << i;
+        EXPECT_EQ(slots[i].style, want.style) << what << " slot " << i;
+        if (want.level >= 0) {
+            EXPECT_EQ(slots[i].level, want.level) << what << " slot " << i;
+        }
+    }
+}
+
+TEST_F(MapFiles, WeightedListsFillTheHundredSlotsInOrder) {
+    struct Run {
+        int from, to;
+        Slot slot;  // level -1: not checked
+    };
+    struct Row {
+        const char* name;
+        std::vector<EncounterEntry> land, water;
+        std::vector<Run> land_runs, water_runs;
+    } rows[] = {
+        {"30/30/30 leaves the last ten empty",
+         {{11, 3, 0, 30}, {12, 4, 1, 30}, {13, 5, 2, 30}},
+         {},
+         {{0, 30, {11, 0, 3}}, {30, 60, {12, 1, 4}}, {60, 90, {13, 2, 5}}, {90, 100, {0, 0, -1}}},
+         {{0, 100, {0, 0, -1}}}},
+        {"one weight of 150 fills all", {{21, 7, 3, 150}}, {}, {{0, 100, {21, 3, 7}}}, {}},
+        {"a species-0 entry is skipped with its weight",
+         {{0, 9, 0, 50}, {22, 8, 0, 50}},
+         {},
+         {{0, 50, {22, 0, 8}}, {50, 100, {0, 0, -1}}},
+         {}},
+        {"a total above 100 cuts the last entries",
+         {{31, 2, 0, 60}, {32, 3, 0, 60}, {33, 4, 0, 10}},
+         {},
+         {{0, 60, {31, 0, 2}}, {60, 100, {32, 0, 3}}},
+         {}},
+        {"the water list has its own five entries",
+         {{41, 6, 0, 100}},
+         {{42, 9, 1, 70}, {43, 10, 2, 30}},
+         {{0, 100, {41, 0, 6}}},
+         {{0, 70, {42, 1, 9}}, {70, 100, {43, 2, 10}}}},
+    };
+    int map = 100;
+    for (const Row& r : rows) {
+        MapHeadPlan head = SetOne();
+        for (std::size_t i = 0; i < r.land.size(); ++i) head.land[i] = r.land[i];
+        for (std::size_t i = 0; i < r.water.size(); ++i) head.water[i] = r.water[i];
+        WriteMap(map, 4, 4, head, [](mkdata::FieldMapWriter&) {});
+        ASSERT_EQ(ParseMap(map++), 0) << r.name;
+        for (const Run& run : r.land_runs) ExpectRun(LandEncounterSlots, run.from, run.to, run.slot, r.name);
+        for (const Run& run : r.water_runs) ExpectRun(WaterEncounterSlots, run.from, run.to, run.slot, r.name);
+    }
+}
+
+TEST_F(MapFiles, ClearedSlotsKeepTheLevelsOfTheMapBefore) {
+    MapHeadPlan first = SetOne();
+    first.land[0] = {5, 7, 1, 100};
+    WriteMap(110, 4, 4, first, [](mkdata::FieldMapWriter&) {});
+    ASSERT_EQ(ParseMap(110), 0);
+    MapHeadPlan second = SetOne();
+    second.land[0] = {6, 9, 0, 50};
+    WriteMap(111, 4, 4, second, [](mkdata::FieldMapWriter&) {});
+    ASSERT_EQ(ParseMap(111), 0);
+    ExpectRun(LandEncounterSlots, 0, 50, {6, 0, 9}, "new entry");
+    ExpectRun(LandEncounterSlots, 50, 100, {0, 0, 7}, "cleared slots keep level 7");
+}
+
+TEST_F(MapFiles, DamagedMapsEndTheGameWithTheMapErrorAndItsCaption) {
+    struct Row {
+        const char* name;
+        int caption;
+        const char* file;  // the file the log line names
+        std::function<void(FieldTest*, int)> write;
+    };
+    auto full = [](int w, int h) {
+        mkdata::FieldMapWriter m(w, h);
+        return m;
+    };
+    auto write_parts = [full](FieldTest* t, int id, const Bytes& fmf, bool mad) {
+        (void)full;
+        t->WriteGameFile(mkdata::MapFilePath(id, "fmf"), fmf);
+        if (mad) t->WriteGameFile(mkdata::MapFilePath(id, "mad"), mkdata::MadFile(SetOne()));
+    };
+    const Row rows[] = {
+        {"wrong magic", 1, "fmf",
+         [&](FieldTest* t, int id) {
+             Bytes b = full(4, 4).Fmf();
+             b[0] = 'X';
+             write_parts(t, id, b, true);
+         }},
+        {"exactly 12 layers", 2, "fmf", [&](FieldTest* t, int id) { write_parts(t, id, full(4, 4).Fmf(12), true); }},
+        {"attribute file missing", 3, "mad", [&](FieldTest* t, int id) { write_parts(t, id, full(4, 4).Fmf(), false); }},
+        {"width 0", 1, "fmf", [&](FieldTest* t, int id) { write_parts(t, id, full(0, 4).Fmf(), true); }},
+        {"width 513", 1, "fmf", [&](FieldTest* t, int id) { write_parts(t, id, full(513, 1).Fmf(), true); }},
+        {"height 513", 1, "fmf", [&](FieldTest* t, int id) { write_parts(t, id, full(1, 513).Fmf(), true); }},
+        {"map file one byte short", 1, "fmf",
+         [&](FieldTest* t, int id) {
+             Bytes b = full(5, 3).Fmf();
+             b.pop_back();
+             write_parts(t, id, b, true);
+         }},
+        {"24 bits a cell: the file holds 16-bit layers only", 1, "fmf",
+         [&](FieldTest* t, int id) {
+             Bytes b = full(5, 3).Fmf();  // 13 layers of 2 bytes a cell
+             b[19] = 24;                  // promises 3 bytes a cell
+             write_parts(t, id, b, true);
+         }},
+        {"attribute file of 138 bytes", 3, "mad",
+         [&](FieldTest* t, int id) {
+             write_parts(t, id, full(4, 4).Fmf(), false);
+             Bytes mad = mkdata::MadFile(SetOne());
+             mad.pop_back();
+             t->WriteGameFile(mkdata::MapFilePath(id, "mad"), mad);
+         }},
+    };
+    int map = 120;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ReleaseMapFile();
+        KitTestEnd();
+        StartKit(KitRecordMode::Off);
+        const int id = map++;
+        r.write(this, id);
+        EXPECT_EQ(ParseMap(id), -1);
+        const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "マップがありません");
+        EXPECT_EQ(boxes[0].caption, "エラー" + std::to_string(r.caption));
+        EXPECT_EQ(field_test::exit_codes, std::vector<int>{-1});
+        EXPECT_TRUE(LogHas(mkdata::MapFilePath(id, r.file))) << "the log names the file";
+        EXPECT_EQ(GetMapCell(0, 0, 0), 0) << "nothing of the refused map is read";
+    }
+}
+
+TEST_F(MapFiles, AShortChipFileIsLoggedAndTheChipsKeepThePreviousValues) {
+    WriteMap(130, 4, 4, SetOne(), [](mkdata::FieldMapWriter&) {});
+    LoadMap(130);
+    ASSERT_EQ(std::uint32_t{chip_attributes[0][mkdata::kChipGrass].anim_mode}, 2u);
+    Bytes chp = mkdata::ChipFile({});
+    chp.pop_back();  // 6655 bytes
+    WriteGameFile("dat\\vh_dat3\\map\\chip\\003.chp", chp);
+    MapHeadPlan head;
+    head.chip_sets[0] = 3;
+    WriteMap(131, 4, 4, head, [](mkdata::FieldMapWriter&) {});
+    LoadMap(131);
+    EXPECT_TRUE(LogHas("dat\\vh_dat3\\map\\chip\\003.chp"));
+    EXPECT_EQ(std::uint32_t{chip_attributes[0][mkdata::kChipGrass].anim_mode}, 2u) << "the previous chip set's values stay";
+    EXPECT_EQ(field_test::exit_codes.size(), 0u) << "the game goes on";
+}
+
+TEST_F(MapFiles, BannerKeepsThePreviousNameWhenTheNewOneIsEmpty) {
+    MapHeadPlan named = SetOne();
+    named.name = "ソヨギの家";
+    WriteMap(140, 4, 4, named, [](mkdata::FieldMapWriter&) {});
+    ASSERT_EQ(ParseMap(140), 0);
+    EXPECT_STREQ(map_banner_text, "ソヨギの家");
+    WriteMap(141, 4, 4, SetOne(), [](mkdata::FieldMapWriter&) {});
+    ASSERT_EQ(ParseMap(141), 0);
+    EXPECT_STREQ(map_banner_text, "ソヨギの家");
+}
+
+TEST_F(MapFiles, ChipSetRulesOnLoading) {
+    // Chip set 23 gives chips 42 and 43 the two glows; a frame count of 0 plays as 1.
+    std::vector<std::pair<int, mkdata::ChipPlan>> chips = mkdata::SampleChips();
+    mkdata::ChipPlan zero;
+    zero.tiles[0] = 5;
+    zero.mode = 1;
+    zero.frames = 0;
+    chips.push_back({50, zero});
+    WriteGameFile("dat\\vh_dat3\\map\\chip\\023.chp", mkdata::ChipFile(chips));
+    MapHeadPlan head = SetOne();
+    head.chip_sets[1] = 23;
+    WriteMap(150, 4, 4, head, [](mkdata::FieldMapWriter&) {});
+    LoadMap(150);
+    EXPECT_EQ(chip_attributes[1][42].step_effect, 8);
+    EXPECT_EQ(chip_attributes[1][43].step_effect, 9);
+    EXPECT_EQ(chip_attributes[0][42].step_effect, 0) << "only the set numbered 23";
+    EXPECT_EQ(chip_attributes[1][50].frame_count, 1);
+    for (anim_clock = 0; anim_clock < 64; ++anim_clock)
+        EXPECT_EQ(ChipFrameTile(chip_attributes[1][50], (anim_clock / ChipFrameSpeed(chip_attributes[1][50])) %
+                                                             ChipFrameCount(chip_attributes[1][50])),
+                  5);
+}
+
+TEST_F(MapFiles, ChipValuesFromTheFileStayInsideTheirRecord) {
+    ChipAttribute chip{};
+    for (int i = 0; i < 26; ++i) reinterpret_cast<std::uint8_t*>(&chip)[i] = static_cast<std::uint8_t>(100 + i);
+    EXPECT_EQ(ChipFrameTile(chip, 3), 103);
+    EXPECT_EQ(ChipFrameTile(chip, 7), 107) << "frames past 3 read on along the record";
+    EXPECT_EQ(ChipFrameTile(chip, 40), 125) << "never past the record's last byte";
+    chip.speed = 7;
+    EXPECT_EQ(ChipFrameSpeed(chip), 32) << "a speed index above 2 counts as 2";
+    chip.speed = 1;
+    EXPECT_EQ(ChipFrameSpeed(chip), 16);
+    chip.step_effect = 12;
+    EXPECT_EQ(ChipStepEffect(chip), 0) << "an unknown step effect is none";
+}
+
+TEST_F(MapFiles, CellsAreReadOnlyInsideTheMapAndItsLayers) {
+    WriteMap(160, 5, 3, SetOne(), [](mkdata::FieldMapWriter& m) {
+        m.Set(12, 1, 2, 0x0107);
+        m.Set(8, 4, 2, 9);
+    });
+    ASSERT_EQ(ParseMap(160), 0);
+    EXPECT_EQ(GetMapCell(12, 1, 2), 0x0107);
+    EXPECT_EQ(GetMapCell(8, 4, 2), 9);
+    EXPECT_EQ(GetMapCell(8, 5, 2), 0) << "column past the width";
+    EXPECT_EQ(GetMapCell(8, 0, 3), 0) << "row past the height";
+    EXPECT_EQ(GetMapCell(8, -1, 0), 0);
+    EXPECT_EQ(GetMapCell(13, 0, 0), 0) << "a layer the file does not hold";
+}
+
+TEST_F(MapFiles, ObjectFileOfAnotherSizeLeavesNoObjects) {
+    WriteMap(170, 4, 4, SetOne(), [](mkdata::FieldMapWriter& m) { m.Set(10, 2, 3, 895); });
+    Bytes obs = mkdata::ObsFile();
+    obs[20 * 7 + 8] = 1;
+    WriteGameFile(mkdata::MapFilePath(170, "obs"), obs);
+    LoadMap(170);
+    EXPECT_EQ(map_objects[7].solid, 1);
+    EXPECT_EQ(home_cell[895].x, 2.0f);
+    EXPECT_EQ(home_cell[895].y, 3.0f);
+    obs.pop_back();
+    WriteGameFile(mkdata::MapFilePath(170, "obs"), obs);
+    LoadMap(170);
+    EXPECT_TRUE(LogHas(mkdata::MapFilePath(170, "obs")));
+    EXPECT_EQ(map_objects[7].solid, 0) << "every record 0";
+    EXPECT_EQ(home_cell[895].y, 3.0f) << "the map's object layer still places the start point";
+}
+
+}  // namespace

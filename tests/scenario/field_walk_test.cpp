@@ -1,0 +1,243 @@
+// The field through the real main loop and the sample data: a new game enters the player's house (map
+// 23) and walks, runs, bumps a rock, jumps a ledge, crosses grass and sand and steps on the door; the
+// encounter count goes down only on the cells that count. A saved game on the road (map 2) walks the
+// grass until a wild doll is picked from that map's list. Screenshots go to test-output/scenario.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/sound.h"
+#include "data/save_file.h"
+#include "field/field_services.h"
+#include "tests/scenario/game_run_fixture.h"
+
+namespace {
+
+using scenario::GameRun;
+
+class FieldWalk : public GameRun {
+protected:
+    void SetUp() override {
+        GameRun::SetUp();
+        // Image handles of an earlier game of this process mean nothing to this kit: loaded afresh.
+        for (int* h : {&map_name_base, &petal_image, &snow_image, &sphere_image, &fog_image, &red_fog_image,
+                       &cloud_image, &warp_image})
+            *h = 0;
+        std::memset(soul_cells, 0, sizeof(soul_cells));
+        std::memset(wipe_images, 0, sizeof(wipe_images));
+        std::memset(chip_set_images, 0, sizeof(chip_set_images));
+        std::memset(step_effect_cells, 0, sizeof(step_effect_cells));
+        std::memset(balloon_cells, 0, sizeof(balloon_cells));
+        std::memset(boat_chips, 0, sizeof(boat_chips));
+        std::memset(player_chips, 0, sizeof(player_chips));
+    }
+    void TearDown() override {
+        ReleaseMapFile();  // no map file handle outlives the kit
+        GameRun::TearDown();
+    }
+    // Steps of the encounter count seen, each with the pass code of the cell it was counted on.
+    struct Watch {
+        std::vector<int> counted_codes;
+        std::vector<int> entered_codes;
+        int tufts = 0, footprints = 0, door_frames = 0;
+        std::vector<int> sounds;
+    };
+
+    // One frame with keys, watching the encounter count, the cells entered and the effects.
+    bool Step(std::initializer_list<int> keys, Watch* w) {
+        const Vec2 cell = field_player.cell;
+        const int steps = field_player.steps_to_encounter;
+        const bool ok = Frame(keys);
+        const int code = GetPassCode(field_player.level, field_player.cell.x, field_player.cell.y);
+        if (field_player.cell.x != cell.x || field_player.cell.y != cell.y) w->entered_codes.push_back(code);
+        if (field_player.steps_to_encounter != steps) w->counted_codes.push_back(code);
+        const CellWindow win = GetVisibleCells(true);
+        for (int y = win.y0; y < win.y1; ++y)
+            for (int x = win.x0; x < win.x1; ++x) {
+                const FieldCell* c = CellAt(0, x, y);
+                w->tufts += c->effect_image[1] != 0 ? 1 : 0;
+                w->footprints += c->effect_image[5] != 0 || c->effect_image[6] != 0 ? 1 : 0;
+                for (int k = 1; k <= 3; ++k) w->door_frames += c->tile_image[1] == chip_cells[mkdata_door + k] ? 1 : 0;
+            }
+        for (int id = 27; id <= 34; ++id)
+            if (IsSePlaying(id) == 1 && (w->sounds.empty() || w->sounds.back() != id)) w->sounds.push_back(id);
+        return ok;
+    }
+    bool Has(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+    // Holds the keys until the player stands still on `x`, `y` (at most `limit` frames).
+    int WalkTo(std::initializer_list<int> keys, float x, float y, Watch* w, int limit = 200) {
+        int frames = 0;
+        while (frames < limit && !(field_player.cell.x == x && field_player.cell.y == y &&
+                                   field_player.action_frames == 0)) {
+            Step(keys, w);
+            ++frames;
+        }
+        return frames;
+    }
+    std::string LogText() {
+        std::ifstream in(root_ / "Log.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // A game saved on `map` at a cell, written with the game's own writer, then continued from the title.
+    void ContinueOn(int map, int x, int y, int facing) {
+        LoadSettings();
+        NewGameState();
+        SetEventFlag(1, false);
+        player_state.map_id = static_cast<std::uint16_t>(map);
+        player_state.player_x = static_cast<std::int16_t>(x);
+        player_state.player_y = static_cast<std::int16_t>(y);
+        player_state.object_dir[0] = static_cast<std::uint8_t>(facing);
+        KitStartup();
+        InitSaveHeader();
+        PrepareSave(nullptr);
+        ASSERT_EQ(SaveWriterThread(nullptr), 0);
+        KitShutdown();
+        Start();
+        KitSetLogFile(1);
+        OpeningToTitleMenu();
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 120));
+        ASSERT_EQ(loaded_map_id, map);
+    }
+    static constexpr int mkdata_door = 13;  // the door chip of the sample chip sets
+};
+
+TEST_F(FieldWalk, ANewGameWalksThePlayersHouse) {
+    LoadSettings();
+    Start();
+    OpeningToTitleMenu();
+    Tap(kKeyZ);  // start
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneNameInput && name_input.state == kNameEditing; }, 120));
+    KitTestTypeText("Rin");
+    Frame();
+    KitTestPressKey(kKeyEnter);
+    Frame({kKeyEnter});
+    for (int i = 0; i < 10; ++i) Frame();
+    Tap(kKeyEnter);
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 60));
+    ASSERT_EQ(loaded_map_id, 23);
+    EXPECT_EQ(field_player.cell.x, home_cell[895].x) << "the player starts on the start point";
+    EXPECT_EQ(field_player.cell.y, home_cell[895].y);
+    ASSERT_EQ(field_player.cell.x, 4.0f);
+    ASSERT_EQ(field_player.cell.y, 7.0f);
+    for (int i = 0; i < 20; ++i) Frame();
+    Shot("10_field_house_start");
+
+    Watch w;
+    // Three cells right: a turn of 6 frames, then 16 frames a cell.
+    int walking = 0;
+    for (int i = 0; i < 6 + 48; ++i) {
+        Step({kKeyRight}, &w);
+        walking += field_player.action == 13 ? 1 : 0;
+    }
+    Step({}, &w);
+    walking += field_player.action == 13 ? 1 : 0;
+    EXPECT_EQ(walking, 48);
+    EXPECT_EQ(field_player.cell.x, 7.0f);
+    EXPECT_EQ(field_player.pixel.x, 7 * 16 + 8.0f);
+    // Two cells running: 8 frames a cell.
+    int running = 0;
+    for (int i = 0; i < 16; ++i) {
+        Step({kKeyRight, kKeyX}, &w);
+        running += field_player.action == 14 ? 1 : 0;
+    }
+    Step({}, &w);  // keys reach the game a frame later: the last run frame
+    running += field_player.action == 14 ? 1 : 0;
+    EXPECT_EQ(running, 16);
+    EXPECT_EQ(field_player.cell.x, 9.0f);
+    // The rock at (10, 7): a bump.
+    for (int i = 0; i < 4; ++i) Step({kKeyRight}, &w);
+    EXPECT_EQ(field_player.action, 1);
+    EXPECT_EQ(field_player.cell.x, 9.0f);
+    EXPECT_TRUE(Has(w.sounds, 27)) << "the bump's knock";
+    Step({}, &w);
+    // Down over the ledge: two cells in one jump.
+    EXPECT_LT(WalkTo({kKeyDown}, 9, 9, &w), 40);
+    EXPECT_TRUE(Has(w.sounds, 28)) << "the hop";
+    // Down through the grass to the sand.
+    WalkTo({kKeyDown}, 9, 12, &w);
+    Shot("11_field_house_grass");
+    EXPECT_GT(w.tufts, 0) << "the grass tufts played";
+    EXPECT_TRUE(Has(w.sounds, 30)) << "the grass rustled";
+    // Right along the sand, then up onto the door.
+    WalkTo({kKeyRight}, 14, 12, &w);
+    for (int i = 0; i < 10; ++i) Step({}, &w);
+    EXPECT_GT(w.footprints, 0) << "footprints on the sand";
+    Shot("12_field_house_sand");
+    WalkTo({kKeyUp}, 14, 11, &w);
+    for (int i = 0; i < 40; ++i) Step({}, &w);
+    EXPECT_GT(w.door_frames, 0) << "the door opened";
+    EXPECT_TRUE(Has(w.sounds, 31)) << "the door's step sound";
+    for (int i = 0; i < 80; ++i) Step({}, &w);
+    EXPECT_EQ(w.footprints > 0, true);
+    const CellWindow win = GetVisibleCells(true);
+    int prints_left = 0;
+    for (int y = win.y0; y < win.y1; ++y)
+        for (int x = win.x0; x < win.x1; ++x) prints_left += CellAt(0, x, y)->effect_image[5] != 0 ? 1 : 0;
+    EXPECT_EQ(prints_left, 0) << "the footprints faded";
+    // The encounter count went down only on codes 0, 1 and 8, and never on the ledge.
+    EXPECT_FALSE(w.counted_codes.empty());
+    for (int code : w.counted_codes) EXPECT_TRUE(code == 0 || code == 1 || code == 8) << code;
+    EXPECT_TRUE(Has(w.entered_codes, 4)) << "the ledge cell was passed";
+    Frame({kKeyP});
+    Frame();
+    Shot("13_field_house_door");
+}
+
+TEST_F(FieldWalk, ASavedGameOnTheRoadMeetsAWildDollFromTheMapsList) {
+    ContinueOn(2, 2, 12, 3);  // beside the grass
+    EXPECT_EQ(field_player.cell.x, 2.0f);
+    for (int i = 0; i < 20; ++i) Frame();
+    Shot("14_field_road");
+    Watch w;
+    bool met = false;
+    for (int lap = 0; lap < 12 && !met; ++lap) {
+        WalkTo({kKeyRight}, 10, 12, &w, 400);
+        met = LogText().find("wild doll:") != std::string::npos;
+        if (met) break;
+        WalkTo({kKeyLeft}, 3, 12, &w, 400);
+        met = LogText().find("wild doll:") != std::string::npos;
+    }
+    ASSERT_TRUE(met) << "an encounter came due in the grass";
+    const std::string log = LogText();
+    unsigned species = 0, style = 9, level = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + log.find("wild doll:"), "wild doll: species %u style %u level %u",
+                          &species, &style, &level),
+              3);
+    struct Entry {
+        unsigned species, level;
+    } list[] = {{6, 3}, {1, 4}, {9, 5}};
+    bool from_list = false;
+    for (const Entry& e : list)
+        from_list = from_list || (species == e.species && level + 1 >= e.level && level <= e.level + 1);
+    EXPECT_TRUE(from_list) << "species " << species << " level " << level;
+    EXPECT_EQ(style, 0u);
+}
+
+TEST_F(FieldWalk, TheFoggyCaveReflectsNothing) {
+    ContinueOn(9, 4, 5, 1);
+    EXPECT_EQ(ClassOfLocation(map_attributes.location), kNoReflections);
+    EXPECT_EQ(map_attributes.effect_kind, 2) << "fog";
+    for (int i = 0; i < 30; ++i) Frame();
+    Frame({kKeyP});
+    Frame();
+    Shot("15_field_cave");
+}
+
+TEST_F(FieldWalk, TheSnowyPathHasStillSkyBlueWater) {
+    ContinueOn(24, 6, 4, 1);
+    EXPECT_EQ(map_attributes.location, 9);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(wobble_phase, 0) << "still water under the open sky";
+    Frame({kKeyP});
+    Frame();
+    Shot("16_field_hill_path");
+}
+
+}  // namespace
