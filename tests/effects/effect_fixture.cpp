@@ -129,6 +129,7 @@ EffectTrace EffectTest::RunEffect(int id, int side, const EffectRunOptions& opti
         se_queue = SeRequestQueue{};
         call.result = UpdateSkillGrEffect(static_cast<std::uint16_t>(id), side);
         ++trace.update_calls;
+        call.phase = skill_gr_work.phase;
         for (int i = 0; i < se_queue.count; ++i) call.sounds.push_back(se_queue.ids[i]);
         se_queue = SeRequestQueue{};
         if (call.result == 0 && !options.drain) UpdateSkillGrEffect(0, side);

@@ -26,6 +26,7 @@ struct EffectRunOptions {
 // One update call and, when the frame is presented, what the two draw handlers drew.
 struct EffectCall {
     int result = 0;
+    int phase = 0;            // the work pool's phase after the call
     std::vector<int> sounds;  // the sound requests of the frame
     int user_pose = 0, target_pose = 0;
     float user_slide_x = 0, target_slide_x = 0;
