@@ -99,6 +99,7 @@ void EffectTest::SetDollSizes(int side0, int side1) {
 
 EffectTrace EffectTest::RunEffect(int id, int side, const EffectRunOptions& options) {
     EffectTrace trace;
+    if (!options.random.empty()) KitTestQueueRandom(options.random);
     ResetSkillGrWork();
     BattleDoll& user = battle_sides[side & 1].doll;
     BattleDoll& target = battle_sides[1 - (side & 1)].doll;

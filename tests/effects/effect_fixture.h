@@ -21,6 +21,7 @@ struct EffectRunOptions {
     int drawn_after = 5;
     int present_every = 1;      // 2: every second frame presented (half drawing)
     int call_cap = 2000;
+    std::vector<int> random;    // the values the effect's KitRandom calls get first
 };
 
 // One update call and, when the frame is presented, what the two draw handlers drew.

@@ -207,6 +207,27 @@ TEST_F(Framework, SoundLatchRequestsAnIdOncePerCall) {
     EXPECT_EQ(se_queue.ids[2], 68);
 }
 
+int RandomAndEnd(int) {
+    fixture_calls = KitRandom(8) * 100 + KitRandom(8);
+    return 0;
+}
+
+TEST_F(Framework, ScriptedRandomValuesComeFirstThenTheGeneratorGoesOn) {
+    KitSeedRandom(77);
+    KitTestQueueRandom({5, 99, -3});
+    EXPECT_EQ(KitRandom(8), 5);
+    EXPECT_EQ(KitRandom(8), 8) << "clamped to 0..n";
+    EXPECT_EQ(KitRandom(8), 0);
+    KitRng fresh(77);
+    EXPECT_EQ(KitRandom(1000), fresh.Random(1000)) << "scripted values draw nothing from the generator";
+
+    SkillGrUpdateTable[5] = RandomAndEnd;
+    EffectRunOptions scripted;
+    scripted.random = {3, 7};
+    RunEffect(5, 0, scripted);
+    EXPECT_EQ(fixture_calls, 307);
+}
+
 // ---- Drawing ----
 
 std::vector<KitDrawRecord> Take() { return KitRecorderTake(); }

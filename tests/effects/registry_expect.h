@@ -6,17 +6,10 @@
 
 #include <initializer_list>
 
-#include "effects/core/skill_gr.h"
+#include "effects/core/skill_gr_registry.h"
 
-// One id's expected handlers; an empty entry stands for the default (ReturnZero / NoOpHandler).
-struct ExpectedEntry {
-    int id;
-    SkillGrUpdateFn update;
-    SkillGrDrawFn draw_back;
-    SkillGrDrawFn draw_front;
-    SkillGrLoadFn load;
-    SkillGrLoadFn unload;
-};
+// One id's expected handlers, as a group's row: an empty entry stands for the default.
+using ExpectedEntry = SkillGrRow;
 
 inline void ExpectEntries(std::initializer_list<ExpectedEntry> table) {
     const SkillGrDrawFn no_draw = NoOpHandler;

@@ -3,6 +3,9 @@
 // data's sheet sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -327,6 +330,47 @@ TEST_F(Sheets, TheSampleSheetsHaveTheSizesTheirGridsNeed) {
         }
         KitDeleteImageFamily(image);
     }
+}
+
+// A contact sheet of the 84 sample sheets for the developer to look at: each sheet scaled into a box of
+// 160 x 160 on a grey ground, 12 to a row, in load order; the names stand in contact_sheet.txt beside it.
+TEST(SheetsContact, WritesAContactSheetOfThe84Sheets) {
+    KitTestEnd();
+    KitTestOptions options;
+    options.game_folder = VORNHAL_TEST_BUILD_DIR;
+    ASSERT_EQ(KitTestBegin(options), 0);
+    ASSERT_EQ(KitStartup(), 0);
+    SetArchiveExtension("arc");
+    SetArchiveKey(VORNHAL_ARCHIVE_KEY);
+    constexpr int kBox = 160, kAcross = 12;
+    const int rows = (84 + kAcross - 1) / kAcross;
+    const int sheet = KitCreateRenderImage(kBox * kAcross, kBox * rows, 0);
+    ASSERT_GT(sheet, 0);
+    KitSetDrawTarget(sheet);
+    KitSetClearColor(96, 96, 96);
+    KitClearTarget();
+    KitSetSamplingMode(1);
+    const std::string folder = std::string(VORNHAL_TEST_BUILD_DIR) + "/test-output";
+    std::filesystem::create_directories(folder);
+    std::FILE* names = std::fopen((folder + "/contact_sheet.txt").c_str(), "w");
+    ASSERT_NE(names, nullptr);
+    for (int i = 0; i < 84; ++i) {
+        const std::string path = std::string("dat\\vh_dat1\\battle\\skillGrEffect\\") + kPartSheets[i].file;
+        const int image = KitLoadImage(path.c_str());
+        ASSERT_GT(image, 0) << path;
+        int w = 0, h = 0;
+        KitGetImageSize(image, &w, &h);
+        const double scale = std::min(1.0, (kBox - 8.0) / std::max(w, h));
+        const int x = (i % kAcross) * kBox, y = (i / kAcross) * kBox;
+        KitDrawImageRotatedF(x + kBox / 2.0f, y + kBox / 2.0f, scale, 0, image, 1, 0);
+        std::fprintf(names, "%2d row %d column %d: %s (%d x %d)\n", i + 1, i / kAcross, i % kAcross,
+                     kPartSheets[i].file, w, h);
+    }
+    std::fclose(names);
+    KitSetSamplingMode(0);
+    EXPECT_EQ(KitSaveTargetPng(0, 0, kBox * kAcross, kBox * rows, "test-output\\contact_sheet.png", 6), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/contact_sheet.png"));
+    KitTestEnd();
 }
 
 }  // namespace
