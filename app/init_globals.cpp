@@ -6,7 +6,7 @@
 #include "battle/pending_battle_standins.h"
 #include "data/player_state.h"
 #include "data/save_file.h"
-#include "effects/core/skill_gr_services.h"
+#include "effects/core/skill_gr.h"
 #include "field/field_services.h"
 #include "menus/menu_scenes.h"
 #include "net/net_services.h"

@@ -24,7 +24,7 @@
 #include "data/data_tables.h"
 #include "data/save_file.h"
 #include "data/text_tables.h"
-#include "effects/core/skill_gr_services.h"
+#include "effects/core/skill_gr_registry.h"
 #include "field/field_services.h"
 #include "kit/kit.h"
 #include "menus/menu_scenes.h"
@@ -150,7 +150,7 @@ int StartUp() {
     GetDollCaptions();
     GetSkillNames();
 
-    RegisterSkillGrEffects();
+    if (!RegisterSkillGrEffects()) return FailStartUp();
     BuildSkillRuleTables();
     CheckCustomPlayerImages();
     CreateMenuFont();

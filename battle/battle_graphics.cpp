@@ -11,6 +11,8 @@
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"
 #include "battle/pending_phase_standins.h"
+#include "effects/core/skill_gr.h"
+#include "effects/core/skill_gr_sheets.h"
 #include "field/map_files.h"
 #include "data/data_files.h"
 #include "data/data_tables.h"

@@ -11,6 +11,7 @@
 #include "battle/battle_records.h"
 #include "battle/pending_battle_standins.h"
 #include "battle/pending_phase_standins.h"
+#include "effects/core/skill_gr.h"
 #include "field/map_files.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"

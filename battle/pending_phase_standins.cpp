@@ -94,7 +94,4 @@ void ResetBattleScreenWork() {}
 
 void RunSkillRuleLoadHandlers() {}
 void RunSkillRuleReleaseHandlers() {}
-void LoadSkillGrEffects() {}
-void UnloadSkillGrEffects() {}
-void ResetSkillGrWork() {}
 

@@ -1,6 +1,6 @@
 // Stand-ins of what the battle's opening and closing phases use of pieces not built yet: the turn's
 // phases (send-out, turn start, command, items, switches, skill uses, end of turn), the battle screen's
-// state and drawing, the skill rules' and effects' image handlers, and the links to the network scene
+// state and drawing, the skill rules' image handlers, and the links to the network scene
 // and the replay file. Each does the least the frame driver needs; the pieces replace them.
 #pragma once
 
@@ -60,12 +60,9 @@ extern float shake_offset[2];
 // menu, the turn start and the weather changes (each piece zeroes its own counters).
 void ResetBattleScreenWork();
 
-// ---- Skill rules and skill effects ----
+// ---- Skill rules ----
 void RunSkillRuleLoadHandlers();
 void RunSkillRuleReleaseHandlers();
-void LoadSkillGrEffects();
-void UnloadSkillGrEffects();
-void ResetSkillGrWork();
 
 // ---- Links to the network scene and the replay file ----
 // Network scene state a network or replay battle reads (the host flag is the network scene's).

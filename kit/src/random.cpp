@@ -1,6 +1,10 @@
 // The kit's random generator: MT19937 with the 1998 reference seeding. Battles, peers and replays
 // depend on its outputs bit for bit, so it is written out here rather than taken from the library.
+#include <deque>
+#include <vector>
+
 #include "kit/system.h"
+#include "kit/test.h"
 
 namespace {
 constexpr int kN = 624;
@@ -12,6 +16,11 @@ constexpr std::uint32_t kLower = 0x7FFFFFFFu;
 KitRng& MainRng() {
     static KitRng rng(4357);
     return rng;
+}
+
+std::deque<int>& ScriptedValues() {
+    static std::deque<int> values;
+    return values;
 }
 }  // namespace
 
@@ -59,4 +68,14 @@ int KitSeedRandom(int seed) {
     return 0;
 }
 
-int KitRandom(int n) { return MainRng().Random(n); }
+int KitRandom(int n) {
+    std::deque<int>& scripted = ScriptedValues();
+    if (scripted.empty()) return MainRng().Random(n);
+    const int v = scripted.front();
+    scripted.pop_front();
+    return v < 0 ? 0 : (v > n ? (n < 0 ? 0 : n) : v);
+}
+
+void KitTestQueueRandom(const std::vector<int>& values) {
+    ScriptedValues().assign(values.begin(), values.end());
+}

@@ -311,6 +311,7 @@ void KitTestEnd() {
     kit::unshown_boxes.clear();
     kit::fixed_local_time = false;
     kit::virtual_ms = 0;
+    KitTestQueueRandom({});
     core().testing = false;
     core().test = KitTestOptions{};
     core().windowed = true;

@@ -7,6 +7,7 @@
 #include "app/sound.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_graphics.h"
+#include "effects/core/skill_gr_sheets.h"
 #include "battle/battle_setup.h"
 #include "battle_fixture.h"
 #include "data/doll_services.h"
@@ -144,8 +145,8 @@ TEST_F(BattleGraphicsTest, LoadQueuesEachImageOnceAndOnlyEmptySlots) {
     battle_kind = kBattleHandler;
     LoadBattleGraphics();
     const int first = load_queue_count;
-    // 20 indicators, 31 single images, 32 grids and the portrait.
-    EXPECT_EQ(first, 20 + kBattleImageCount + kBattleGridCount + 1);
+    // 20 indicators, 31 single images, 32 grids, the portrait and the skill effects' shared sheets.
+    EXPECT_EQ(first, 20 + kBattleImageCount + kBattleGridCount + 1 + kSkillGrSheetCount);
     EXPECT_EQ(QueuedWith("mainGr\\disease.png"), 1);
     EXPECT_EQ(QueuedWith("talkImage\\stand\\"), 1);
     LoadBattleGraphics();

@@ -26,6 +26,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddBattleImages(set);
     mkdata::AddFieldMaps(set);
     mkdata::AddFieldImages(set);
+    mkdata::AddEffectSheets(set);
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ void KitTestEnd();                                 // KitShutdown and a reset of
 void KitTestStepFrame();
 void KitTestSetWindowActive(bool active);
 
+// Scripted random values: the next KitRandom(n) calls return these (clamped to 0..n) without drawing
+// from the generator, which then goes on where it was. Replaces values still queued; KitTestEnd clears.
+void KitTestQueueRandom(const std::vector<int>& values);
+
 // Input injection.
 // A default record is "nothing held": no key, no button, every hat centred (-1), no mouse button.
 struct KitFrameInput {

@@ -1,0 +1,60 @@
+// The registry of skill graphic effects (see skill_gr_registry.h). Run once by start-up.
+#include "effects/core/skill_gr_registry.h"
+
+#include <bitset>
+#include <cstdio>
+
+#include "kit/system.h"
+
+namespace {
+
+// The effect groups, ascending by skill id. Each effect file adds its line here.
+constexpr SkillGrGroup kGroups[] = {
+    nullptr,  // keeps the list non-empty until the first group is in; skipped
+};
+
+}  // namespace
+
+std::span<const SkillGrGroup> SkillGrGroups() { return kGroups; }
+
+bool RegisterSkillGrGroups(std::span<const SkillGrGroup> groups, std::string* error) {
+    skill_gr_work.current_skill = 0;
+    skill_gr_work.current_side = 0;
+    for (int id = 0; id < kSkillGrIds; ++id) {
+        SkillGrUpdateTable[id] = ReturnZero;
+        SkillGrDrawBackTable[id] = NoOpHandler;
+        SkillGrDrawFrontTable[id] = NoOpHandler;
+        SkillGrLoadTable[id] = NoOpHandler;
+        SkillGrUnloadTable[id] = NoOpHandler;
+    }
+    std::bitset<kSkillGrIds> seen;
+    for (SkillGrGroup group : groups) {
+        if (!group) continue;
+        for (const SkillGrRow& row : group()) {
+            char reason[96] = "";
+            if (row.id < 1 || row.id >= kSkillGrIds) {
+                std::snprintf(reason, sizeof(reason), "skill effect row for id %d is outside 1-1023", row.id);
+            } else if (seen.test(static_cast<std::size_t>(row.id))) {
+                std::snprintf(reason, sizeof(reason), "skill effect id %d is registered twice", row.id);
+            }
+            if (reason[0]) {
+                if (error) *error = reason;
+                return false;
+            }
+            seen.set(static_cast<std::size_t>(row.id));
+            if (row.update) SkillGrUpdateTable[row.id] = row.update;
+            if (row.draw_back) SkillGrDrawBackTable[row.id] = row.draw_back;
+            if (row.draw_front) SkillGrDrawFrontTable[row.id] = row.draw_front;
+            if (row.load) SkillGrLoadTable[row.id] = row.load;
+            if (row.unload) SkillGrUnloadTable[row.id] = row.unload;
+        }
+    }
+    return true;
+}
+
+bool RegisterSkillGrEffects() {
+    std::string error;
+    if (RegisterSkillGrGroups(SkillGrGroups(), &error)) return true;
+    KitLogFormat("%s\n", error.c_str());
+    return false;
+}
