@@ -8,6 +8,9 @@
 #include "data/data_files.h"
 #include "kit/file.h"
 #include "kit/system.h"
+#include "menus/doll_routines.h"
+#include "menus/doll_status.h"
+#include "menus/item_bag_standin.h"
 #include "menus/menu_scenes.h"
 
 char place_met_texts[3][160];
@@ -18,11 +21,9 @@ std::int32_t book_top = 0;
 std::int32_t bag_cursor[7];
 std::int32_t bag_top[7];
 std::uint8_t bag_state = 0;
+std::uint8_t item_bag_return_scene = SceneField;
 PartyDoll doll_box_lists[2][30];
 std::string doll_box_texts[2];
-DollCore doll_menu_core;
-StoredDoll doll_menu_stored;
-PartyDoll doll_menu_party;
 PartyDoll reinforce_party;
 MenuVec reinforce_points[64];
 DollCore doll_status_core;
@@ -34,15 +35,20 @@ void BackToField() { scene_id = SceneField; }
 }  // namespace
 
 void DollBookScene() { BackToField(); }
-void DollMenuScene() { BackToField(); }
-void DollStatusScene() { BackToField(); }
-void ReinforceScene() { BackToField(); }
+// The status screen, the reinforce scene and the item bag go back where they were opened from.
+void DollStatusScene() { scene_id = doll_status_view.return_scene ? doll_status_view.return_scene : static_cast<std::uint8_t>(SceneField); }
+void ReinforceScene() { scene_id = reinforce_entry.return_scene ? reinforce_entry.return_scene : static_cast<std::uint8_t>(SceneField); }
 void ReincarnationScene() { BackToField(); }
 void CostumeScene() { BackToField(); }
-void ItemBagScene() { BackToField(); }
+void ItemBagScene() {
+    scene_id = item_bag_return_scene;
+    item_bag_return_scene = SceneField;
+}
 void DollBoxScene() { BackToField(); }
 void RunProfileScene() { BackToField(); }
 void EndingScene() { BackToField(); }
+
+void OpenItemBag(std::uint8_t return_scene, int, int) { item_bag_return_scene = return_scene; }
 
 const DollCaptions& GetDollCaptions() { return doll_captions; }
 
@@ -67,8 +73,6 @@ const std::int32_t* LoadEndingState() {
     KitReleaseHandle(h);
     return ending_times;
 }
-
-void MakeCompanionDoll() { ClearDollCore(&companion_doll); }
 
 void InitMenuGlobals() {
     for (auto& list : doll_box_lists)

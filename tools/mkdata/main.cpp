@@ -22,6 +22,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddDollImages(set);
     mkdata::AddBootFiles(set);
     mkdata::AddElementTable(set);
+    mkdata::AddDollMenuImages(set);
 }
 
 }  // namespace

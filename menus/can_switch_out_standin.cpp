@@ -1,0 +1,4 @@
+// Stand-in of CanSwitchOut (see can_switch_out_standin.h): every active doll may be recalled.
+#include "menus/can_switch_out_standin.h"
+
+int CanSwitchOut(int) { return 1; }
