@@ -62,8 +62,10 @@ int WorkOutLearnable(const DollCore& core) {
     const int learnable = CanLearnSkillCard(doll_menu.item - kFirstSkillCard, GetSpeciesRecord(core.species),
                                             core.style) ? 1 : 0;
     if (learnable != 1) return learnable;
-    for (std::uint16_t s : core.skills)
+    for (int k = 0; k < 4; ++k) {
+        const std::uint16_t s = core.skills[k];
         if (s == doll_menu.card_skill || !IsCardSkillCompatible(s)) return -1;
+    }
     return 1;
 }
 

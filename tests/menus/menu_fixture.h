@@ -18,7 +18,9 @@
 #include "data/text_tables.h"
 #include "kit/kit.h"
 #include "kit/test.h"
+#include "menus/can_switch_out_standin.h"
 #include "menus/doll_menu.h"
+#include "net/net_time_limit.h"
 
 namespace menu_test {
 
@@ -45,6 +47,8 @@ protected:
         doll_menu = DollMenuState{};
         doll_menu_choice = 0;
         pause_close_requested = 0;
+        can_switch_out_answer = 1;
+        net_time_limit = {KitMilliseconds(), 1000000};
     }
 
     // The party: one doll per spec, the rest empty; menu_party points at the PlayerState party.
@@ -86,13 +90,31 @@ protected:
         for (int i = 0; i < se_queue.count; ++i) sounds_.push_back(se_queue.ids[i]);
         EndFrame();
     }
-    // A key pressed for one frame, then released for one frame.
+    // A key pressed for one frame, then released for two (the hold counter reads -1, then 0, so the
+    // next press counts).
     void Press(int key) {
         Frame({key});
         Frame();
+        Frame();
     }
+    // The menu scenes run; the field and the battle are left alone (the test reads where the menu went).
     void DispatchSceneOnly() {
-        if (scene_id == SceneDollMenu) DollMenuScene();
+        if (scene_id >= SceneDollBook && scene_id <= SceneProfile) DispatchScene();
+    }
+    // Frames until the menu has left (scene_id no longer 12), at most max.
+    int RunUntilLeft(int max = 200) {
+        int n = 0;
+        while (scene_id == SceneDollMenu && n < max) {
+            Frame();
+            ++n;
+        }
+        return n;
+    }
+    std::string Message() {
+        DollCore core{};
+        if (menu_party[doll_menu.cursor]) UnscrambleDollCore(&menu_party[doll_menu.cursor]->stored, &core);
+        char buf[256];
+        return DollMenuMessage(core, buf, sizeof(buf));
     }
     std::vector<int> TakeSounds() {
         std::vector<int> s = sounds_;

@@ -170,6 +170,7 @@ constexpr SampleItem kItems[] = {
 // clang-format on
 constexpr int kFirstSkillCard = 385;
 constexpr int kSkillCardCount = 40;  // cards 385-424 teach skills 1-40
+constexpr int kFirstExclusiveCard = 465;
 
 int GenreOfId(int id) {
     const int first[7] = {1, 65, 129, 257, 385, 513, 577};
@@ -309,8 +310,11 @@ std::string ItemCsv() {
             const bool on_dolls = (id >= 71 && id <= 79) || id == 92;
             csv += Row("%d,%s,%d,%d,%d,%d,0,0,%d,0,%s", id, item->name, item->price, GenreOfId(id),
                        on_dolls && id != 92 ? 1 : 0, on_dolls ? 1 : 0, item->item_byte, item->description);
-        } else if (id >= kFirstSkillCard && id < kFirstSkillCard + kSkillCardCount) {
-            const SampleSkill& s = kSkills[id - kFirstSkillCard];
+        } else if ((id >= kFirstSkillCard && id < kFirstSkillCard + kSkillCardCount) ||
+                   (id >= kFirstExclusiveCard && id < kFirstExclusiveCard + 14)) {
+            // Cards 465-478 teach skills 27-40 again: a doll may hold only one skill of that group.
+            const SampleSkill& s = id >= kFirstExclusiveCard ? kSkills[26 + id - kFirstExclusiveCard]
+                                                             : kSkills[id - kFirstSkillCard];
             csv += Row("%d,技札・%s,%d,4,0,0,0,0,0,%d,%sを 覚えさせる 札。", id, s.name, 1000 + s.power * 20,
                        s.id, s.name);
         } else {
