@@ -103,6 +103,14 @@ int ApplyDollItem(std::uint16_t item, PartyDoll* doll);
 std::uint8_t LevelUpPartyDoll(PartyDoll* doll);
 // The active slot of the player's battle side (255 none).
 std::uint8_t ActiveBattleSlot();
+// The menu's images (dat\vh_dat3\doll\menu), held from the load state to the free state.
+constexpr int kCommandCells = 13;
+struct DollMenuImages {
+    int box, slc_box[3], btl_box, btl_slc_box[3];
+    int hp_base, hp_green, hp_yellow, hp_red, hp_target;
+    int exp_bar, message_box, command[kCommandCells], command_csr, battle_icon;
+};
+extern DollMenuImages doll_menu_images;
 // The shared frame counter of the icon hop.
 extern std::int32_t doll_menu_hop_counter;
 // Max HP of a party doll (stat 0, normal form).

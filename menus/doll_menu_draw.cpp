@@ -17,11 +17,11 @@
 #include "net/net_time_limit.h"
 
 std::int32_t doll_menu_hop_counter = 0;
+DollMenuImages doll_menu_images = {};
 
 namespace {
 
 constexpr const char* kMenuFolder = "dat\\vh_dat3\\doll\\menu\\";
-constexpr int kCommandCells = 13;
 // common_graphics slots of the shell.
 constexpr int kMenuBack = 0;
 constexpr int kDiseaseIcons = 39;  // 11 cells; cell 10 is the fainted mark
@@ -29,12 +29,7 @@ constexpr int kFaintedCell = 10;
 constexpr int kStyleIcons = 50;    // 6 cells
 constexpr int kItemIcon = 68;
 
-struct DollMenuImages {
-    int box, slc_box[3], btl_box, btl_slc_box[3];
-    int hp_base, hp_green, hp_yellow, hp_red, hp_target;
-    int exp_bar, message_box, command[kCommandCells], command_csr, battle_icon;
-};
-DollMenuImages images = {};
+DollMenuImages& images = doll_menu_images;
 
 void QueueMenuImage(const char* file, int* slot) {
     char path[128];

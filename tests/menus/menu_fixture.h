@@ -45,6 +45,7 @@ protected:
         std::memset(&se_queue, 0, sizeof(se_queue));
         battle_sides[0].active_slot = 255;
         doll_menu = DollMenuState{};
+        doll_menu_images = DollMenuImages{};  // the kit restarted: handles of an earlier test are gone
         doll_menu_choice = 0;
         pause_close_requested = 0;
         can_switch_out_answer = 1;
