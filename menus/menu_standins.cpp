@@ -13,7 +13,6 @@
 #include "menus/item_bag_standin.h"
 #include "menus/menu_scenes.h"
 
-char place_met_texts[3][160];
 std::int32_t ending_times[kEndingSceneCount];
 DollCore companion_doll;
 std::int32_t book_cursor = 0;
@@ -26,8 +25,6 @@ PartyDoll doll_box_lists[2][30];
 std::string doll_box_texts[2];
 PartyDoll reinforce_party;
 MenuVec reinforce_points[64];
-DollCore doll_status_core;
-PartyDoll doll_status_party;
 
 namespace {
 DollCaptions doll_captions;
@@ -35,8 +32,7 @@ void BackToField() { scene_id = SceneField; }
 }  // namespace
 
 void DollBookScene() { BackToField(); }
-// The status screen, the reinforce scene and the item bag go back where they were opened from.
-void DollStatusScene() { scene_id = doll_status_view.return_scene ? doll_status_view.return_scene : static_cast<std::uint8_t>(SceneField); }
+// The reinforce scene and the item bag go back where they were opened from.
 void ReinforceScene() { scene_id = reinforce_entry.return_scene ? reinforce_entry.return_scene : static_cast<std::uint8_t>(SceneField); }
 void ReincarnationScene() { BackToField(); }
 void CostumeScene() { BackToField(); }
@@ -51,15 +47,6 @@ void EndingScene() { BackToField(); }
 void OpenItemBag(std::uint8_t return_scene, int, int) { item_bag_return_scene = return_scene; }
 
 const DollCaptions& GetDollCaptions() { return doll_captions; }
-
-void LoadDollSealMapMessages() {
-    TextLines lines;
-    LoadTextLines("\\t で出会った。", 3, "DollSealMapMessage.txt", "dat\\vh_dat1\\common\\message", &lines);
-    for (int i = 0; i < 3; ++i) {
-        const char* line = GetTextLine(i, lines);
-        std::snprintf(place_met_texts[i], sizeof(place_met_texts[i]), "%s", line ? line : "");
-    }
-}
 
 const std::int32_t* LoadEndingState() {
     UseGameArchives();

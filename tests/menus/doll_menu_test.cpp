@@ -334,9 +334,9 @@ TEST_F(MenuTest, StatusCommandOpensTheStatusScreenOnThePartyAndComesBack) {
         EXPECT_EQ(doll_status_view.view_mode, c.view_mode);
         EXPECT_EQ(doll_status_view.time_limited, c.limited);
         EXPECT_EQ(doll_status_view.return_scene, SceneDollMenu);
-        EXPECT_EQ(doll_status_view.entries[1].record, GetPartyDoll(1));
-        EXPECT_EQ(doll_status_view.entries[1].species, 2);
-        EXPECT_EQ(doll_status_view.entries[2].species, 0);
+        EXPECT_EQ(doll_status_view.entries[1], GetPartyDoll(1));
+        EXPECT_EQ(doll_status_view.entry_species[1], 2);
+        EXPECT_EQ(doll_status_view.entry_species[2], 0);
     }
 }
 

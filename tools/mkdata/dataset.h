@@ -36,7 +36,7 @@ void AddPlayerStartFiles(DataSet& set);  // ObjFirstActivity.bin
 void AddDollImages(DataSet& set);  // doll pose sheets, icons and their load flags
 void AddBootFiles(DataSet& set);  // loading screen, walking objects and their flags, common images
 void AddElementTable(DataSet& set);  // Compatibility.csv
-void AddDollMenuImages(DataSet& set);  // the doll menu's images
+void AddDollMenuImages(DataSet& set);  // the doll menu and status images, DollSealMapMessage.txt
 std::string CompatibilityCsv();      // its text, for the tests
 
 }  // namespace mkdata
