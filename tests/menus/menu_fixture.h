@@ -38,8 +38,10 @@ struct DollSpec {
 
 class MenuTest : public scene_test::ShellSceneTest {
 protected:
-    void SetUp() override {
-        StartKit(true);
+    void SetUp() override { StartMenus(KitRecordMode::RecordOnly); }
+    // The kit (Record also renders, for screenshots), a new game and the menus at rest.
+    void StartMenus(KitRecordMode mode) {
+        StartKit(true, mode);
         NewGameState();
         GetEFileKeyTable();
         std::memset(&se_queue, 0, sizeof(se_queue));
