@@ -29,19 +29,6 @@ constexpr float kSwappedOutOffset = -409.0f;
 constexpr int kFirstExclusiveCard = 465;
 constexpr int kLastExclusiveCard = 478;
 
-bool Pressed(int action) { return GetActionInput(action) == 1; }
-bool Repeats(int action) {
-    const int hold = GetActionInput(action);
-    return hold > 0 && hold % 16 == 1;
-}
-
-// Moves value toward target by step, snapping when within step.
-void MoveToward(float& value, float target, float step) {
-    if (value < target - step) value += step;
-    else if (value > target + step) value -= step;
-    else value = target;
-}
-
 void Leave(std::uint8_t scene) { LeaveMenuScene(doll_menu.frame, scene); }
 
 void SetCommands(std::initializer_list<std::uint8_t> codes) {
@@ -98,39 +85,27 @@ void DollMenuInit() {
     }
 }
 
-void MoveCursor() {
-    DollMenuState& m = doll_menu;
-    if (m.party_count < 1) return;
-    if (Repeats(3)) {
-        m.cursor = static_cast<std::int8_t>((m.cursor + m.party_count - 1) % m.party_count);
-        PlaySe(2);
-    } else if (Repeats(0)) {
-        m.cursor = static_cast<std::int8_t>((m.cursor + 1) % m.party_count);
-        PlaySe(2);
-    }
-}
-
 void DollList() {
     DollMenuState& m = doll_menu;
     if (m.frame.state != kMenuMain) return;
     if (m.cancel_allowed) {
-        if (Pressed(2)) {
+        if (MenuPressed(2)) {
             m.on_back_button = 1;
             PlaySe(2);
-        } else if (Pressed(1)) {
+        } else if (MenuPressed(1)) {
             m.on_back_button = 0;
             PlaySe(2);
         }
     }
     if (m.on_back_button) {
-        if (Pressed(5) || Pressed(6)) {
+        if (MenuPressed(5) || MenuPressed(6)) {
             doll_menu_choice = 255;
             Leave(m.return_scene);
             PlaySe(4);
         }
     } else {
-        MoveCursor();
-        if (Pressed(5)) {
+        MoveMenuCursor(m.cursor, m.party_count);
+        if (MenuPressed(5)) {
             switch (m.kind) {
             case kDollMenuParty: SetCommands({kCmdStatus, kCmdReorder, kCmdAccessory, kCmdReinforce, kCmdBack}); break;
             case kDollMenuEvent:
@@ -170,13 +145,13 @@ void DollList() {
                 break;
             default: break;
             }
-        } else if (Pressed(6) && m.cancel_allowed) {
+        } else if (MenuPressed(6) && m.cancel_allowed) {
             doll_menu_choice = 255;
             Leave(m.return_scene);
             PlaySe(4);
         }
     }
-    if (m.frame.state == kMenuMain && m.return_scene == SceneField && (Pressed(12) || Pressed(4))) {
+    if (m.frame.state == kMenuMain && m.return_scene == SceneField && (MenuPressed(12) || MenuPressed(4))) {
         pause_close_requested = 1;
         doll_menu_choice = 255;
         Leave(SceneField);
@@ -202,19 +177,13 @@ void OpenStatusOfCursor() {
 void CommandList() {
     DollMenuState& m = doll_menu;
     if (m.command_count < 1) return;
-    if (Repeats(3)) {
-        m.command_cursor = static_cast<std::int8_t>((m.command_cursor + m.command_count - 1) % m.command_count);
-        PlaySe(2);
-    } else if (Repeats(0)) {
-        m.command_cursor = static_cast<std::int8_t>((m.command_cursor + 1) % m.command_count);
-        PlaySe(2);
-    }
-    if (Pressed(6)) {
+    MoveMenuCursor(m.command_cursor, m.command_count);
+    if (MenuPressed(6)) {
         m.submode = kSubDolls;
         PlaySe(4);
         return;
     }
-    if (!Pressed(5)) return;
+    if (!MenuPressed(5)) return;
     PlaySe(3);
     switch (m.commands[m.command_cursor]) {
     case kCmdStatus: OpenStatusOfCursor(); break;
@@ -256,27 +225,21 @@ void Reorder() {
     const int src = m.swap_source, dst = m.swap_target;
     switch (m.swap_step) {
     case 1:
-        if (Repeats(3) && m.party_count > 0) {
-            m.swap_target = static_cast<std::int8_t>((m.swap_target + m.party_count - 1) % m.party_count);
-            PlaySe(2);
-        } else if (Repeats(0) && m.party_count > 0) {
-            m.swap_target = static_cast<std::int8_t>((m.swap_target + 1) % m.party_count);
-            PlaySe(2);
-        }
+        MoveMenuCursor(m.swap_target, m.party_count);
         for (int i = 0; i < 6; ++i)
-            MoveToward(m.slot_offset[i], (i == m.swap_source || i == m.swap_target) ? kSelectedOffset : 0.0f, 3.0f);
-        if (Pressed(5) && m.swap_target != m.swap_source) {
+            MoveMenuValue(m.slot_offset[i], (i == m.swap_source || i == m.swap_target) ? kSelectedOffset : 0.0f, 3.0f);
+        if (MenuPressed(5) && m.swap_target != m.swap_source) {
             m.swap_step = 2;
             PlaySe(3);
-        } else if (Pressed(6)) {
+        } else if (MenuPressed(6)) {
             m.swap_step = 4;
             m.timer = 60;
             PlaySe(4);
         }
         return;
     case 2:
-        MoveToward(m.slot_offset[src], kSwappedOutOffset, 32.0f);
-        MoveToward(m.slot_offset[dst], kSwappedOutOffset, 32.0f);
+        MoveMenuValue(m.slot_offset[src], kSwappedOutOffset, 32.0f);
+        MoveMenuValue(m.slot_offset[dst], kSwappedOutOffset, 32.0f);
         if (m.slot_offset[src] == kSwappedOutOffset && m.slot_offset[dst] == kSwappedOutOffset) {
             SwapPartyDolls(src, dst);
             m.cursor = static_cast<std::int8_t>(dst);
@@ -284,8 +247,8 @@ void Reorder() {
         }
         return;
     case 3:
-        MoveToward(m.slot_offset[src], kSelectedOffset, 32.0f);
-        MoveToward(m.slot_offset[dst], kSelectedOffset, 32.0f);
+        MoveMenuValue(m.slot_offset[src], kSelectedOffset, 32.0f);
+        MoveMenuValue(m.slot_offset[dst], kSelectedOffset, 32.0f);
         if (m.slot_offset[src] == kSelectedOffset && m.slot_offset[dst] == kSelectedOffset) {
             m.swap_step = 4;
             m.timer = 0;
@@ -317,7 +280,7 @@ void SendOutCheck() {
     }
     if (m.step == 10) return;
     ++m.timer;
-    if (m.timer >= 60 || Pressed(5) || Pressed(6)) {
+    if (m.timer >= 60 || MenuPressed(5) || MenuPressed(6)) {
         m.mode = kModeList;
         m.step = 0;
     }
@@ -359,7 +322,7 @@ void DollMenuMain() {
     if (m.mode != kModeReorder) {
         for (int i = 0; i < 6; ++i) {
             const bool selected = i == m.cursor && !m.on_back_button;
-            MoveToward(m.slot_offset[i], selected ? kSelectedOffset : 0.0f, 3.0f);
+            MoveMenuValue(m.slot_offset[i], selected ? kSelectedOffset : 0.0f, 3.0f);
         }
     }
     if (m.time_limited) TimeLimit();

@@ -31,11 +31,7 @@ constexpr int kItemIcon = 68;
 
 DollMenuImages& images = doll_menu_images;
 
-void QueueMenuImage(const char* file, int* slot) {
-    char path[128];
-    std::snprintf(path, sizeof(path), "%s%s", kMenuFolder, file);
-    QueueLoadGraph(path, slot);
-}
+void QueueImage(const char* file, int* slot) { QueueMenuImage(kMenuFolder, file, slot); }
 
 const char* ItemName(int item) { return GetTableString(item, GetItemTable().name); }
 
@@ -186,24 +182,24 @@ void DrawCommandColumn() {
 }  // namespace
 
 void QueueDollMenuImages() {
-    QueueMenuImage("box.png", &images.box);
-    QueueMenuImage("slcBox1.png", &images.slc_box[0]);
-    QueueMenuImage("slcBox2.png", &images.slc_box[1]);
-    QueueMenuImage("slcBox3.png", &images.slc_box[2]);
-    QueueMenuImage("btlBox.png", &images.btl_box);
-    QueueMenuImage("btlSlcBox1.png", &images.btl_slc_box[0]);
-    QueueMenuImage("btlSlcBox2.png", &images.btl_slc_box[1]);
-    QueueMenuImage("btlSlcBox3.png", &images.btl_slc_box[2]);
-    QueueMenuImage("hpBase.png", &images.hp_base);
-    QueueMenuImage("hpBarG.png", &images.hp_green);
-    QueueMenuImage("hpBarY.png", &images.hp_yellow);
-    QueueMenuImage("hpBarR.png", &images.hp_red);
-    QueueMenuImage("hpBarB.png", &images.hp_target);
-    QueueMenuImage("expBar.png", &images.exp_bar);
-    QueueMenuImage("messageBox.png", &images.message_box);
+    QueueImage("box.png", &images.box);
+    QueueImage("slcBox1.png", &images.slc_box[0]);
+    QueueImage("slcBox2.png", &images.slc_box[1]);
+    QueueImage("slcBox3.png", &images.slc_box[2]);
+    QueueImage("btlBox.png", &images.btl_box);
+    QueueImage("btlSlcBox1.png", &images.btl_slc_box[0]);
+    QueueImage("btlSlcBox2.png", &images.btl_slc_box[1]);
+    QueueImage("btlSlcBox3.png", &images.btl_slc_box[2]);
+    QueueImage("hpBase.png", &images.hp_base);
+    QueueImage("hpBarG.png", &images.hp_green);
+    QueueImage("hpBarY.png", &images.hp_yellow);
+    QueueImage("hpBarR.png", &images.hp_red);
+    QueueImage("hpBarB.png", &images.hp_target);
+    QueueImage("expBar.png", &images.exp_bar);
+    QueueImage("messageBox.png", &images.message_box);
     QueueLoadDivGraph(images.command, "dat\\vh_dat3\\doll\\menu\\command.png", kCommandCells, 2, 7, 73, 38);
-    QueueMenuImage("commandCsr.png", &images.command_csr);
-    QueueMenuImage("battleIcon.png", &images.battle_icon);
+    QueueImage("commandCsr.png", &images.command_csr);
+    QueueImage("battleIcon.png", &images.battle_icon);
 }
 
 void FreeDollMenuImages() {

@@ -21,12 +21,6 @@ namespace {
 constexpr int kMessageFrames = 60;
 constexpr int kGiveFrames = 90;
 
-bool Pressed(int action) { return GetActionInput(action) == 1; }
-bool Repeats(int action) {
-    const int hold = GetActionInput(action);
-    return hold > 0 && hold % 16 == 1;
-}
-
 void ClearStatus(PartyDoll* doll) {
     doll->status1 = 0;
     doll->status2 = 0;
@@ -138,11 +132,11 @@ void DollMenuUseItem() {
         return;
     case 10:
         if (m.timer == 0) PlaySe(3);
-        if (++m.timer >= kMessageFrames || Pressed(5)) BackToDollList();
+        if (++m.timer >= kMessageFrames || MenuPressed(5)) BackToDollList();
         return;
     case 100:
     case 101:
-        if (++m.timer >= kMessageFrames || Pressed(5))
+        if (++m.timer >= kMessageFrames || MenuPressed(5))
             LeaveMenuScene(m.frame, m.step == 100 ? m.return_scene : static_cast<std::uint8_t>(SceneBattle));
         return;
     default: BackToDollList(); return;
@@ -160,29 +154,21 @@ void DollMenuAccessory() {
         }
         return;
     }
-    if (m.command_count > 0) {
-        if (Repeats(3)) {
-            m.command_cursor = static_cast<std::int8_t>((m.command_cursor + m.command_count - 1) % m.command_count);
-            PlaySe(2);
-        } else if (Repeats(0)) {
-            m.command_cursor = static_cast<std::int8_t>((m.command_cursor + 1) % m.command_count);
-            PlaySe(2);
-        }
-    }
+    MoveMenuCursor(m.command_cursor, m.command_count);
     const std::uint8_t code = m.command_count > 0 ? m.commands[m.command_cursor] : static_cast<std::uint8_t>(kCmdBack);
-    if (Pressed(5) && code == kCmdGiveAccessory) {
+    if (MenuPressed(5) && code == kCmdGiveAccessory) {
         m.step = 1;
         m.item = 0;
         LeaveMenuScene(m.frame, SceneItemBag);
         OpenItemBag(SceneDollMenu, 1, 0);
         PlaySe(3);
-    } else if (Pressed(5) && code == kCmdTakeAccessory) {
+    } else if (MenuPressed(5) && code == kCmdTakeAccessory) {
         m.mode = kModeList;
         m.submode = kSubGive;
         m.item = 0;
         NextStep(0);
         PlaySe(3);
-    } else if (Pressed(6) || (Pressed(5) && code == kCmdBack)) {
+    } else if (MenuPressed(6) || (MenuPressed(5) && code == kCmdBack)) {
         BackToFullCommandList(4);
     }
 }
@@ -210,7 +196,7 @@ void DollMenuGiveAccessory() {
         NextStep(1);
         return;
     }
-    if (++m.timer < kGiveFrames && !Pressed(5) && !Pressed(6)) return;
+    if (++m.timer < kGiveFrames && !MenuPressed(5) && !MenuPressed(6)) return;
     if (m.kind == kDollMenuParty) BackToFullCommandList(0);
     else LeaveMenuScene(m.frame, m.return_scene);
 }

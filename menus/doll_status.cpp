@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kAltFormAbility = 311;
 
-bool Pressed(int action) { return GetActionInput(action) == 1; }
-bool Repeats(int action) {
-    const int hold = GetActionInput(action);
-    return hold > 0 && hold % 16 == 1;
-}
-
 PartyDoll* CurrentRecord() {
     const DollStatusView& v = doll_status_view;
     return v.current >= 0 && v.current < kStatusEntryCount ? v.entries[v.current] : nullptr;
@@ -105,47 +99,40 @@ bool IsSkillOwnToDoll(std::uint16_t skill, const DollCore& core) {
 void DollStatusInput() {
     DollStatusView& v = doll_status_view;
     if (!v.order_mode) {
-        if (Repeats(3)) {
+        if (MenuRepeats(3)) {
             StepToEntry(-1);
-        } else if (Repeats(0)) {
+        } else if (MenuRepeats(0)) {
             StepToEntry(1);
-        } else if (Repeats(2) || Repeats(1)) {
-            const int page = v.page + (Repeats(2) ? 1 : -1);
+        } else if (MenuRepeats(2) || MenuRepeats(1)) {
+            const int page = v.page + (MenuRepeats(2) ? 1 : -1);
             if (page >= 0 && page <= 2) {
                 v.page = static_cast<std::int8_t>(page);
                 PlaySe(2);
             }
-        } else if (v.page == 2 && Pressed(5)) {
+        } else if (v.page == 2 && MenuPressed(5)) {
             v.order_mode = 1;
             v.order_cursor = 0;
             v.order_first = 255;
             PlaySe(3);
-        } else if (Pressed(6)) {
+        } else if (MenuPressed(6)) {
             PlaySe(4);
             v.state = kStatusFadeOut;
         }
     } else {
-        const int n = OrderRows();
-        if (Repeats(3)) {
-            v.order_cursor = static_cast<std::int8_t>((v.order_cursor + n - 1) % n);
-            PlaySe(2);
-        } else if (Repeats(0)) {
-            v.order_cursor = static_cast<std::int8_t>((v.order_cursor + 1) % n);
-            PlaySe(2);
-        }
+        MoveMenuCursor(v.order_cursor, OrderRows());
         if (v.order_first == 255) {
-            if (Pressed(5) && v.view_mode == kStatusParty) {
+            if (MenuPressed(5) && v.view_mode == kStatusParty) {
                 v.order_first = static_cast<std::uint8_t>(v.order_cursor);
                 PlaySe(3);
-            } else if (Pressed(6)) {
+            } else if (MenuPressed(6)) {
                 v.order_mode = 0;
                 PlaySe(4);
             }
-        } else if (Pressed(5)) {
+        } else if (MenuPressed(5)) {
             SwapDollSkills(CurrentRecord(), v.order_first, v.order_cursor);
             v.order_first = 255;
             PlaySe(3);
-        } else if (Pressed(6)) {
+        } else if (MenuPressed(6)) {
             v.order_first = 255;
             PlaySe(4);
         }

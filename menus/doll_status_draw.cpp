@@ -28,11 +28,7 @@ constexpr int kElements = 5, kElmBack = 22, kDisease = 39, kFainted = 49, kStyle
 constexpr int kAltSpecies = 300, kAltSheet = 1;
 std::int32_t portrait_counter = 0;
 
-void QueueImage(const char* file, int* slot) {
-    char path[128];
-    std::snprintf(path, sizeof(path), "%s%s", kStatusFolder, file);
-    QueueLoadGraph(path, slot);
-}
+void QueueImage(const char* file, int* slot) { QueueMenuImage(kStatusFolder, file, slot); }
 void QueueGrid(const char* file, int* slots, int count, int w, int h) {
     char path[128];
     std::snprintf(path, sizeof(path), "%s%s", kStatusFolder, file);
@@ -52,12 +48,6 @@ void NumberRight(int x, int y, long long value, int minimum = 1, unsigned colour
 // A cell of a common image group, only for values inside the group.
 void CommonCell(int x, int y, int first, int cell, int cells) {
     if (cell >= 0 && cell < cells) KitDrawImage(x, y, common_graphics[first + cell], 1);
-}
-
-void MovePanel(float& offset, float target, float step) {
-    if (offset < target - step) offset += step;
-    else if (offset > target + step) offset -= step;
-    else offset = target;
 }
 
 struct Shown {
@@ -183,7 +173,7 @@ void DrawSkillsPanel(const Shown& s, int x0) {
 
 void DrawDetailPanel(const Shown& s) {
     DollStatusView& v = doll_status_view;
-    MovePanel(v.detail_offset, v.order_mode ? -211.0f : 0.0f, 36.0f);
+    MoveMenuValue(v.detail_offset, v.order_mode ? -211.0f : 0.0f, 36.0f);
     if (v.detail_offset == 0) return;
     const int x = 480 + static_cast<int>(v.detail_offset);
     KitDrawImage(x, 81, images.skill_base, 1);
@@ -279,8 +269,8 @@ void DrawDollStatus() {
         KitDrawImage(tabs[t], 23, images.csr_mask, 1);
         KitSetBlendMode(17, 255);
     }
-    MovePanel(v.stats_offset, v.page >= 1 ? 0.0f : kStatusPanelHidden, 43.0f);
-    MovePanel(v.skills_offset, v.page == 2 ? 0.0f : kStatusPanelHidden, 43.0f);
+    MoveMenuValue(v.stats_offset, v.page >= 1 ? 0.0f : kStatusPanelHidden, 43.0f);
+    MoveMenuValue(v.skills_offset, v.page == 2 ? 0.0f : kStatusPanelHidden, 43.0f);
     if (v.stats_offset != 0) {
         KitDrawImage(2, 74, images.base[0], 1);
         if (contents) DrawProfilePanel(shown);

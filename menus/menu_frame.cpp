@@ -1,7 +1,11 @@
 // The menu scenes' shared frame and drawing steps (see menu_frame.h).
 #include "menus/menu_frame.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "app/action_input.h"
+#include "app/sound.h"
 
 #include "app/asset_queue.h"
 #include "app/main_loop_state.h"
@@ -56,6 +60,34 @@ void ReleaseAllDollSprites() {
 void FreeMenuImage(int& handle) {
     if (handle != 0 && handle != -1) KitDeleteImageFamily(handle);
     handle = 0;
+}
+
+bool MenuPressed(int action) { return GetActionInput(action) == 1; }
+
+bool MenuRepeats(int action) {
+    const int hold = GetActionInput(action);
+    return hold > 0 && hold % 16 == 1;
+}
+
+bool MoveMenuCursor(std::int8_t& cursor, int count) {
+    if (count < 1) return false;
+    if (MenuRepeats(3)) cursor = static_cast<std::int8_t>((cursor + count - 1) % count);
+    else if (MenuRepeats(0)) cursor = static_cast<std::int8_t>((cursor + 1) % count);
+    else return false;
+    PlaySe(2);
+    return true;
+}
+
+void MoveMenuValue(float& value, float target, float step) {
+    if (value < target - step) value += step;
+    else if (value > target + step) value -= step;
+    else value = target;
+}
+
+void QueueMenuImage(const char* folder, const char* file, int* slot) {
+    char path[160];
+    std::snprintf(path, sizeof(path), "%s%s", folder, file);
+    QueueLoadGraph(path, slot);
 }
 
 void LeaveMenuScene(MenuFrame& frame, std::uint8_t scene) {

@@ -63,5 +63,16 @@ void ShowHalfPage();
 void DrawMenuCover(std::int32_t fade, int grey = 0);
 // Every pose sheet's in-use mark cleared and its release mark set: the sweep deletes them all.
 void ReleaseAllDollSprites();
+// Input as the menus read it: pressed when the action's hold counter is 1; repeating on the press and
+// every 16 frames while held.
+bool MenuPressed(int action);
+bool MenuRepeats(int action);
+// Up (action 3) and Down (0) repeating move a cursor within count entries, wrapping, with sound 2;
+// true when it moved.
+bool MoveMenuCursor(std::int8_t& cursor, int count);
+// Moves value toward target by step, snapping when within step.
+void MoveMenuValue(float& value, float target, float step);
+// Queues folder + file into slot (the folder ends with a backslash).
+void QueueMenuImage(const char* folder, const char* file, int* slot);
 // Deletes an image family and zeroes its handle (nothing for 0 or -1 but the zeroing).
 void FreeMenuImage(int& handle);
