@@ -218,6 +218,30 @@ TEST_F(DollMenuPageTest, TheReorderLabelIsLitAdditivelyAndTheBlendRestored) {
     EXPECT_EQ(draws[at[1] + 1].blend_param, 255);
 }
 
+TEST_F(DollMenuPageTest, ExpBarNeedsALevelSpanInsideTheTable) {
+    struct Case {
+        const char* name;
+        int curve;
+        int level;
+        bool bar;
+    };
+    const Case cases[] = {{"curve 2, level 30", 2, 30, true}, {"curve 5", 5, 30, false}, {"level 101", 2, 101, false}};
+    DollSpecies* species = GetSpeciesRecord(1);
+    const std::uint8_t curve = species->growth_curve;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetParty({{1, 30}});
+        species->growth_curve = static_cast<std::uint8_t>(c.curve);
+        GetPartyDoll(0)->level = static_cast<std::uint8_t>(c.level);
+        Open(0, 1);
+        RunToMain();
+        GetPartyDoll(0)->level = static_cast<std::uint8_t>(c.level);  // the init does not recount it
+        const std::vector<KitDrawRecord> draws = Draws();
+        EXPECT_EQ(FindStretch(draws, doll_menu_images.exp_bar) != nullptr, c.bar);
+        species->growth_curve = curve;
+    }
+}
+
 TEST_F(DollMenuPageTest, IconsChosenByBadValuesAreNotDrawn) {
     // Status 11 from a save and a style kind of 6 in the table draw nothing; status 3 and 10 draw.
     SetParty({{1, 30, -1, 11, 3}, {2, 30, 0, 10}});

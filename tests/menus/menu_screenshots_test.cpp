@@ -8,6 +8,7 @@
 #include "app/window.h"
 #include "data/player_state.h"
 #include "menus/doll_status.h"
+#include "menus/menu_services.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {
@@ -20,6 +21,7 @@ protected:
         StartMenus(KitRecordMode::Record);
         doll_status_view = DollStatusView{};
         doll_status_images = DollStatusImages{};
+        LoadDollImageFlags();  // which pose sheets exist, as start-up reads it
         for (int i = 0; i < 40; ++i) {
             QueueCommonGraphics();
             EndFrame();
