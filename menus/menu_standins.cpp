@@ -8,9 +8,11 @@
 #include "data/data_files.h"
 #include "kit/file.h"
 #include "kit/system.h"
+#include "menus/doll_routines.h"
+#include "menus/doll_status.h"
+#include "menus/item_bag_standin.h"
 #include "menus/menu_scenes.h"
 
-char place_met_texts[3][160];
 std::int32_t ending_times[kEndingSceneCount];
 DollCore companion_doll;
 std::int32_t book_cursor = 0;
@@ -18,15 +20,11 @@ std::int32_t book_top = 0;
 std::int32_t bag_cursor[7];
 std::int32_t bag_top[7];
 std::uint8_t bag_state = 0;
+std::uint8_t item_bag_return_scene = SceneField;
 PartyDoll doll_box_lists[2][30];
 std::string doll_box_texts[2];
-DollCore doll_menu_core;
-StoredDoll doll_menu_stored;
-PartyDoll doll_menu_party;
 PartyDoll reinforce_party;
 MenuVec reinforce_points[64];
-DollCore doll_status_core;
-PartyDoll doll_status_party;
 
 namespace {
 DollCaptions doll_captions;
@@ -34,26 +32,21 @@ void BackToField() { scene_id = SceneField; }
 }  // namespace
 
 void DollBookScene() { BackToField(); }
-void DollMenuScene() { BackToField(); }
-void DollStatusScene() { BackToField(); }
-void ReinforceScene() { BackToField(); }
+// The reinforce scene and the item bag go back where they were opened from.
+void ReinforceScene() { scene_id = reinforce_entry.return_scene ? reinforce_entry.return_scene : static_cast<std::uint8_t>(SceneField); }
 void ReincarnationScene() { BackToField(); }
 void CostumeScene() { BackToField(); }
-void ItemBagScene() { BackToField(); }
+void ItemBagScene() {
+    scene_id = item_bag_return_scene;
+    item_bag_return_scene = SceneField;
+}
 void DollBoxScene() { BackToField(); }
 void RunProfileScene() { BackToField(); }
 void EndingScene() { BackToField(); }
 
-const DollCaptions& GetDollCaptions() { return doll_captions; }
+void OpenItemBag(std::uint8_t return_scene, int, int) { item_bag_return_scene = return_scene; }
 
-void LoadDollSealMapMessages() {
-    TextLines lines;
-    LoadTextLines("\\t で出会った。", 3, "DollSealMapMessage.txt", "dat\\vh_dat1\\common\\message", &lines);
-    for (int i = 0; i < 3; ++i) {
-        const char* line = GetTextLine(i, lines);
-        std::snprintf(place_met_texts[i], sizeof(place_met_texts[i]), "%s", line ? line : "");
-    }
-}
+const DollCaptions& GetDollCaptions() { return doll_captions; }
 
 const std::int32_t* LoadEndingState() {
     UseGameArchives();
@@ -67,8 +60,6 @@ const std::int32_t* LoadEndingState() {
     KitReleaseHandle(h);
     return ending_times;
 }
-
-void MakeCompanionDoll() { ClearDollCore(&companion_doll); }
 
 void InitMenuGlobals() {
     for (auto& list : doll_box_lists)

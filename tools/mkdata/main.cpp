@@ -27,6 +27,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddFieldMaps(set);
     mkdata::AddFieldImages(set);
     mkdata::AddEffectSheets(set);
+    mkdata::AddDollMenuImages(set);
 }
 
 }  // namespace

@@ -141,6 +141,16 @@ constexpr SampleItem kItems[] = {
     {66, "上等な癒しの水", 700, 0, "人形の 体力を 120 回復する。"},
     {67, "万能薬草", 500, 0, "人形の 状態異常を すべて 治す。"},
     {70, "気付けの香", 1000, 0, "戦闘不能の 人形を 起こす。"},
+    {71, "小さな癒し玉", 100, 0, "人形の 体力を 20 回復する。"},
+    {72, "癒し玉", 250, 0, "人形の 体力を 50 回復する。"},
+    {73, "大きな癒し玉", 500, 0, "人形の 体力を 100 回復する。"},
+    {74, "特製の癒し玉", 900, 0, "人形の 体力を 200 回復する。"},
+    {75, "極上の癒し玉", 1500, 0, "人形の 体力を すべて 回復する。"},
+    {76, "全快の香油", 2500, 0, "人形の 体力と 状態を すべて 元に戻す。"},
+    {77, "目覚めの鈴", 1200, 0, "戦えない 人形を 体力半分で 起こす。"},
+    {78, "大目覚めの鈴", 3000, 0, "戦えない 人形を 体力満タンで 起こす。"},
+    {79, "清らかな水", 400, 0, "人形の 状態異常を 治す。"},
+    {92, "成長の飴", 5000, 0, "人形の レベルが ひとつ 上がる。"},
     {130, "疾風の羽飾り", 2000, 0, "持たせると 俊敏が 少し 上がる。"},
     {140, "堅牢の腕輪", 2000, 0, "持たせると 集防が 少し 上がる。"},
     {177, "清めの鈴", 3000, 0, "スキルを 縛る 呪いを 解く。"},
@@ -160,6 +170,7 @@ constexpr SampleItem kItems[] = {
 // clang-format on
 constexpr int kFirstSkillCard = 385;
 constexpr int kSkillCardCount = 40;  // cards 385-424 teach skills 1-40
+constexpr int kFirstExclusiveCard = 465;
 
 int GenreOfId(int id) {
     const int first[7] = {1, 65, 129, 257, 385, 513, 577};
@@ -295,10 +306,15 @@ std::string ItemCsv() {
             if (i.id == id) item = &i;
         }
         if (item) {
-            csv += Row("%d,%s,%d,%d,0,0,0,0,%d,0,%s", id, item->name, item->price, GenreOfId(id),
-                       item->item_byte, item->description);
-        } else if (id >= kFirstSkillCard && id < kFirstSkillCard + kSkillCardCount) {
-            const SampleSkill& s = kSkills[id - kFirstSkillCard];
+            // Items used on dolls from the menu: flag B, and flag A for those usable in battle too.
+            const bool on_dolls = (id >= 71 && id <= 79) || id == 92;
+            csv += Row("%d,%s,%d,%d,%d,%d,0,0,%d,0,%s", id, item->name, item->price, GenreOfId(id),
+                       on_dolls && id != 92 ? 1 : 0, on_dolls ? 1 : 0, item->item_byte, item->description);
+        } else if ((id >= kFirstSkillCard && id < kFirstSkillCard + kSkillCardCount) ||
+                   (id >= kFirstExclusiveCard && id < kFirstExclusiveCard + 14)) {
+            // Cards 465-478 teach skills 27-40 again: a doll may hold only one skill of that group.
+            const SampleSkill& s = id >= kFirstExclusiveCard ? kSkills[26 + id - kFirstExclusiveCard]
+                                                             : kSkills[id - kFirstSkillCard];
             csv += Row("%d,技札・%s,%d,4,0,0,0,0,0,%d,%sを 覚えさせる 札。", id, s.name, 1000 + s.power * 20,
                        s.id, s.name);
         } else {

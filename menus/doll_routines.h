@@ -1,0 +1,35 @@
+// Doll routines the menus, the battle and the events share: skill cards a doll may learn, the point
+// cost of learning a skill, closing up a reinforced doll's skills, releasing a party doll, the starter
+// doll, and the entry fields of the reinforce scene that the doll menu fills.
+#pragma once
+
+#include <cstdint>
+
+#include "data/data_tables.h"
+#include "data/doll_records.h"
+
+constexpr int kFirstSkillCard = 385;  // item id of card index 0
+
+// The reinforce scene's entry fields (the reinforce scene itself comes later; the doll menu opens it).
+struct ReinforceEntry {
+    std::uint8_t state;
+    std::uint8_t return_scene;
+    std::int8_t slot;
+    PartyDoll* target;  // the PlayerState party record being reinforced
+    std::uint8_t yes_no_shown;
+    std::uint8_t open_mode;  // 0 the reinforce pages, 1 learn a skill card
+    std::uint16_t skill_to_learn;
+};
+extern ReinforceEntry reinforce_entry;
+
+// True when the doll of species record S in style t may learn the skill of card c (item 385 + c).
+// Finding the skill in a list marks card c (c < 128) in the form's card set, in memory only.
+bool CanLearnSkillCard(int card, DollSpecies* species, int style);
+// Reinforcement points to learn `skill` at learn level L: (L / 2 + 50) x (200 / SP) / 100, SP below 1
+// taken as 5, truncated, at most 99.
+std::int16_t SkillLearnCost(const SkillRecord& skill, std::uint8_t learn_level);
+// Closes one gap in the reinforce target's four skills (one pass), re-encodes it and returns its level.
+std::uint8_t CompactReinforceSkills();
+// Takes the doll of a party slot out of the party: 1, or 0 with nothing changed when the party has
+// fewer than two dolls or slot is -1.
+int ReleasePartyDoll(std::int8_t slot);

@@ -1,0 +1,133 @@
+// Fixture of the menu tests: the shell scenes' headless kit over the sample data set, a fresh game with
+// a party of our choosing, frames run through the scene dispatcher with injected keys, the sounds the
+// menus asked for and what they drew.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/shell_scene_fixture.h"
+#include "app/sound.h"
+#include "battle/battle_records.h"
+#include "data/doll_services.h"
+#include "data/player_state.h"
+#include "data/text_tables.h"
+#include "kit/kit.h"
+#include "kit/test.h"
+#include "battle/ailments.h"
+#include "menus/doll_menu.h"
+#include "net/net_time_limit.h"
+
+namespace menu_test {
+
+// Kit key codes of the default actions.
+constexpr int kDown = kKeyDown, kUp = kKeyUp, kLeft = kKeyLeft, kRight = kKeyRight;
+constexpr int kConfirm = kKeyZ, kCancel = kKeyX, kPick = kKeyC, kClose = kKeySpace, kMenuKey = kKeyS;
+
+struct DollSpec {
+    int species = 1;
+    int level = 20;
+    int hp = -1;  // -1: full
+    int status1 = 0, status2 = 0;
+    int accessory = 0;
+};
+
+class MenuTest : public scene_test::ShellSceneTest {
+protected:
+    void SetUp() override { StartMenus(KitRecordMode::RecordOnly); }
+    // The kit (Record also renders, for screenshots), a new game and the menus at rest.
+    void StartMenus(KitRecordMode mode) {
+        StartKit(true, mode);
+        NewGameState();
+        GetEFileKeyTable();
+        std::memset(&se_queue, 0, sizeof(se_queue));
+        battle_sides[0].active_slot = 255;
+        doll_menu = DollMenuState{};
+        doll_menu_images = DollMenuImages{};  // the kit restarted: handles of an earlier test are gone
+        doll_menu_choice = 0;
+        pause_close_requested = 0;
+        battle_sides[0].doll = BattleDoll{};  // free to be recalled
+        battle_sides[1].doll = BattleDoll{};
+        net_time_limit = {KitMilliseconds(), 1000000};
+    }
+
+    // The party: one doll per spec, the rest empty; menu_party points at the PlayerState party.
+    void SetParty(std::initializer_list<DollSpec> dolls) {
+        const DollCore empty = EmptyDollCore();
+        for (int s = 0; s < 6; ++s) SetPartyDoll(s, &empty);
+        int s = 0;
+        for (const DollSpec& spec : dolls) {
+            DollCore core;
+            CreateDoll(static_cast<std::uint16_t>(spec.species), &core, 0, spec.level);
+            core.accessory = static_cast<std::uint16_t>(spec.accessory);
+            std::snprintf(core.nickname, sizeof(core.nickname), "DOLL%d", s);
+            SetPartyDoll(s, &core);
+            PartyDoll* doll = GetPartyDoll(s);
+            if (spec.hp >= 0) doll->hp = static_cast<std::int16_t>(spec.hp);
+            doll->status1 = static_cast<std::uint8_t>(spec.status1);
+            doll->status2 = static_cast<std::uint8_t>(spec.status2);
+            ++s;
+        }
+        for (int i = 0; i < 6; ++i) menu_party[i] = GetPartyDoll(i);
+    }
+
+    // Opens the menu and runs it until its main state (the images load through the queue).
+    void Open(int kind, int cancel, int return_scene = 8, int time_limited = 0) {
+        OpenDollPicker(static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(cancel),
+                       static_cast<std::uint8_t>(return_scene), static_cast<std::uint8_t>(time_limited));
+        scene_id = SceneDollMenu;
+    }
+    void RunToMain(int max_frames = 60) {
+        for (int i = 0; i < max_frames && doll_menu.frame.state != kMenuMain; ++i) Frame();
+        ASSERT_EQ(doll_menu.frame.state, kMenuMain);
+    }
+
+    // One frame of the scene with these keys held (a key held over frames counts on from 1).
+    void Frame(std::initializer_list<int> keys = {}) {
+        Input(keys);
+        std::memset(&se_queue, 0, sizeof(se_queue));
+        DispatchSceneOnly();
+        for (int i = 0; i < se_queue.count; ++i) sounds_.push_back(se_queue.ids[i]);
+        EndFrame();
+    }
+    // A key pressed for one frame, then released for two (the hold counter reads -1, then 0, so the
+    // next press counts).
+    void Press(int key) {
+        Frame({key});
+        Frame();
+        Frame();
+    }
+    // The menu scenes run; the field and the battle are left alone (the test reads where the menu went).
+    void DispatchSceneOnly() {
+        if (scene_id >= SceneDollBook && scene_id <= SceneProfile) DispatchScene();
+    }
+    // Frames until the menu has left (scene_id no longer 12), at most max.
+    int RunUntilLeft(int max = 200) {
+        int n = 0;
+        while (scene_id == SceneDollMenu && n < max) {
+            Frame();
+            ++n;
+        }
+        return n;
+    }
+    std::string Message() {
+        DollCore core{};
+        if (menu_party[doll_menu.cursor]) UnscrambleDollCore(&menu_party[doll_menu.cursor]->stored, &core);
+        char buf[256];
+        return DollMenuMessage(core, buf, sizeof(buf));
+    }
+    std::vector<int> TakeSounds() {
+        std::vector<int> s = sounds_;
+        sounds_.clear();
+        return s;
+    }
+    static int MaxHp(int slot) { return DollMaxHp(*GetPartyDoll(slot)); }
+
+    std::vector<int> sounds_;
+};
+
+}  // namespace menu_test
