@@ -312,7 +312,8 @@ bool PlanEntry(int side) {
     case 203: {
         if (!foe_in) return false;
         bool feared = false;
-        for (std::uint16_t skill : foe.skills) {
+        for (int k = 0; k < 4; ++k) {
+            const std::uint16_t skill = foe.skills[k];
             if (skill == 0) continue;
             if (ElementMultiplier(foe_side, skill) > 1.0 || GetSkillRecord(skill).rule_effect_id == 138) feared = true;
         }
