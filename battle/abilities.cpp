@@ -402,6 +402,18 @@ void PlanIncoming(int side) {
     }
 }
 
+// Ability 226 passes to `target`: the holder's banner, the target's banner held while its ability
+// becomes 226, its banner again with the new name for 16 more frames, then the message.
+void SpreadInfection(int holder, int target) {
+    Banner(holder);
+    Banner(target, 1);
+    Add(kStepWait, 16);
+    Add(kStepApply, kApplyCopyAbility, target, 226);
+    Banner(target, 1);
+    Add(kStepWait, 16);
+    Say("%sの アビリティは\\n感染症に なった！", target);
+}
+
 // ---- After the holder's own hit ----
 bool PlanAfterHit(int side, std::uint32_t r) {
     BattleDoll& holder = DollOf(side);
@@ -411,13 +423,7 @@ bool PlanAfterHit(int side, std::uint32_t r) {
     switch (holder.ability) {
     case 226:
         if (!foe_in || SkillOf(side).power > 95 || foe.ability == 311 || foe.ability == 226) return false;
-        Banner(side);
-        Banner(foe_side, 1);
-        Add(kStepWait, 16);
-        Add(kStepApply, kApplyCopyAbility, foe_side, 226);
-        Banner(foe_side, 1);
-        Add(kStepWait, 16);
-        Say("%sの アビリティは\\n感染症に なった！", foe_side);
+        SpreadInfection(side, foe_side);
         return true;
     case 249:
         if (!foe_in || GetHeldItem(holder) != 0 || GetHeldItem(foe) == 0 || foe.ability == 250) return false;
@@ -520,13 +526,7 @@ bool PlanDamaged(int side, int critical, double multiplier, std::uint32_t r) {
         return true;
     case 226:
         if (!att_in || s.power > 95 || attacker.ability == 311 || attacker.ability == 226) return false;
-        Banner(side);
-        Banner(att_side, 1);
-        Add(kStepWait, 16);
-        Add(kStepApply, kApplyCopyAbility, att_side, 226);
-        Banner(att_side, 1);
-        Add(kStepWait, 16);
-        Say("%sの アビリティは\\n感染症に なった！", att_side);
+        SpreadInfection(side, att_side);
         return true;
     case 228:
         if (!holder_in || s.category != 0) return false;

@@ -37,20 +37,7 @@ class AbilityRule : public BattleRule {
   protected:
     void SetUp() override {
         BattleRule::SetUp();
-        // Every pair x1 but fire on nature x2 and fire on water x0.5.
-        std::string csv = "attack,0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\n";
-        for (int row = 0; row < kElementCount; ++row) {
-            csv += "row" + std::to_string(row);
-            for (int col = 0; col < kElementCount; ++col) {
-                int v = 2;
-                if (row == kFire && col == kNature) v = 4;
-                if (row == kFire && col == kWater) v = 1;
-                csv += "," + std::to_string(v);
-            }
-            csv += "\r\n";
-        }
-        WriteGameFile("dat\\vh_dat3\\doll\\elements\\Compatibility.csv", csv);
-        LoadElementTable();
+        UseFlatElementTable({{kFire, kNature, 4}, {kFire, kWater, 1}});  // x2 and x0.5, the rest x1
     }
     static void Start() {
         ability_state = 0;
