@@ -8,8 +8,6 @@
 #include "data/doll_records.h"
 
 SkillUseHit skill_use_hit = {1, 1.0, 0, 100};
-std::int32_t ability_state = 1000;
-std::int32_t ability_frame = 0;
 std::int32_t banner_counter[2];
 std::int32_t ailment_anim_counter[2];
 std::int32_t recovery_side = 0;
@@ -24,13 +22,6 @@ void ConsumeHeldItem(BattleDoll* doll) {
     if (std::uint16_t* consumed = ResolveConsumedAccessoryRef(doll->consumed_accessory_ref))
         std::memcpy(consumed, &held, sizeof(held));
     SetHeldItem(GetBattleDollParty(*doll), 0);
-}
-
-int RunDamagedAbility(int, int, double) {
-    if (ability_state == 1000) return 0;
-    if (ability_state == 0) BattleRandomBelow(99, "damaged ability");
-    ability_state = 1000;
-    return 0;
 }
 
 int RunAbilityBanner(int, int) { return 0; }

@@ -1,6 +1,6 @@
 // Stand-ins of what damage, stat stages, ailments and held items call in battle pieces still to come:
 // the skill-use phase's record of the current hit and its item
-// consumption, the abilities on being damaged, the ability banner, the status, accessory, recovery
+// consumption, the ability banner, the status, accessory, recovery
 // and faint animations. Each does the least its callers rely on; the real pieces replace them.
 #pragma once
 
@@ -20,11 +20,8 @@ extern SkillUseHit skill_use_hit;
 // The held accessory is removed and remembered in its party slot's consumed-accessory field.
 void ConsumeHeldItem(BattleDoll* doll);
 
-// The shared ability coroutine state and frame counter; 1000 is idle.
-extern std::int32_t ability_state;
-extern std::int32_t ability_frame;
-// Abilities of a doll that lost HP to a hit: draws its one value 0-99 when it starts from state 0.
-int RunDamagedAbility(int side, int critical, double multiplier);
+// The ability coroutines live in abilities.h.
+#include "battle/abilities.h"
 
 // Ability banner and animations: each reports done at once.
 extern std::int32_t banner_counter[2];

@@ -70,6 +70,22 @@ void BattleRule::UseSampleElementTable() {
     LoadElementTable();
 }
 
+void BattleRule::UseFlatElementTable(std::initializer_list<ElementCell> cells) {
+    std::string csv = "attack,0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\n";
+    for (int row = 0; row < kElementCount; ++row) {
+        csv += "row" + std::to_string(row);
+        for (int col = 0; col < kElementCount; ++col) {
+            int v = 2;
+            for (const ElementCell& c : cells)
+                if (c.attack == row && c.defence == col) v = c.value;
+            csv += "," + std::to_string(v);
+        }
+        csv += "\r\n";
+    }
+    WriteGameFile("dat\\vh_dat3\\doll\\elements\\Compatibility.csv", csv);
+    LoadElementTable();
+}
+
 void BattleRule::FillSide(int side, const SideSpec& spec) {
     BattleSide& s = battle_sides[side];
     std::memset(&s, 0, sizeof(s));

@@ -128,6 +128,12 @@ class BattleRule : public DataFolderTest {
     void SetTerrain(int terrain);
     // Loads the sample set's element table (Compatibility.csv of the data generator).
     void UseSampleElementTable();
+    // Loads an element table of x1 everywhere but the given cells: {attacking, defending, file value}
+    // (the file value is twice the multiplier: 4 x2, 1 x0.5, 0 x0).
+    struct ElementCell {
+        int attack, defence, value;
+    };
+    void UseFlatElementTable(std::initializer_list<ElementCell> cells);
 
     // Runs a per-frame routine until it stops returning 1 -> its last result; fails the test after
     // 20000 frames. *frames (when given) gets the number of calls.

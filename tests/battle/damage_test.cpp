@@ -36,20 +36,7 @@ class DamageRule : public BattleRule {
   protected:
     void SetUp() override {
         BattleRule::SetUp();
-        std::string csv = "attack,0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r\n";
-        for (int row = 0; row < kElementCount; ++row) {
-            csv += "row" + std::to_string(row);
-            for (int col = 0; col < kElementCount; ++col) {
-                int v = 2;
-                if (row == kFire && col == kNature) v = 4;
-                if (row == kFire && col == kWater) v = 1;
-                if (row == kFire && col == kEarth) v = 0;
-                csv += "," + std::to_string(v);
-            }
-            csv += "\r\n";
-        }
-        WriteGameFile("dat\\vh_dat3\\doll\\elements\\Compatibility.csv", csv);
-        LoadElementTable();
+        UseFlatElementTable({{kFire, kNature, 4}, {kFire, kWater, 1}, {kFire, kEarth, 0}});
     }
 
     // A wind doll with every attack and defence stat at 100 and the fire skill kHit.
