@@ -90,8 +90,6 @@ int BattlePhaseUseSkill(int which) {
 
 int BattlePhaseEndOfTurn() { return PopAndFinish(); }
 
-void DrawBattle() {}
-
 void ResetBattleScreenWork() {
     ResetStatusAnims();
     ResetEntryAnims();

@@ -4,10 +4,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cstring>
+
+#include "app/image_draw.h"
 #include "app/sound.h"
+#include "app/window.h"
 #include "battle/battle_graphics.h"
 #include "battle/battle_records.h"
 #include "battle/pending_battle_standins.h"
+#include "battle/pending_phase_standins.h"
+#include "data/text_tables.h"
+#include "kit/gfx.h"
+#include "kit/text.h"
 
 std::int32_t ailment_anim_counter[2];
 std::int32_t ailment_anim_cell[2];
@@ -33,6 +41,24 @@ constexpr double kPi = 3.14159265358979323846;
 // The sparkles' sideways share at the burst, sin(k x 11.25 x pi - pi/2) for k = 0..4.
 constexpr double kBurstSideways[kSparkles] = {-1.0, 0.70710678, 0.0, -0.70710678, 1.0};
 constexpr int kAilmentRows = 12;
+constexpr int kBlendAlpha = 17;
+constexpr int kBlendAdd = 18;
+
+// Where a side's doll stands and how large its sprite is.
+struct DollPlace {
+    float px, py, s;
+};
+DollPlace PlaceOf(int side) {
+    const BattleDoll& doll = battle_sides[side & 1].doll;
+    float pos[2];
+    GetDollSpritePos(doll, pos);
+    return {pos[0], pos[1], GetDollSpriteSize(doll)};
+}
+
+void RestoreDrawState() {
+    KitSetBlendMode(kBlendAlpha, 255);
+    KitSetSamplingMode(0);
+}
 
 }  // namespace
 
@@ -147,4 +173,92 @@ int RunAbilityBanner(int side, int hold) {
     if (banner_counter[side] < 40) return 1;
     if (hold) banner_counter[side] = 39;
     return 0;
+}
+
+void DrawAilmentAnim() {
+    for (int side = 0; side < 2; ++side) {
+        if (ailment_anim_cell[side] == 0) continue;
+        const BattleDoll& doll = battle_sides[side].doll;
+        const DollPlace at = PlaceOf(side);
+        const int dir = side == 0 ? 1 : -1;
+        const double sx = static_cast<double>(at.s) * doll.scale_x;
+        const double sy = static_cast<double>(at.s) * doll.scale_y;
+        const int x = static_cast<int>(sx * 32 * dir + at.px);
+        const int y = static_cast<int>(at.py - sy * 32);
+        KitDrawImageRotated(x, y, sx, 0.0, battle_graphics.images[kImgDiseaseBase], 1, side == 1);
+        KitDrawImageRotated(x, y, sx, 0.0, BattleGridCell(kGridDisease, ailment_anim_cell[side]), 1, 0);
+    }
+}
+
+void DrawSealAnim() {
+    if (seal_item < kFirstSealItem || seal_item > kLastSealItem) return;
+    const int target = item_user_side == 0 ? 1 : 0;
+    const DollPlace at = PlaceOf(target);
+    const auto grid = static_cast<BattleGrid>(kGridSeal0 + (seal_item - kFirstSealItem));
+    KitSetSamplingMode(1);
+    KitSetBlendMode(kBlendAdd, seal_anim_alpha);
+    KitDrawImageRotatedF(at.px, at.py, static_cast<double>(at.s) * battle_sides[target].doll.scale_x, 0.0,
+                         BattleGridCell(grid, std::min(seal_anim_counter / 6, 14)), 1, 0);
+    RestoreDrawState();
+}
+
+void DrawAccessoryAnim() {
+    if (acc_anim_alpha < 1) return;
+    const DollPlace at = PlaceOf(acc_anim_side);
+    KitSetSamplingMode(1);
+    KitSetBlendMode(kBlendAdd, acc_anim_alpha);
+    for (int k = 0; k < kSparkles; ++k) {
+        KitDrawImageRotatedF(at.px + sparkle_points[k].x, at.py + sparkle_points[k].y,
+                             static_cast<double>(at.s) * 0.25 * acc_anim_scale, 0.0,
+                             battle_graphics.images[kImgAccCons], 1, 0);
+    }
+    RestoreDrawState();
+}
+
+void DrawRecoveryAnim() {
+    const DollPlace at = PlaceOf(recovery_side);
+    const int kind = std::clamp(recovery_kind, 0, 2);
+    const float y0 = 480.0f - (at.s - 1.0f) * 12.0f;
+    if (recovery_counter < 12) {
+        KitSetBlendMode(kBlendAdd, recovery_alpha);
+        KitDrawImageRotatedF(at.px, y0, at.s, 0.0, BattleGridCell(kGridRecovery1, kind * 3 + recovery_counter / 4), 1, 0);
+    } else if (recovery_alpha > 0) {
+        KitSetBlendMode(kBlendAdd, recovery_alpha);
+        KitDrawImageRotatedF(at.px, y0, at.s, 0.0, BattleGridCell(kGridRecovery1, kind * 3 + 2), 1, 0);
+    } else if (recovery_counter < 36) {
+        KitSetBlendMode(kBlendAdd, 255);
+        KitDrawImageRotatedF(at.px, y0 - 24.0f * at.s, at.s, 0.0,
+                             BattleGridCell(kGridRecovery2, kind * 6 + (recovery_counter - 12) / 4), 1, 0);
+    }
+    KitSetBlendMode(kBlendAlpha, 255);
+}
+
+int AbilityBannerX(int side, int n, int text_width) {
+    const int step = std::max(32, (2 * text_width + 70) / 8);
+    const int slid = std::min(n, 8) * step;
+    return side == 0 ? slid - 412 : 960 - slid;
+}
+
+void DrawAbilityBanner() {
+    banner_se_played = 0;
+    for (int side = 0; side < 2; ++side) {
+        const std::int32_t n = banner_counter[side];
+        if (n >= 40) continue;
+        // The name, at most 31 bytes.
+        char name[32];
+        std::strncpy(name, GetTableString(battle_sides[side].doll.ability, GetAbilityNames().name), 31);
+        name[31] = 0;
+        const int w = KitTextWidth(name, static_cast<int>(std::strlen(name)), font16B);
+        KitSetDrawTarget(ability_banner_canvas[side]);
+        KitClearTarget();
+        if (side == 0) {
+            KitDrawImage(0, 0, battle_graphics.images[kImgAbilityBase], 1);
+            KitDrawText(192 - w, 1, name, KitPackColor(255, 255, 255), font16B);
+        } else {
+            KitDrawImageMirrored(0, 0, battle_graphics.images[kImgAbilityBase], 1);
+            KitDrawText(21, 1, name, KitPackColor(255, 255, 255), font16B);
+        }
+        KitSetDrawTarget(game_buffer);
+        DrawGraphScaled(AbilityBannerX(side, n, w), ability_banner_canvas[side], 460, 2.0f, 1);
+    }
 }

@@ -39,3 +39,14 @@ void StartAccessoryAnim(int side);
 int RunAccessoryAnim();
 int RunRecoveryAnim();
 int RunAbilityBanner(int side, int hold);
+
+// The draws, called by the battle screen every drawn frame in this order. Each leaves blend 17 at 255,
+// nearest sampling and the game buffer as the draw target.
+void DrawAilmentAnim();
+void DrawSealAnim();
+void DrawAccessoryAnim();
+void DrawRecoveryAnim();
+// Also allows the next frame's banner sound again.
+void DrawAbilityBanner();
+// The banner's x on the screen after `n` frames, for a name `text_width` pixels wide.
+int AbilityBannerX(int side, int n, int text_width);
