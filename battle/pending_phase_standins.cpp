@@ -6,8 +6,10 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_records.h"
 #include "battle/command_rules.h"
+#include "battle/entry_anims.h"
 #include "battle/pending_battle_standins.h"
 #include "battle/replay.h"
+#include "battle/status_anims.h"
 
 ScreenFade screen_fade;
 BattleBackdrop battle_backdrop[16];
@@ -88,9 +90,10 @@ int BattlePhaseUseSkill(int which) {
 
 int BattlePhaseEndOfTurn() { return PopAndFinish(); }
 
-void DrawBattle() {}
-
-void ResetBattleScreenWork() {}
+void ResetBattleScreenWork() {
+    ResetStatusAnims();
+    ResetEntryAnims();
+}
 
 void RunSkillRuleLoadHandlers() {}
 void RunSkillRuleReleaseHandlers() {}

@@ -21,7 +21,7 @@ int BattlePhaseUseSkill(int which);
 int BattlePhaseEndOfTurn();
 
 // ---- The battle screen ----
-void DrawBattle();
+#include "battle/battle_screen.h"
 
 // The full-screen fade over the battle screen.
 struct ScreenFade {

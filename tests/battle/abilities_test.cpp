@@ -632,7 +632,10 @@ TEST_F(AbilityRule, FormChangeAtHalfHpBothWays) {
     }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(DollOf(kPlayer).alt_form, 1);
-    EXPECT_EQ(mosaic.front(), 16);
+    // After the ability's banner, the mosaic rises 16 a frame.
+    const auto rising = std::find_if(mosaic.begin(), mosaic.end(), [](int m) { return m != 0; });
+    ASSERT_NE(rising, mosaic.end());
+    EXPECT_EQ(*rising, 16);
     EXPECT_EQ(*std::max_element(mosaic.begin(), mosaic.end()), 255);
     EXPECT_EQ(+DollOf(kPlayer).mosaic, 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{"ドールは 姿が変わった！"});

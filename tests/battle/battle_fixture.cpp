@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/sound.h"
 #include "battle/battle_message.h"
 #include "battle/battle_random.h"
 #include "battle/element_table.h"
@@ -144,6 +145,10 @@ void BattleRule::GivenParties(const SideSpec& player, const SideSpec& opponent) 
     ClearBattleMessageLog();
     skill_use_hit = {1, 1.0, 0, 100};
     ability_state = 1000;
+    // A fresh battle: no sound requests waiting and the screen's animations idle.
+    std::memset(&se_queue, 0, sizeof(se_queue));
+    ResetStatusAnims();
+    ResetEntryAnims();
 }
 
 void BattleRule::Given(const SideSpec& player, const SideSpec& opponent) {
