@@ -17,6 +17,7 @@
 #include "battle/command_rules.h"
 #include "battle/pending_battle_standins.h"
 #include "battle/pending_phase_standins.h"
+#include "battle/skill_use.h"
 #include "battle/turn_exchange.h"
 #include "data/player_state.h"
 #include "field/field_services.h"
@@ -86,8 +87,8 @@ bool RunPhase(std::uint8_t phase) {
     case kPhaseItemSecond: BattlePhaseItem(1); return true;
     case kPhaseSwitchFirst: BattlePhaseSwitch(0); return true;
     case kPhaseSwitchSecond: BattlePhaseSwitch(1); return true;
-    case kPhaseSkillFirst: BattlePhaseUseSkill(0); return true;
-    case kPhaseSkillSecond: BattlePhaseUseSkill(1); return true;
+    case kPhaseSkillFirst: BattlePhaseUseSkill(0, 0); return true;
+    case kPhaseSkillSecond: BattlePhaseUseSkill(1, 0); return true;
     case kPhaseEndOfTurn: BattlePhaseEndOfTurn(); return true;
     case kPhaseResult: BattlePhaseResult(); return true;
     case kPhaseAfterBattle: AfterBattle(); return true;

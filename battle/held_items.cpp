@@ -15,6 +15,7 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
 #include "battle/pending_damage_hooks.h"
+#include "battle/skill_use.h"
 #include "battle/stat_stages.h"
 #include "data/data_tables.h"
 #include "data/doll_records.h"

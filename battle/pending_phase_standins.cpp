@@ -72,20 +72,6 @@ int BattlePhaseCommand() {
 int BattlePhaseItem(int) { return PopAndFinish(); }
 int BattlePhaseSwitch(int) { return PopAndFinish(); }
 
-int BattlePhaseUseSkill(int which) {
-    BattleDoll& user = action_order[which & 1]->doll;
-    BattleDoll& foe = action_order[(which & 1) ^ 1]->doll;
-    if (IsDollInPlay(user) && IsDollInPlay(foe)) DamageDoll(&foe, static_cast<std::int16_t>(GetDollMaxHp(foe)));
-    if (BattleEndTest() == 0) {
-        PhaseQueue* queue = GetPhaseQueue();
-        queue->phase[0] = kPhaseResult;
-        queue->phase[1] = kPhaseLeave;
-        queue->phase[2] = kPhaseRelease;
-        return 0;
-    }
-    return PopAndFinish();
-}
-
 int BattlePhaseEndOfTurn() { return PopAndFinish(); }
 
 void DrawBattle() {}

@@ -14,9 +14,6 @@ int BattlePhaseCommand();
 // Items and switches of the first (0) or second (1) side of the speed order: nothing to do.
 int BattlePhaseItem(int which);
 int BattlePhaseSwitch(int which);
-// Skill use of the first (0) or second (1) actor: a stand-in hit that knocks the foe out; when the
-// battle is over the queue becomes 15, 17, 18.
-int BattlePhaseUseSkill(int which);
 // End of turn: nothing to do.
 int BattlePhaseEndOfTurn();
 

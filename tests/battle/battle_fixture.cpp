@@ -10,6 +10,7 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
 #include "battle/pending_damage_hooks.h"
+#include "battle/skill_use.h"
 #include "data/doll_services.h"
 #include "tools/mkdata/dataset.h"
 

@@ -11,6 +11,7 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
 #include "battle/pending_damage_hooks.h"
+#include "battle/skill_use.h"
 #include "battle_fixture.h"
 #include "data/data_tables.h"
 #include "data/doll_records.h"
