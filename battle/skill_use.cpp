@@ -602,8 +602,8 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
                 const int argument = user.ability == 257 ? skill.effect_chance * 2 : skill.effect_chance;
                 if (DefaultRuleExecute(static_cast<std::uint16_t>(effect), roles.user, argument) != 0) return 1;
             } else {
-                for (std::int32_t& charge : user.charge)
-                    if (charge > 0) charge = 0;
+                for (int k = 0; k < 4; ++k)
+                    if (user.charge[k] > 0) user.charge[k] = 0;
             }
             GoTo(34);
             break;
@@ -654,9 +654,9 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
                 break;
             }
             bool released = false;
-            for (std::int32_t& charge : user.charge)
-                if (charge == 3) {
-                    charge = 1;
+            for (int k = 0; k < 4; ++k)
+                if (user.charge[k] == 3) {
+                    user.charge[k] = 1;
                     released = true;
                 }
             if (released) {
