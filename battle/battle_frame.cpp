@@ -18,6 +18,7 @@
 #include "battle/pending_battle_standins.h"
 #include "battle/pending_phase_standins.h"
 #include "battle/skill_use.h"
+#include "battle/command_phase.h"
 #include "battle/turn_exchange.h"
 #include "data/player_state.h"
 #include "field/field_services.h"
