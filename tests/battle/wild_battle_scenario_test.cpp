@@ -31,6 +31,7 @@ class WildBattle : public BattleRule {
         GetPhaseQueue()->phase[0] = kPhaseTurnStart;
         GetPhaseQueue()->phase[1] = kPhaseCommand;
         command_state = 0;
+        remembered_skill_owner = 255;
         bool pressed = false;
         for (int frame = 1; frame <= limit; ++frame) {
             const bool menu = GetPhaseQueue()->phase[0] == kPhaseCommand && (command_state == 1 || command_state == 2);
@@ -48,11 +49,11 @@ TEST_F(WildBattle, PlayerWinsInOneTurn) {
           Opponent(Doll().Name("ノラ").Hp(1).Skills({kWildSkill}).Speed(80)));
     ASSERT_GT(PlayUntilResult(), 0);
     EXPECT_EQ(Hp(kOpponent), 0);
-    const std::vector<std::string> m = Messages();
-    ASSERT_GE(m.size(), 1u);
-    EXPECT_EQ(m.front(), "ミコの スキル40！");
     // The fainted wild doll never acts.
-    for (const std::string& line : m) EXPECT_EQ(line.find("スキル41"), std::string::npos) << line;
+    EXPECT_EQ(Messages(), std::vector<std::string>{"ミコの スキル40！"});
+    // One turn's draws for this seed: the wild doll's pick, the action order, the hit's rolls.
+    EXPECT_EQ(DrawTags(), (std::vector<std::string>{"opponent skill", "action order", "hit", "critical", "damage factor",
+                                                    "damaged ability"}));
     EXPECT_EQ(DollOf(kPlayer).sp[0], 9);
 }
 
@@ -61,10 +62,7 @@ TEST_F(WildBattle, PlayerLosesAfterBothAct) {
           Opponent(Doll().Name("ノラ").Skills({kWildSkill}).Speed(120)));
     ASSERT_GT(PlayUntilResult(), 0);
     EXPECT_EQ(Hp(kPlayer), 0);
-    const std::vector<std::string> m = Messages();
-    ASSERT_GE(m.size(), 1u);
-    EXPECT_EQ(m.front(), "相手の ノラの スキル41！");
-    for (const std::string& line : m) EXPECT_EQ(line.find("スキル40"), std::string::npos) << line;
+    EXPECT_EQ(Messages(), std::vector<std::string>{"相手の ノラの スキル41！"});
 }
 
 TEST_F(WildBattle, TwoTurnsWhenTheFirstHitLeavesTheFoeStanding) {
