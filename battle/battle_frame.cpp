@@ -222,6 +222,8 @@ int BattleBegin() {
     CreateCanvasIfMissing(&doll_image, 128, 128);
     CreateCanvasIfMissing(&doll_canvas, 128, 128);
     own_command.menu_entry = 0;
+    remembered_skill_cursor = 0;
+    remembered_skill_owner = 0;
     ResetBattleScreenWork();
     std::memset(GetFieldState(), 0, sizeof(FieldState));
     ResetBattleMessageWindow();

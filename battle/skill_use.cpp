@@ -98,6 +98,23 @@ void GiveUp(BattleDoll& user) {
     GoTo(40);
 }
 
+// A check that can stop the doll: when `refused` its message is shown and it gives up, else the use
+// goes on to `next`. 1 while the message runs.
+int CanActCheck(bool refused, BattleDoll& user, int next, const char* format, ...) {
+    if (!refused) {
+        GoTo(next);
+        return 0;
+    }
+    char text[kBattleMessageBytes];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (RunBattleMessage(text, &w.hold)) return 1;
+    GiveUp(user);
+    return 0;
+}
+
 int EndUse(int user_side, int keep_phase) {
     battle_sides[user_side].doll.acted = 1;
     ResetMessageWindow();
@@ -109,6 +126,14 @@ int EndUse(int user_side, int keep_phase) {
 }
 
 void NormaliseStatus(BattleDoll& doll) { DollHasAilment(doll, 0); }
+
+// One frame of a side's faint check, started afresh on the sub-state's first frame -> true when done.
+bool FaintCheckDone(int side) {
+    if (w.step == 0) ResetFaintCheck();
+    w.step = 1;
+    const int result = RunFaintCheck(side);
+    return result == 0 || result == 10;
+}
 
 bool DealtDamage(const BattleDoll& target) { return GetBattleDollParty(target)->hp < w.target_hp_before; }
 
@@ -292,20 +317,10 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
             GoTo(3);
             break;
         case 3:  // recharge
-            if (user.recharge_turns > 0) {
-                if (Say("%sは 反動で\\n動けない！", un)) return 1;
-                GiveUp(user);
-                break;
-            }
-            GoTo(4);
+            if (CanActCheck(user.recharge_turns > 0, user, 4, "%sは 反動で\\n動けない！", un)) return 1;
             break;
         case 4:  // flinch
-            if (user.flinch) {
-                if (Say("%sは ひるんで\\n動けなかった！", un)) return 1;
-                GiveUp(user);
-                break;
-            }
-            GoTo(5);
+            if (CanActCheck(user.flinch != 0, user, 5, "%sは ひるんで\\n動けなかった！", un)) return 1;
             break;
         case 5:  // confusion
             if (w.confused) {
@@ -335,30 +350,22 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
             GoTo(30);
             break;
         case 30:  // high tension
-            if (user.tension_turns > 0 && skill.category == 2) {
-                if (Say("%sは ハイテンションで\\n%sを 出さなかった！", un, skill.name)) return 1;
-                GiveUp(user);
-                break;
-            }
-            GoTo(31);
+            if (CanActCheck(user.tension_turns > 0 && skill.category == 2, user, 31,
+                            "%sは ハイテンションで\\n%sを 出さなかった！", un, skill.name))
+                return 1;
             break;
-        case 31:  // curse
-            if (effect != kNoSkillEffect && user.curse_turns > 0 &&
-                (user.selected_slot == user.cursed_slots[0] || user.selected_slot == user.cursed_slots[1])) {
-                if (Say("%sは 呪われている\\n%sを 出すことが できなかった！", un, skill.name)) return 1;
-                GiveUp(user);
-                break;
-            }
-            GoTo(32);
+        case 31: {  // curse
+            const bool cursed = effect != kNoSkillEffect && user.curse_turns > 0 &&
+                                (user.selected_slot == user.cursed_slots[0] || user.selected_slot == user.cursed_slots[1]);
+            if (CanActCheck(cursed, user, 32, "%sは 呪われている\\n%sを 出すことが できなかった！", un, skill.name))
+                return 1;
             break;
+        }
         case 32: {  // hairpin
             const std::uint16_t accessory = GetHeldItem(user);
-            if (skill.category == 2 && (accessory == 287 || accessory == 288) && user.ability != 245) {
-                if (Say("%sは かんざしの効果で\\n%sを 出すことが できなかった！", un, skill.name)) return 1;
-                GiveUp(user);
-                break;
-            }
-            GoTo(11);
+            const bool hairpin = skill.category == 2 && (accessory == 287 || accessory == 288) && user.ability != 245;
+            if (CanActCheck(hairpin, user, 11, "%sは かんざしの効果で\\n%sを 出すことが できなかった！", un, skill.name))
+                return 1;
             break;
         }
         case 11: {  // set-up
@@ -394,12 +401,7 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
             break;
         }
         case 33:  // no SP
-            if (w.no_sp) {
-                if (Say("%sは %sを出すための\\nＳＰが 足りなかった！", un, skill.name)) return 1;
-                GiveUp(user);
-                break;
-            }
-            GoTo(7);
+            if (CanActCheck(w.no_sp != 0, user, 7, "%sは %sを出すための\\nＳＰが 足りなかった！", un, skill.name)) return 1;
             break;
         case 7:  // no usable skill
             if (effect == kNoSkillEffect && Say("%sは 使えるスキルがない！", un)) return 1;
@@ -566,15 +568,10 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
             GoTo(23);
             break;
         case 23:
-        case 24: {  // faint checks of the user, then the target
-            const int side = w.sub == 23 ? roles.user : roles.target;
-            if (w.step == 0) ResetFaintCheck();
-            w.step = 1;
-            const int result = RunFaintCheck(side);
-            if (result != 0 && result != 10) return 1;
+        case 24:  // faint checks of the user, then the target
+            if (!FaintCheckDone(w.sub == 23 ? roles.user : roles.target)) return 1;
             GoTo(w.sub == 23 ? 24 : 25);
             break;
-        }
         case 25:  // destiny bond
             if (user.doomed) {
                 if (w.step == 0) {
@@ -587,15 +584,11 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
             }
             GoTo(27);
             break;
-        case 27: {
-            if (w.step == 0) ResetFaintCheck();
-            w.step = 1;
-            const int result = RunFaintCheck(roles.user);
-            if (result != 0 && result != 10) return 1;
+        case 27:
+            if (!FaintCheckDone(roles.user)) return 1;
             rule_execute_hold = 0;
             GoTo(28);
             break;
-        }
         case 28: {  // rule execute
             const bool landed = w.hit && skill_use_hit.multiplier != 0.0 && !w.barrier_blocked;
             if (landed || !w.check_passed) {
@@ -622,16 +615,12 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
             }
             GoTo(36);
             break;
-        case 36: {
-            if (w.step == 0) ResetFaintCheck();
-            w.step = 1;
-            const int result = RunFaintCheck(roles.user);
-            if (result != 0 && result != 10) return 1;
+        case 36:
+            if (!FaintCheckDone(roles.user)) return 1;
             ability_state = 0;
             ability_frame = 0;
             GoTo(39);
             break;
-        }
         case 39:  // held items: faster, slower, faster, slower
             while (w.step < 4) {
                 if ((w.step & 0x100) == 0) {
