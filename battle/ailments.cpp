@@ -6,7 +6,10 @@
 #include "battle/battle_message.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
-#include "battle/pending_damage_hooks.h"
+#include "battle/abilities.h"
+#include "battle/entry_anims.h"
+#include "battle/status_anims.h"
+#include "battle/skill_use.h"
 #include "data/data_tables.h"
 
 const char kAilmentNames[13][16] = {"",     "毒",   "火傷", "暗闇", "恐怖",     "衰弱", "麻痺",

@@ -18,6 +18,8 @@
 #include "battle/pending_battle_standins.h"
 #include "battle/pending_phase_standins.h"
 #include "field/player_step.h"
+#include "battle/skill_use.h"
+#include "battle/command_phase.h"
 #include "battle/turn_exchange.h"
 #include "data/player_state.h"
 #include "field/field_services.h"
@@ -87,8 +89,8 @@ bool RunPhase(std::uint8_t phase) {
     case kPhaseItemSecond: BattlePhaseItem(1); return true;
     case kPhaseSwitchFirst: BattlePhaseSwitch(0); return true;
     case kPhaseSwitchSecond: BattlePhaseSwitch(1); return true;
-    case kPhaseSkillFirst: BattlePhaseUseSkill(0); return true;
-    case kPhaseSkillSecond: BattlePhaseUseSkill(1); return true;
+    case kPhaseSkillFirst: BattlePhaseUseSkill(0, 0); return true;
+    case kPhaseSkillSecond: BattlePhaseUseSkill(1, 0); return true;
     case kPhaseEndOfTurn: BattlePhaseEndOfTurn(); return true;
     case kPhaseResult: BattlePhaseResult(); return true;
     case kPhaseAfterBattle: AfterBattle(); return true;
@@ -221,6 +223,8 @@ int BattleBegin() {
     CreateCanvasIfMissing(&doll_image, 128, 128);
     CreateCanvasIfMissing(&doll_canvas, 128, 128);
     own_command.menu_entry = 0;
+    remembered_skill_cursor = 0;
+    remembered_skill_owner = 0;
     ResetBattleScreenWork();
     std::memset(GetFieldState(), 0, sizeof(FieldState));
     ResetBattleMessageWindow();

@@ -5,7 +5,7 @@
 
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
-#include "battle/pending_battle_standins.h"
+#include "battle/skill_use.h"
 
 namespace {
 

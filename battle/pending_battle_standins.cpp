@@ -17,15 +17,6 @@ void InitBattleCommand(BattleCommand* c) {
 }
 }  // namespace
 
-int ChargeKindOfEffect(int effect_id) {
-    switch (effect_id) {
-    case 145: return 1;
-    case 166: return 2;
-    case 169: return 3;
-    default: return 0;
-    }
-}
-
 void InitBattleGlobals() {
     InitBattleSide(&battle_sides[0]);
     InitBattleSide(&battle_sides[1]);

@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-// Which of a doll's four charge counters belongs to a two-turn skill's effect id (the skill-use phase's).
-int ChargeKindOfEffect(int effect_id);
-
 // The two battle commands and the replay file live with the turn exchange.
 #include "battle/battle_command.h"
 #include "battle/replay.h"

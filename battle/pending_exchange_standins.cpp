@@ -2,6 +2,7 @@
 #include "battle/pending_exchange_standins.h"
 
 #include "battle/battle_end.h"
+#include "battle/command_phase.h"
 
 PendingExchangeParts pending_exchange_parts;
 
@@ -21,4 +22,7 @@ void ExchangeQueueBattleEnd() {
     PopPhase(queue);
 }
 
-void ExchangeResetTurnSteps() { ++pending_exchange_parts.turn_step_resets; }
+void ExchangeResetTurnSteps() {
+    ++pending_exchange_parts.turn_step_resets;
+    command_state = 0;
+}

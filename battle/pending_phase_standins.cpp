@@ -57,36 +57,8 @@ int BattlePhaseSendOut() {
     return PopAndFinish();
 }
 
-int BattlePhaseCommand() {
-    static constexpr std::uint8_t kTurn[11] = {7, 8, 9, 10, 4, 11, 4, 12, 13, 14, 5};
-    for (BattleSide& side : battle_sides) {
-        side.doll.selected_slot = 0;
-        side.doll.current_skill = side.doll.skills[0];
-    }
-    escape_state = 0;
-    DecideSpeedOrder();
-    DecideActionOrder(0, 0);
-    PhaseQueue* queue = GetPhaseQueue();
-    for (int k = 0; k < 11; ++k) queue->phase[k] = kTurn[k];
-    return 0;
-}
-
 int BattlePhaseItem(int) { return PopAndFinish(); }
 int BattlePhaseSwitch(int) { return PopAndFinish(); }
-
-int BattlePhaseUseSkill(int which) {
-    BattleDoll& user = action_order[which & 1]->doll;
-    BattleDoll& foe = action_order[(which & 1) ^ 1]->doll;
-    if (IsDollInPlay(user) && IsDollInPlay(foe)) DamageDoll(&foe, static_cast<std::int16_t>(GetDollMaxHp(foe)));
-    if (BattleEndTest() == 0) {
-        PhaseQueue* queue = GetPhaseQueue();
-        queue->phase[0] = kPhaseResult;
-        queue->phase[1] = kPhaseLeave;
-        queue->phase[2] = kPhaseRelease;
-        return 0;
-    }
-    return PopAndFinish();
-}
 
 int BattlePhaseEndOfTurn() { return PopAndFinish(); }
 

@@ -9,14 +9,9 @@
 // ---- Phases of the turn (each returns 1 while busy, 0 when done) ----
 // Send-out: both active dolls are loaded and stand on the field; the queue is popped.
 int BattlePhaseSendOut();
-// Command: both sides use their first skill; queues 7, 8, 9, 10, 4, 11, 4, 12, 13, 14, 5.
-int BattlePhaseCommand();
 // Items and switches of the first (0) or second (1) side of the speed order: nothing to do.
 int BattlePhaseItem(int which);
 int BattlePhaseSwitch(int which);
-// Skill use of the first (0) or second (1) actor: a stand-in hit that knocks the foe out; when the
-// battle is over the queue becomes 15, 17, 18.
-int BattlePhaseUseSkill(int which);
 // End of turn: nothing to do.
 int BattlePhaseEndOfTurn();
 

@@ -8,7 +8,10 @@
 #include "app/text_draw.h"
 #include "battle/battle_message.h"
 #include "battle/battle_records.h"
-#include "battle/pending_damage_hooks.h"
+#include "battle/abilities.h"
+#include "battle/entry_anims.h"
+#include "battle/status_anims.h"
+#include "battle/skill_use.h"
 
 const char kStatTypeNames[10][16] = {"ＨＰ", "集弾", "集防", "散弾", "散防", "俊敏", "", "命中", "回避", "痛烈率"};
 

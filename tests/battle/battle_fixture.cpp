@@ -10,7 +10,10 @@
 #include "battle/element_table.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
-#include "battle/pending_damage_hooks.h"
+#include "battle/abilities.h"
+#include "battle/entry_anims.h"
+#include "battle/status_anims.h"
+#include "battle/skill_use.h"
 #include "data/doll_services.h"
 #include "tools/mkdata/dataset.h"
 

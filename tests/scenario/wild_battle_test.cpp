@@ -25,6 +25,10 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_graphics.h"
 #include "battle/battle_setup.h"
+#include "battle/battle_command.h"
+#include "battle/command_phase.h"
+#include "battle/battle_records.h"
+#include "data/data_tables.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
 #include "kit/kit.h"
@@ -69,13 +73,23 @@ TEST(Scenario, WildBattleFromStartToTheFieldAgain) {
 
     PhaseRuns runs;
     int after_battle_wait = 0;
+    int menu_wait = 0;
     for (; frame < 6000 && scene_id == SceneBattle; ++frame) {
         const int phase = GetPhaseQueue()->phase[0];
         if (runs.empty() || runs.back().first != phase) runs.push_back({phase, 0});
         runs.back().second += 1;
         // The result screen waits for a press once the points are counted in.
         const bool press = phase == kPhaseAfterBattle && after_battle_state == 10 && ++after_battle_wait % 3 == 0;
-        KitTestQueueInput(press ? Keys({key_config.key_code[5]}) : Keys({}));
+        // The player picks "skill" and then the strongest of its skills (the cursor is put on it).
+        if (phase == kPhaseCommand && command_state == 2) {
+            const BattleDoll& own = battle_sides[0].doll;
+            int best = 0;
+            for (int k = 1; k < 4; ++k)
+                if (GetSkillRecord(own.skills[k]).power > GetSkillRecord(own.skills[best]).power) best = k;
+            own_command.skill_slot = best;
+        }
+        const bool menu = phase == kPhaseCommand && (command_state == 1 || command_state == 2) && ++menu_wait % 2 == 0;
+        KitTestQueueInput(press || menu ? Keys({key_config.key_code[5]}) : Keys({}));
         ASSERT_EQ(KitPumpMessages(), 0);
         ASSERT_EQ(RunFrame(), 0);
     }
@@ -87,8 +101,8 @@ TEST(Scenario, WildBattleFromStartToTheFieldAgain) {
     std::vector<int> phases;
     for (const auto& r : runs) phases.push_back(r.first);
     // Loading, begin, fade-in, start message, send-out, turn start, command, then the turn the command
-    // queued (escape, items, switch, send-out, switch, send-out, the first skill use knocks the wild doll
-    // out), result, rewards, leaving, fade-out, release, return.
+    // queued (escape, items, switch, send-out, switch, send-out, the player's skill use knocks the wild
+    // doll out), result, rewards, leaving, fade-out, release, return.
     const std::vector<int> expected = {0, 2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 4, 11, 4, 12, 15, 16, 17, 1, 18, 19};
     ASSERT_EQ(phases, expected);
     auto frames_of = [&](std::size_t i) { return runs[i].second; };
@@ -96,7 +110,13 @@ TEST(Scenario, WildBattleFromStartToTheFieldAgain) {
     EXPECT_EQ(frames_of(1), 1) << "battle begin";
     EXPECT_EQ(frames_of(2), 11) << "fade-in: 255 down by 24";
     EXPECT_EQ(frames_of(3), 22 + 91) << "wipe to 1024 by 48, then 90 frames held";
-    for (std::size_t i = 4; i <= 14; ++i) EXPECT_EQ(frames_of(i), 1) << "phase " << runs[i].first;
+    for (std::size_t i = 4; i <= 13; ++i) {
+        if (i != 6) {
+            EXPECT_EQ(frames_of(i), 1) << "phase " << runs[i].first;
+        }
+    }
+    EXPECT_GT(frames_of(6), 2) << "the command waits for the player's two choices";
+    EXPECT_GT(frames_of(14), 1) << "the skill use types and holds its messages";
     EXPECT_EQ(frames_of(15), 30) << "result: 30 frames, no message in a wild battle";
     EXPECT_GE(frames_of(16), 1 + 11 + 11 + 31 + 1) << "rewards: fade in, fade out, 30 frames, counting";
     EXPECT_EQ(frames_of(17), 1) << "leave";
