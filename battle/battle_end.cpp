@@ -11,6 +11,7 @@
 #include "app/scenes.h"
 #include "app/sound.h"
 #include "battle/battle_frame.h"
+#include "battle/battle_message.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"
@@ -409,7 +410,7 @@ int BattlePhaseEscape() {
         return 1;
     case kEscapeOtherFled:
         std::snprintf(text, sizeof(text), "野良人形の %sは 逃げ出した！", battle_sides[1].handler_name);
-        if (!StepHeldMessage(text, &escape_counter)) return 1;
+        if (RunBattleMessage(text, &escape_counter) != 0) return 1;
         ResetBattleMessageWindow();
         BattleEndTest();
         QueueBattleOver();
@@ -439,13 +440,13 @@ int BattlePhaseEscape() {
     case kEscapeOutcome:
         if (escape_success) {
             std::snprintf(text, sizeof(text), "野良人形の %sから\\n逃げ切れた！", battle_sides[1].handler_name);
-            if (!StepHeldMessage(text, &escape_counter)) return 1;
+            if (RunBattleMessage(text, &escape_counter) != 0) return 1;
             ResetBattleMessageWindow();
             BattleEndTest();
             QueueBattleOver();
             return 0;
         }
-        if (!StepHeldMessage("逃げ切れない！", &escape_counter)) return 1;
+        if (RunBattleMessage("逃げ切れない！", &escape_counter) != 0) return 1;
         ResetBattleMessageWindow();
         battle_sides[0].doll.acted = 1;
         own_command.gives_up = 0;

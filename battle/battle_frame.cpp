@@ -167,12 +167,6 @@ void ResetBattleMessageWindow() {
     battle_message_colour = KitPackColor(0, 0, 0);
 }
 
-bool StepHeldMessage(const char* text, std::int32_t* counter) {
-    if (StepMessage(text, 0, 0) == 1) return false;
-    *counter += 1;
-    return *counter > MessageWaitFrames();
-}
-
 void BattleFrame() {
     PhaseQueue* queue = GetPhaseQueue();
     if (RunPhase(queue->phase[0])) DrawBattle();

@@ -52,9 +52,6 @@ int BattleLeave();
 
 // Clears the message window at the message-speed setting's pace; the message colour back to black.
 void ResetBattleMessageWindow();
-// One frame of a battle message: typed with StepMessage(text, 0, 0), then held until `counter` passes
-// MessageWaitFrames() -> true on the frame it ends.
-bool StepHeldMessage(const char* text, std::int32_t* counter);
 // battle_message_colour: 0 red, 1 blue (the skill categories), anything else black.
 void SetBattleMessageColour(int kind);
 

@@ -55,7 +55,7 @@ protected:
         net_time_limit = {KitMilliseconds(), 1000000};
     }
 
-    // The party: one doll per spec, the rest empty; menu_party points at the PlayerState party.
+    // The party: one doll per entry given, the rest empty; menu_party points at the PlayerState party.
     void SetParty(std::initializer_list<DollSpec> dolls) {
         const DollCore empty = EmptyDollCore();
         for (int s = 0; s < 6; ++s) SetPartyDoll(s, &empty);
