@@ -1,8 +1,11 @@
 // Shared by the renderer benchmarks: runs every benchmark in interleaved repetitions (a shared machine's
-// load then falls on both sides of a comparison alike) and keeps each repetition's time per iteration.
+// load then falls on both sides of a comparison alike), keeps each repetition's time per iteration, and
+// reads the calling thread's CPU time.
 #pragma once
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <map>
@@ -44,6 +47,13 @@ inline bool RunInterleaved(int argc, char** argv, int repetitions, RepetitionRep
     if (benchmark::ReportUnrecognizedArguments(n, args.data())) return false;
     benchmark::RunSpecifiedBenchmarks(reporter);
     return true;
+}
+
+// CPU time of the calling thread, in microseconds.
+inline double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 }  // namespace bench

@@ -429,12 +429,6 @@ std::string PassKind(const KitDrawRecord& r) {
     }
 }
 
-double ThreadCpuUs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
 double WallUs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -478,10 +472,10 @@ void BM_Frame(benchmark::State& state, const char* name) {
     std::vector<double> ms;
     double cpu_us = 0;
     for (auto _ : state) {
-        double t0 = WallUs(), c0 = ThreadCpuUs();
+        double t0 = WallUs(), c0 = bench::ThreadCpuUs();
         for (const KitDrawRecord& r : f.ops) ReplayOp(rep, r);
         kit::GfxFlush();
-        cpu_us += ThreadCpuUs() - c0;
+        cpu_us += bench::ThreadCpuUs() - c0;
         glFinish();
         ms.push_back((WallUs() - t0) / 1000);
     }

@@ -160,12 +160,6 @@ void BM_Ours(benchmark::State& state, char workload) {
 double submit_split[4] = {0, 0, 0, 0};
 
 // CPU time of this thread, in microseconds (wall time of the flush includes waits on the rasteriser).
-double ThreadCpuUs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
 // CPU time of submitting workload (a): the draw calls and the batch flush, without waiting for pixels.
 void BM_OursSubmitA(benchmark::State& state) {
     Ours o;
@@ -190,9 +184,9 @@ void BM_OursSubmitA(benchmark::State& state) {
         KitSetSamplingMode(1);
         for (const Sprite& s : Sprites()) KitDrawImageRotatedF(s.x, s.y, s.scale, s.angle, o.sprite[0], 1, 0);
         std::int64_t t2 = KitMicroseconds();
-        double c2 = ThreadCpuUs();
+        double c2 = bench::ThreadCpuUs();
         kit::GfxFlush();
-        flush_cpu_us += ThreadCpuUs() - c2;
+        flush_cpu_us += bench::ThreadCpuUs() - c2;
         std::int64_t t3 = KitMicroseconds();
         state.SetIterationTime(static_cast<double>(t3 - t0) / 1e6);
         clear_us += static_cast<double>(t1 - t0);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "bench/bench_repetitions.h"
 #include "app/asset_queue.h"
 #include "app/main_loop_state.h"
 #include "app/scenes.h"
@@ -180,12 +181,6 @@ void Finish(const Scene& s) {
     benchmark::DoNotOptimize(p[0]);
 }
 
-double ThreadCpuUs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
 // Each presented frame of the effect drawn kRepeats times; the worst frame's median, in ms.
 void BM_EffectWorstFrame(benchmark::State& state) {
     Scene s;
@@ -225,10 +220,10 @@ void BM_EffectCpuPerFrame(benchmark::State& state) {
     for (auto _ : state) {
         ResetSkillGrWork();
         for (int call = 0; call < 2000; ++call) {
-            const double c0 = ThreadCpuUs();
+            const double c0 = bench::ThreadCpuUs();
             const int running = UpdateSkillGrEffect(static_cast<std::uint16_t>(id), 0);
             if (running) DrawFrame(s);
-            cpu_us += ThreadCpuUs() - c0;
+            cpu_us += bench::ThreadCpuUs() - c0;
             KitRecorderTake();
             if (!running) break;
             ++frames;
