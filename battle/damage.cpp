@@ -197,7 +197,9 @@ std::int32_t ComputeDamage(const BattleDoll* target_in, int side, std::int32_t d
         if (acc == 266 && cat == 1) Scale(dmg, 1.5);
         if (acc == 268) {
             if (user.same_slot_uses > 5) user.same_slot_uses = 5;
-            Scale(dmg, 1 + 2.0 * user.same_slot_uses / 10);
+            // A side read from a replay may hold a negative count: it weakens nothing.
+            const std::int32_t uses = user.same_slot_uses;
+            Scale(dmg, 1 + 2.0 * (uses > 0 ? uses : 0) / 10);
         }
         if (acc >= 315 && acc <= 329 && acc == element + 314) Scale(dmg, 1.2);
     }

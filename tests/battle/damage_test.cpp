@@ -310,6 +310,7 @@ TEST_F(DamageRule, EveryModifierOnce) {
         {"266 spread", both([&](DamageRule& t) { hold(t, kPlayer, 266); }, [](DamageRule&) { SkillSpec(kHit).Category(1); }), 55},
         {"268 after 3 uses", [&](DamageRule& t) { hold(t, kPlayer, 268); u(t).same_slot_uses = 3; }, 59},
         {"268 after 9 uses counts 5", [&](DamageRule& t) { hold(t, kPlayer, 268); u(t).same_slot_uses = 9; }, 74},
+        {"268 with a counter below 0 (a replay's side) counts 0", [&](DamageRule& t) { hold(t, kPlayer, 268); u(t).same_slot_uses = -20; }, 37},
         {"316 for fire", [&](DamageRule& t) { hold(t, kPlayer, 316); }, 44},
         {"317 not for fire", [&](DamageRule& t) { hold(t, kPlayer, 317); }, 37},
         {"accessory off by 245", [&](DamageRule& t) { hold(t, kPlayer, 264); u(t).ability = 245; }, 37},
