@@ -22,6 +22,18 @@ bool IsAcceptableCommand(const BattleCommand& command, unsigned live_slots) {
     return true;
 }
 
+void ResetBattleCommand(BattleCommand* command, std::uint8_t switch_slot) {
+    command->skill_slot = -1;
+    command->skill_id = 0;
+    command->switch_slot = switch_slot;
+    command->item = 0;
+    command->gives_up = 0;
+    command->forced_switch = 0;
+    command->version = kBattleCommandVersion;
+    command->phase = 0;
+    command->turn = 0;
+}
+
 void CutNameField(char* field, std::size_t size) {
     if (size == 0) return;
     std::size_t i = 0;

@@ -56,6 +56,11 @@ constexpr std::uint8_t kLastSwitchMode = 3;
 // Version, phase and turn are compared by the exchange itself.
 bool IsAcceptableCommand(const BattleCommand& command, unsigned live_slots);
 
+// A command back to "nothing chosen": skill slot -1, skill 0, item and flags 0, version 2134, phase and
+// turn 0, and the switch target the caller gives (0 at the battle's begin, 255 at a turn's start). The
+// menu entry and the switch mode stay as they are.
+void ResetBattleCommand(BattleCommand* command, std::uint8_t switch_slot);
+
 // Makes a fixed-size name field from outside end inside itself: a field without a terminator is cut
 // on a character boundary and terminated in its last byte.
 void CutNameField(char* field, std::size_t size);

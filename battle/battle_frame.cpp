@@ -101,22 +101,11 @@ bool RunPhase(std::uint8_t phase) {
     }
 }
 
-void ResetCommand(BattleCommand* c) {
-    c->skill_slot = -1;
-    c->skill_id = 0;
-    c->switch_slot = 0;
-    c->item = 0;
-    c->gives_up = 0;
-    c->forced_switch = 0;
-    c->switch_mode = 0;
-    c->version = kBattleCommandVersion;
-    c->phase = 0;
-    c->turn = 0;
-}
-
 void BeginSide(int s) {
     BattleSide& side = battle_sides[s];
-    ResetCommand(s == 0 ? &own_command : &peer_command);
+    BattleCommand* command = s == 0 ? &own_command : &peer_command;
+    ResetBattleCommand(command, 0);
+    command->switch_mode = 0;
     side.active_slot = 0;
     std::memset(reinterpret_cast<std::uint8_t*>(&side.doll) + offsetof(BattleDoll, field_barrier_turns), 0,
                 sizeof(BattleDoll) - offsetof(BattleDoll, field_barrier_turns));

@@ -21,6 +21,7 @@
 #include "data/data_tables.h"
 #include "data/text_tables.h"
 #include "kit/system.h"
+#include "net/net_time_limit.h"
 
 std::int32_t command_state = 0;
 std::int32_t command_frame = 0;
@@ -37,14 +38,13 @@ constexpr int kActionDown = 0, kActionLeft = 1, kActionRight = 2, kActionUp = 3,
 constexpr int kSeCursor = 2, kSeConfirm = 3, kSeCancel = 4, kSeRefused = 5;
 constexpr int kTimeLimitMs = 90000;
 
-int time_limit_end = 0;
-bool time_limit_running = false;
 std::int32_t message_hold = 0;
 
 bool Pressed(int action) { return GetActionInput(action) == 1; }
 
 bool IsNetwork() { return turn_timer_shown != 0; }
-bool TimedOut() { return IsNetwork() && CommandTimeLeft() <= 0; }
+// A network battle's command runs against the one network countdown (90 seconds a turn).
+bool TimedOut() { return IsNetwork() && GetNetTimeLeft() <= 0; }
 BattleDoll& Own() { return battle_sides[0].doll; }
 std::uint16_t FoeAbility() { return battle_sides[1].doll.ability; }
 
@@ -275,28 +275,14 @@ void QueueTurn() {
 
 }  // namespace
 
-void StartCommandTimeLimit(int milliseconds) {
-    time_limit_end = KitMilliseconds() + milliseconds;
-    time_limit_running = true;
-}
-
-int CommandTimeLeft() { return time_limit_running ? time_limit_end - KitMilliseconds() : 1; }
-
 int BattlePhaseCommand() {
     BattleDoll& doll = Own();
     switch (command_state) {
     case 0: {
-        if (IsNetwork()) StartCommandTimeLimit(kTimeLimitMs);
+        if (IsNetwork()) StartNetTimeLimit(kTimeLimitMs);
         battle_message_shown = 0;
-        bool charging = doll.recharge_turns > 0;
-        for (int k = 0; k < 4; ++k) charging = charging || doll.charge[k] > 0;
-        const int slot = doll.selected_slot;
-        const bool rampaging = doll.rampage_turns > 0 && slot >= 0 && slot <= 3 && doll.sp[slot] > 0;
-        if (doll.rampage_turns > 0 && !rampaging) doll.rampage_turns = 0;
-        if (charging || rampaging) {
+        if (RepeatsLastSkill(doll, own_command)) {
             own_command.menu_entry = 0;
-            own_command.skill_slot = doll.selected_slot;
-            doll.current_skill = doll.prev_skill;
             battle_message_shown = 1;
             command_state = 50;
         } else if (battle_kind == kBattleReplay) {

@@ -20,6 +20,3 @@ extern std::int32_t item_phase_state;         // reset here for the item phase
 extern std::uint8_t picked_switch_slot;
 extern std::uint16_t picked_item;
 
-// The network battle's command time limit (90 seconds a turn).
-void StartCommandTimeLimit(int milliseconds);
-int CommandTimeLeft();

@@ -218,3 +218,23 @@ void DecideActionOrder(std::int8_t priority0, std::int8_t priority1) {
     action_order[0]->doll.acts_second = 0;
     action_order[1]->doll.acts_second = 1;
 }
+
+bool RepeatsLastSkill(BattleDoll& doll, BattleCommand& command) {
+    bool charging = doll.recharge_turns >= 1;
+    for (int k = 0; k < 4; ++k) charging = charging || doll.charge[k] > 0;
+    if (charging) {
+        doll.current_skill = doll.prev_skill;
+        command.skill_slot = doll.selected_slot;
+        return true;
+    }
+    if (doll.rampage_turns > 0) {
+        const int slot = doll.selected_slot;
+        if (slot >= 0 && slot <= 3 && doll.sp[slot] > 0) {
+            command.skill_slot = slot;
+            doll.current_skill = doll.prev_skill;
+            return true;
+        }
+        doll.rampage_turns = 0;
+    }
+    return false;
+}

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "battle/battle_command.h"
+
 struct BattleDoll;
 struct BattleSide;
 
@@ -47,3 +49,8 @@ void DecideSpeedOrder();
 // Sets action_order and each side's acts_second from the priorities of the two effective skills;
 // always draws one value from the battle pool.
 void DecideActionOrder(std::int8_t priority0, std::int8_t priority1);
+
+// A forced repeat (recharging, charging, or rampaging with SP left in the rampage's slot) keeps last
+// turn's skill and slot in the doll and the command -> true when it applies. A rampage that cannot go
+// on ends here.
+bool RepeatsLastSkill(BattleDoll& doll, BattleCommand& command);

@@ -28,27 +28,6 @@ std::int16_t MultiHitScore(std::int16_t score, std::uint16_t ability) {
     return static_cast<std::int16_t>(static_cast<std::int32_t>(score * 3.5));
 }
 
-// A forced repeat (recharging, charging, rampaging) keeps last turn's skill -> true when it applies.
-bool RepeatsLastSkill(BattleDoll& doll, BattleCommand& command) {
-    bool charging = doll.recharge_turns >= 1;
-    for (int k = 0; k < 4; ++k) charging = charging || doll.charge[k] > 0;
-    if (charging) {
-        doll.current_skill = doll.prev_skill;
-        command.skill_slot = doll.selected_slot;
-        return true;
-    }
-    if (doll.rampage_turns > 0) {
-        const int slot = doll.selected_slot;
-        if (slot >= 0 && slot <= 3 && doll.sp[slot] > 0) {
-            command.skill_slot = slot;
-            doll.current_skill = doll.prev_skill;
-            return true;
-        }
-        doll.rampage_turns = 0;
-    }
-    return false;
-}
-
 }  // namespace
 
 int ChooseOpponentAction() {

@@ -20,18 +20,6 @@ namespace {
 
 constexpr std::uint16_t kAbilitySuppressesWeather = 117;
 
-void ResetCommandForTurn(BattleCommand* c) {
-    c->skill_id = 0;
-    c->skill_slot = -1;
-    c->switch_slot = kNoSwitchSlot;
-    c->item = 0;
-    c->gives_up = 0;
-    c->forced_switch = 0;
-    c->version = kBattleCommandVersion;
-    c->phase = 0;
-    c->turn = 0;
-}
-
 // A doll takes its side's choice from the command that was sent or read for it.
 void TakeCommand(BattleDoll* doll, const BattleCommand& c) {
     doll->current_skill = c.skill_id;
@@ -74,7 +62,7 @@ int NewTurn() {
     t.start_frame = 0;
     BattleCommand* commands[2] = {&own_command, &peer_command};
     for (int side = 0; side < 2; ++side) {
-        ResetCommandForTurn(commands[side]);
+        ResetBattleCommand(commands[side], kNoSwitchSlot);
         BattleDoll& doll = battle_sides[side].doll;
         doll.faint_order = 0;
         doll.pose = 0;

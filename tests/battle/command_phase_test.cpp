@@ -1,6 +1,7 @@
 // The command phase: the menus and their refusals, escape by battle kind, forced repeats, the network
 // time limit's automatic choice, and the turn queued at the end.
 #include "battle/command_phase.h"
+#include "net/net_time_limit.h"
 
 #include <cstring>
 
@@ -129,7 +130,7 @@ TEST_F(CommandPhase, NetworkTimeLimitPicksTheFirstUsableSkillOrTheFallback) {
     turn_timer_shown = 1;
     DollOf(kPlayer).sp[0] = 0;
     Frame();
-    StartCommandTimeLimit(-1);  // already run out
+    StartNetTimeLimit(-1);  // already run out
     Frame();
     EXPECT_EQ(command_state, 50);
     EXPECT_EQ(own_command.skill_slot, 1);
@@ -138,7 +139,7 @@ TEST_F(CommandPhase, NetworkTimeLimitPicksTheFirstUsableSkillOrTheFallback) {
     command_state = 0;
     DollOf(kPlayer).sp[1] = 0;
     Frame();
-    StartCommandTimeLimit(-1);
+    StartNetTimeLimit(-1);
     Frame();
     EXPECT_EQ(command_state, 50);
     EXPECT_EQ(own_command.skill_slot, -1);
