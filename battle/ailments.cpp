@@ -54,7 +54,6 @@ struct StatusWork {
 StatusWork work;
 
 bool IsExclusive(std::uint8_t a) { return a == 7 || a == 8 || a == 9; }
-bool HasElement(const BattleDoll& d, std::uint8_t e) { return d.element1 == e || d.element2 == e; }
 bool HasSecond(std::uint8_t second) { return second != 0 && second != 12; }
 
 const char* AilmentName(std::uint8_t a) { return a < 13 ? kAilmentNames[a] : ""; }
@@ -65,11 +64,11 @@ std::int32_t TestOneAilment(const BattleDoll& doll, std::uint8_t slot1, std::uin
     switch (ailment) {
     case 1:
         if (doll.ability == 180) return kStatusBlocked;
-        if (elements && (HasElement(doll, 12) || HasElement(doll, 6))) return kStatusImmune;
+        if (elements && (DollHasElement(doll, 12) || DollHasElement(doll, 6))) return kStatusImmune;
         return slot1 == 1 ? kStatusCanUpgrade : kStatusCanGive;
     case 2:
         if (doll.ability == 181) return kStatusBlocked;
-        if (elements && HasElement(doll, 2)) return kStatusImmune;
+        if (elements && DollHasElement(doll, 2)) return kStatusImmune;
         return slot1 == 2 ? kStatusCanUpgrade : kStatusCanGive;
     case 3:
     case 4:
@@ -77,17 +76,17 @@ std::int32_t TestOneAilment(const BattleDoll& doll, std::uint8_t slot1, std::uin
         return slot1 == ailment ? kStatusAlreadyHas : kStatusCanGive;
     case 6:
         if (doll.ability == 184) return kStatusBlocked;
-        if (elements && HasElement(doll, 8)) return kStatusImmune;
+        if (elements && DollHasElement(doll, 8)) return kStatusImmune;
         return slot1 == 6 ? kStatusAlreadyHas : kStatusCanGive;
     case 7:
         if (slot1 != 0 && slot1 != 1) return kStatusSlotsRefuse;
         if (doll.ability == 180) return kStatusBlocked;
-        if (elements && (HasElement(doll, 12) || HasElement(doll, 6))) return kStatusImmune;
+        if (elements && (DollHasElement(doll, 12) || DollHasElement(doll, 6))) return kStatusImmune;
         return kStatusCanGive;
     case 8:
         if (slot1 != 0 && slot1 != 2) return kStatusSlotsRefuse;
         if (doll.ability == 181) return kStatusBlocked;
-        if (elements && HasElement(doll, 2)) return kStatusImmune;
+        if (elements && DollHasElement(doll, 2)) return kStatusImmune;
         return kStatusCanGive;
     case 9:
         if (slot1 != 0) return kStatusSlotsRefuse;
@@ -312,11 +311,11 @@ bool CanSwitchOut(int side) {
     side &= 1;
     const BattleDoll& doll = battle_sides[side].doll;
     const BattleDoll& foe = battle_sides[side ^ 1].doll;
-    if (HasElement(doll, 11) || doll.ability == 302 || (GetHeldItem(doll) == 286 && doll.ability != 245)) return true;
+    if (DollHasElement(doll, 11) || doll.ability == 302 || (GetHeldItem(doll) == 286 && doll.ability != 245)) return true;
     if (doll.bind_skill != 0 && doll.bind_turns > 0) return false;
     if (foe.hold_foe || doll.rooted) return false;
     if (foe.ability == 160 && doll.ability != 160) return false;
-    if (foe.ability == 161 && HasElement(doll, 13)) return false;
-    if (foe.ability == 162 && !HasElement(doll, 7) && doll.ability != 141) return false;
+    if (foe.ability == 161 && DollHasElement(doll, 13)) return false;
+    if (foe.ability == 162 && !DollHasElement(doll, 7) && doll.ability != 141) return false;
     return true;
 }

@@ -358,6 +358,10 @@ bool DollHasAilment(const BattleDoll& doll, std::uint8_t ailment) {
 
 bool DollHasAnyAilment(const BattleDoll& doll) { return !PartyDollHasStatus(GetBattleDollParty(doll), 0); }
 
+bool DollHasElement(const BattleDoll& doll, std::uint8_t element) {
+    return doll.element1 == element || doll.element2 == element;
+}
+
 int GetHealState(const BattleDoll& doll) {
     if (!IsDollInPlay(doll)) return -1;
     PartyDoll* party = GetBattleDollParty(doll);

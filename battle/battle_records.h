@@ -272,6 +272,8 @@ int HealDoll(BattleDoll* doll, std::int32_t amount);
 // A doll's ailments, status slot 2 moved into an empty slot 1 first.
 bool DollHasAilment(const BattleDoll& doll, std::uint8_t ailment);
 bool DollHasAnyAilment(const BattleDoll& doll);
+// Whether either of the doll's two elements is `element`.
+bool DollHasElement(const BattleDoll& doll, std::uint8_t element);
 
 // ---- The side ----
 PartyDoll* GetActivePartyDoll(BattleSide* side);

@@ -38,8 +38,6 @@ int PositiveStageSum(const BattleDoll& doll) {
     return sum;
 }
 
-bool HasElement(const BattleDoll& d, std::uint8_t e) { return d.element1 == e || d.element2 == e; }
-
 bool EffectIn(std::uint16_t effect, std::initializer_list<int> ids) {
     return std::find(ids.begin(), ids.end(), effect) != ids.end();
 }
@@ -174,7 +172,7 @@ std::int32_t ComputeDamage(const BattleDoll* target_in, int side, std::int32_t d
     if (user.ability == 292 && mult < 1) Scale(dmg, 2);
     if (target.ability == 298 && mult > 1 && user.ability != 293) Scale(dmg, 0.75);
     // 3: the user's own element.
-    if (element != 0 && HasElement(user, element)) Scale(dmg, user.ability == 289 ? 2 : 1.5);
+    if (element != 0 && DollHasElement(user, element)) Scale(dmg, user.ability == 289 ? 2 : 1.5);
     // 4: weather.
     if (weather == 2) {
         if (element == 9) Scale(dmg, 1.5);

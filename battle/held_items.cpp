@@ -57,7 +57,6 @@ ItemWork work;
 
 int SideOf(const BattleSide* side) { return side == &battle_sides[1] ? 1 : 0; }
 BattleDoll& DollOf(int side) { return battle_sides[side & 1].doll; }
-bool HasElement(const BattleDoll& d, std::uint8_t e) { return d.element1 == e || d.element2 == e; }
 bool EitherHasAbility(std::uint16_t ability) {
     return battle_sides[0].doll.ability == ability || battle_sides[1].doll.ability == ability;
 }
@@ -442,7 +441,7 @@ int RunEndOfTurnItem(int index) {
         work.item = a;
         work.recovery = 0;
         work.follow_up = kFollowNone;
-        const bool heals = a == 282 || (a == 283 && HasElement(doll, 12));
+        const bool heals = a == 282 || (a == 283 && DollHasElement(doll, 12));
         if (heals) {
             if (GetHealState(doll) != 0 && !scorched) return 0;
             if (!scorched) {

@@ -71,7 +71,7 @@ bool HitChance(int side) {
     if (field.terrain == 3 && effect != 138) hit = true;
     if (weather == 3 && effect == 165) hit = true;
     if (ua == 279 || ta == 279) hit = true;
-    if (effect == 27 && (user.element1 == 12 || user.element2 == 12)) hit = true;
+    if (effect == 27 && DollHasElement(user, 12)) hit = true;
 
     if (skill.aim != 1) hit = true;
     // The charging use of a two-turn skill always succeeds.
