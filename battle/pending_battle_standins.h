@@ -1,5 +1,5 @@
-// Stand-ins of the battle engine's pieces that start-up and the static start values use (the charge
-// kinds, the two battle commands and the replay file), until the battle engine is built.
+// What start-up and the static start values take of the battle that has no home of its own yet: the
+// accessory animation's sparkle points and the battle's start values.
 #pragma once
 
 #include <cstddef>

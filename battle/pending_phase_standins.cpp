@@ -1,4 +1,4 @@
-// Stand-ins of the pieces the battle's frame driver calls before they are built (see
+// Stand-ins of what the battle's frame driver calls that the battle does not have yet (see
 // pending_phase_standins.h).
 #include "battle/pending_phase_standins.h"
 

@@ -1,7 +1,6 @@
-// Stand-ins of what the battle's opening and closing phases use of pieces not built yet: the turn's
-// phases (send-out, turn start, command, items, switches, skill uses, end of turn), the battle screen's
-// state and drawing, the skill rules' image handlers, and the links to the network scene
-// and the replay file. Each does the least the frame driver needs; the pieces replace them.
+// Stand-ins of what the frame driver runs or reads that the battle does not have yet: the send-out,
+// item, switch and end-of-turn phases, the battle screen's state, the skill rules' image handlers, and
+// the links to the network scene and the replay file. Each does the least the frame driver needs.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +51,7 @@ extern int doll_canvas;
 extern float shake_offset[2];
 
 // What the battle begin resets of the status animations, the faint animation, the sealing, the command
-// menu, the turn start and the weather changes (each piece zeroes its own counters).
+// menu, the turn start and the weather changes (each of them zeroes its own counters).
 void ResetBattleScreenWork();
 
 // ---- Skill rules ----
