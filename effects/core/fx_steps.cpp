@@ -40,9 +40,8 @@ bool StepCellTick(float* tick, float* cell, int ticks, int cells, bool wrap) {
     *tick = 0.0f;
     *cell += 1.0f;
     if (*cell < static_cast<float>(cells)) return false;
-    if (!wrap) return true;
-    *cell = 0.0f;
-    return false;
+    if (wrap) *cell = 0.0f;
+    return true;
 }
 
 bool StepScreenShake(float* amplitude, int counter) {

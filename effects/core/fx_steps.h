@@ -15,9 +15,9 @@ void StepCircleOpen(int side, int calls, float step, float cap);
 // or below: radius 0, slots 0 .. hidden_slots - 1 hidden (alpha 0) and phase 4. True in that call.
 bool StepCircleClose(int side, float step, int hidden_slots);
 
-// A cell animation kept in two work values: *tick + 1; at `ticks` it returns to 0 and *cell advances;
-// a cell reaching `cells` goes back to 0 when `wrap`, else stays and the call returns true (the
-// animation is over).
+// A cell animation kept in two work values: *tick + 1; at `ticks` it returns to 0 and *cell advances.
+// True in the call the cell reaches `cells` (the end of a round): it then goes back to 0 when `wrap`,
+// else it stays there (the animation is over).
 bool StepCellTick(float* tick, float* cell, int ticks, int cells, bool wrap);
 
 // The screen shake: the amplitude falls by 0.2, not below 0 (true when it would have), and the backdrop
