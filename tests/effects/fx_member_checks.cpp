@@ -273,3 +273,46 @@ void ExpectLaserMembers(const std::vector<LaserMember>& members) {
             Compare(DrawLayer(m.draw, side), expected);
         }
 }
+
+void ExpectJavelinDrawMembers(const std::vector<JavelinDrawMember>& members) {
+    for (const JavelinDrawMember& m : members)
+        for (float burst_cell : {0.0f, 3.7f})
+            for (int side : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << "javelin " << m.spear << " burst cell " << burst_cell << " side " << side);
+                FillPool(false);
+                SkillGrWork& w = skill_gr_work;
+                w.work_c[100] = burst_cell;
+                w.alpha[100] = 100.5f;
+                w.alpha[1] = 0.5f;  // spear 1 not visible
+                std::vector<Expected> expected = {CircleQuad(m.circle, CircleShape::kStanding, 255)};
+                expected.push_back(SpriteStep(100, SheetCell(m.burst.c_str(), Trunc(burst_cell)), 17, 100, true,
+                                              m.burst_flip && side == 1));
+                for (int i : {0, 2}) expected.push_back(SpriteStep(i, m.spear, m.spear_blend, Trunc(w.alpha[i]), true, false));
+                Compare(DrawLayer(m.draw, side), expected);
+                w.alpha[100] = 0.9f;  // a burst below 1 is not drawn
+                expected.erase(expected.begin() + 1);
+                Compare(DrawLayer(m.draw, side), expected);
+            }
+}
+
+void ExpectGuardianBeastDrawMembers(const std::vector<BeastDrawMember>& members) {
+    for (const BeastDrawMember& m : members)
+        for (int side : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "beast " << m.image << " side " << side);
+            FillPool(false);
+            SkillGrWork& w = skill_gr_work;
+            w.pos[1] = {480.0f, 474.0f};
+            w.scale[1] = 4.0f;
+            w.alpha[1] = 200.9f;
+            w.alpha[0] = 150.0f;
+            const std::vector<Expected> both = {
+                {KitOp::Stretched, SheetCell(m.image.c_str(), 1), {224, 410, 736, 538}, 18, 200, false},
+                SpriteStep(0, SheetCell(m.image.c_str(), 0), 18, 150, false, false)};
+            Compare(DrawLayer(m.draw, side), both);
+            w.pos[1] = {100.5f, 50.25f};
+            w.scale[1] = 1.5f;
+            w.alpha[0] = 0.5f;  // the beast hidden, the glow still drawn
+            Compare(DrawLayer(m.draw, side),
+                    {{KitOp::Stretched, SheetCell(m.image.c_str(), 1), {4, 26, 196, 74}, 18, 200, false}});
+        }
+}

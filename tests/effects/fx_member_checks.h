@@ -90,3 +90,22 @@ struct LaserMember {
     std::string cell;  // "laser[2]"
 };
 void ExpectLaserMembers(const std::vector<LaserMember>& members);
+
+struct JavelinDrawMember {
+    SkillGrDrawFn draw;
+    std::string circle;  // "mgc6[2]"
+    std::string spear;   // "yari[2]"
+    int spear_blend;
+    std::string burst;   // the burst image's sheet name or "own:<file>", cells 0-3
+    bool burst_flip;     // mirrored on side 1
+};
+// The standing circle at 18/255, the burst at 17 with its alpha and cell trunc(work_c[100]), then the
+// visible spears at the member's blend, never mirrored.
+void ExpectJavelinDrawMembers(const std::vector<JavelinDrawMember>& members);
+
+struct BeastDrawMember {
+    SkillGrDrawFn draw;
+    std::string image;  // sheet name or "own:<file>", cells 0 (beast) and 1 (glow)
+};
+// The glow stretched over (x -+ 64k, y -+ 16k) truncated, then the beast, both at 18, never mirrored.
+void ExpectGuardianBeastDrawMembers(const std::vector<BeastDrawMember>& members);

@@ -249,9 +249,18 @@ TEST_F(Templates, JavelinOnSide1AndItsDraw) {
     }
 }
 
+TEST_F(Templates, JavelinDrawOfTheFixtureMembers) {
+    ExpectJavelinDrawMembers({{SharedFront, "mgc6[2]", "yari[2]", 18, "kemuridan", true},
+                              {AlwaysFront, "mgc6[2]", "yari[2]", 18, "kemuridan", false}});
+}
+
 // ---- Guardian beast ----
 
 void BeastFixtureFront(int) { FxGuardianBeastDrawFront(SkillGrSheetHandles(kSheetKobusi)); }
+
+TEST_F(Templates, GuardianBeastDrawOfAFixtureMember) {
+    ExpectGuardianBeastDrawMembers({{BeastFixtureFront, "kobusi"}});
+}
 
 TEST_F(Templates, GuardianBeastRisesHoldsAndFades) {
     for (SkillGrUpdateFn update : {FxGuardianBeastUpdate122, FxGuardianBeastUpdate227, FxGuardianBeastUpdate321}) {
