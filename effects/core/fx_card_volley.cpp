@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effects/core/effect_dolls.h"
+#include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 
 namespace {
@@ -48,20 +49,8 @@ int FxCardVolley(int side, float scale, FxCardVolleySetUpFn set_up) {
     case 2:  // flight
         if (++w.frame < 90) {
             for (int i = 0; i < kCards; ++i) {
-                const int launch = static_cast<int>(w.work_b[i]);
-                if (w.frame >= launch) {
-                    w.pos[i].x += w.vel[i].x;
-                    w.pos[i].y += w.vel[i].y;
-                    if (w.frame == launch) {
-                        w.alpha[i] = 255.0f;
-                        se.Play(71);
-                    }
-                }
-                if (IsNearDoll(*d.target, w.pos[i].x, w.pos[i].y, 0.0) && w.alpha[i] != 0.0f) {
-                    w.alpha[i] = 0.0f;
-                    se.Play(68);
-                    d.target->pose = 2;
-                }
+                MoveFromLaunch(i, w.frame, static_cast<int>(w.work_b[i]), 71, se);
+                SpendOnHit(i, d, 0.0, se);
             }
             return 1;
         }

@@ -29,51 +29,14 @@ void MoveSlot(int i) {
 
 double HeadingTo(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
-}  // namespace
-
-int FxCircleShotUpdate(int side, float speed) {
-    SkillGrWork& w = skill_gr_work;
+// The stages that routines A and B share around their volleys: the circle opens (phase 1) and closes
+// (phase 3), and phase 4 ends the effect.
+int StepFrontCircleStage(int side) {
     const EffectDolls d(side);
-    SeOncePerCall se;
-    switch (w.phase) {
-    case 0:
-        for (int i = 0; i < 3; ++i) {
-            w.pos[i] = {d.U().x + 32.0f * d.su() * d.dir, d.U().y};
-            const float h = static_cast<float>(HeadingTo(w.pos[i], d.T()));
-            w.vel[i] = VectorFromAngle(h, speed);
-            w.angle[i] = static_cast<float>(h + kPi / 2);
-            w.scale[i] = 4.0f;
-            w.alpha[i] = 0.0f;
-            w.work_b[i] = static_cast<float>(1 + 9 * i);
-        }
-        SetUpFrontCircle(d);
-        [[fallthrough]];
+    switch (skill_gr_work.phase) {
     case 1:
         StepCircleOpen(side, 16, 3.0f * d.su(), 32.0f * d.su());
         return 1;
-    case 2:
-        if (++w.frame < 90) {
-            w.work_c[kSlotCircle] += 1.0f;
-            for (int i = 0; i < 3; ++i) {
-                const int launch = static_cast<int>(w.work_b[i]);
-                if (w.frame >= launch) {
-                    MoveSlot(i);
-                    if (w.frame == launch) {
-                        w.alpha[i] = 255.0f;
-                        se.Play(71);
-                    }
-                }
-                if (IsNearDoll(*d.target, w.pos[i].x, w.pos[i].y, 0.0) && w.alpha[i] != 0.0f) {
-                    w.alpha[i] = 0.0f;
-                    se.Play(68);
-                    d.target->pose = 2;
-                }
-            }
-            if (w.alpha[0] == 0.0f && w.alpha[1] == 0.0f && w.alpha[2] == 0.0f) w.frame = 255;
-            return 1;
-        }
-        w.phase = 3;
-        [[fallthrough]];
     case 3:
         StepCircleClose(side, 3.0f * d.su(), 3);
         return 1;
@@ -84,12 +47,43 @@ int FxCircleShotUpdate(int side, float speed) {
     }
 }
 
+}  // namespace
+
+int FxCircleShotUpdate(int side, float speed) {
+    SkillGrWork& w = skill_gr_work;
+    const EffectDolls d(side);
+    SeOncePerCall se;
+    if (w.phase == 0) {
+        for (int i = 0; i < 3; ++i) {
+            w.pos[i] = {d.U().x + 32.0f * d.su() * d.dir, d.U().y};
+            const float h = static_cast<float>(HeadingTo(w.pos[i], d.T()));
+            w.vel[i] = VectorFromAngle(h, speed);
+            w.angle[i] = static_cast<float>(h + kPi / 2);
+            w.scale[i] = 4.0f;
+            w.alpha[i] = 0.0f;
+            w.work_b[i] = static_cast<float>(1 + 9 * i);
+        }
+        SetUpFrontCircle(d);  // and the same call makes phase 1's first step
+    } else if (w.phase == 2) {
+        if (++w.frame < 90) {
+            w.work_c[kSlotCircle] += 1.0f;
+            for (int i = 0; i < 3; ++i) {
+                MoveFromLaunch(i, w.frame, static_cast<int>(w.work_b[i]), 71, se);
+                SpendOnHit(i, d, 0.0, se);
+            }
+            if (w.alpha[0] == 0.0f && w.alpha[1] == 0.0f && w.alpha[2] == 0.0f) w.frame = 255;
+            return 1;
+        }
+        w.phase = 3;  // and the same call makes phase 3's first step
+    }
+    return StepFrontCircleStage(side);
+}
+
 int FxCircleClodUpdate(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     SeOncePerCall se;
-    switch (w.phase) {
-    case 0: {
+    if (w.phase == 0) {
         const Vec2 start{d.U().x + 32.0f * d.su() * d.dir, d.U().y};
         const Vec2 t = d.T();
         for (int i = 0; i < 3; ++i) {
@@ -101,12 +95,7 @@ int FxCircleClodUpdate(int side) {
             w.work_c[i] = w.work_e[i] = w.work_f[i] = 0.0f;
         }
         SetUpFrontCircle(d);
-        [[fallthrough]];
-    }
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * d.su(), 32.0f * d.su());
-        return 1;
-    case 2:
+    } else if (w.phase == 2) {
         if (++w.frame < 180) {
             w.work_c[kSlotCircle] += 1.0f;
             bool all_finished = true;
@@ -141,15 +130,8 @@ int FxCircleClodUpdate(int side) {
             return 1;
         }
         w.phase = 3;
-        [[fallthrough]];
-    case 3:
-        StepCircleClose(side, 3.0f * d.su(), 3);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
     }
+    return StepFrontCircleStage(side);
 }
 
 namespace {
@@ -274,12 +256,7 @@ int FxBladeStrikeUpdate(int side, int show_se) {
                 se.Play(show_se);
             }
             if (w.frame >= static_cast<int>(w.work_b[i])) MoveSlot(i);
-            const double extra = 100.0 - 32.0 * d.st();
-            if (IsNearDoll(*d.target, w.pos[i].x, w.pos[i].y, extra) && w.alpha[i] != 0.0f) {
-                w.alpha[i] = 0.0f;
-                se.Play(68);
-                d.target->pose = 2;
-            }
+            SpendOnHit(i, d, 100.0 - 32.0 * d.st(), se);  // within 100 px whatever the target's size
         }
         return 1;
     case 3:

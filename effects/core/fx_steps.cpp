@@ -44,6 +44,25 @@ bool StepCellTick(float* tick, float* cell, int ticks, int cells, bool wrap) {
     return true;
 }
 
+void MoveFromLaunch(int slot, int frame, int launch, int launch_se, SeOncePerCall& se) {
+    SkillGrWork& w = skill_gr_work;
+    if (frame < launch) return;
+    w.pos[slot].x += w.vel[slot].x;
+    w.pos[slot].y += w.vel[slot].y;
+    if (frame != launch) return;
+    w.alpha[slot] = 255.0f;
+    se.Play(launch_se);
+}
+
+bool SpendOnHit(int slot, const EffectDolls& dolls, double extra, SeOncePerCall& se) {
+    SkillGrWork& w = skill_gr_work;
+    if (!IsNearDoll(*dolls.target, w.pos[slot].x, w.pos[slot].y, extra) || w.alpha[slot] == 0.0f) return false;
+    w.alpha[slot] = 0.0f;
+    se.Play(68);
+    dolls.target->pose = 2;
+    return true;
+}
+
 bool StepScreenShake(float* amplitude, int counter) {
     *amplitude -= 0.2f;
     const bool floored = *amplitude < 0.0f;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/geometry.h"
+#include "effects/core/effect_dolls.h"
 
 // One call of the opening circle (slot 1000) of a phase that lasts `calls` calls: frame + 1 (the first
 // call sets the user's pose 1), radius + step cut to `cap`, rotation + 1 degree; the call that completes
@@ -19,6 +20,13 @@ bool StepCircleClose(int side, float step, int hidden_slots);
 // True in the call the cell reaches `cells` (the end of a round): it then goes back to 0 when `wrap`,
 // else it stays there (the animation is over).
 bool StepCellTick(float* tick, float* cell, int ticks, int cells, bool wrap);
+
+// A projectile of a volley in flight: from its launch frame on it moves by its velocity, and on the launch
+// frame itself it shows (alpha 255) with sound `launch_se` (once per call).
+void MoveFromLaunch(int slot, int frame, int launch, int launch_se, SeOncePerCall& se);
+// A visible projectile within extra + 32 x the target's size of the target's centre is spent: hidden,
+// SE 68 (once per call) and the target's pose 2. True when it hit.
+bool SpendOnHit(int slot, const EffectDolls& dolls, double extra, SeOncePerCall& se);
 
 // The screen shake: the amplitude falls by 0.2, not below 0 (true when it would have), and the backdrop
 // jumps between -A/2 and +A/2 every two counts: ShakeOffset.y = A m - A/2 with m = (counter / 2) mod 2.
