@@ -76,13 +76,9 @@ void ThrowJavelins(int side, const FxJavelinParams& p) {
 
 int FxJavelinUpdate(int side, const FxJavelinParams& p) {
     SkillGrWork& w = skill_gr_work;
-    const EffectDolls d(side);
     switch (w.phase) {
     case 0:
         SetUpJavelins(side, p);
-        return 1;
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * d.su(), 32.0f * d.su());
         return 1;
     case 2:
         if (w.frame >= 90) {
@@ -92,13 +88,10 @@ int FxJavelinUpdate(int side, const FxJavelinParams& p) {
         ThrowJavelins(side, p);
         return 1;
     case 3:
-        w.alpha[kBurst] = 0.0f;
-        StepCircleClose(side, 3.0f * d.su(), 3);
-        return 1;
-    case 4:
-        return 0;
+        w.alpha[kBurst] = 0.0f;  // the burst is hidden in every closing call
+        [[fallthrough]];
     default:
-        return 1;
+        return StepFrontCircleStages(side);
     }
 }
 

@@ -29,24 +29,6 @@ void MoveSlot(int i) {
 
 double HeadingTo(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
-// The stages that routines A and B share around their volleys: the circle opens (phase 1) and closes
-// (phase 3), and phase 4 ends the effect.
-int StepFrontCircleStage(int side) {
-    const EffectDolls d(side);
-    switch (skill_gr_work.phase) {
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * d.su(), 32.0f * d.su());
-        return 1;
-    case 3:
-        StepCircleClose(side, 3.0f * d.su(), 3);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
-
 }  // namespace
 
 int FxCircleShotUpdate(int side, float speed) {
@@ -76,7 +58,7 @@ int FxCircleShotUpdate(int side, float speed) {
         }
         w.phase = 3;  // and the same call makes phase 3's first step
     }
-    return StepFrontCircleStage(side);
+    return StepFrontCircleStages(side);
 }
 
 int FxCircleClodUpdate(int side) {
@@ -131,7 +113,7 @@ int FxCircleClodUpdate(int side) {
         }
         w.phase = 3;
     }
-    return StepFrontCircleStage(side);
+    return StepFrontCircleStages(side);
 }
 
 namespace {

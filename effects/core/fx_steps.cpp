@@ -34,6 +34,22 @@ bool StepCircleClose(int side, float step, int hidden_slots) {
     return true;
 }
 
+int StepFrontCircleStages(int side) {
+    const EffectDolls d(side);
+    switch (skill_gr_work.phase) {
+    case 1:
+        StepCircleOpen(side, 16, 3.0f * d.su(), 32.0f * d.su());
+        return 1;
+    case 3:
+        StepCircleClose(side, 3.0f * d.su(), 3);
+        return 1;
+    case 4:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
 bool StepCellTick(float* tick, float* cell, int ticks, int cells, bool wrap) {
     *tick += 1.0f;
     if (*tick < static_cast<float>(ticks)) return false;

@@ -16,6 +16,11 @@ void StepCircleOpen(int side, int calls, float step, float cap);
 // or below: radius 0, slots 0 .. hidden_slots - 1 hidden (alpha 0) and phase 4. True in that call.
 bool StepCircleClose(int side, float step, int hidden_slots);
 
+// The stages of an effect that shoots from the circle in front of the user: phase 1 opens it (16 calls,
+// 3 su a call up to 32 su), phase 3 closes it (3 su a call, hiding slots 0-2), phase 4 ends (0);
+// other phases return 1 without a step.
+int StepFrontCircleStages(int side);
+
 // A cell animation kept in two work values: *tick + 1; at `ticks` it returns to 0 and *cell advances.
 // True in the call the cell reaches `cells` (the end of a round): it then goes back to 0 when `wrap`,
 // else it stays there (the animation is over).
