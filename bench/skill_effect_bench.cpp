@@ -15,6 +15,9 @@
 #include "app/main_loop_state.h"
 #include "app/scenes.h"
 #include "effects/core/effect_draw.h"
+#include "effects/core/fx_guardian_beast.h"
+#include "effects/core/fx_screen_tint.h"
+#include "effects/core/fx_sprite_list.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_registry.h"
 #include "effects/core/skill_gr_sheets.h"
@@ -102,8 +105,29 @@ void WorstFront(int) {
     EndEffectDraw();
 }
 
-// The ids measured: the benchmark's own two; effect issues add their heaviest effects here.
-constexpr int kBenchIds[] = {kPlainEffect, kWorstEffect};
+// The shared templates at their heaviest: 256 diamonds of the sprite list over the white tint, and the
+// guardian beast over its dimming (a shared two-cell sheet standing in for a beast image).
+constexpr int kDiamondEffect = 1002;
+int DiamondUpdate(int) {
+    SkillGrWork& w = skill_gr_work;
+    if (w.phase == 0) {
+        w.frame = 0;
+        w.phase = 1;
+        for (int i = 0; i < 256; ++i) {
+            w.pos[i] = {static_cast<float>((i * 37) % kW), static_cast<float>((i * 61) % kH)};
+            w.alpha[i] = 255;
+            w.scale[i] = 4;
+        }
+        w.alpha[kSlotTint] = 128;
+    }
+    for (int i = 0; i < 256; ++i) w.angle[i] += 0.05f;
+    return ++w.frame < 30 ? 1 : 0;
+}
+constexpr int kBeastEffect = 1003;
+void BeastFront(int) { FxGuardianBeastDrawFront(SkillGrSheetHandles(kSheetKobusi)); }
+
+// The ids measured: the benchmark's own; effect issues add their heaviest effects here.
+constexpr int kBenchIds[] = {kPlainEffect, kWorstEffect, kDiamondEffect, kBeastEffect};
 constexpr int kBenchIdCount = static_cast<int>(std::size(kBenchIds));
 
 // ---- The battle frame ----
@@ -130,6 +154,12 @@ bool StartScene(Scene* s, KitRecordMode record) {
     SkillGrUpdateTable[kWorstEffect] = WorstUpdate;
     SkillGrDrawBackTable[kWorstEffect] = WorstBack;
     SkillGrDrawFrontTable[kWorstEffect] = WorstFront;
+    SkillGrUpdateTable[kDiamondEffect] = DiamondUpdate;
+    SkillGrDrawBackTable[kDiamondEffect] = FxScreenTintDrawBack12;
+    SkillGrDrawFrontTable[kDiamondEffect] = FxSpriteListDrawFront163;
+    SkillGrUpdateTable[kBeastEffect] = FxGuardianBeastUpdate122;
+    SkillGrDrawBackTable[kBeastEffect] = FxScreenTintDrawBack47;
+    SkillGrDrawFrontTable[kBeastEffect] = BeastFront;
     for (int sheet = 0; sheet < kSkillGrSheetCount; ++sheet) *SkillGrSheetHandles(sheet) = 0;
     ClearAssetLoadQueue();
     LoadSkillGrEffects();

@@ -6,7 +6,14 @@
 #include "app/geometry.h"
 #include "app/scenes.h"
 #include "effects/core/skill_gr.h"
+#include "effects/core/skill_gr_sheets.h"
 #include "kit/gfx.h"
+
+int FxImageHandle(const FxImage& image, int offset) {
+    const int cell = image.cell + offset;
+    if (image.own) return cell >= 0 && cell < image.own_cells ? image.own[cell] : 0;
+    return SkillGrSheetCell(image.sheet, cell);
+}
 
 void BeginEffectDraw() { KitSetSamplingMode(1); }
 
@@ -23,24 +30,22 @@ int TruncOpacity(float alpha) {
     return static_cast<int>(alpha);
 }
 
-namespace {
-void DrawSlotAt(int slot, int handle, int mode, int opacity, float angle, int flip) {
+void DrawSlotAtOpacity(int slot, int handle, int mode, int opacity, float angle, int flip) {
     const SkillGrWork& w = skill_gr_work;
     KitSetBlendMode(mode, opacity);
     KitDrawImageRotatedF(w.pos[slot].x, w.pos[slot].y, w.scale[slot], angle, handle, 1, flip);
 }
-}  // namespace
 
 void DrawSlotRotated(int slot, int handle, int mode, float angle, int flip) {
     const int opacity = TruncOpacity(skill_gr_work.alpha[slot]);
     if (opacity < 1) return;
-    DrawSlotAt(slot, handle, mode, opacity, angle, flip);
+    DrawSlotAtOpacity(slot, handle, mode, opacity, angle, flip);
 }
 
 void DrawSlotRotatedFloatTest(int slot, int handle, int mode, float angle, int flip) {
     const float alpha = skill_gr_work.alpha[slot];
     if (!(alpha > 0.0f)) return;
-    DrawSlotAt(slot, handle, mode, TruncOpacity(alpha), angle, flip);
+    DrawSlotAtOpacity(slot, handle, mode, TruncOpacity(alpha), angle, flip);
 }
 
 void DrawMagicCircle(int slot, CircleShape shape, int handle, int mode, int opacity) {

@@ -2,6 +2,18 @@
 // the magic circle and the full-screen tint. Used by every effect draw handler.
 #pragma once
 
+// An image a shared routine draws: cell `cell` of a shared sheet, or, when `own` is set, cell `cell` of an
+// effect's own image whose handles (`own_cells` of them, 1 for a single image) the effect keeps.
+struct FxImage {
+    int sheet = 0;
+    int cell = 0;
+    const int* own = nullptr;
+    int own_cells = 1;
+};
+// The handle of the image's cell moved on by `offset` cells; 0 (which the kit refuses to draw) for a
+// cell the image does not have.
+int FxImageHandle(const FxImage& image, int offset = 0);
+
 // Bilinear sampling for the effect's draws.
 void BeginEffectDraw();
 // Blend 17 at 255, then nearest sampling: what every draw handler leaves behind.
@@ -15,6 +27,9 @@ int TruncOpacity(float alpha);
 void DrawSlotRotated(int slot, int handle, int mode, float angle, int flip);
 // The same with the float test: drawn whenever alpha is above 0, at trunc(alpha).
 void DrawSlotRotatedFloatTest(int slot, int handle, int mode, float angle, int flip);
+
+// The same without a test: drawn at `opacity` whatever the slot's alpha (a flash drawn even at 0).
+void DrawSlotAtOpacity(int slot, int handle, int mode, int opacity, float angle, int flip);
 
 // Magic-circle shapes: an upright ring beside a doll, a ring on the ground, a ring facing the viewer.
 enum class CircleShape { kStanding, kLying, kFacing };

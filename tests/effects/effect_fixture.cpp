@@ -54,7 +54,7 @@ void EffectTest::SetUp() {
     KitTestEnd();
     KitTestOptions options;
     options.game_folder = VORNHAL_TEST_BUILD_DIR;
-    options.record = KitRecordMode::RecordOnly;
+    options.record = record_mode_;
     options.sync_loading = true;
     ASSERT_EQ(KitTestBegin(options), 0);
     ASSERT_EQ(KitStartup(), 0);

@@ -55,6 +55,7 @@ class EffectTest : public ::testing::Test {
     EffectTrace RunEffect(int id, int side, const EffectRunOptions& options = {});
 
     int probe_image_ = 0;
+    KitRecordMode record_mode_ = KitRecordMode::RecordOnly;  // Off: the draws are rendered
 
   public:
     // "mgc6[2]", "note1[3]", "own:aquajavelin[0]", or the number of a handle no image owns.

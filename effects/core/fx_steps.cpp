@@ -1,0 +1,134 @@
+// The small shared steps of the skill effects (see fx_steps.h).
+#include "effects/core/fx_steps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/sound.h"
+#include "effects/core/effect_dolls.h"
+#include "effects/core/effect_draw.h"
+#include "effects/core/pending_battle_hooks.h"
+#include "effects/core/skill_gr.h"
+#include "effects/core/skill_gr_sheets.h"
+
+void StepCircleOpen(int side, int calls, float step, float cap) {
+    SkillGrWork& w = skill_gr_work;
+    if (w.frame++ == 0) EffectDolls(side).user->pose = 1;
+    w.scale[kSlotCircle] = std::min(w.scale[kSlotCircle] + step, cap);
+    w.work_c[kSlotCircle] += 1.0f;
+    if (w.frame >= calls) {
+        w.phase = 2;
+        w.frame = 0;
+    }
+}
+
+bool StepCircleClose(int side, float step, int hidden_slots) {
+    SkillGrWork& w = skill_gr_work;
+    w.work_c[kSlotCircle] += 1.0f;
+    w.scale[kSlotCircle] -= step;
+    EffectDolls(side).user->pose = 0;
+    if (w.scale[kSlotCircle] > 0.0f) return false;
+    w.scale[kSlotCircle] = 0.0f;
+    for (int i = 0; i < hidden_slots; ++i) w.alpha[i] = 0.0f;
+    w.phase = 4;
+    return true;
+}
+
+int StepFrontCircleStages(int side) {
+    const EffectDolls d(side);
+    switch (skill_gr_work.phase) {
+    case 1:
+        StepCircleOpen(side, 16, 3.0f * d.su(), 32.0f * d.su());
+        return 1;
+    case 3:
+        StepCircleClose(side, 3.0f * d.su(), 3);
+        return 1;
+    case 4:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+bool StepCellTick(float* tick, float* cell, int ticks, int cells, bool wrap) {
+    *tick += 1.0f;
+    if (*tick < static_cast<float>(ticks)) return false;
+    *tick = 0.0f;
+    *cell += 1.0f;
+    if (*cell < static_cast<float>(cells)) return false;
+    if (wrap) *cell = 0.0f;
+    return true;
+}
+
+void MoveFromLaunch(int slot, int frame, int launch, int launch_se, SeOncePerCall& se) {
+    SkillGrWork& w = skill_gr_work;
+    if (frame < launch) return;
+    w.pos[slot].x += w.vel[slot].x;
+    w.pos[slot].y += w.vel[slot].y;
+    if (frame != launch) return;
+    w.alpha[slot] = 255.0f;
+    se.Play(launch_se);
+}
+
+bool SpendOnHit(int slot, const EffectDolls& dolls, double extra, SeOncePerCall& se) {
+    SkillGrWork& w = skill_gr_work;
+    if (!IsNearDoll(*dolls.target, w.pos[slot].x, w.pos[slot].y, extra) || w.alpha[slot] == 0.0f) return false;
+    w.alpha[slot] = 0.0f;
+    se.Play(68);
+    dolls.target->pose = 2;
+    return true;
+}
+
+bool StepScreenShake(float* amplitude, int counter) {
+    *amplitude -= 0.2f;
+    const bool floored = *amplitude < 0.0f;
+    if (floored) *amplitude = 0.0f;
+    const float a = *amplitude;
+    const int m = (counter / 2) % 2;
+    PendingShakeOffset().y = a * static_cast<float>(m) - a / 2.0f;
+    return floored;
+}
+
+void StepEllipseOrbit(Vec2* point, Vec2 centre, float rx, float ry, float* angle, float* layer, double step) {
+    const double a = *angle;
+    point->x = static_cast<float>(centre.x + rx * std::cos(a));
+    point->y = static_cast<float>(centre.y + ry * std::sin(a));
+    if (*angle > 0.0f) *layer = 0.0f;
+    if (*angle < 0.0f) *layer = 1.0f;
+    *angle = static_cast<float>(*angle - step);
+    if (*angle > kPi) *angle = static_cast<float>(*angle - 2.0 * kPi);
+    if (*angle < -kPi) *angle = static_cast<float>(*angle + 2.0 * kPi);
+}
+
+bool IsTrailingPointOffScreen(int slot, int steps) {
+    const SkillGrWork& w = skill_gr_work;
+    const float k = static_cast<float>(steps);
+    const Vec2 trail{w.pos[slot].x - k * w.vel[slot].x, w.pos[slot].y - k * w.vel[slot].y};
+    return !PointInRect(Rect{0, 0, kScreenSize.w, kScreenSize.h}, trail);
+}
+
+bool StepFlash() {
+    SkillGrWork& w = skill_gr_work;
+    if (w.work_b[0] < 12.0f) {
+        w.alpha[0] = 255.0f;
+        if (w.work_b[0] == 0.0f) PlaySe(88);
+        w.work_b[0] += 1.0f;
+        return false;
+    }
+    w.alpha[0] -= 24.0f;
+    if (w.alpha[0] < 0.0f) {
+        w.alpha[0] = 0.0f;
+        w.work_b[0] += 1.0f;
+    }
+    return w.work_b[0] > 36.0f;
+}
+
+void DrawFlash(int base) {
+    const SkillGrWork& w = skill_gr_work;
+    if (w.work_b[0] < 12.0f) {
+        const int cell = base + static_cast<int>(0.25f * w.work_b[0]);
+        DrawSlotAtOpacity(0, SkillGrSheetCell(kSheetBale, cell), 18, TruncOpacity(w.alpha[0]), 0.0f, 0);
+    } else {
+        DrawSlotRotatedFloatTest(0, SkillGrSheetCell(kSheetBale, base + 2), 18, 0.0f, 0);
+    }
+}
