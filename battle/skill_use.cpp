@@ -446,9 +446,13 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
             if (skill.category == 2 && (skill.aim == 1 || skill.aim == 3) && IsDollInPlay(target)) {
                 const bool by_ability = target.ability == 304 && user.ability != 293;
                 if (w.step == 0 && by_ability) {
-                    if (RunAbilityBanner(roles.target, 0) == 1) return 1;
+                    banner_counter[roles.target] = 0;
+                    w.step = 1;
                 }
-                w.step = 1;
+                if (w.step == 1) {
+                    if (RunAbilityBanner(roles.target, 0) == 1) return 1;
+                    w.step = 2;
+                }
                 if (by_ability || target.reflect) {
                     if (Say("%sは %sを\\n跳ね返した！", tn, skill.name)) return 1;
                     w.reflected = 1;

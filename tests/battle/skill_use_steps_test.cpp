@@ -16,6 +16,7 @@
 #include "battle/battle_setup.h"
 #include "battle/command_rules.h"
 #include "battle/skill_use.h"
+#include "battle/status_anims.h"
 #include "battle_fixture.h"
 #include "effects/core/skill_gr.h"
 
@@ -148,7 +149,10 @@ TEST_F(SkillUseSteps, ReflectedSkillIsUsedByTheReflectingSideAgainstItsUser) {
     Given(Player(Doll().Ability(141).Skills({kTrick})), Opponent(Doll().Ability(304).Skills({kFoeSkill})));
     Use(kOpponent, kFoeSkill);
     PinRandom({1, 14});
-    UseFirst();
+    banner_counter[kOpponent] = 40;  // a banner the foe showed earlier in the battle
+    bool foe_banner = false;
+    UseFirst([&] { foe_banner = foe_banner || (banner_counter[kOpponent] > 0 && banner_counter[kOpponent] < 40); });
+    EXPECT_TRUE(foe_banner) << "the reflecting ability shows its banner";
     EXPECT_EQ(Messages(), (Lines{"ドールの スキル50！", "相手の ドールは スキル50を\\n跳ね返した！",
                                  "ドールには 効果が\\n無いようだ……"}));
     EXPECT_EQ(DrawTags(), (std::vector<std::string>{"critical", "damage factor"}));
