@@ -320,4 +320,31 @@ TEST_F(SkillUseSteps, AfterHitAbilityActsOnlyWhenTheHitTookHp) {
     }
 }
 
+TEST_F(SkillUseSteps, RandomFollowUpTriesTheSlotsInTurnFromADrawnStart) {
+    // The drawn start is slot 1 (1 mod 4); slots 1-3 are empty, so the search wraps to slot 0.
+    Skill(kStrike);
+    Given(Player(Doll().Skills({kStrike})), Opponent(Doll()));
+    DollOf(kPlayer).random_follow_up = 2;
+    PinRandom({0, 1, 14, 50, 50, 1, 0, 1, 14, 50, 50});
+    UseFirst();
+    const std::vector<std::string> hit = {"hit", "critical", "damage factor", "damaged ability", "after-hit ability"};
+    std::vector<std::string> draws = hit;
+    draws.push_back("random follow-up");
+    draws.insert(draws.end(), hit.begin(), hit.end());
+    EXPECT_EQ(DrawTags(), draws);
+    EXPECT_EQ(Messages(), (Lines{"ドールの スキル40！", "ドールの スキル40！"}));
+    EXPECT_EQ(DollOf(kPlayer).random_follow_up, 0);
+    EXPECT_EQ(DollOf(kPlayer).sp[0], 10) << "a follow-up costs no SP";
+
+    // Nothing usable: the fallback skill, with no draw for a start slot.
+    Given(Player(Doll().Skills({kStrike})), Opponent(Doll()));
+    DollOf(kPlayer).random_follow_up = 2;
+    DollOf(kPlayer).sp[0] = 0;
+    PinRandom({0, 1, 14, 50, 50});
+    UseFirst();
+    const std::vector<std::string> tags = DrawTags();
+    EXPECT_EQ(std::count(tags.begin(), tags.end(), "random follow-up"), 0);
+    EXPECT_EQ(DollOf(kPlayer).last_skill_used, kNoUsableSkill);
+}
+
 }  // namespace
