@@ -685,9 +685,11 @@ int RunIncomingSkillAbility(int side) {
         BattleDoll& holder = DollOf(side);
         // A skill reflected back at its user comes in as the holder's own.
         const bool reflected = SkillUseReflected() != 0;
-        const double multiplier = reflected ? ElementMultiplier(foe_side, holder.current_skill) : ElementMultiplier(foe_side, 0);
+        const double multiplier =
+            reflected ? ElementMultiplier(foe_side, holder.current_skill) : ElementMultiplier(foe_side, 0);
         const SkillRecord incoming = SkillOf(reflected ? side : foe_side);
-        if (DollOf(foe_side).ability == 293 || !InPlay(side) || !IncomingTriggers(holder.ability, incoming, multiplier, true)) {
+        if (DollOf(foe_side).ability == 293 || !InPlay(side) ||
+            !IncomingTriggers(holder.ability, incoming, multiplier, true)) {
             ability_state = kStateIdle;
             return 0;
         }

@@ -90,13 +90,15 @@ TEST_F(SkillUseSteps, ColourChangeTakesTheSkillsElementAfterTheAnnouncement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Skill(kStrike).Element(c.skill_element);
-        Given(Player(Doll().Ability(c.ability).Elements(c.element1, c.element2).Skills({kStrike})), Opponent(Doll()));
+        Given(Player(Doll().Ability(c.ability).Elements(c.element1, c.element2).Skills({kStrike})),
+              Opponent(Doll()));
         PinRandom({0, 1, 14});
         UseFirst();
         const Lines shown = Messages();
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown[0], "ドールの スキル40！");
-        const std::string changed = std::string("ドールは 【") + (c.skill_element == kFire ? "炎" : "夢") + "】属性に\\nなった！";
+        const std::string changed =
+            std::string("ドールは 【") + (c.skill_element == kFire ? "炎" : "夢") + "】属性に\\nなった！";
         EXPECT_EQ(shown.size() > 1 && shown[1] == changed, c.changes);
         EXPECT_EQ(DollOf(kPlayer).element1, c.changes ? c.skill_element : c.element1);
         EXPECT_EQ(DollOf(kPlayer).element2, c.changes ? 0 : c.element2);
@@ -151,7 +153,9 @@ TEST_F(SkillUseSteps, ReflectedSkillIsUsedByTheReflectingSideAgainstItsUser) {
     PinRandom({1, 14});
     banner_counter[kOpponent] = 40;  // a banner the foe showed earlier in the battle
     bool foe_banner = false;
-    UseFirst([&] { foe_banner = foe_banner || (banner_counter[kOpponent] > 0 && banner_counter[kOpponent] < 40); });
+    UseFirst([&] {
+        foe_banner = foe_banner || (banner_counter[kOpponent] > 0 && banner_counter[kOpponent] < 40);
+    });
     EXPECT_TRUE(foe_banner) << "the reflecting ability shows its banner";
     EXPECT_EQ(Messages(), (Lines{"ドールの スキル50！", "相手の ドールは スキル50を\\n跳ね返した！",
                                  "ドールには 効果が\\n無いようだ……"}));
@@ -224,7 +228,8 @@ TEST_F(SkillUseSteps, DisguiseIsRevealedByAHitOrWhenTheAbilityIsGone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Skill(kStrike).Accuracy(c.accuracy);
-        Given(Player(Doll().Skills({kStrike})), Opponent({Doll().Name("ヌシ").Ability(284), Doll().Name("カゲ")}));
+        Given(Player(Doll().Skills({kStrike})),
+              Opponent({Doll().Name("ヌシ").Ability(284), Doll().Name("カゲ")}));
         ASSERT_EQ(DollOf(kOpponent).disguised, 1);
         ASSERT_EQ(std::string(DollOf(kOpponent).name), "カゲ");
         DollOf(kOpponent).ability = c.foe_ability_now;
@@ -246,7 +251,8 @@ TEST_F(SkillUseSteps, ADisguisedUserIsRevealedBeforeTheTarget) {
     DollOf(kPlayer).ability = 0;
     PinRandom({0, 1, 14, 50, 50});
     UseFirst();
-    EXPECT_EQ(Messages(), (Lines{"ユメの スキル40！", "ユメの 正体は\\nミコだった！", "相手の カゲの 正体は\\nヌシだった！"}));
+    EXPECT_EQ(Messages(), (Lines{"ユメの スキル40！", "ユメの 正体は\\nミコだった！",
+                                 "相手の カゲの 正体は\\nヌシだった！"}));
 }
 
 TEST_F(SkillUseSteps, BarrierOptionBreaksWhenItsHitPointsAreUsedUp) {
@@ -295,7 +301,7 @@ TEST_F(SkillUseSteps, AfterHitAbilityActsOnlyWhenTheHitTookHp) {
         int foe_hp;  // -1 full
         std::vector<std::uint32_t> pins;
         std::vector<std::string> draws;
-        bool flinch;     // the foe flinches (255)
+        bool flinch;       // the foe flinches (255)
         int attack_stage;  // the user's focused attack (290)
     };
     const Case cases[] = {
