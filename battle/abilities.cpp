@@ -230,18 +230,13 @@ bool RunStep(const Step& s) {
     case kStepMosaic: {
         BattleDoll& doll = DollOf(s.a);
         if (work.sub == 0) {
-            doll.mosaic += 16;
-            if (doll.mosaic < 255) return true;
-            doll.mosaic = 255;
+            if (!StepMosaicToPeak(doll)) return true;
             PartyDoll* party = GetBattleDollParty(doll);
             SetBattleDollAltForm(&doll, party->hp <= GetDollMaxHp(doll) / 2 ? 1 : 0);
             work.sub = 1;
             return true;
         }
-        doll.mosaic -= 16;
-        if (doll.mosaic > 0) return true;
-        doll.mosaic = 0;
-        return false;
+        return !StepMosaicToClear(doll);
     }
     case kStepApply: Apply(s); return false;
     }
@@ -648,6 +643,20 @@ bool PlanEndOfTurn(int side, std::uint32_t r) {
 }
 }  // namespace
 
+bool StepMosaicToPeak(BattleDoll& doll) {
+    doll.mosaic += 16;
+    if (doll.mosaic < 255) return false;
+    doll.mosaic = 255;
+    return true;
+}
+
+bool StepMosaicToClear(BattleDoll& doll) {
+    doll.mosaic -= 16;
+    if (doll.mosaic > 0) return false;
+    doll.mosaic = 0;
+    return true;
+}
+
 int TriggerEntryAbility(int side) {
     side &= 1;
     if (ability_state == kStateIdle) return 0;
@@ -674,8 +683,13 @@ int RunIncomingSkillAbility(int side) {
         Begin();
         const int foe_side = side ^ 1;
         BattleDoll& holder = DollOf(side);
+        // A skill reflected back at its user comes in as the holder's own.
+        const bool reflected = SkillUseReflected() != 0;
+        const double multiplier =
+            reflected ? ElementMultiplier(foe_side, holder.current_skill) : ElementMultiplier(foe_side, 0);
+        const SkillRecord incoming = SkillOf(reflected ? side : foe_side);
         if (DollOf(foe_side).ability == 293 || !InPlay(side) ||
-            !IncomingTriggers(holder.ability, SkillOf(foe_side), ElementMultiplier(foe_side, 0), true)) {
+            !IncomingTriggers(holder.ability, incoming, multiplier, true)) {
             ability_state = kStateIdle;
             return 0;
         }

@@ -1,6 +1,7 @@
 // The opponent's choices (see opponent_ai.h).
 #include "battle/opponent_ai.h"
 
+#include "battle/abilities.h"
 #include "battle/ailments.h"
 #include "battle/battle_command.h"
 #include "battle/battle_random.h"
@@ -18,9 +19,6 @@ constexpr std::uint16_t kCriticalQuirkEffect = 137;
 
 // The scratch record a candidate is loaded into, so side 1's real doll stays untouched.
 BattleDoll scratch_doll;
-
-// Until the abilities are built no ability absorbs or blocks a skill: 1 keeps the estimate.
-int OpponentAiAbilityFactor(std::uint16_t) { return 1; }
 
 // A multi-hit skill's estimate: x5 with ability 288, else x3.5 truncated, kept as 16 bits.
 std::int16_t MultiHitScore(std::int16_t score, std::uint16_t ability) {
@@ -60,8 +58,10 @@ int ChooseOpponentAction() {
             doll.current_skill = id;
             // The "effect is 137" answer goes in as the critical flag, as the game always estimated.
             const std::int32_t damage = ComputeDamage(nullptr, 1, 86, skill.rule_effect_id == kCriticalQuirkEffect);
+            // A skill the player's ability absorbs or blocks scores nothing.
+            const int factor = AbilityNullifiesSkill(id);
             doll.current_skill = 0;
-            std::int16_t score = static_cast<std::int16_t>(damage * OpponentAiAbilityFactor(id));
+            std::int16_t score = static_cast<std::int16_t>(damage * factor);
             if (skill.rule_effect_id == kMultiHitEffect) score = MultiHitScore(score, doll.ability);
             if (score > best_score) {
                 best_score = score;

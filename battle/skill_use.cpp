@@ -58,6 +58,8 @@ struct SkillUseWork {
     std::uint16_t user_accessory;
     std::uint8_t reflected;
     std::int16_t target_hp_before;  // the target's HP before the last damage application
+    std::int32_t incoming;          // the incoming-skill ability's answer (0, 10 or 20)
+    char disguise_name[kBattleNameBytes];  // the name a disguised doll showed before its reveal
 };
 SkillUseWork w;
 
@@ -231,6 +233,8 @@ void ChangeSkillSp(int slot, BattleDoll* doll, int delta) {
 
 std::int32_t SkillUseSubState() { return w.sub; }
 
+std::uint8_t SkillUseReflected() { return w.reflected; }
+
 int BattlePhaseUseSkill(int order, int keep_phase) {
     const int first_user = action_order[order & 1] == &battle_sides[1] ? 1 : 0;
     Roles r{first_user, first_user ^ 1};
@@ -240,7 +244,9 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
         const Roles roles = swapped();
         BattleDoll& user = battle_sides[roles.user].doll;
         BattleDoll& target = battle_sides[roles.target].doll;
-        const SkillRecord skill = GetEffectiveSkill(&user);
+        // The skill in use stays the first user's, also while a reflection has the other side use it.
+        BattleDoll& owner = battle_sides[r.user].doll;
+        const SkillRecord skill = GetEffectiveSkill(&owner);
         const int effect = skill.rule_effect_id;
         char un[kBattleNameBytes];
         char tn[kBattleNameBytes];
@@ -415,15 +421,38 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
                 SetBattleMessageColour(skill.category);
                 if (Say("%sの %s！", un, skill.name)) return 1;
             }
+            GoTo(6);
+            break;
+        case 6:  // colour change: ability 282 takes on the element of the skill it uses
+            if (w.step == 0) {
+                const bool only_element = user.element1 == skill.element && user.element2 == 0;
+                if (user.ability != 282 || skill.element == 16 || only_element) {
+                    GoTo(9);
+                    break;
+                }
+                banner_counter[roles.user] = 0;
+                w.step = 1;
+            }
+            if (w.step == 1) {
+                if (RunAbilityBanner(roles.user, 0) == 1) return 1;
+                user.element1 = skill.element;
+                user.element2 = 0;
+                w.step = 2;
+            }
+            if (Say("%sは 【%s】属性に\\nなった！", un, kElementNames[ElementIndex(skill.element)])) return 1;
             GoTo(9);
             break;
         case 9:  // reflection
             if (skill.category == 2 && (skill.aim == 1 || skill.aim == 3) && IsDollInPlay(target)) {
                 const bool by_ability = target.ability == 304 && user.ability != 293;
                 if (w.step == 0 && by_ability) {
-                    if (RunAbilityBanner(roles.target, 0) == 1) return 1;
+                    banner_counter[roles.target] = 0;
+                    w.step = 1;
                 }
-                w.step = 1;
+                if (w.step == 1) {
+                    if (RunAbilityBanner(roles.target, 0) == 1) return 1;
+                    w.step = 2;
+                }
                 if (by_ability || target.reflect) {
                     if (Say("%sは %sを\\n跳ね返した！", tn, skill.name)) return 1;
                     w.reflected = 1;
@@ -452,8 +481,17 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
                     skill_use_hit.multiplier = 0.0;
                 w.step = 1;
             }
+            if (w.step == 1) {
+                // The target's ability may absorb or block the skill: 10 with the no-effect message, 20
+                // when the ability has shown its own effect.
+                const int answer = RunIncomingSkillAbility(roles.target);
+                if (answer == 1) return 1;
+                w.incoming = answer;
+                if (answer == 10 || answer == 20) skill_use_hit.multiplier = 0.0;
+                w.step = 2;
+            }
             if (skill_use_hit.multiplier == 0.0) {
-                if (Say("%sには 効果が\\n無いようだ……", tn)) return 1;
+                if (w.incoming != 20 && Say("%sには 効果が\\n無いようだ……", tn)) return 1;
                 GoTo(17);
                 break;
             }
@@ -504,10 +542,17 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
             ResetSkillGrWork();
             GoTo(16);
             break;
-        case 16:  // graphic effect: no effects are registered, so it ends at once
+        case 16: {  // graphic effect, played unless the settings skip it; network battles always play it
+            const bool watch = settings_block.skip_battle_animation == 0 || battle_kind == kBattleNetwork;
+            if (!w.effect_suppress && watch && w.step == 0) {
+                if (UpdateSkillGrEffect(owner.current_skill, roles.user) != 0) return 1;
+                UpdateSkillGrEffect(0, roles.user);
+                w.step = 1;
+            }
             if (user.charge[3] != 2) ResetSpriteDrawRecord(&user);
             GoTo(17);
             break;
+        }
         case 17: {  // rolls
             ResetMessageWindow();
             if (w.hit && skill_use_hit.multiplier != 0.0 && !w.barrier_blocked && !w.no_damage)
@@ -560,8 +605,45 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
                 if (Say("%sは 茨結界の\\nダメージを 受けた！", un)) return 1;
                 ResetSpriteDrawRecord(&user);
             }
-            GoTo(26);
+            GoTo(21);
             break;
+        case 21:
+        case 22: {  // a disguised user, then target, shows its true form
+            const int side = w.sub == 21 ? roles.user : roles.target;
+            const int next = w.sub == 21 ? 22 : 26;
+            BattleDoll& doll = battle_sides[side].doll;
+            if (w.step == 0) {
+                // Ability 284 keeps its disguise until a hit takes HP from it.
+                const bool keeps = doll.ability == 284 && doll.hp_lost == 0;
+                if (!doll.disguised || doll.out || keeps) {
+                    GoTo(next);
+                    break;
+                }
+                banner_counter[side] = 0;
+                w.step = doll.ability == 284 ? 1 : 2;
+            }
+            if (w.step == 1) {
+                if (RunAbilityBanner(side, 0) == 1) return 1;
+                w.step = 2;
+            }
+            if (w.step == 2) {
+                if (!StepMosaicToPeak(doll)) return 1;
+                FormatBattleDollName(w.disguise_name, side);
+                ApplyDisguise(&doll, GetBattleDollParty(doll));
+                w.step = 3;
+                return 1;
+            }
+            if (w.step == 3) {
+                if (!StepMosaicToClear(doll)) return 1;
+                w.step = 4;
+            }
+            char true_name[kBattleNameBytes];
+            FormatPlainDollName(true_name, side);
+            if (Say("%sの 正体は\\n%sだった！", w.disguise_name, true_name)) return 1;
+            doll.disguised = 0;
+            GoTo(next);
+            break;
+        }
         case 26:  // eject items
             if (w.hit && skill_use_hit.multiplier > 0.0 && !w.barrier_blocked && DealtDamage(target)) {
                 if (w.step == 0) ResetHeldItemStep();
@@ -604,7 +686,16 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
             GoTo(34);
             break;
         }
-        case 34:  // the barrier option breaks: its animation belongs to the battle screen
+        case 34:  // a barrier option whose hit points are used up breaks
+            if (w.step == 0) {
+                if (!target.barrier_option || target.barrier_option_hp > 0) {
+                    GoTo(35);
+                    break;
+                }
+                faint_counter[roles.target] = 0;
+                w.step = 1;
+            }
+            if (BarrierBreakAnim(roles.target) != 0) return 1;
             GoTo(35);
             break;
         case 35:  // straw doll
@@ -622,6 +713,26 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
             if (!FaintCheckDone(roles.user)) return 1;
             ability_state = 0;
             ability_frame = 0;
+            GoTo(37);
+            break;
+        case 37:  // the form change of the user, then of the target
+            if (w.step == 0) {
+                if (RunFormChange(roles.user) != 0) return 1;
+                w.step = 1;
+            }
+            if (RunFormChange(roles.target) != 0) return 1;
+            GoTo(38);
+            break;
+        case 38:  // the user's abilities that act after its own hit
+            if (w.step == 0) {
+                const bool landed = w.hit && skill_use_hit.multiplier != 0.0 && !w.barrier_blocked;
+                if (!landed || !DealtDamage(target) || !IsDollInPlay(user)) {
+                    GoTo(39);
+                    break;
+                }
+                w.step = 1;
+            }
+            if (RunAfterHitAbility(roles.user) != 0) return 1;
             GoTo(39);
             break;
         case 39:  // held items: faster, slower, faster, slower

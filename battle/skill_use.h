@@ -30,3 +30,5 @@ void ChangeSkillSp(int slot, BattleDoll* doll, int delta);
 
 // The working state's sub-state (0: no skill use in progress), for tests and the switch phase.
 std::int32_t SkillUseSubState();
+// 1 while the skill in use was reflected back at its user (the incoming-skill abilities read it).
+std::uint8_t SkillUseReflected();

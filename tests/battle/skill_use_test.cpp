@@ -45,22 +45,23 @@ struct CheckCase {
 
 TEST_F(SkillUse, CanActChecksAndHitTestsRunInOrderWithTheirDraws) {
     // Rolls: hit 0 hits (accuracy 100), critical 1 is no critical (1 in 16), factor 14 is 100; the
-    // damaged-ability draw follows every damage application.
+    // damaged-ability draw follows every damage application, the after-hit-ability draw a hit that
+    // took HP.
     const std::vector<CheckCase> cases = {
         {"plain hit", [](BattleDoll&, PartyDoll&) {}, {0, 1, 14, 50},
-         {"hit", "critical", "damage factor", "damaged ability"}, {"ドールの スキル40！"}, true, 9},
+         {"hit", "critical", "damage factor", "damaged ability", "after-hit ability"}, {"ドールの スキル40！"}, true, 9},
         {"stopped", [](BattleDoll&, PartyDoll& p) { p.status1 = 9; p.status_counter = 2; },
          {}, {}, {"ドールは 停止している！"}, false, 10},
         {"stop runs out", [](BattleDoll&, PartyDoll& p) { p.status1 = 9; p.status_counter = 1; },
-         {0, 1, 14, 50}, {"hit", "critical", "damage factor", "damaged ability"},
+         {0, 1, 14, 50}, {"hit", "critical", "damage factor", "damaged ability", "after-hit ability"},
          {"ドールの 停止状態が解けた！", "ドールの スキル40！"}, true, 9},
         {"confused, fails", [](BattleDoll& d, PartyDoll&) { d.confusion_turns = 3; }, {0},
          {"confusion"}, {"ドールは 混乱している！", "ドールは 混乱して\\n動けなかった！"}, false, 10},
         {"confused, acts", [](BattleDoll& d, PartyDoll&) { d.confusion_turns = 3; }, {1, 0, 1, 14, 50},
-         {"confusion", "hit", "critical", "damage factor", "damaged ability"},
+         {"confusion", "hit", "critical", "damage factor", "damaged ability", "after-hit ability"},
          {"ドールは 混乱している！", "ドールの スキル40！"}, true, 9},
         {"confusion ends, still draws", [](BattleDoll& d, PartyDoll&) { d.confusion_turns = 1; }, {0, 0, 1, 14, 50},
-         {"confusion", "hit", "critical", "damage factor", "damaged ability"},
+         {"confusion", "hit", "critical", "damage factor", "damaged ability", "after-hit ability"},
          {"ドールの 混乱が解けた！", "ドールの スキル40！"}, true, 9},
         {"out of SP", [](BattleDoll& d, PartyDoll& p) { d.sp[0] = 0; p.sp[0] = 0; }, {}, {},
          {"ドールは スキル40を出すための\\nＳＰが 足りなかった！"}, false, 0},

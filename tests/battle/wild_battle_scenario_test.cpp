@@ -51,9 +51,10 @@ TEST_F(WildBattle, PlayerWinsInOneTurn) {
     EXPECT_EQ(Hp(kOpponent), 0);
     // The fainted wild doll never acts.
     EXPECT_EQ(Messages(), (std::vector<std::string>{"ミコの スキル40！", "相手の ノラは 倒れた！"}));
-    // One turn's draws for this seed: the wild doll's pick, the action order, the hit's rolls.
+    // One turn's draws for this seed: the wild doll's pick, the action order, the hit's rolls, and the
+    // abilities of the doll hit and of the hitter.
     EXPECT_EQ(DrawTags(), (std::vector<std::string>{"opponent skill", "action order", "hit", "critical", "damage factor",
-                                                    "damaged ability"}));
+                                                    "damaged ability", "after-hit ability"}));
     EXPECT_EQ(DollOf(kPlayer).sp[0], 9);
 }
 
@@ -68,7 +69,7 @@ TEST_F(WildBattle, PlayerLosesAfterBothAct) {
 TEST_F(WildBattle, TwoTurnsWhenTheFirstHitLeavesTheFoeStanding) {
     // Both dolls survive the first exchange of hits; the second turn decides it. The draws of a turn
     // are the same count each turn: the order's, the wild doll's pick, and each hit's three rolls and
-    // damaged-ability draw.
+    // damaged- and after-hit-ability draws.
     Given(Player(Doll().Name("ミコ").Skills({kPlayerSkill}).Speed(120)),
           Opponent(Doll().Name("ノラ").Skills({kWildSkill}).Speed(80)));
     PartyOf(kOpponent).hp = static_cast<std::int16_t>(MaxHp(kOpponent) / 2 + 1);
