@@ -279,8 +279,8 @@ TEST_F(BattleScreenDraws, SlotPositionsAddTheShakeAndTruncateTowardZero) {
 
 TEST_F(BattleScreenDraws, PartyBarsShowEachSlotsStateAndOnlyHandlerSidesForTheOpponent) {
     Given(Player({Doll(), Doll(), Doll()}), Opponent(Doll()));
-    PartyOf(kPlayer, 0).status1 = 0;
-    PartyOf(kPlayer, 0).status2 = 3;  // only in the second slot
+    PartyOf(kPlayer, 2).status1 = 0;
+    PartyOf(kPlayer, 2).status2 = 3;  // only in the second status slot, and not the active doll's
     PartyOf(kPlayer, 1).hp = 0;
     PartyOf(kPlayer, 1).status1 = 2;  // fainted wins over the ailment
     const int kinds[] = {kBattleWild, kBattleHandler, kBattleEventDoll, kBattleNetwork, kBattleReplay};
@@ -291,8 +291,8 @@ TEST_F(BattleScreenDraws, PartyBarsShowEachSlotsStateAndOnlyHandlerSidesForTheOp
         const bool opponent_bar = kind != kBattleWild && kind != kBattleEventDoll;
         EXPECT_EQ(DrawsOf(records, battle_graphics.images[kImgHandleDollBase]).size(), opponent_bar ? 2u : 1u)
             << "kind " << kind;
-        // Own icons at 144 - 24k: slot 0 with an ailment (cell 1), slot 1 fainted (2), slot 2 well (0).
-        const int cells[] = {1, 2, 0};
+        // Own icons at 144 - 24k: slot 0 well (cell 0), slot 1 fainted (2), slot 2 with an ailment (1).
+        const int cells[] = {0, 2, 1};
         for (int k = 0; k < 3; ++k) {
             const auto icons = DrawsOf(records, BattleGridCell(kGridHandleDollOwn, cells[k]));
             bool found = false;
@@ -300,8 +300,8 @@ TEST_F(BattleScreenDraws, PartyBarsShowEachSlotsStateAndOnlyHandlerSidesForTheOp
             EXPECT_TRUE(found) << "kind " << kind << " slot " << k;
         }
     }
-    EXPECT_EQ(PartyOf(kPlayer, 0).status1, 3);
-    EXPECT_EQ(PartyOf(kPlayer, 0).status2, 0);
+    EXPECT_EQ(PartyOf(kPlayer, 2).status1, 3);
+    EXPECT_EQ(PartyOf(kPlayer, 2).status2, 0);
 }
 
 }  // namespace
