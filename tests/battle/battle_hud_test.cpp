@@ -41,17 +41,6 @@ class BattleHud : public ScreenDraws {
             if (r.op == KitOp::Stretched && r.args[1] == 64) out.push_back(r);
         return out;
     }
-    static std::vector<std::string> Texts(const std::vector<KitDrawRecord>& records) {
-        std::vector<std::string> out;
-        for (const KitDrawRecord& r : Draws(records))
-            if (r.op == KitOp::Text) out.push_back(r.text);
-        return out;
-    }
-    static bool Has(const std::vector<std::string>& texts, const std::string& text) {
-        for (const std::string& t : texts)
-            if (t == text) return true;
-        return false;
-    }
 };
 
 TEST_F(BattleHud, HpBarsJumpAndTheirTrailsEase) {

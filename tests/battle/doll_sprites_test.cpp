@@ -259,17 +259,10 @@ TEST_F(DollSpriteDraws, EntryBurstCellsByElementAndFrame) {
 }
 
 // The flash is composed on the canvas and takes its outline from the sprite: read back in pixels.
-class DollPixels : public BattleRule {
+class DollPixels : public StartedBattle {
   protected:
     void SetUp() override {
-        BattleRule::SetUp();
-        Given(Player(Doll()), Opponent(Doll()));
-        KitTestEnd();
-        KitTestOptions options;
-        options.game_folder = root_.c_str();
-        ASSERT_EQ(KitTestBegin(options), 0);
-        ASSERT_EQ(KitStartup(), 0);
-        ASSERT_EQ(CreateGameBuffer(), 0);
+        StartKit(KitRecordMode::Off);
         doll_canvas = KitCreateRenderImage(128, 128, 1);
         doll_image = KitCreateRenderImage(128, 128, 1);
         for (DollPoseState& p : doll_pose) p = DollPoseState{};

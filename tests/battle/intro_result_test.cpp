@@ -41,15 +41,6 @@ class IntroResult : public ScreenDraws {
         intro_handler = 0;
         ScreenDraws::TearDown();
     }
-    static std::vector<std::string> Texts(const std::vector<KitDrawRecord>& records) {
-        std::vector<std::string> out;
-        for (const KitDrawRecord& r : Draws(records))
-            if (r.op == KitOp::Text) out.push_back(r.text);
-        return out;
-    }
-    static bool Has(const std::vector<std::string>& texts, const std::string& text) {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
 };
 
 TEST_F(IntroResult, WildIntroIsTheWipeAndTheFlashAndAHandlerAddsItsScene) {

@@ -3,7 +3,9 @@
 // recorded draw names what was drawn. A probe drawn last reads the draw state a routine left behind.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/scenes.h"
@@ -15,19 +17,27 @@
 #include "kit/gfx.h"
 #include "kit/test.h"
 
-class ScreenDraws : public BattleRule {
+// The battle fixture with two dolls on the field and the kit started again over the same folder, with
+// the given recorder mode and the game buffer.
+class StartedBattle : public BattleRule {
   protected:
-    void SetUp() override {
+    void StartKit(KitRecordMode record) {
         BattleRule::SetUp();
         Given(Player(Doll()), Opponent(Doll()));
-        // The same folder, now with the recorder and a started kit.
         KitTestEnd();
         KitTestOptions options;
         options.game_folder = root_.c_str();
-        options.record = KitRecordMode::RecordOnly;
+        options.record = record;
         ASSERT_EQ(KitTestBegin(options), 0);
         ASSERT_EQ(KitStartup(), 0);
         ASSERT_EQ(CreateGameBuffer(), 0);
+    }
+};
+
+class ScreenDraws : public StartedBattle {
+  protected:
+    void SetUp() override {
+        StartKit(KitRecordMode::RecordOnly);
         std::memset(&battle_graphics, 0, sizeof(battle_graphics));
         for (int& image : battle_graphics.images) image = NewImage();
         for (int& cell : battle_graphics.grid_cells) cell = NewImage();
@@ -78,6 +88,16 @@ class ScreenDraws : public BattleRule {
                 all[k].op == KitOp::Text)
                 out.push_back(all[k]);
         return out;
+    }
+    // The texts drawn, in order.
+    static std::vector<std::string> Texts(const std::vector<KitDrawRecord>& records) {
+        std::vector<std::string> out;
+        for (const KitDrawRecord& r : Draws(records))
+            if (r.op == KitOp::Text) out.push_back(r.text);
+        return out;
+    }
+    static bool Has(const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
     // The draws of one image.
     static std::vector<KitDrawRecord> DrawsOf(const std::vector<KitDrawRecord>& all, int handle) {
