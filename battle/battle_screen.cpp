@@ -26,7 +26,7 @@
 
 BackdropSlot battle_backdrop[kBackdropSlots];
 ScreenFade screen_fade;
-float shake_offset[2] = {0.0f, 0.0f};
+Vec2 shake_offset;
 std::uint8_t battle_message_shown = 0;
 unsigned battle_message_colour = 0;
 
@@ -158,8 +158,8 @@ void DrawBackdropSlots(int first, int last) {
             param = opacity;
             KitSetBlendMode(mode, param);
         }
-        const int x = static_cast<int>(slot.x + static_cast<double>(shake_offset[0]) + 480.0);
-        const int y = static_cast<int>(slot.y + static_cast<double>(shake_offset[1]) + 278.0);
+        const int x = static_cast<int>(slot.x + static_cast<double>(shake_offset.x) + 480.0);
+        const int y = static_cast<int>(slot.y + static_cast<double>(shake_offset.y) + 278.0);
         KitDrawImageRotated(x, y, slot.scale * 4.0, slot.angle, slot.image, 1, 0);
     }
 }

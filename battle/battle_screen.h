@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "app/geometry.h"
+
 struct PartySlot;
 
 // One sprite of the backdrop: slots 0-9 are drawn behind the dolls, 10-15 over them.
@@ -31,7 +33,7 @@ struct ScreenFade {
 extern ScreenFade screen_fade;
 
 // The screen shake the skill effects set, added to every backdrop slot.
-extern float shake_offset[2];
+extern Vec2 shake_offset;
 // The message window is drawn, in this text colour.
 extern std::uint8_t battle_message_shown;
 extern unsigned battle_message_colour;

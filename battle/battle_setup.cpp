@@ -168,7 +168,7 @@ void StartBattle(std::uint8_t kind, std::uint16_t /*opponent_id*/, std::uint8_t 
     battle_kind = kind;
     return_scene = return_to;
     std::memset(GetPhaseQueue(), 0, sizeof(PhaseQueue));
-    shake_offset[0] = shake_offset[1] = 0.0f;
+    shake_offset = Vec2{};
     battle_message_shown = 1;
 
     CopyName31(battle_sides[0].handler_name, player_state.player_name);

@@ -33,7 +33,7 @@ class BattleScreenDraws : public ScreenDraws {
         battle_kind = kBattleHandler;
         location_bg = 13;  // no backdrop unless a test picks a location
         ResetBattleBackdrop();
-        shake_offset[0] = shake_offset[1] = 0.0f;
+        shake_offset = Vec2{};
         battle_intro_active = 0;
         battle_result_active = 0;
         result_shown = 0;
@@ -266,8 +266,7 @@ TEST_F(BattleScreenDraws, SlotPositionsAddTheShakeAndTruncateTowardZero) {
         battle_backdrop[0] = BackdropSlot{image, row.x, row.y, 17, 255.0, 1.0, 0.0, 0};
         battle_backdrop[1] = BackdropSlot{image, 0, 0, 17, 0.0, 1.0, 0.0, 0};  // transparent: not drawn
         battle_backdrop[2] = BackdropSlot{image, 0, 0, 17, 255.0, 0.0, 0.0, 0};  // no scale: not drawn
-        shake_offset[0] = row.sx;
-        shake_offset[1] = row.sy;
+        shake_offset = Vec2{row.sx, row.sy};
         DrawBattle();
         const auto draws = DrawsOf(TakeWithProbe(), image);
         ASSERT_EQ(draws.size(), 1u) << row.x;
