@@ -14,6 +14,7 @@
 #include "battle/battle_message.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
+#include "battle/battle_screen.h"
 #include "battle/battle_setup.h"
 #include "battle/command_rules.h"
 #include "battle/pending_battle_standins.h"

@@ -9,6 +9,9 @@
 #include "battle/battle_graphics.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
+#include "battle/battle_screen.h"
+#include "battle/battle_hud.h"
+#include "battle/intro_result.h"
 #include "battle/pending_battle_standins.h"
 #include "battle/pending_phase_standins.h"
 #include "effects/core/skill_gr.h"
@@ -129,16 +132,6 @@ void SetupReplay() {
     }
 }
 
-void ResetBackdrops() {
-    for (BattleBackdrop& b : battle_backdrop) {
-        b = BattleBackdrop{};
-        b.image = -1;
-        b.opacity = 255.0f;
-        b.scale = 1.0f;
-        b.blend = 17;
-    }
-}
-
 }  // namespace
 
 void SetWildBattleDoll(std::uint8_t level, std::uint8_t style, std::uint16_t species) {
@@ -175,7 +168,7 @@ void StartBattle(std::uint8_t kind, std::uint16_t /*opponent_id*/, std::uint8_t 
     battle_kind = kind;
     return_scene = return_to;
     std::memset(GetPhaseQueue(), 0, sizeof(PhaseQueue));
-    shake_offset[0] = shake_offset[1] = 0.0f;
+    shake_offset = Vec2{};
     battle_message_shown = 1;
 
     CopyName31(battle_sides[0].handler_name, player_state.player_name);
@@ -183,7 +176,7 @@ void StartBattle(std::uint8_t kind, std::uint16_t /*opponent_id*/, std::uint8_t 
     battle_sides[1].side_index = 1;
 
     intro_flash = 0;
-    ResetBackdrops();
+    ResetBattleBackdrop();
 
     InitBattleDoll(&battle_sides[0].doll, 0, 0);
     InitBattleDoll(&battle_sides[1].doll, 1, 0);

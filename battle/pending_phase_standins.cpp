@@ -6,25 +6,9 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_records.h"
 #include "battle/command_rules.h"
-#include "battle/entry_anims.h"
 #include "battle/pending_battle_standins.h"
 #include "battle/replay.h"
-#include "battle/status_anims.h"
 
-ScreenFade screen_fade;
-BattleBackdrop battle_backdrop[16];
-std::int32_t intro_wipe_x = 0;
-std::int32_t intro_frame = 0;
-std::int32_t intro_flash = 0;
-std::uint8_t intro_handler = 0;
-std::uint8_t battle_intro_active = 0;
-std::uint8_t battle_message_shown = 0;
-unsigned battle_message_colour = 0;
-std::uint8_t turn_timer_shown = 0;
-int ability_banner_canvas[2] = {0, 0};
-int doll_image = 0;
-int doll_canvas = 0;
-float shake_offset[2] = {0.0f, 0.0f};
 std::uint8_t net_location = 0;
 namespace {
 
@@ -61,11 +45,6 @@ int BattlePhaseItem(int) { return PopAndFinish(); }
 int BattlePhaseSwitch(int) { return PopAndFinish(); }
 
 int BattlePhaseEndOfTurn() { return PopAndFinish(); }
-
-void ResetBattleScreenWork() {
-    ResetStatusAnims();
-    ResetEntryAnims();
-}
 
 void RunSkillRuleLoadHandlers() {}
 void RunSkillRuleReleaseHandlers() {}

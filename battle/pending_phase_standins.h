@@ -1,5 +1,5 @@
 // Stand-ins of what the frame driver runs or reads that the battle does not have yet: the send-out,
-// item, switch and end-of-turn phases, the battle screen's state, the skill rules' image handlers, and
+// item, switch and end-of-turn phases, the skill rules' image handlers, and
 // the links to the network scene and the replay file. Each does the least the frame driver needs.
 #pragma once
 
@@ -13,46 +13,6 @@ int BattlePhaseItem(int which);
 int BattlePhaseSwitch(int which);
 // End of turn: nothing to do.
 int BattlePhaseEndOfTurn();
-
-// ---- The battle screen ----
-#include "battle/battle_screen.h"
-
-// The full-screen fade over the battle screen.
-struct ScreenFade {
-    std::int32_t opacity;
-    unsigned colour;
-};
-extern ScreenFade screen_fade;
-
-// One backdrop sprite of the battle screen.
-struct BattleBackdrop {
-    std::int32_t image;
-    float x, y;
-    float opacity;
-    float scale;
-    float angle;
-    std::int32_t blend;
-};
-extern BattleBackdrop battle_backdrop[16];
-
-extern std::int32_t intro_wipe_x;
-extern std::int32_t intro_frame;
-extern std::int32_t intro_flash;
-extern std::uint8_t intro_handler;
-extern std::uint8_t battle_intro_active;
-extern std::uint8_t battle_message_shown;
-extern unsigned battle_message_colour;
-extern std::uint8_t turn_timer_shown;
-// Render images of the ability banners and the doll drawing, made by the battle begin when missing.
-extern int ability_banner_canvas[2];
-extern int doll_image;
-extern int doll_canvas;
-// The screen shake the skill effects set.
-extern float shake_offset[2];
-
-// What the battle begin resets of the status animations, the faint animation, the sealing, the command
-// menu, the turn start and the weather changes (each of them zeroes its own counters).
-void ResetBattleScreenWork();
 
 // ---- Skill rules ----
 void RunSkillRuleLoadHandlers();

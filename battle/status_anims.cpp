@@ -33,6 +33,7 @@ std::int32_t recovery_counter = 1024;
 std::int32_t recovery_alpha = 0;
 std::int32_t banner_counter[2] = {1024, 1024};
 std::int32_t banner_se_played = 0;
+int ability_banner_canvas[2] = {0, 0};
 
 namespace {
 

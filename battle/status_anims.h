@@ -29,6 +29,8 @@ extern std::int32_t recovery_alpha;
 // Ability banner, per side: started by zeroing the counter; one banner sound per drawn frame.
 extern std::int32_t banner_counter[2];
 extern std::int32_t banner_se_played;
+// The two 206 x 22 banner images (with alpha), made by the battle begin when missing.
+extern int ability_banner_canvas[2];
 
 // The idle values the battle begin sets: nothing shows until a caller starts an animation.
 void ResetStatusAnims();

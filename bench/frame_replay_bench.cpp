@@ -1,5 +1,5 @@
 // Frame replay benchmark, run by hand: frames the game really draws (the title at its busiest, the
-// loading screen, the settings screen), recorded headless by the draw recorder into bench/frames/ and
+// loading screen, the settings screen, a battle at its busiest), recorded headless by the draw recorder into bench/frames/ and
 // replayed through the kit: ms per frame (median, 95th percentile), main-thread CPU, the cost of each
 // pass kind, pixels blended per ms; and the frames' sprite draws through the kit and through SDL2's
 // SDL_Renderer (both into targets with alpha), as paired per-repetition ratios.
@@ -27,6 +27,11 @@
 #include "app/scenes.h"
 #include "app/settings_screen.h"
 #include "app/title_scene.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_setup.h"
+#include "battle/status_anims.h"
+#include "data/doll_services.h"
+#include "data/player_state.h"
 #include "bench/bench_repetitions.h"
 #include "gfx_internal.h"
 #include "kit/kit.h"
@@ -38,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFramesFolder = fs::path(__FILE__).parent_path() / "frames";
-const char* const kFrameNames[] = {"title_busiest", "loading_screen", "settings_screen"};
+const char* const kFrameNames[] = {"title_busiest", "loading_screen", "settings_screen", "battle_busiest"};
 constexpr int kWindowW = 960, kWindowH = 720;
 constexpr int kWarmUpFrames = 3;
 
@@ -272,6 +277,7 @@ int Record(const char* data_folder) {
         if (scene_id >= SceneLoadCommon && scene_id <= SceneLoadDone) kind = "loading_screen";
         if (scene_id == SceneSettings && settings_screen.state == kSettingsMain) kind = "settings_screen";
         if (scene_id == SceneTitle && title_screen.state == kTitleMenu) kind = "title_busiest";
+        if (scene_id == SceneBattle && GetPhaseQueue()->phase[0] == kPhaseCommand) kind = "battle_busiest";
         if (kind && !ops.empty()) {
             RecFrame f = Snapshot(ops);
             double px = FramePixels(f);
@@ -294,6 +300,19 @@ int Record(const char* data_folder) {
         if (scene_id == SceneOpening && guard % 30 == 29) tap(kKeyZ);  // skip the movie
     }
     for (int i = 0; i < 600; ++i) frame({});
+    // A wild battle waiting in its command menu, both dolls on the field, with an ailment taking hold on
+    // the wild doll and the own doll's ability banner in.
+    DollCore core = EmptyDollCore();
+    CreateDoll(1, &core, 0, 40);
+    SetPartyDoll(0, &core);
+    SetWildBattleDoll(3, 0, 3);
+    StartBattle(kBattleWild, 0, SceneField, 20261212);
+    scene_id = SceneBattle;
+    for (int i = 0; i < 900 && scene_id == SceneBattle; ++i) {
+        ailment_anim_cell[1] = 13;
+        banner_counter[0] = 8;
+        frame({});
+    }
     KitTestEnd();
     fs::remove_all(root);
     fs::create_directories(kFramesFolder);
@@ -693,6 +712,7 @@ void BM_SpritesSdl(benchmark::State& state, const char* name) {
 VORNHAL_FRAME_BENCHMARKS(title_busiest);
 VORNHAL_FRAME_BENCHMARKS(loading_screen);
 VORNHAL_FRAME_BENCHMARKS(settings_screen);
+VORNHAL_FRAME_BENCHMARKS(battle_busiest);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--record") == 0) return Record(argv[2]);

@@ -12,6 +12,8 @@
 #include "battle/battle_setup.h"
 #include "battle/command_rules.h"
 #include "battle/pending_battle_standins.h"
+#include "battle/battle_screen.h"
+#include "battle/intro_result.h"
 #include "battle/pending_phase_standins.h"
 #include "battle_fixture.h"
 #include "data/player_state.h"

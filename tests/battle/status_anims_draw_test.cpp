@@ -9,65 +9,13 @@
 #include "battle/battle_screen.h"
 #include "battle/pending_phase_standins.h"
 #include "battle/status_anims.h"
-#include "battle_fixture.h"
+#include "screen_draw_fixture.h"
 #include "kit/gfx.h"
 #include "kit/test.h"
 
 namespace {
 
-class StatusAnimDraws : public BattleRule {
-  protected:
-    void SetUp() override {
-        BattleRule::SetUp();
-        Given(Player(Doll()), Opponent(Doll()));
-        // The same folder, now with the recorder and a started kit.
-        KitTestEnd();
-        KitTestOptions options;
-        options.game_folder = root_.c_str();
-        options.record = KitRecordMode::RecordOnly;
-        ASSERT_EQ(KitTestBegin(options), 0);
-        ASSERT_EQ(KitStartup(), 0);
-        ASSERT_EQ(CreateGameBuffer(), 0);
-        std::memset(&battle_graphics, 0, sizeof(battle_graphics));
-        for (int& image : battle_graphics.images) image = KitCreateRenderImage(8, 8, 1);
-        cell_image_ = KitCreateRenderImage(8, 8, 1);
-        for (int& cell : battle_graphics.grid_cells) cell = cell_image_;
-        for (int& canvas : ability_banner_canvas) canvas = KitCreateRenderImage(206, 22, 1);
-        probe_ = KitCreateRenderImage(8, 8, 1);
-        KitSetDrawTarget(game_buffer);
-        KitRecorderTake();
-    }
-    void TearDown() override {
-        std::memset(&battle_graphics, 0, sizeof(battle_graphics));
-        ResetStatusAnims();
-        BattleRule::TearDown();
-    }
-
-    // The recorded draws, with a probe drawn last to read the draw state the draws left behind.
-    std::vector<KitDrawRecord> TakeWithProbe() {
-        KitDrawImage(0, 0, probe_, 1);
-        return KitRecorderTake();
-    }
-    static void ExpectStateRestored(const std::vector<KitDrawRecord>& records, const char* what) {
-        ASSERT_FALSE(records.empty()) << what;
-        const KitDrawRecord& probe = records.back();
-        EXPECT_EQ(probe.blend_mode, 17) << what;
-        EXPECT_EQ(probe.blend_param, 255) << what;
-        EXPECT_EQ(probe.sampling, 0) << what;
-        EXPECT_EQ(probe.target, game_buffer) << what;
-    }
-    static std::vector<KitDrawRecord> Draws(const std::vector<KitDrawRecord>& all) {
-        std::vector<KitDrawRecord> out;
-        for (std::size_t k = 0; k + 1 < all.size(); ++k)
-            if (all[k].op == KitOp::Rotated || all[k].op == KitOp::Image || all[k].op == KitOp::Mirrored ||
-                all[k].op == KitOp::Stretched || all[k].op == KitOp::Text)
-                out.push_back(all[k]);
-        return out;
-    }
-
-    int cell_image_ = 0;
-    int probe_ = 0;
-};
+class StatusAnimDraws : public ScreenDraws {};
 
 TEST_F(StatusAnimDraws, IdleAnimationsDrawNothing) {
     ResetStatusAnims();
@@ -173,7 +121,7 @@ TEST_F(StatusAnimDraws, BattleScreenDrawsTheBannerOnDrawnFramesOnly) {
     EXPECT_EQ(banner_se_played, 1);
     draw_this_frame = 1;
     DrawBattle();
-    EXPECT_EQ(Draws(TakeWithProbe()).size(), 2u);
+    EXPECT_EQ(DrawsOf(TakeWithProbe(), ability_banner_canvas[0]).size(), 1u);
     EXPECT_EQ(banner_se_played, 0);
 }
 

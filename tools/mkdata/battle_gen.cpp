@@ -47,21 +47,21 @@ struct Single {
 
 // Sizes of our own for the single images of the battle screen.
 const Single kSingles[] = {
-    {"mainGr\\commandBase.png", 240, 180, "CMD"},       {"mainGr\\statusBase1.png", 300, 80, "OWN"},
-    {"mainGr\\statusBase2.png", 300, 80, "FOE"},        {"mainGr\\hpBarG.png", 190, 8, ""},
+    {"mainGr\\commandBase.png", 240, 180, "CMD"},       {"mainGr\\statusBase1.png", 203, 60, "OWN"},
+    {"mainGr\\statusBase2.png", 203, 60, "FOE"},        {"mainGr\\hpBarG.png", 190, 8, ""},
     {"mainGr\\hpBarR.png", 190, 8, ""},                 {"mainGr\\hpBarB.png", 190, 8, ""},
     {"mainGr\\hpBarY.png", 190, 8, ""},                 {"mainGr\\expBar.png", 190, 4, ""},
     {"mainGr\\messageBase.png", 960, 150, "MSG"},       {"mainGr\\engagedBack.png", 960, 720, "VS"},
     {"mainGr\\engagedEf.png", 960, 200, "EF"},          {"mainGr\\engagedEf2.png", 960, 200, "EF2"},
     {"mainGr\\engagedEf3.png", 960, 200, "EF3"},        {"mainGr\\shadow.png", 128, 32, ""},
     {"mainGr\\skillBack.png", 440, 240, "SKILL"},       {"mainGr\\barrierOp.png", 128, 128, "B"},
-    {"mainGr\\resultBack.png", 960, 720, "RESULT"},     {"mainGr\\resultBase.png", 700, 500, "BASE"},
+    {"mainGr\\resultBack.png", 480, 360, "RESULT"},     {"mainGr\\resultBase.png", 223, 66, "BASE"},
     {"mainGr\\resultTitle.png", 300, 60, "RESULT"},     {"mainGr\\resultItem.png", 300, 60, "ITEM"},
     {"mainGr\\resultLvUp.png", 80, 20, "LV UP"},        {"mainGr\\resultNewDoll.png", 80, 20, "NEW"},
     {"mainGr\\resultNewSkill.png", 80, 20, "SKILL"},    {"mainGr\\resultStyleChange.png", 80, 20, "STYLE"},
     {"mainGr\\handleDollBase.png", 140, 30, ""},        {"mainGr\\sealMgc.png", 256, 256, "SEAL"},
     {"mainGr\\diseaseBase.png", 40, 40, ""},            {"mainGr\\accCons.png", 64, 64, "ACC"},
-    {"mainGr\\abilityBase.png", 206, 22, ""},           {"mainGr\\netResultBack.png", 960, 720, "NET"},
+    {"mainGr\\abilityBase.png", 206, 22, ""},           {"mainGr\\netResultBack.png", 480, 360, "NET"},
 };
 
 struct Grid {
