@@ -25,7 +25,6 @@ int ability_banner_canvas[2] = {0, 0};
 int doll_image = 0;
 int doll_canvas = 0;
 float shake_offset[2] = {0.0f, 0.0f};
-std::uint8_t net_location = 0;
 namespace {
 
 // The set-up's sides go to and come from the replay file being recorded or played.

@@ -59,9 +59,6 @@ void RunSkillRuleLoadHandlers();
 void RunSkillRuleReleaseHandlers();
 
 // ---- Links to the network scene and the replay file ----
-// Network scene state a network or replay battle reads (the host flag is the network scene's).
-extern std::uint8_t net_location;
-
 // The replay file as the set-up uses it (the recorded or played replay; tests put their own in): one
 // whole battle side written or read. Each returns true when
 // all the bytes went through; the write is false when no replay is being recorded, the read when no

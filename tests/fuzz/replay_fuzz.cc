@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(size >= static_cast<std::size_t>(kReplayStreamOffset));
     NetMessage message;
     for (int k = 0; k < 2; ++k)
-        if (ReadReplayMessage(&message)) CheckName(message.name, sizeof(message.name));
+        if (ReadReplayMessage(&message)) CheckName(message.player_name, sizeof(message.player_name));
     BattleSide side;
     for (int k = 0; k < 2; ++k) {
         if (ReadReplaySide(&side)) {

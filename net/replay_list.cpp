@@ -1,0 +1,144 @@
+// The replay list (see replay_list.h): listing, paging, and the checks before a replay plays.
+#include "net/replay_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/action_input.h"
+#include "app/sound.h"
+#include "battle/replay.h"
+#include "kit/file.h"
+#include "kit/system.h"
+#include "net/net_battle_start.h"
+#include "net/net_message.h"
+#include "net/net_scene.h"
+#include "net/net_validate.h"
+
+ReplayListState replay_list;
+
+namespace {
+
+constexpr int kSeCursor = 2;
+constexpr int kSeConfirm = 3;
+constexpr int kSeCancel = 4;
+constexpr int kSeRefused = 5;
+
+// The list repeats a held key on the press, then every 8 frames after 32.
+bool ListRepeats(int action) {
+    const int hold = GetActionInput(action);
+    return hold == 1 || (hold > 32 && hold % 8 == 1);
+}
+
+void ReadPageVersions() {
+    ReplayListState& r = replay_list;
+    std::fill(std::begin(r.replay_versions), std::end(r.replay_versions), 0.0);
+    for (int i = 0; i < r.replay_on_page; ++i)
+        r.replay_versions[i] = ReadReplayVersion(net_strings[static_cast<std::size_t>(r.replay_page * kReplaysPerPage + i)]);
+}
+
+}  // namespace
+
+double ReadReplayVersion(const std::string& name) {
+    const std::string path = std::string(kReplayListFolder) + "\\" + name;
+    std::FILE* f = KitFOpen(path.c_str(), "rb");
+    if (!f) return 0;
+    double version = 0;
+    if (std::fread(&version, sizeof(version), 1, f) != 1) version = 0;
+    std::fclose(f);
+    return version;
+}
+
+int ListReplays() {
+    std::vector<std::string> found;
+    if (KitListFiles(kReplayListFolder, ".rep", &found) < 1 || found.empty()) return -1;
+    std::vector<std::string> names;
+    for (std::string& name : found) {
+        // A backslash inside a name would read as a folder separator and open another file.
+        if (name.find('\\') != std::string::npos) {
+            KitLogFormat("replay list: a name holding a backslash is left out");
+            continue;
+        }
+        names.push_back(std::move(name));
+    }
+    if (names.empty()) return -1;
+    std::sort(names.begin(), names.end());  // byte-wise: the names are dates, so the oldest comes first
+    net_strings = std::move(names);
+    ReplayListState& r = replay_list;
+    r.replay_count = static_cast<std::int32_t>(net_strings.size());
+    r.replay_pages = (r.replay_count + kReplaysPerPage - 1) / kReplaysPerPage;
+    r.replay_on_page = std::min(kReplaysPerPage, r.replay_count);
+    r.replay_page = 0;
+    r.replay_cursor = 0;
+    ReadPageVersions();
+    return 0;
+}
+
+bool ReadReplaySelections() {
+    NetMessage own, peer;
+    if (ReadReplay(&own, sizeof(own)) != 1 || ReadReplay(&peer, sizeof(peer)) != 1) {
+        KitLogFormat("replay list: the replay ends inside its selections");
+        return false;
+    }
+    const std::int32_t rule = own.rule;
+    if (rule < 0 || rule > 2) {
+        KitLogFormat("replay list: the replay's rule %d is unknown", rule);
+        return false;
+    }
+    if (CheckNetMessage(&own, kNetPhaseSelection, rule, "the replay's own selection") != kNetMessageOk ||
+        CheckNetMessage(&peer, kNetPhaseSelection, rule, "the replay's peer selection") != kNetMessageOk)
+        return false;
+    if (own.battle_seed != peer.battle_seed) {
+        KitLogFormat("replay list: the replay's two selections carry different seeds");
+        return false;
+    }
+    net_own_selection = own;
+    net_peer_selection = peer;
+    return true;
+}
+
+void RunReplayList() {
+    ReplayListState& r = replay_list;
+    if (r.replay_on_page < 1 || r.replay_pages < 1) {
+        ReturnToNetMenu(0);
+        return;
+    }
+    if (ListRepeats(3)) {
+        r.replay_cursor = (r.replay_cursor + r.replay_on_page - 1) % r.replay_on_page;
+        PlaySe(kSeCursor);
+    } else if (ListRepeats(0)) {
+        r.replay_cursor = (r.replay_cursor + 1) % r.replay_on_page;
+        PlaySe(kSeCursor);
+    } else if (ListRepeats(2) || ListRepeats(1)) {
+        if (ListRepeats(2)) r.replay_page = (r.replay_page + 1) % r.replay_pages;
+        else r.replay_page = (r.replay_page + r.replay_pages - 1) % r.replay_pages;
+        PlaySe(kSeCursor);
+        r.replay_cursor = 0;
+        r.replay_on_page = std::min(kReplaysPerPage, r.replay_count - kReplaysPerPage * r.replay_page);
+        ReadPageVersions();
+    } else if (GetActionInput(6) == 1) {
+        PlaySe(kSeCancel);
+        ReturnToNetMenu(0);
+    } else if (GetActionInput(5) == 1) {
+        if (!IsReplayPlayable(r.replay_versions[r.replay_cursor])) {
+            PlaySe(kSeRefused);
+            return;
+        }
+        CloseReplay();  // a replay left open is closed before the next one
+        const std::string& name = net_strings[static_cast<std::size_t>(r.replay_page * kReplaysPerPage + r.replay_cursor)];
+        if (OpenReplay(name.c_str(), 1) != 1) {
+            PlaySe(kSeRefused);
+            return;
+        }
+        if (!ReadReplaySelections()) {
+            KitLogFormat("replay list: %s was refused", name.c_str());
+            CloseReplay();
+            PlaySe(kSeRefused);
+            return;
+        }
+        PlaySe(kSeConfirm);
+        net_battle_step = kNetBattleStartReplay;
+        net_connection_lost = 0;
+        FadeNetSceneOut(kNetBattleStart);
+    }
+}
