@@ -33,8 +33,10 @@ bool IsImpossibleDoll(const DollCore& core) {
 }
 
 bool SkillsLearnable(const DollCore& core) {
-    for (std::uint16_t skill : core.skills)
+    for (int k = 0; k < 4; ++k) {
+        const std::uint16_t skill = core.skills[k];
         if (skill != 0 && !IsSkillLearnable(skill, core.species, core.style)) return false;
+    }
     return true;
 }
 
@@ -94,10 +96,10 @@ bool IsSkillLearnable(std::uint16_t skill, std::uint16_t species_id, std::uint8_
     const DollForm& form = species->forms[style & 3];
     for (int k = 0; k < 4; ++k)
         if (base.first_skills[k] == skill || form.first_skills[k] == skill) return true;
-    for (std::uint16_t s : species->species_skills)
-        if (s == skill) return true;
-    for (std::uint16_t s : form.level_skills)
-        if (s == skill) return true;
+    for (int k = 0; k < 5; ++k)
+        if (species->species_skills[k] == skill) return true;
+    for (int k = 0; k < 11; ++k)
+        if (form.level_skills[k] == skill) return true;
     bool found = false;
     // Every card is tried: each one that fits marks its bit in the form, as everywhere cards are tried.
     for (int card = 0; card < kSkillCardCount; ++card) {
