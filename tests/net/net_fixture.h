@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -127,8 +128,11 @@ protected:
         for (int i = 0; i < se_queue.count; ++i) sounds_.push_back(se_queue.ids[i]);
         EndFrame();
     }
+    // A key pressed for one frame, then released for two (the hold counter reads -1, then 0, so the
+    // next press counts).
     void Press(int key, const std::function<void()>& fn = nullptr) {
         Frame({key}, fn);
+        Frame({}, fn);
         Frame({}, fn);
     }
     // Opens the scene and runs it into its main menu.
@@ -175,8 +179,10 @@ protected:
     }
     // A framed message as the kit frames it: a 4-byte little-endian length, then the payload.
     static void RawSendFramed(int fd, const void* data, std::uint32_t size) {
-        RawSend(fd, &size, 4);
-        RawSend(fd, data, size);
+        std::vector<char> frame(4 + size);
+        std::memcpy(frame.data(), &size, 4);
+        std::memcpy(frame.data() + 4, data, size);
+        RawSend(fd, frame.data(), frame.size());
     }
 
     static bool Eventually(const std::function<bool()>& done) {
@@ -187,6 +193,12 @@ protected:
         }
         return done();
     }
+
+    std::string LogText() const {
+        std::ifstream in(Folder() + "/Log.txt", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    void ClearLog() const { std::ofstream(Folder() + "/Log.txt", std::ios::binary | std::ios::trunc); }
 
     std::vector<int> sounds_;
     std::vector<int> raw_;
