@@ -126,6 +126,10 @@ int SendStatistics(NetMessage* message) {
     return 0;
 }
 
+bool StatisticsUploadRunning() {
+    return upload.valid() && upload.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 int WaitForStatistics() {
     if (!upload.valid()) return 1;
     return upload.get();

@@ -29,6 +29,8 @@ int BuildStatisticsRequest(const NetMessage& message, const std::string& host, i
                            char (&out)[kStatisticsRequestBytes]);
 // Starts the upload of the message's dolls on the worker: 0 started, -1 when no host is set.
 int SendStatistics(NetMessage* message);
+// True while an upload is still on its way (the frame never waits for it).
+bool StatisticsUploadRunning();
 // Waits for the worker to finish (leaving the game, and the tests); its result: 0 sent, -1 failed,
 // 1 when no upload was running.
 int WaitForStatistics();
