@@ -337,11 +337,13 @@ void Toggle(std::uint8_t& value) {
     PlaySe(kSeCursor);
 }
 
-void StepSetting(std::int32_t& value, int count) {
+// The settings record is packed: its fields are passed by value.
+std::int32_t StepSetting(std::int32_t value, int count) {
     if (SettingsRepeats(1)) value = (value + count - 1) % count;
     else if (SettingsRepeats(2)) value = (value + 1) % count;
-    else return;
+    else return value;
     PlaySe(kSeCursor);
+    return value;
 }
 
 void RunSettings() {
@@ -367,8 +369,8 @@ void RunSettings() {
         else break;
         PlaySe(kSeCursor);
         break;
-    case 1: StepSetting(r.net_avatar, kAvatarCount); break;
-    case 2: StepSetting(r.net_title_index, kNetTitleCount); break;
+    case 1: r.net_avatar = StepSetting(r.net_avatar, kAvatarCount); break;
+    case 2: r.net_title_index = StepSetting(r.net_title_index, kNetTitleCount); break;
     case 3:
         if (!Pressed(5)) break;
         if (NameEntryKeysHeld()) {

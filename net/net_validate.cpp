@@ -60,13 +60,16 @@ bool SameDollButNickname(const StoredDoll& a, const StoredDoll& b) {
     return std::memcmp(&x, &y, sizeof(x)) == 0;
 }
 
-// A decimal number of at most `digits` digits at p; the end goes to *end.
+// A decimal number at p of at most `digits` digits after its leading zeros; the end goes to *end.
 bool ReadNumber(const char* p, int digits, long* value, const char** end) {
     int n = 0;
+    while (p[n] == '0') ++n;
+    int significant = 0;
     long v = 0;
     while (p[n] >= '0' && p[n] <= '9') {
-        if (++n > digits) return false;
-        v = v * 10 + (p[n - 1] - '0');
+        if (++significant > digits) return false;
+        v = v * 10 + (p[n] - '0');
+        ++n;
     }
     if (n == 0) return false;
     *value = v;
