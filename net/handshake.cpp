@@ -18,12 +18,10 @@
 
 namespace {
 
-constexpr int kSeHandshakeDone = 10;
-constexpr int kSeCancel = 4;
 
 bool CancelPressed() {
-    if (GetActionInput(6) != 1) return false;
-    PlaySe(kSeCancel);
+    if (!NetPressed(6)) return false;
+    PlaySe(kNetSeCancel);
     return true;
 }
 
@@ -54,7 +52,7 @@ void EndHandshake(bool failed) {
 }
 
 void Succeed() {
-    PlaySe(kSeHandshakeDone);
+    PlaySe(kNetSeHandshakeDone);
     BeginNetSelection();
     FadeNetSceneOut(kNetSelectionFade);
 }

@@ -32,10 +32,6 @@ NetImages net_images;
 
 namespace {
 
-constexpr int kSeCursor = 2;
-constexpr int kSeConfirm = 3;
-constexpr int kSeCancel = 4;
-constexpr int kSeRefused = 5;
 constexpr int kFadeStep = 24;
 constexpr int kMenuItems = 5;
 constexpr int kSettingsRows = 10;
@@ -45,15 +41,6 @@ constexpr char kImageFolder[] = "dat\\vh_dat1\\network\\";
 
 bool statistics_host_read = false;
 
-bool Pressed(int action) { return GetActionInput(action) == 1; }
-bool MainRepeats(int action) {
-    const int hold = GetActionInput(action);
-    return hold > 0 && hold % 16 == 1;
-}
-bool SettingsRepeats(int action) {
-    const int hold = GetActionInput(action);
-    return hold == 1 || (hold > 16 && hold % 8 == 1);
-}
 
 void SetMode(std::int32_t mode, std::int32_t panel) {
     net_scene.menu_mode = mode;
@@ -134,7 +121,7 @@ void Init() {
 bool TeamPasses() {
     net_error = CheckNetTeam();
     if (net_error == 0) return true;
-    PlaySe(kSeRefused);
+    PlaySe(kNetSeRefused);
     ShowError(net_error);
     return false;
 }
@@ -151,8 +138,8 @@ void StartHandshake(std::uint8_t host) {
 
 void RunMainMenu() {
     NetSceneState& s = net_scene;
-    if (Pressed(3)) {
-        PlaySe(kSeCursor);
+    if (NetPressed(3)) {
+        PlaySe(kNetSeCursor);
         if (s.on_return_button) {
             s.on_return_button = 0;
             s.menu_cursor = kMenuItems - 1;
@@ -161,8 +148,8 @@ void RunMainMenu() {
         } else {
             --s.menu_cursor;
         }
-    } else if (Pressed(0)) {
-        PlaySe(kSeCursor);
+    } else if (NetPressed(0)) {
+        PlaySe(kNetSeCursor);
         if (s.on_return_button) {
             s.on_return_button = 0;
             s.menu_cursor = 0;
@@ -172,51 +159,51 @@ void RunMainMenu() {
             ++s.menu_cursor;
         }
     }
-    if (MainRepeats(8)) {
+    if (NetRepeats(8, 16, 0)) {
         settings_block.net_bgm = (settings_block.net_bgm + kNetBgmCount - 1) % kNetBgmCount;
-        PlaySe(kSeCursor);
-    } else if (MainRepeats(9)) {
+        PlaySe(kNetSeCursor);
+    } else if (NetRepeats(9, 16, 0)) {
         settings_block.net_bgm = (settings_block.net_bgm + 1) % kNetBgmCount;
-        PlaySe(kSeCursor);
+        PlaySe(kNetSeCursor);
     }
-    if (MainRepeats(1) || MainRepeats(2)) {
-        const int step = MainRepeats(1) ? 5 : 1;
+    if (NetRepeats(1, 16, 0) || NetRepeats(2, 16, 0)) {
+        const int step = NetRepeats(1, 16, 0) ? 5 : 1;
         settings_block.net_team = static_cast<std::uint8_t>((settings_block.net_team + step) % 6);
-        PlaySe(kSeCursor);
+        PlaySe(kNetSeCursor);
         FillNetTeam();
     }
-    if (Pressed(6) || (Pressed(5) && s.on_return_button)) {
-        PlaySe(kSeCancel);
+    if (NetPressed(6) || (NetPressed(5) && s.on_return_button)) {
+        PlaySe(kNetSeCancel);
         FadeNetSceneOut(kNetLeave);
         return;
     }
-    if (!Pressed(5)) return;
+    if (!NetPressed(5)) return;
     switch (s.menu_cursor) {
     case 0:
         if (!TeamPasses()) return;
-        PlaySe(kSeConfirm);
+        PlaySe(kNetSeConfirm);
         StartHandshake(1);
         return;
     case 1:
         if (!TeamPasses()) return;
-        PlaySe(kSeConfirm);
+        PlaySe(kNetSeConfirm);
         SetMode(kNetModeAddressOpen, kNetPanelAddress);
         return;
     case 2: {
         if (!TeamPasses()) return;
         const int size = KitClipboardText(nullptr);
         if (size < 1 || size > kClipboardMaxBytes) {
-            PlaySe(kSeRefused);
+            PlaySe(kNetSeRefused);
             return;
         }
         std::memset(s.entry_text, 0, sizeof(s.entry_text));
         KitClipboardTextCopy(s.entry_text, sizeof(s.entry_text));
         std::int32_t port = 0;
         if (!ParseNetAddress(s.entry_text, net_target_address, &port)) {
-            PlaySe(kSeRefused);
+            PlaySe(kNetSeRefused);
             return;
         }
-        PlaySe(kSeConfirm);
+        PlaySe(kNetSeConfirm);
         settings_block.net_port = port;
         s.answer_no = 0;
         SetMode(kNetModeConnectQuestion, kNetPanelQuestion);
@@ -224,17 +211,17 @@ void RunMainMenu() {
     }
     case 3:
         CopyPlayerName();
-        PlaySe(kSeConfirm);
+        PlaySe(kNetSeConfirm);
         SetMode(kNetModeSettings, kNetPanelSettings);
         s.settings_cursor = 0;
         return;
     case 4:
         if (ListReplays() == -1) {
-            PlaySe(kSeRefused);
+            PlaySe(kNetSeRefused);
             ShowError(kNetErrorNoReplay);
             return;
         }
-        PlaySe(kSeConfirm);
+        PlaySe(kNetSeConfirm);
         SetMode(kNetModeReplays, kNetPanelReplays);
         return;
     default: s.menu_cursor = 0; return;
@@ -284,15 +271,15 @@ void RunAddressEntry() {
 
 void RunConnectQuestion() {
     NetSceneState& s = net_scene;
-    if (Pressed(1) || Pressed(2)) {
+    if (NetPressed(1) || NetPressed(2)) {
         s.answer_no ^= 1;
-        PlaySe(kSeCursor);
+        PlaySe(kNetSeCursor);
     }
-    if (Pressed(6) || (Pressed(5) && s.answer_no)) {
-        PlaySe(kSeCancel);
+    if (NetPressed(6) || (NetPressed(5) && s.answer_no)) {
+        PlaySe(kNetSeCancel);
         SetMode(kNetModeMain, kNetPanelMain);
-    } else if (Pressed(5)) {
-        PlaySe(kSeConfirm);
+    } else if (NetPressed(5)) {
+        PlaySe(kNetSeConfirm);
         StartHandshake(0);
     }
 }
@@ -332,31 +319,31 @@ void RunNameEntry() {
 }
 
 void Toggle(std::uint8_t& value) {
-    if (!Pressed(1) && !Pressed(2)) return;
+    if (!NetPressed(1) && !NetPressed(2)) return;
     value = value ? 0 : 1;
-    PlaySe(kSeCursor);
+    PlaySe(kNetSeCursor);
 }
 
 // The settings record is packed: its fields are passed by value.
 std::int32_t StepSetting(std::int32_t value, int count) {
-    if (SettingsRepeats(1)) value = (value + count - 1) % count;
-    else if (SettingsRepeats(2)) value = (value + 1) % count;
+    if (NetRepeats(1, 8, 16)) value = (value + count - 1) % count;
+    else if (NetRepeats(2, 8, 16)) value = (value + 1) % count;
     else return value;
-    PlaySe(kSeCursor);
+    PlaySe(kNetSeCursor);
     return value;
 }
 
 void RunSettings() {
     NetSceneState& s = net_scene;
-    if (Pressed(3)) {
+    if (NetPressed(3)) {
         s.settings_cursor = (s.settings_cursor + kSettingsRows - 1) % kSettingsRows;
-        PlaySe(kSeCursor);
-    } else if (Pressed(0)) {
+        PlaySe(kNetSeCursor);
+    } else if (NetPressed(0)) {
         s.settings_cursor = (s.settings_cursor + 1) % kSettingsRows;
-        PlaySe(kSeCursor);
+        PlaySe(kNetSeCursor);
     }
-    if (Pressed(6)) {
-        PlaySe(kSeCancel);
+    if (NetPressed(6)) {
+        PlaySe(kNetSeCancel);
         net_error = 0;
         SetMode(kNetModeMain, kNetPanelMain);
         return;
@@ -364,44 +351,44 @@ void RunSettings() {
     SettingsRecord& r = settings_block;
     switch (s.settings_cursor) {
     case 0:
-        if (Pressed(1)) r.net_rule = (r.net_rule + 2) % kNetRuleCount;
-        else if (Pressed(2)) r.net_rule = (r.net_rule + 1) % kNetRuleCount;
+        if (NetPressed(1)) r.net_rule = (r.net_rule + 2) % kNetRuleCount;
+        else if (NetPressed(2)) r.net_rule = (r.net_rule + 1) % kNetRuleCount;
         else break;
-        PlaySe(kSeCursor);
+        PlaySe(kNetSeCursor);
         break;
     case 1: r.net_avatar = StepSetting(r.net_avatar, kAvatarCount); break;
     case 2: r.net_title_index = StepSetting(r.net_title_index, kNetTitleCount); break;
     case 3:
-        if (!Pressed(5)) break;
+        if (!NetPressed(5)) break;
         if (NameEntryKeysHeld()) {
-            PlaySe(kSeConfirm);
+            PlaySe(kNetSeConfirm);
             net_scene.menu_mode = kNetModeNameOpen;
             net_scene.panel = kNetPanelName;
         } else {
-            PlaySe(kSeRefused);
+            PlaySe(kNetSeRefused);
         }
         break;
     case 4:
-        if (!Pressed(5)) break;
-        PlaySe(kSeConfirm);
+        if (!NetPressed(5)) break;
+        PlaySe(kNetSeConfirm);
         SetMode(kNetModePortOpen, kNetPanelPort);
         break;
     case 5: Toggle(r.net_show_nicknames); break;
     case 6: Toggle(r.net_save_replays); break;
     case 7: Toggle(r.net_no_statistics); break;
     case 8:
-        if (!Pressed(5)) break;
+        if (!NetPressed(5)) break;
         CopyPlayerName();
         r.net_title_index = 0;
         r.net_rule = 0;
         r.net_port = kDefaultPort;
         r.net_avatar = OwnAvatarIndex();
-        PlaySe(kSeConfirm);
+        PlaySe(kNetSeConfirm);
         break;
     case 9:
-        if (!Pressed(5)) break;
+        if (!NetPressed(5)) break;
         net_error = 0;
-        PlaySe(kSeConfirm);
+        PlaySe(kNetSeConfirm);
         SetMode(kNetModeMain, kNetPanelMain);
         break;
     default: s.settings_cursor = 0; break;
@@ -409,9 +396,9 @@ void RunSettings() {
 }
 
 void RunErrorPanel() {
-    if (!Pressed(5) && !Pressed(6)) return;
+    if (!NetPressed(5) && !NetPressed(6)) return;
     net_error = 0;
-    PlaySe(kSeCancel);
+    PlaySe(kNetSeCancel);
     if (net_scene.menu_mode == kNetModeErrorToSettings) SetMode(kNetModeSettings, kNetPanelSettings);
     else SetMode(kNetModeMain, kNetPanelMain);
 }
@@ -449,6 +436,13 @@ void RunFade() {
 }
 
 }  // namespace
+
+bool NetPressed(int action) { return GetActionInput(action) == 1; }
+
+bool NetRepeats(int action, int period, int after) {
+    const int hold = GetActionInput(action);
+    return hold == 1 || (hold > after && hold % period == 1);
+}
 
 bool NameEntryKeysHeld() { return GetActionInput(8) > 0 && GetActionInput(9) > 0; }
 

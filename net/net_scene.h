@@ -95,6 +95,19 @@ const char* NetErrorText(std::int32_t code);
 constexpr int kNetBgmCount = 15;
 extern const std::uint8_t NetBgmIds[kNetBgmCount];
 
+// Sounds of the network scene's menus and the selection.
+constexpr int kNetSeBothIn = 1;
+constexpr int kNetSeCursor = 2;
+constexpr int kNetSeConfirm = 3;
+constexpr int kNetSeCancel = 4;
+constexpr int kNetSeRefused = 5;
+constexpr int kNetSeHandshakeDone = 10;
+
+// Input as the scene reads it: pressed when the hold count is 1; repeating on the press and then on
+// every `period`-th frame once the hold count is above `after`.
+bool NetPressed(int action);
+bool NetRepeats(int action, int period, int after);
+
 // The hidden keys of the name entry: both music keys (actions 8 and 9) held while confirming on the
 // name row.
 bool NameEntryKeysHeld();

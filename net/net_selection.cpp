@@ -24,16 +24,10 @@ PartyDoll net_status_dolls[6];
 
 namespace {
 
-constexpr int kSeCursor = 2;
-constexpr int kSeConfirm = 3;
-constexpr int kSeCancel = 4;
-constexpr int kSeRefused = 5;
-constexpr int kSeBothIn = 1;
 constexpr int kSelectionBgm = 95;
 constexpr int kSelectFadeStep = 12;
 constexpr int kLostCheckFrames = 30;
 
-bool Pressed(int action) { return GetActionInput(action) == 1; }
 
 bool OwnDollExists(int index) {
     return index >= 0 && index < 6 && StoredDollSpecies(net_own_hello.dolls[index]) != 0;
@@ -76,31 +70,31 @@ void ConnectionLost() {
 
 void RunOkButton() {
     NetSelectState& s = net_select;
-    if (Pressed(0)) {
-        PlaySe(kSeCursor);
+    if (NetPressed(0)) {
+        PlaySe(kNetSeCursor);
         s.on_ok_button = 0;
         for (int i = 0; i < 6; ++i)
             if (OwnDollExists(i)) {
                 s.select_cursor = i;
                 break;
             }
-    } else if (Pressed(3)) {
-        PlaySe(kSeCursor);
+    } else if (NetPressed(3)) {
+        PlaySe(kNetSeCursor);
         s.on_ok_button = 0;
         for (int i = 5; i >= 0; --i)
             if (OwnDollExists(i)) {
                 s.select_cursor = i;
                 break;
             }
-    } else if (Pressed(6)) {
-        PlaySe(kSeCancel);
+    } else if (NetPressed(6)) {
+        PlaySe(kNetSeCancel);
         s.on_ok_button = 0;
         if (s.pick_count > 0) {
             s.select_cursor = s.picks[s.pick_count - 1];
             TakeBackLastPick();
         }
-    } else if (Pressed(5)) {
-        PlaySe(kSeConfirm);
+    } else if (NetPressed(5)) {
+        PlaySe(kNetSeConfirm);
         s.select_mode = kSelectExchanging;
         s.exchange_step = 0;
     }
@@ -108,23 +102,23 @@ void RunOkButton() {
 
 void RunGrid() {
     NetSelectState& s = net_select;
-    if (Pressed(0)) {
-        PlaySe(kSeCursor);
+    if (NetPressed(0)) {
+        PlaySe(kNetSeCursor);
         if (s.ok_allowed && (!OwnDollExists(s.select_cursor + 2) || s.select_cursor / 2 == 2)) s.on_ok_button = 1;
         else StepCursor(2);
-    } else if (Pressed(3)) {
-        PlaySe(kSeCursor);
+    } else if (NetPressed(3)) {
+        PlaySe(kNetSeCursor);
         if (s.ok_allowed && s.select_cursor / 2 == 0) s.on_ok_button = 1;
         else StepCursor(4);
-    } else if (Pressed(1) || Pressed(2)) {
-        PlaySe(kSeCursor);
+    } else if (NetPressed(1) || NetPressed(2)) {
+        PlaySe(kNetSeCursor);
         StepColumn();
     }
     if (s.on_ok_button) return;
-    if (Pressed(5)) {
+    if (NetPressed(5)) {
         const int at = PickIndexOf(s.select_cursor);
         if (at >= 0) {
-            PlaySe(kSeCancel);
+            PlaySe(kNetSeCancel);
             s.picks[at] = kNoPick;
             // One pass: each empty pick with a later pick behind it takes that pick.
             for (int i = 0; i + 1 < 6; ++i) {
@@ -135,21 +129,21 @@ void RunGrid() {
             }
             if (s.pick_count > 0) --s.pick_count;
         } else if (s.pick_count < s.max_picks) {
-            PlaySe(kSeConfirm);
+            PlaySe(kNetSeConfirm);
             s.picks[s.pick_count++] = s.select_cursor;
             if (s.pick_count == s.max_picks) s.on_ok_button = 1;
         } else {
-            PlaySe(kSeRefused);
+            PlaySe(kNetSeRefused);
         }
-    } else if (Pressed(6)) {
+    } else if (NetPressed(6)) {
         if (s.pick_count >= 1) {
-            PlaySe(kSeCancel);
+            PlaySe(kNetSeCancel);
             TakeBackLastPick();
         } else {
-            PlaySe(kSeRefused);
+            PlaySe(kNetSeRefused);
         }
-    } else if (Pressed(4)) {
-        PlaySe(kSeConfirm);
+    } else if (NetPressed(4)) {
+        PlaySe(kNetSeConfirm);
         s.select_fade_rising = 1;
         s.select_after_fade = kNetSelection;
         net_scene.sub_state = kNetSelectionFade;
@@ -228,7 +222,7 @@ void RunNetSelection() {
         if (r == -1) {
             ConnectionLost();
         } else if (r == 0) {
-            PlaySe(kSeBothIn);
+            PlaySe(kNetSeBothIn);
             s.select_fade_rising = 1;
             s.select_after_fade = kNetBattleStart;
             net_battle_step = kNetBattleStartNetwork;

@@ -19,16 +19,7 @@ ReplayListState replay_list;
 
 namespace {
 
-constexpr int kSeCursor = 2;
-constexpr int kSeConfirm = 3;
-constexpr int kSeCancel = 4;
-constexpr int kSeRefused = 5;
 
-// The list repeats a held key on the press, then every 8 frames after 32.
-bool ListRepeats(int action) {
-    const int hold = GetActionInput(action);
-    return hold == 1 || (hold > 32 && hold % 8 == 1);
-}
 
 void ReadPageVersions() {
     ReplayListState& r = replay_list;
@@ -38,16 +29,6 @@ void ReadPageVersions() {
 }
 
 }  // namespace
-
-double ReadReplayVersion(const std::string& name) {
-    const std::string path = std::string(kReplayListFolder) + "\\" + name;
-    std::FILE* f = KitFOpen(path.c_str(), "rb");
-    if (!f) return 0;
-    double version = 0;
-    if (std::fread(&version, sizeof(version), 1, f) != 1) version = 0;
-    std::fclose(f);
-    return version;
-}
 
 int ListReplays() {
     std::vector<std::string> found;
@@ -74,69 +55,46 @@ int ListReplays() {
     return 0;
 }
 
-bool ReadReplaySelections() {
-    NetMessage own, peer;
-    if (ReadReplay(&own, sizeof(own)) != 1 || ReadReplay(&peer, sizeof(peer)) != 1) {
-        KitLogFormat("replay list: the replay ends inside its selections");
-        return false;
-    }
-    const std::int32_t rule = own.rule;
-    if (rule < 0 || rule > 2) {
-        KitLogFormat("replay list: the replay's rule %d is unknown", rule);
-        return false;
-    }
-    if (CheckNetMessage(&own, kNetPhaseSelection, rule, "the replay's own selection") != kNetMessageOk ||
-        CheckNetMessage(&peer, kNetPhaseSelection, rule, "the replay's peer selection") != kNetMessageOk)
-        return false;
-    if (own.battle_seed != peer.battle_seed) {
-        KitLogFormat("replay list: the replay's two selections carry different seeds");
-        return false;
-    }
-    net_own_selection = own;
-    net_peer_selection = peer;
-    return true;
-}
-
 void RunReplayList() {
     ReplayListState& r = replay_list;
     if (r.replay_on_page < 1 || r.replay_pages < 1) {
         ReturnToNetMenu(0);
         return;
     }
-    if (ListRepeats(3)) {
+    if (NetRepeats(3, 8, 32)) {
         r.replay_cursor = (r.replay_cursor + r.replay_on_page - 1) % r.replay_on_page;
-        PlaySe(kSeCursor);
-    } else if (ListRepeats(0)) {
+        PlaySe(kNetSeCursor);
+    } else if (NetRepeats(0, 8, 32)) {
         r.replay_cursor = (r.replay_cursor + 1) % r.replay_on_page;
-        PlaySe(kSeCursor);
-    } else if (ListRepeats(2) || ListRepeats(1)) {
-        if (ListRepeats(2)) r.replay_page = (r.replay_page + 1) % r.replay_pages;
+        PlaySe(kNetSeCursor);
+    } else if (NetRepeats(2, 8, 32) || NetRepeats(1, 8, 32)) {
+        if (NetRepeats(2, 8, 32)) r.replay_page = (r.replay_page + 1) % r.replay_pages;
         else r.replay_page = (r.replay_page + r.replay_pages - 1) % r.replay_pages;
-        PlaySe(kSeCursor);
+        PlaySe(kNetSeCursor);
         r.replay_cursor = 0;
         r.replay_on_page = std::min(kReplaysPerPage, r.replay_count - kReplaysPerPage * r.replay_page);
         ReadPageVersions();
-    } else if (GetActionInput(6) == 1) {
-        PlaySe(kSeCancel);
+    } else if (NetPressed(6)) {
+        PlaySe(kNetSeCancel);
         ReturnToNetMenu(0);
-    } else if (GetActionInput(5) == 1) {
+    } else if (NetPressed(5)) {
         if (!IsReplayPlayable(r.replay_versions[r.replay_cursor])) {
-            PlaySe(kSeRefused);
+            PlaySe(kNetSeRefused);
             return;
         }
         CloseReplay();  // a replay left open is closed before the next one
         const std::string& name = net_strings[static_cast<std::size_t>(r.replay_page * kReplaysPerPage + r.replay_cursor)];
         if (OpenReplay(name.c_str(), 1) != 1) {
-            PlaySe(kSeRefused);
+            PlaySe(kNetSeRefused);
             return;
         }
         if (!ReadReplaySelections()) {
             KitLogFormat("replay list: %s was refused", name.c_str());
             CloseReplay();
-            PlaySe(kSeRefused);
+            PlaySe(kNetSeRefused);
             return;
         }
-        PlaySe(kSeConfirm);
+        PlaySe(kNetSeConfirm);
         net_battle_step = kNetBattleStartReplay;
         net_connection_lost = 0;
         FadeNetSceneOut(kNetBattleStart);

@@ -282,7 +282,7 @@ TEST_F(Replay, RecordingsNeverOverwriteEachOtherAndAFailedOpenIsReported) {
 TEST_F(Replay, RecordedSidesAndMessagesAreCheckedWhereTheyEnter) {
     Bytes file = Header(0);
     NetMessage message{};
-    std::memset(message.player_name, 'n', sizeof(message.name));  // no terminator
+    std::memset(message.player_name, 'n', sizeof(message.player_name));  // no terminator
     std::memcpy(file.data() + 40, &message, sizeof(message));
     BattleSide side = battle_sides[0];
     std::memset(side.handler_name, 'h', sizeof(side.handler_name));

@@ -14,20 +14,7 @@ namespace net_test {
 namespace {
 
 // A valid hello of a peer under `rule`: three dolls of species 4 to 6.
-NetMessage PeerHello(int rule, std::int32_t seed = 1234) {
-    NetMessage m{};
-    ClearNetMessage(&m);
-    m.title_id = 7;
-    std::snprintf(m.player_name, sizeof(m.player_name), "PEER");
-    for (int k = 0; k < 3; ++k) m.dolls[k] = Store(MakeCore({4 + k}, k));
-    m.avatar_id = 1001;
-    std::memcpy(m.game_title, "Vornhal", 8);
-    m.version = 2134;
-    m.battle_seed = seed;
-    m.phase = 1;
-    m.rule = rule;
-    return m;
-}
+NetMessage PeerHello(int rule, std::int32_t seed = 1234) { return PeerMessage(4, 3, 1, rule, seed); }
 
 // Reads one framed message from a raw socket (waiting up to a second) -> its payload, or empty.
 std::vector<unsigned char> RawReceive(int fd) {

@@ -15,20 +15,7 @@ namespace {
 
 constexpr std::int32_t kHostSeed = 1234;
 
-NetMessage PeerHello(int rule) {
-    NetMessage m{};
-    ClearNetMessage(&m);
-    m.title_id = 7;
-    std::snprintf(m.player_name, sizeof(m.player_name), "PEER");
-    for (int k = 0; k < 4; ++k) m.dolls[k] = Store(MakeCore({4 + k}, k));
-    m.avatar_id = 1001;
-    std::memcpy(m.game_title, "Vornhal", 8);
-    m.version = 2134;
-    m.battle_seed = kHostSeed;
-    m.phase = 1;
-    m.rule = rule;
-    return m;
-}
+NetMessage PeerHello(int rule) { return PeerMessage(4, 4, 1, rule, kHostSeed); }
 
 // The peer's selection of the first three dolls of its hello.
 NetMessage PeerSelection(const NetMessage& hello) {

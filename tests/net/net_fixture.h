@@ -27,6 +27,7 @@
 #include "kit/test.h"
 #include "net/handshake.h"
 #include "net/net_battle_start.h"
+#include "net/net_menu_draw.h"
 #include "net/net_message.h"
 #include "net/net_scene.h"
 #include "net/net_selection.h"
@@ -72,10 +73,28 @@ inline DollCore Decode(const StoredDoll& doll) {
     return core;
 }
 
+// A peer's message that passes every check of its rule: `dolls` dolls of species base, base + 1, ...
+inline NetMessage PeerMessage(int base, int dolls, int phase, int rule, std::int32_t seed) {
+    NetMessage m{};
+    ClearNetMessage(&m);
+    m.title_id = 7;
+    std::snprintf(m.player_name, sizeof(m.player_name), "PEER");
+    for (int k = 0; k < dolls; ++k) m.dolls[k] = Store(MakeCore({base + k}, k));
+    m.avatar_id = 1001;
+    std::memcpy(m.game_title, "Vornhal", 8);
+    m.version = 2134;
+    m.battle_seed = seed;
+    m.phase = phase;
+    m.rule = rule;
+    return m;
+}
+
 class NetTest : public scene_test::ShellSceneTest {
 protected:
+    // Screenshot tests render; the others only record what was drawn.
+    virtual KitRecordMode RecordMode() const { return KitRecordMode::RecordOnly; }
     void SetUp() override {
-        StartKit(true);
+        StartKit(true, RecordMode());
         NewGameState();
         GetEFileKeyTable();
         InitNetGlobals();

@@ -12,20 +12,7 @@ namespace net_test {
 namespace {
 
 // A selection of three dolls (species base to base + 2) that passes every check of rule 0.
-NetMessage ValidSelection(int base, std::int32_t seed) {
-    NetMessage m{};
-    ClearNetMessage(&m);
-    m.title_id = 2;
-    std::snprintf(m.player_name, sizeof(m.player_name), "P%d", base);
-    for (int k = 0; k < 3; ++k) m.dolls[k] = Store(MakeCore({base + k}, k));
-    m.avatar_id = 300;
-    std::memcpy(m.game_title, "Vornhal", 8);
-    m.version = 2134;
-    m.battle_seed = seed;
-    m.phase = 2;
-    m.rule = 0;
-    return m;
-}
+NetMessage ValidSelection(int base, std::int32_t seed) { return PeerMessage(base, 3, 2, 0, seed); }
 
 std::string ReplayBytes(double version, const NetMessage& own, const NetMessage& peer, std::size_t total = 4852) {
     std::string bytes(8 + 32, '\0');
