@@ -30,10 +30,10 @@ NetMessageCheck Fail(const char* who, const char* field, long value) {
 NetMessageCheck CheckDoll(StoredDoll* doll, int slot, std::int32_t rule, const char* who) {
     DollCore core;
     if (!DecodeStoredDoll(*doll, &core)) return Fail(who, "a doll that does not decode, slot", slot);
-    if (core.species == 0) return kNetMessageOk;
+    // An empty slot (species 0) is held to the same fields: nothing of a peer's record goes unchecked.
     if (core.accessory >= kMaxAccessory) return Fail(who, "doll accessory", core.accessory);
     if (core.pp > kMaxPp) return Fail(who, "doll pp", core.pp);
-    if ((rule == 0 || rule == 2) && StoredDollLevel(core) > kNetLevelCap)
+    if (core.species != 0 && (rule == 0 || rule == 2) && StoredDollLevel(core) > kNetLevelCap)
         return Fail(who, "doll level above the cap, slot", slot);
     bool cut = false;
     if (!EndsInside(core.nickname, sizeof(core.nickname))) {

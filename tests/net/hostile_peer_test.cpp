@@ -131,6 +131,7 @@ TEST_F(HostilePeer, BadHellosEndTheClientInTheErrorPanel) {
         {"a doll of style 7", hello_with([](NetMessage& m) { SetDoll(&m, 1, [](DollCore& c) { c.style = 7; }); }), 8, 5, "decode"},
         {"a wrong check value", hello_with([](NetMessage& m) { m.dolls[1].check ^= 1; }), 8, 5, "decode"},
         {"accessory 5000", hello_with([](NetMessage& m) { SetDoll(&m, 1, [](DollCore& c) { c.accessory = 5000; }); }), 8, 5, "accessory"},
+        {"an empty slot with accessory 5000", hello_with([](NetMessage& m) { SetDoll(&m, 5, [](DollCore& c) { c.accessory = 5000; }); }), 8, 5, "accessory"},
         {"131 stat points", hello_with([](NetMessage& m) { SetDoll(&m, 1, [](DollCore& c) { std::memset(c.stat_points, 0, 6); c.stat_points[0] = 100; c.stat_points[1] = 31; }); }), 8, 5, "team"},
         {"level 60 under rule 0", hello_with([](NetMessage& m) { SetDoll(&m, 1, [](DollCore& c) { c.exp = static_cast<std::uint32_t>(ExpAt(GetSpeciesRecord(c.species)->growth_curve, 60)); }); }), 8, 5, "level"},
         {"a nickname with no zero", hello_with([](NetMessage& m) { SetDoll(&m, 1, [](DollCore& c) { std::memset(c.nickname, 'K', 32); }); }), 0, 5, "name"},
