@@ -249,7 +249,7 @@ int BattlePhaseStartMessage() {
         break;
     default:
         std::snprintf(text, sizeof(text), "%s %sが勝負を仕掛けてきた！",
-                      PlayerTitle(net_messages[3].title_index), battle_sides[1].handler_name);
+                      PlayerTitle(net_peer_selection.title_id), battle_sides[1].handler_name);
         break;
     }
     StepMessage(text, 0, 0);

@@ -124,7 +124,7 @@ void ReleaseFont(int* font) {
 // The stand picture id of the opponent: the handler's, or the network peer's avatar; -1 none.
 int OpponentPortrait() {
     if (battle_kind == kBattleHandler) return doll_operator.picture;
-    if (battle_kind == kBattleNetwork || battle_kind == kBattleReplay) return net_messages[3].avatar;
+    if (battle_kind == kBattleNetwork || battle_kind == kBattleReplay) return net_peer_selection.avatar_id;
     return -1;
 }
 

@@ -33,9 +33,6 @@ std::uint16_t start_species[2][6];
 
 namespace {
 
-constexpr int kOwnSelection = 2;
-constexpr int kPeerSelection = 3;
-
 // A stored doll into a party slot, its level from its EXP and fully refreshed.
 void PutStoredDoll(PartySlot* slot, const StoredDoll& stored) { UnpackStoredDoll(&stored, &slot->party_doll, 1); }
 
@@ -95,13 +92,13 @@ void SetupNetwork() {
     RecordNetBattleStart();
     turn_timer_shown = 1;
     location_bg = net_location;
-    const NetMessage& own = net_messages[kOwnSelection];
-    const NetMessage& peer = net_messages[kPeerSelection];
+    const NetMessage& own = net_own_selection;
+    const NetMessage& peer = net_peer_selection;
     char name[33];
     std::memcpy(name, settings_block.net_name, 32);
     name[32] = '\0';
     CopyName31(battle_sides[0].handler_name, name);
-    std::memcpy(name, peer.name, 32);  // from the peer: not trusted to end inside its field
+    std::memcpy(name, peer.player_name, 32);  // from the peer: not trusted to end inside its field
     CopyName31(battle_sides[1].handler_name, name);
     for (int k = 0; k < 6; ++k) {
         PutStoredDoll(&battle_sides[0].slots[k], own.dolls[k]);

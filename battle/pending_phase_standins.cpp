@@ -9,7 +9,6 @@
 #include "battle/pending_battle_standins.h"
 #include "battle/replay.h"
 
-std::uint8_t net_location = 0;
 namespace {
 
 // The set-up's sides go to and come from the replay file being recorded or played.

@@ -1,6 +1,6 @@
 // Stand-ins of what the frame driver runs or reads that the battle does not have yet: the send-out,
 // item, switch and end-of-turn phases, the skill rules' image handlers, and
-// the links to the network scene and the replay file. Each does the least the frame driver needs.
+// the link to the replay file. Each does the least the frame driver needs.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,7 @@ int BattlePhaseEndOfTurn();
 void RunSkillRuleLoadHandlers();
 void RunSkillRuleReleaseHandlers();
 
-// ---- Links to the network scene and the replay file ----
-// Network scene state a network or replay battle reads (the host flag is the network scene's).
-extern std::uint8_t net_location;
-
+// ---- The link to the replay file ----
 // The replay file as the set-up uses it (the recorded or played replay; tests put their own in): one
 // whole battle side written or read. Each returns true when
 // all the bytes went through; the write is false when no replay is being recorded, the read when no

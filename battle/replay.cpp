@@ -132,7 +132,7 @@ bool IsRecordingReplay() { return replay_file && replay_mode == 0; }
 
 int ReadReplayMessage(NetMessage* message) {
     if (ReadReplay(message, sizeof(*message)) != 1) return 0;
-    CutNameField(message->name, sizeof(message->name));
+    CutNameField(message->player_name, sizeof(message->player_name));
     return 1;
 }
 

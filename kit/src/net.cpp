@@ -2,6 +2,7 @@
 // listener, accepted and outgoing connections, message framing with its caps, and the lost reports.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -370,4 +372,67 @@ int KitCloseConnection(int h) {
     kit::RemoveFrom(net().lost, h);
     kit::ForgetHandle(h);
     return 0;
+}
+
+namespace {
+
+// The wall clock, never the virtual one: an upload's timeout is real time on every thread.
+std::int64_t SteadyUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Milliseconds left of a deadline.
+int MsLeft(std::int64_t deadline_us) {
+    const std::int64_t left = (deadline_us - SteadyUs()) / 1000;
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool WaitWritable(int fd, std::int64_t deadline_us) {
+    pollfd p{fd, POLLOUT, 0};
+    const int ms = MsLeft(deadline_us);
+    return ms > 0 && poll(&p, 1, ms) == 1 && (p.revents & POLLOUT) != 0;
+}
+
+}  // namespace
+
+int KitTcpSendOnce(const char* host, int port, const void* data, int len, int timeout_ms) {
+    if (!host || !host[0] || port <= 0 || port > 65535 || len < 0 || (len > 0 && !data) || timeout_ms <= 0)
+        return -1;
+    const std::int64_t deadline_us = SteadyUs() + static_cast<std::int64_t>(timeout_ms) * 1000;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    // The name lookup has no timeout of its own; a dotted address needs no lookup at all.
+    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found) return -1;
+    sockaddr_in addr = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    freeaddrinfo(found);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    int result = -1;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 || errno == EINPROGRESS) {
+        int error = 0;
+        socklen_t size = sizeof(error);
+        const bool up = WaitWritable(fd, deadline_us) && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
+                        error == 0;
+        const char* p = static_cast<const char*>(data);
+        int left = len;
+        while (up && left > 0) {
+            const ssize_t n = send(fd, p, static_cast<std::size_t>(left), MSG_NOSIGNAL);
+            if (n > 0) {
+                p += n;
+                left -= static_cast<int>(n);
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+                if (!WaitWritable(fd, deadline_us)) break;
+            } else {
+                break;
+            }
+        }
+        if (up && left == 0) result = 0;
+        shutdown(fd, SHUT_RDWR);
+    }
+    close(fd);
+    return result;
 }

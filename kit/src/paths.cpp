@@ -157,7 +157,12 @@ int KitListFiles(const char* folder, const char* suffix, std::vector<std::string
         if (name.size() < want.size() ||
             !kit::AsciiEqualFolded(name.substr(name.size() - want.size()), want))
             continue;
-        if (names) names->push_back(kit::Utf8ToSjis(name.c_str()));
+        // A name with a character Shift-JIS cannot hold would come back as another name (and
+        // another file): it is left out.
+        int refused = 0;
+        std::string sjis = kit::Utf8ToSjis(name.c_str(), &refused);
+        if (refused != 0) continue;
+        if (names) names->push_back(std::move(sjis));
         ++count;
     }
     closedir(d);

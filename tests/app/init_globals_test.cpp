@@ -71,7 +71,8 @@ TEST_F(StartValues, BattleCommandsCarryTheVersionFromTheStart) {
 TEST_F(StartValues, EveryDollTableHoldsValidEmptyDolls) {
     std::memset(battle_sides, 0xCD, sizeof(battle_sides));
     std::memset(&player_state, 0xCD, sizeof(player_state));
-    std::memset(net_messages, 0xCD, sizeof(net_messages));
+    for (NetMessage* message : {&net_own_hello, &net_peer_hello, &net_own_selection, &net_peer_selection})
+        std::memset(message, 0xCD, sizeof(*message));
     InitGlobals();
     for (int side = 0; side < 2; ++side)
         for (int slot = 0; slot < 6; ++slot)
@@ -81,8 +82,8 @@ TEST_F(StartValues, EveryDollTableHoldsValidEmptyDolls) {
     for (const auto& box : player_state.boxes)
         for (const StoredDoll& doll : box) empty_boxes += IsEmptyDoll(doll) ? 1 : 0;
     EXPECT_EQ(empty_boxes, 900);
-    for (const NetMessage& message : net_messages)
-        for (const StoredDoll& doll : message.dolls) EXPECT_TRUE(IsEmptyDoll(doll));
+    for (const NetMessage* message : {&net_own_hello, &net_peer_hello, &net_own_selection, &net_peer_selection})
+        for (const StoredDoll& doll : message->dolls) EXPECT_TRUE(IsEmptyDoll(doll));
     for (const StoredDoll& doll : doll_operator.dolls) EXPECT_TRUE(IsEmptyDoll(doll));
     for (const auto& list : doll_box_lists)
         for (const PartyDoll& doll : list) EXPECT_TRUE(IsBlankPartyDoll(doll));

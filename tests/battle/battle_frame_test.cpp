@@ -121,7 +121,7 @@ TEST_F(BattleDriver, StartMessageLastsByKind) {
     for (const auto& r : rows) {
         battle_kind = r.kind;
         GivenParties(Player(Doll()), Opponent(Doll()));
-        net_messages[3].title_index = 1000;  // a peer's index outside the table
+        net_peer_selection.title_id = 1000;  // a peer's index outside the table
         BattleBegin();
         battle_intro_active = 1;
         PopPhase(GetPhaseQueue());

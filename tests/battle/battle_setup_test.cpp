@@ -162,11 +162,11 @@ TEST_F(BattleSetup, EventBattleLendsADollAgainstTheCompanionWithoutIndividualVal
 
 TEST_F(BattleSetup, NetworkSeatsFollowTheHost) {
     for (int s = 0; s < 6; ++s) {
-        net_messages[2].dolls[s] = player_state.party[s].stored;
-        net_messages[3].dolls[s] = doll_operator.dolls[s];
+        net_own_selection.dolls[s] = player_state.party[s].stored;
+        net_peer_selection.dolls[s] = doll_operator.dolls[s];
     }
     std::strcpy(settings_block.net_name, "ジブン");
-    std::memset(net_messages[3].name, 'B', 32);  // a peer's name that never ends
+    std::memset(net_peer_selection.player_name, 'B', 32);  // a peer's name that never ends
     net_location = 3;
     for (int host = 0; host < 2; ++host) {
         net_is_host = static_cast<std::uint8_t>(host);
@@ -186,7 +186,7 @@ TEST_F(BattleSetup, NetworkSeatsFollowTheHost) {
 }
 
 TEST_F(BattleSetup, RecordingANetworkBattleWritesBothSidesWhole) {
-    for (int s = 0; s < 6; ++s) net_messages[3].dolls[s] = doll_operator.dolls[s];
+    for (int s = 0; s < 6; ++s) net_peer_selection.dolls[s] = doll_operator.dolls[s];
     battle_replay_link.write_side = WriteSide;
     net_is_host = 1;
     StartBattle(kBattleNetwork, 0, 21, 77);

@@ -267,8 +267,8 @@ protected:
             net_connection = ends[i];
             ASSERT_EQ(OpenReplay(nullptr, 0), 1);
             NetMessage own{}, peer{};
-            std::snprintf(own.name, sizeof(own.name), "player%d", i);
-            std::snprintf(peer.name, sizeof(peer.name), "player%d", 1 - i);
+            std::snprintf(own.player_name, sizeof(own.player_name), "player%d", i);
+            std::snprintf(peer.player_name, sizeof(peer.player_name), "player%d", 1 - i);
             WriteReplay(&own, sizeof(own));
             WriteReplay(&peer, sizeof(peer));
             WriteReplay(&battle_sides[0], sizeof(BattleSide));

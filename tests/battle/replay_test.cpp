@@ -282,7 +282,7 @@ TEST_F(Replay, RecordingsNeverOverwriteEachOtherAndAFailedOpenIsReported) {
 TEST_F(Replay, RecordedSidesAndMessagesAreCheckedWhereTheyEnter) {
     Bytes file = Header(0);
     NetMessage message{};
-    std::memset(message.name, 'n', sizeof(message.name));  // no terminator
+    std::memset(message.player_name, 'n', sizeof(message.player_name));  // no terminator
     std::memcpy(file.data() + 40, &message, sizeof(message));
     BattleSide side = battle_sides[0];
     std::memset(side.handler_name, 'h', sizeof(side.handler_name));
@@ -294,7 +294,7 @@ TEST_F(Replay, RecordedSidesAndMessagesAreCheckedWhereTheyEnter) {
     ASSERT_EQ(OpenReplay("sides.rep", 1), 1);
     NetMessage read{};
     ASSERT_EQ(ReadReplayMessage(&read), 1);
-    EXPECT_EQ(std::string(read.name), std::string(31, 'n'));
+    EXPECT_EQ(std::string(read.player_name), std::string(31, 'n'));
     ASSERT_EQ(ReadReplayMessage(&read), 1);
     BattleSide sides[2];
     ASSERT_EQ(ReadReplaySide(&sides[0]), 1);

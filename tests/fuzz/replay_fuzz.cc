@@ -22,26 +22,15 @@
 #include "kit/file.h"
 #include "kit/sjis.h"
 #include "net/net_services.h"
+#include "tests/fuzz/fuzz_game_folder.h"
 
 namespace {
 
-std::string folder;  // a private temporary folder standing for the game folder
+using fuzz_folder::DiskPath;
+using fuzz_folder::WriteFile;
 
 void Check(bool ok) {
     if (!ok) __builtin_trap();
-}
-
-std::string DiskPath(const char* path) {
-    std::string out = folder + "/";
-    for (const char* p = path; *p; ++p) out += (*p == '\\') ? '/' : *p;
-    return out;
-}
-
-void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size) std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
 }
 
 // A name field after its cut: terminated inside the field, never ending in half a character.
@@ -89,26 +78,12 @@ void WriteSeeds(const std::string& corpus) {
 
 }  // namespace
 
-// The few kit services the replay reader uses, over the temporary folder.
-std::FILE* KitFOpen(const char* path, const char* mode) { return std::fopen(DiskPath(path).c_str(), mode); }
-int KitCreateDirectory(const char* path) {
-    mkdir(DiskPath(path).c_str(), 0700);
-    return 0;
-}
-int KitFileExists(const char* path) { return access(DiskPath(path).c_str(), F_OK) == 0 ? 1 : 0; }
-int KitLocalTime(KitDateTime* out) {
-    *out = KitDateTime{2026, 1, 2, 3, 4, 5, 6};
-    return 0;
-}
 int KitLogFormat(const char*, ...) { return 0; }
-bool IsReplayPlayable(double version) { return version == 1.33 || version == 1.34; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     (void)argc;
     (void)argv;
-    char pattern[] = "/tmp/vornhal-replay-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    folder = pattern;
+    fuzz_folder::MakeFolder("vornhal-replay-fuzz");
     if (const char* corpus = std::getenv("VORNHAL_FUZZ_SEEDS")) WriteSeeds(corpus);
     return 0;
 }
@@ -131,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(size >= static_cast<std::size_t>(kReplayStreamOffset));
     NetMessage message;
     for (int k = 0; k < 2; ++k)
-        if (ReadReplayMessage(&message)) CheckName(message.name, sizeof(message.name));
+        if (ReadReplayMessage(&message)) CheckName(message.player_name, sizeof(message.player_name));
     BattleSide side;
     for (int k = 0; k < 2; ++k) {
         if (ReadReplaySide(&side)) {

@@ -1,0 +1,36 @@
+// The statistics upload: the six offered dolls reported in one 2048-byte HTTP request to the server the
+// player configured in save\statistics_host.txt ("host" or "host:port"). Nothing is sent without one.
+// The upload runs on a worker thread with a timeout, so the frame that sends the selection never waits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct NetMessage;
+
+constexpr int kStatisticsRequestBytes = 2048;
+constexpr int kStatisticsTimeoutMs = 4000;
+constexpr int kStatisticsDefaultPort = 80;
+constexpr char kStatisticsHostPath[] = "save\\statistics_host.txt";
+
+// "host" or "host:port" -> true with both set; a host with a control byte, a space or a non-ASCII byte,
+// or longer than 253 bytes, or a port outside 1-65535, is refused.
+bool ParseStatisticsHost(const char* text, std::string* host, int* port);
+// Reads the host file (its first line); without a valid one no host is set. Logs what it found.
+void LoadStatisticsHost();
+// The configured host ("" when none) and port.
+const std::string& StatisticsHost();
+int StatisticsPort();
+void SetStatisticsHost(const std::string& host, int port);
+
+// The whole request for the message's six dolls: the text, a zero and zero fill, exactly 2048 bytes.
+// -1 when the text would not fit.
+int BuildStatisticsRequest(const NetMessage& message, const std::string& host, int port,
+                           char (&out)[kStatisticsRequestBytes]);
+// Starts the upload of the message's dolls on the worker: 0 started, -1 when no host is set.
+int SendStatistics(NetMessage* message);
+// True while an upload is still on its way (the frame never waits for it).
+bool StatisticsUploadRunning();
+// Waits for the worker to finish (leaving the game, and the tests); its result: 0 sent, -1 failed,
+// 1 when no upload was running.
+int WaitForStatistics();
