@@ -7,7 +7,8 @@
 #include "app/sound.h"
 #include "effects/core/effect_dolls.h"
 #include "effects/core/effect_draw.h"
-#include "effects/core/pending_battle_hooks.h"
+#include "battle/battle_screen.h"
+#include "effects/core/battle_placement.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
 
@@ -85,7 +86,7 @@ bool StepScreenShake(float* amplitude, int counter) {
     if (floored) *amplitude = 0.0f;
     const float a = *amplitude;
     const int m = (counter / 2) % 2;
-    PendingShakeOffset().y = a * static_cast<float>(m) - a / 2.0f;
+    shake_offset.y = a * static_cast<float>(m) - a / 2.0f;
     return floored;
 }
 

@@ -10,7 +10,8 @@
 #include "app/sound.h"
 #include "data/data_tables.h"
 #include "data/text_tables.h"
-#include "effects/core/pending_battle_hooks.h"
+#include "battle/battle_screen.h"
+#include "effects/core/battle_placement.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_registry.h"
 #include "effects/core/skill_gr_sheets.h"
@@ -68,7 +69,7 @@ void EffectTest::SetUp() {
         for (DollForm& form : species[kSpeciesOfSize[s]].forms) form.sprite_size = static_cast<std::uint8_t>(s);
     PlaceDoll(battle_sides[0].doll, 0, kSpeciesOfSize[1]);
     PlaceDoll(battle_sides[1].doll, 1, kSpeciesOfSize[1]);
-    PendingShakeOffset() = {};
+    shake_offset = {};
 
     // Handles of an earlier kit session mean nothing in this one (the note sheets outlive a battle).
     for (int s = 0; s < kSkillGrSheetCount; ++s) {
@@ -138,7 +139,7 @@ EffectTrace EffectTest::RunEffect(int id, int side, const EffectRunOptions& opti
         call.target_pose = target.pose;
         call.user_slide_x = user.slide_x;
         call.target_slide_x = target.slide_x;
-        call.shake = PendingShakeOffset();
+        call.shake = shake_offset;
         draw_frame(call);
         trace.calls.push_back(std::move(call));
         if (trace.calls.back().result == 0) break;

@@ -10,7 +10,7 @@
 #include "app/sound.h"
 #include "effects/core/effect_dolls.h"
 #include "effects/core/effect_draw.h"
-#include "effects/core/pending_battle_hooks.h"
+#include "effects/core/battle_placement.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_registry.h"
 #include "effects/core/skill_gr_sheets.h"
@@ -144,7 +144,7 @@ TEST_F(Framework, IsNearDollCountsTheBoundaryAndScalesWithSize) {
         SCOPED_TRACE(size);
         SetDollSizes(size, 1);
         const BattleDoll& doll = Doll(0);
-        const Vec2 c = PendingDollSpritePos(doll);
+        const Vec2 c = DollSpriteCentre(doll);
         const float r = 32.0f * size;
         EXPECT_TRUE(IsNearDoll(doll, c.x + r, c.y, 0));
         EXPECT_TRUE(IsNearDoll(doll, c.x, c.y - r, 0));
@@ -154,14 +154,14 @@ TEST_F(Framework, IsNearDollCountsTheBoundaryAndScalesWithSize) {
         EXPECT_FALSE(IsNearDoll(doll, c.x, c.y + 101, 100.0 - 32.0 * size));
     }
     SetDollSizes(2, 1);
-    const Vec2 c = PendingDollSpritePos(Doll(0));
+    const Vec2 c = DollSpriteCentre(Doll(0));
     EXPECT_TRUE(IsNearDoll(Doll(0), c.x + 64, c.y, 0)) << "radius 64 for size 2";
     EXPECT_FALSE(IsNearDoll(Doll(0), c.x + 65, c.y, 0));
 }
 
 TEST_F(Framework, IsNearDollRefusesNaNReadsSpecies0ForBigIdsAndIgnoresFainting) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Vec2 c = PendingDollSpritePos(Doll(0));
+    const Vec2 c = DollSpriteCentre(Doll(0));
     EXPECT_FALSE(IsNearDoll(Doll(0), nan, c.y, 0));
     EXPECT_FALSE(IsNearDoll(Doll(0), c.x, nan, 0));
     EXPECT_FALSE(IsNearDoll(Doll(0), c.x, c.y, std::nan("")));
@@ -169,14 +169,14 @@ TEST_F(Framework, IsNearDollRefusesNaNReadsSpecies0ForBigIdsAndIgnoresFainting) 
     // Species 600 reads species 0's size.
     const int size0 = GetSpeciesTable()[0].forms[0].sprite_size;
     Doll(0).species = Doll(0).display_species = 600;
-    const Vec2 c600 = PendingDollSpritePos(Doll(0));
+    const Vec2 c600 = DollSpriteCentre(Doll(0));
     EXPECT_TRUE(IsNearDoll(Doll(0), c600.x + 32.0f * size0, c600.y, 0));
     EXPECT_FALSE(IsNearDoll(Doll(0), c600.x + 32.0f * size0 + 1, c600.y, 0));
 
     SetDollSizes(1, 1);
     Doll(1).in_play = 0;
     Doll(1).out = 1;
-    const Vec2 t = PendingDollSpritePos(Doll(1));
+    const Vec2 t = DollSpriteCentre(Doll(1));
     EXPECT_TRUE(IsNearDoll(Doll(1), t.x, t.y, 0)) << "a fainted doll still counts";
 }
 

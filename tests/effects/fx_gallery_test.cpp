@@ -15,7 +15,7 @@
 #include "effects/core/fx_screen_tint.h"
 #include "effects/core/fx_sprite_draws.h"
 #include "effects/core/fx_sprite_list.h"
-#include "effects/core/pending_battle_hooks.h"
+#include "effects/core/battle_placement.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
 #include "kit/kit.h"
@@ -42,7 +42,7 @@ class Gallery : public EffectTest {
         KitClearTarget();
         KitDrawRect(0, 490, 960, 720, KitPackColor(70, 96, 60), 1);
         for (int side : {0, 1}) {
-            const Vec2 c = PendingDollSpritePos(Doll(side));
+            const Vec2 c = DollSpriteCentre(Doll(side));
             const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
             KitDrawRect(x - 64, y - 64, x + 64, y + 64, side == 0 ? KitPackColor(200, 170, 120) : KitPackColor(150, 120, 190), 1);
             KitDrawRect(x - 64, y - 64, x + 64, y + 64, KitPackColor(20, 20, 20), 0);

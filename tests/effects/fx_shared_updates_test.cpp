@@ -13,7 +13,8 @@
 #include "effects/core/fx_shared_updates.h"
 #include "effects/core/fx_sprite_list.h"
 #include "effects/core/fx_steps.h"
-#include "effects/core/pending_battle_hooks.h"
+#include "battle/battle_screen.h"
+#include "effects/core/battle_placement.h"
 #include "effects/core/skill_gr.h"
 #include "tests/effects/effect_fixture.h"
 #include "tests/effects/fx_member_checks.h"
@@ -47,7 +48,7 @@ class SharedUpdates : public EffectTest {
         return RunEffect(kId, side);
     }
     void PlaceCentre(int side, float x, float y) {
-        const Vec2 at = PendingDollSpritePos(Doll(side));
+        const Vec2 at = DollSpriteCentre(Doll(side));
         Doll(side).slide_x += (side == 0 ? 1.0f : -1.0f) * (x - at.x);
         Doll(side).slide_y += y - at.y;
     }
@@ -99,7 +100,7 @@ TEST_F(SharedUpdates, CircleShotsByMember) {
 }
 
 TEST_F(SharedUpdates, AShotHittingOnItsLaunchIsNeverSeenAndEndsTheVolley) {
-    const Vec2 u = PendingDollSpritePos(Doll(0));
+    const Vec2 u = DollSpriteCentre(Doll(0));
     PlaceCentre(1, u.x + 32.0f, u.y);
     const EffectTrace trace = Play(SkillFx159Update, SkillFx159DrawFront, 0);
     EXPECT_EQ(CallsWith(trace, 71), (std::vector<int>{17}));
@@ -143,7 +144,7 @@ TEST_F(SharedUpdates, ClodsByMember) {
 TEST_F(SharedUpdates, ClodsNotYetThrownMeetTheGroundAndTheTarget) {
     // The user sunk below the ground line, the target on the clods' starting point.
     Doll(0).slide_y = 300.0f;
-    const Vec2 u = PendingDollSpritePos(Doll(0));
+    const Vec2 u = DollSpriteCentre(Doll(0));
     PlaceCentre(1, u.x + 32.0f, 480.0f);
     ResetSkillGrWork();
     for (int call = 0; call < 17; ++call) Step(SkillFx178Update, 0);
@@ -195,7 +196,7 @@ TEST_F(SharedUpdates, SpinningShotsByMember) {
 }
 
 TEST_F(SharedUpdates, ASpinningShotOnTheUsersOwnCentreSpinsInPlace) {
-    const Vec2 u = PendingDollSpritePos(Doll(0));
+    const Vec2 u = DollSpriteCentre(Doll(0));
     PlaceCentre(1, u.x, u.y);
     ResetSkillGrWork();
     int result = 1, calls = 0;
@@ -243,7 +244,7 @@ TEST_F(SharedUpdates, BladesHitWithin100PixelsOfAnyTargetEvenHangingStill) {
         SetDollSizes(1, c.size);
         Doll(1).slide_x = Doll(1).slide_y = 0.0f;
         // Blade 0 hangs at (U.x - 100, U.y - 128); the target's centre straight above it.
-        const Vec2 u = PendingDollSpritePos(Doll(0));
+        const Vec2 u = DollSpriteCentre(Doll(0));
         PlaceCentre(1, u.x - 100.0f, u.y - 128.0f - c.distance);
         ResetSkillGrWork();
         std::vector<int> sounds;
@@ -259,13 +260,13 @@ TEST_F(SharedUpdates, ScreenShakeJumpsAboutTheMiddleAndSettles) {
     const float expected[3] = {-15.9f, 15.8f, 15.7f};
     for (int counter = 1; counter <= 3; ++counter) {
         EXPECT_FALSE(StepScreenShake(&amplitude, counter));
-        EXPECT_NEAR(PendingShakeOffset().y, expected[counter - 1], 1e-4) << counter;
+        EXPECT_NEAR(shake_offset.y, expected[counter - 1], 1e-4) << counter;
     }
     amplitude = 0.1f;
     EXPECT_TRUE(StepScreenShake(&amplitude, 6)) << "the amplitude would fall below 0";
     EXPECT_EQ(amplitude, 0.0f);
-    EXPECT_EQ(PendingShakeOffset().y, 0.0f);
-    EXPECT_EQ(PendingShakeOffset().x, 0.0f);
+    EXPECT_EQ(shake_offset.y, 0.0f);
+    EXPECT_EQ(shake_offset.x, 0.0f);
 }
 
 TEST_F(SharedUpdates, EllipseOrbitKeepsItsLayerAtZeroAndItsAngleWithinHalfATurn) {

@@ -12,7 +12,7 @@
 #include "effects/core/fx_guardian_beast.h"
 #include "effects/core/fx_javelin.h"
 #include "effects/core/fx_sprite_list.h"
-#include "effects/core/pending_battle_hooks.h"
+#include "effects/core/battle_placement.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
 #include "tests/effects/effect_fixture.h"
@@ -40,7 +40,7 @@ class Templates : public EffectTest {
     }
     // Moves the doll of `side` so that its centre lies at (x, y).
     void PlaceCentre(int side, float x, float y) {
-        const Vec2 at = PendingDollSpritePos(Doll(side));
+        const Vec2 at = DollSpriteCentre(Doll(side));
         Doll(side).slide_x += (side == 0 ? 1.0f : -1.0f) * (x - at.x);
         Doll(side).slide_y += y - at.y;
     }
@@ -82,7 +82,7 @@ TEST_F(Templates, CardVolleyLastsAHundredAndSixCallsAndLaunchesThreeVolleys) {
 TEST_F(Templates, CardsHitOnceEachAndOnlyOnceLaunched) {
     // A large target standing on the cards' starting point: every card hits in its launch call.
     SetDollSizes(1, 3);
-    PlaceCentre(1, PendingDollSpritePos(Doll(0)).x + 32.0f, PendingDollSpritePos(Doll(0)).y);
+    PlaceCentre(1, DollSpriteCentre(Doll(0)).x + 32.0f, DollSpriteCentre(Doll(0)).y);
     Play(FxCardVolleyUpdate233);
     const EffectTrace trace = RunEffect(kId, 0);
     EXPECT_EQ(CallsWith(trace, 68), (std::vector<int>{17, 25, 33})) << "cards waiting on the target never hit";
@@ -96,8 +96,8 @@ TEST_F(Templates, CardsOnSide1StartLeftOfTheUserAndFlyLeft) {
     SetDollSizes(1, 2);
     ResetSkillGrWork();
     FxCardVolleyUpdate327(1);
-    const Vec2 u = PendingDollSpritePos(Doll(1));
-    const Vec2 t = PendingDollSpritePos(Doll(0));
+    const Vec2 u = DollSpriteCentre(Doll(1));
+    const Vec2 t = DollSpriteCentre(Doll(0));
     const SkillGrWork& w = skill_gr_work;
     for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
@@ -191,7 +191,7 @@ TEST_F(Templates, JavelinImpactSoundSharesTheLaunchSoundsAllowance) {
     } cases[] = {{SharedUpdate, {139, 68}}, {AlwaysUpdate, {139, 68, 45}}};
     for (const Case& c : cases) {
         // The target on the circle's point: spear 2, not yet launched, hits on phase 2's first call.
-        const Vec2 u = PendingDollSpritePos(Doll(0));
+        const Vec2 u = DollSpriteCentre(Doll(0));
         PlaceCentre(1, u.x + 32.0f, u.y);
         Play(c.update);
         const EffectTrace trace = RunEffect(kId, 0);
@@ -205,7 +205,7 @@ TEST_F(Templates, JavelinOnSide1AndItsDraw) {
     ResetSkillGrWork();
     SharedUpdate(1);
     const SkillGrWork& w = skill_gr_work;
-    const Vec2 u = PendingDollSpritePos(Doll(1));
+    const Vec2 u = DollSpriteCentre(Doll(1));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(w.vel[i].x, -46.0f);
         EXPECT_EQ(w.angle[i], static_cast<float>(-kPi / 2));

@@ -12,7 +12,8 @@
 
 #include "app/scenes.h"
 #include "effects/core/effect_draw.h"
-#include "effects/core/pending_battle_hooks.h"
+#include "battle/battle_screen.h"
+#include "effects/core/battle_placement.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_registry.h"
 #include "effects/core/skill_gr_sheets.h"
@@ -60,7 +61,7 @@ class Sweep : public EffectTest {
         ResetSpriteDrawRecord(&Doll(0));
         ResetSpriteDrawRecord(&Doll(1));
         Doll(0).pose = Doll(1).pose = 0;
-        PendingShakeOffset() = {};
+        shake_offset = {};
         const EffectTrace trace = RunEffect(id, side);
         if (trace.capped) fault("ends", "still running after 2000 calls");
         for (std::size_t n = 0; n < trace.calls.size(); ++n) {
@@ -81,7 +82,7 @@ class Sweep : public EffectTest {
                 }
             if (faults.size() > 20) break;
         }
-        const Vec2 shake = PendingShakeOffset();
+        const Vec2 shake = shake_offset;
         if (shake.x != 0 || shake.y != 0) fault("shake", "the screen shake was left set");
         const BattleDoll& user = Doll(side);
         if (user.pose != 0) fault("pose", "the user's pose was left at " + std::to_string(user.pose));
@@ -136,7 +137,7 @@ int PhaseFive(int) {
     return 0;
 }
 int OneCallShaking(int) {
-    PendingShakeOffset() = {3, 0};
+    shake_offset = {3, 0};
     return skill_gr_work.frame++ < 3 ? 1 : 0;
 }
 int ThreeCalls(int) {
