@@ -151,12 +151,12 @@ int WhiteLily(int side) {
 // A trap that hurts: applied once per arrival, silently marked for a doll that is not in play.
 int DamageTrap(int side, int flag, bool applies, std::int32_t damage, const char* format) {
     BattleDoll& doll = DollOf(side);
-    if (!applies) return kNext;
-    if (!IsDollInPlay(doll)) {
-        doll.trap_applied[flag] = 1;
-        return kNext;
-    }
     if (st.step == 0) {
+        if (!applies) return kNext;
+        if (!IsDollInPlay(doll)) {
+            doll.trap_applied[flag] = 1;
+            return kNext;
+        }
         st.trap_damage = damage;
         DamageDoll(&doll, static_cast<std::int16_t>(damage));
         st.step = 1;
@@ -185,16 +185,19 @@ int StealthTrap(int side) {
 
 int BindTrap(int side) {
     BattleDoll& doll = DollOf(side);
-    if (!JustArrived(doll) || !doll.bind_trap || doll.trap_applied[kTrapBind] || DollHasElement(doll, kElementDark))
-        return kNext;
-    if (!IsDollInPlay(doll)) {
-        doll.trap_applied[kTrapBind] = 1;
-        return kNext;
-    }
     if (st.step == 0) {
+        if (!JustArrived(doll) || !doll.bind_trap || doll.trap_applied[kTrapBind] || DollHasElement(doll, kElementDark))
+            return kNext;
+        if (!IsDollInPlay(doll)) {
+            doll.trap_applied[kTrapBind] = 1;
+            return kNext;
+        }
+        st.step = 1;
+    }
+    if (st.step == 1) {
         if (Say("%sは バインドトラップに\\n引っかかった！", side)) return kWait;
         ResetStatStageChange();
-        st.step = 1;
+        st.step = 2;
     }
     if (ChangeStatStage(5, side, -1, 1, 1, 0, nullptr)) return kWait;
     doll.trap_applied[kTrapBind] = 1;
@@ -204,8 +207,8 @@ int BindTrap(int side) {
 
 int PoisonTrap(int side) {
     BattleDoll& doll = DollOf(side);
-    if (!JustArrived(doll) || doll.trap_applied[kTrapPoison] || doll.poison_trap_layers <= 0) return kNext;
     if (st.step == 0) {
+        if (!JustArrived(doll) || doll.trap_applied[kTrapPoison] || doll.poison_trap_layers <= 0) return kNext;
         st.poison_ailment = doll.poison_trap_layers == 1 ? 1 : 7;
         const std::int32_t test = TestStatusInfliction(side, st.poison_ailment, 0, 0);
         const bool caught = (test == kStatusCanGive || test == kStatusCanUpgrade) && IsDollInPlay(doll);
