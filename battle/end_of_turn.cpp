@@ -92,12 +92,6 @@ int SayDoll(const char* format, const char* second = "") {
     return RunBattleMessage(text, &e.hold) ? kBusy : kDone;
 }
 
-void StartRecovery(int side) {
-    recovery_side = side;
-    recovery_kind = 0;
-    recovery_counter = 0;
-}
-
 // Heals the current doll by `amount`, or on terrain 2 takes it away; the caller sets kHealDecide.
 int HealOrSap(std::int32_t amount, const char* heal_format, const char* sap_format) {
     BattleDoll& doll = Cur();
@@ -113,7 +107,7 @@ int HealOrSap(std::int32_t amount, const char* heal_format, const char* sap_form
             return kDone;
         } else {
             e.sapped = 0;
-            StartRecovery(e.side);
+            StartRecoveryAnim(e.side);
             e.sub = kHealAnim;
         }
     }
@@ -640,7 +634,7 @@ int RunDrainSeed() {
             DamageDoll(&drainer, Amount16(e.amount));
             e.sub = 4;
         } else if (GetHealState(drainer) == 0) {
-            StartRecovery((e.side & 1) ^ 1);
+            StartRecoveryAnim((e.side & 1) ^ 1);
             e.sub = 3;
         } else {
             e.sub = 4;

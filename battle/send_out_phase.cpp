@@ -113,12 +113,6 @@ int SendOutMessage(int side) {
     return kNext;
 }
 
-void StartRecovery(int side) {
-    recovery_side = side;
-    recovery_kind = 0;
-    recovery_counter = 0;
-}
-
 int WhiteLily(int side) {
     BattleDoll& doll = DollOf(side);
     if (!JustArrived(doll) || !doll.white_lily) return kNext;
@@ -127,7 +121,7 @@ int WhiteLily(int side) {
         if (fails) {
             st.step = 3;
         } else {
-            StartRecovery(side);
+            StartRecoveryAnim(side);
             HealDoll(&doll, 999);
             PartyDoll* party = GetBattleDollParty(doll);
             party->status1 = 0;

@@ -12,6 +12,7 @@
 #include "battle/command_rules.h"
 #include "battle/entry_anims.h"
 #include "battle/pending_phase_standins.h"
+#include "battle/status_anims.h"
 #include "kit/gfx.h"
 #include "menus/doll_menu.h"
 #include "net/net_time_limit.h"
@@ -68,6 +69,12 @@ void OpenReplacementMenu(std::uint8_t marked_slot) {
     doll_menu.cursor = static_cast<std::int8_t>(marked_slot < 6 ? marked_slot : 0);
     doll_menu_choice = kNoSwitchSlot;
     scene_id = SceneDollMenu;
+}
+
+void StartRecoveryAnim(int side) {
+    recovery_side = side;
+    recovery_kind = 0;
+    recovery_counter = 0;
 }
 
 std::uint8_t ReplacementMenuChoice() { return doll_menu_choice; }

@@ -27,6 +27,9 @@ void QueueFadeBefore(std::uint8_t phase, bool to_clear);
 void OpenReplacementMenu(std::uint8_t marked_slot);
 std::uint8_t ReplacementMenuChoice();
 
+// Starts the recovery animation (kind 0) over side's doll.
+void StartRecoveryAnim(int side);
+
 // A party slot a send-out may put on the field: 0-5 with a doll that has HP left.
 bool IsSendableSlot(std::uint8_t slot, const struct BattleSide& side);
 // The side that stands at `position` (0 first, 1 second) of the speed order.

@@ -35,11 +35,14 @@ class EndOfTurn : public BattleRule {
         turn_exchange.start_step = kTurnStartReplayBanner;
     }
     int RunEndOfTurn() { return RunFrames(BattlePhaseEndOfTurn); }
-    // Runs the phase with the send-out it queues for replacements, the doll menu answered with `choice`.
-    void RunWithReplacements(std::uint8_t choice) {
-        for (int frame = 0; frame < 20000; ++frame) {
+    // Runs the phase with the send-out it queues for replacements, the doll menu answered with `choice`,
+    // until another phase heads the queue or the menu opened `max_menus` times -> the menus opened.
+    int RunWithReplacements(std::uint8_t choice, int max_menus = 1000) {
+        int menus = 0;
+        for (int frame = 0; frame < 20000 && menus < max_menus; ++frame) {
             const std::uint8_t head = GetPhaseQueue()->phase[0];
             if (scene_id == SceneDollMenu) {
+                ++menus;
                 doll_menu_choice = choice;
                 scene_id = SceneBattle;
             } else if (head == kPhaseScreenFade) {
@@ -49,10 +52,11 @@ class EndOfTurn : public BattleRule {
             } else if (head == kPhaseSendOut) {
                 BattlePhaseSendOut();
             } else {
-                return;
+                return menus;
             }
         }
-        FAIL() << "the end of the turn never handed over";
+        EXPECT_EQ(menus, max_menus) << "the end of the turn never handed over";
+        return menus;
     }
 };
 
@@ -422,25 +426,8 @@ TEST_F(EndOfTurn, AMenuClosedWithoutAChoiceOpensAgain) {
     Given(Player({Doll().Name("ミコ"), Doll().Name("リン")}), Opponent(Doll()));
     PartyOf(kPlayer).hp = 0;
     Start();
-    int menus = 0;
-    for (int frame = 0; frame < 5000 && menus < 2; ++frame) {
-        const std::uint8_t head = GetPhaseQueue()->phase[0];
-        if (scene_id == SceneDollMenu) {
-            ++menus;
-            doll_menu_choice = kNoSwitchSlot;
-            scene_id = SceneBattle;
-        } else if (head == kPhaseScreenFade) {
-            RunScreenFade();
-        } else if (head == kPhaseEndOfTurn) {
-            BattlePhaseEndOfTurn();
-        } else if (head == kPhaseSendOut) {
-            BattlePhaseSendOut();
-        } else {
-            break;
-        }
-    }
     // The doll stays out and the menu comes back; nothing was sent in.
-    EXPECT_EQ(menus, 2);
+    EXPECT_EQ(RunWithReplacements(kNoSwitchSlot, 2), 2);
     EXPECT_TRUE(DollOf(kPlayer).out);
     EXPECT_EQ(Side(kPlayer).active_slot, 0);
 }
