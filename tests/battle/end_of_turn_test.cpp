@@ -444,4 +444,22 @@ TEST_F(EndOfTurn, AnOpponentWithNoDollToSendGivesUp) {
     EXPECT_EQ(GetPhaseQueue()->phase[2], kPhaseRelease);
 }
 
+TEST_F(EndOfTurn, WeatherAndTerrainRunOutOnTheirLastTurn) {
+    Given(Player(Doll()), Opponent(Doll()));
+    SetWeather(1);
+    SetTerrain(3);
+    GetFieldState()->weather_turns = 2;
+    GetFieldState()->terrain_turns = 1;
+    Start();
+    RunEndOfTurn();
+    EXPECT_EQ(GetFieldState()->weather, 1);
+    EXPECT_EQ(+GetFieldState()->weather_turns, 1);
+    EXPECT_EQ(GetFieldState()->terrain, 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"地相が 元に戻った！"});
+    Start();
+    RunEndOfTurn();
+    EXPECT_EQ(GetFieldState()->weather, 0);
+    EXPECT_EQ(Messages().back(), "気象が 元に戻った！");
+}
+
 }  // namespace

@@ -286,4 +286,17 @@ TEST_F(SendOut, OnlyASlotWithADollThatCanFightComesIn) {
     }
 }
 
+TEST_F(SendOut, TheFloatingStoneIsAnnouncedOnArrivalUnlessItsHolderSwitchesAccessoriesOff) {
+    for (std::uint16_t ability : {std::uint16_t{0}, std::uint16_t{245}}) {
+        Given(Player({Doll().Name("ミコ"), Doll().Name("リン").Holding(219).Ability(ability)}), Opponent(Doll()));
+        ResetPhase();
+        Settled();
+        Order(kPlayer);
+        Arrive(kPlayer, 1);
+        RunSendOut();
+        EXPECT_EQ(Saw("リンは 浮遊石で\\n浮かんでいる！"), ability == 0) << ability;
+        EXPECT_EQ(DollOf(kPlayer).floating_stone_shown, ability == 0 ? 1 : 0) << ability;
+    }
+}
+
 }  // namespace
