@@ -17,10 +17,14 @@
 #include "battle/battle_setup.h"
 #include "battle/command_rules.h"
 #include "battle/doll_sprites.h"
+#include "battle/end_of_turn.h"
 #include "battle/intro_result.h"
+#include "battle/item_phase.h"
 #include "battle/pending_battle_standins.h"
 #include "battle/pending_phase_standins.h"
+#include "battle/send_out_phase.h"
 #include "battle/status_anims.h"
+#include "battle/switch_phase.h"
 #include "field/player_step.h"
 #include "battle/skill_use.h"
 #include "battle/command_phase.h"
@@ -178,6 +182,8 @@ int BattleBegin() {
 
     speed_order[0] = &battle_sides[1];
     speed_order[1] = &battle_sides[0];
+    send_out_phase = SendOutPhaseState{};
+    send_out_redecide_order = 1;
 
     for (int s = 0; s < 2; ++s) BeginSide(s);
 

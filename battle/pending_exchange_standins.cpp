@@ -3,6 +3,7 @@
 
 #include "battle/battle_end.h"
 #include "battle/command_phase.h"
+#include "battle/end_of_turn.h"
 
 PendingExchangeParts pending_exchange_parts;
 
@@ -25,4 +26,5 @@ void ExchangeQueueBattleEnd() {
 void ExchangeResetTurnSteps() {
     ++pending_exchange_parts.turn_step_resets;
     command_state = 0;
+    ResetEndOfTurn();
 }

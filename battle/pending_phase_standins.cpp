@@ -22,28 +22,9 @@ bool ReadSideFromReplay(void* bytes, int size) {
     return size == static_cast<int>(sizeof(BattleSide)) && ReadReplaySide(static_cast<BattleSide*>(bytes)) != 0;
 }
 
-int PopAndFinish() {
-    PopPhase(GetPhaseQueue());
-    return 0;
-}
-
 }  // namespace
 
 BattleReplayLink battle_replay_link = {WriteSideToReplay, ReadSideFromReplay};
-
-int BattlePhaseSendOut() {
-    for (BattleSide& side : battle_sides) {
-        if (side.doll.in_play && side.doll.out == 0) continue;
-        LoadActiveDoll(&side);
-        side.doll.in_play = 1;
-    }
-    return PopAndFinish();
-}
-
-int BattlePhaseItem(int) { return PopAndFinish(); }
-int BattlePhaseSwitch(int) { return PopAndFinish(); }
-
-int BattlePhaseEndOfTurn() { return PopAndFinish(); }
 
 void RunSkillRuleLoadHandlers() {}
 void RunSkillRuleReleaseHandlers() {}

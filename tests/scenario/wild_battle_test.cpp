@@ -19,6 +19,7 @@
 #include "app/loading_screen.h"
 #include "app/main_loop.h"
 #include "app/main_loop_state.h"
+#include "app/message_window.h"
 #include "app/scenes.h"
 #include "app/settings.h"
 #include "battle/battle_end.h"
@@ -110,7 +111,8 @@ TEST(Scenario, WildBattleFromStartToTheFieldAgain) {
     EXPECT_EQ(frames_of(1), 1) << "battle begin";
     EXPECT_EQ(frames_of(2), 11) << "fade-in: 255 down by 24";
     EXPECT_EQ(frames_of(3), 22 + 91) << "wipe to 1024 by 48, then 90 frames held";
-    for (std::size_t i = 4; i <= 13; ++i) {
+    EXPECT_GT(frames_of(4), MessageWaitFrames()) << "the opening send-out holds its message, then the entry";
+    for (std::size_t i = 5; i <= 13; ++i) {
         if (i != 6) {
             EXPECT_EQ(frames_of(i), 1) << "phase " << runs[i].first;
         }

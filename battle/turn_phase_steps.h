@@ -1,0 +1,38 @@
+// Steps the send-out, switch, item and end-of-turn phases share: ending a message those phases typed and
+// held themselves, a side's faint check, the battle's end queued behind a phase, and the doll menu
+// opened for the player's replacement doll.
+#pragma once
+
+#include <cstdint>
+
+// Records a message whose typing and hold the phase ran itself, and clears the window, in one frame.
+void CloseHeldMessage(const char* text);
+
+// The faint check of a doll on the field: in play, not out, no HP left -> its faint plays from the
+// first frame (`*started` is the caller's 0/1 record of that). 1 while the faint plays, 0 when the doll
+// is out or had nothing to do.
+int RunPhaseFaintCheck(int side, std::int32_t* started);
+
+// The battle-end test -> true when the battle is over (and queue entries 1-3 are then the result,
+// leave and release phases).
+bool QueueBattleEndIfOver();
+void QueueBattleEnd();
+
+// The screen fades toward opaque (to_clear false) or clear, and then `phase` runs again: the fade phase
+// at the head of the queue with `phase` after it.
+void QueueFadeBefore(std::uint8_t phase, bool to_clear);
+// The doll menu for the player's replacement: the 90-second network limit starts, the menu opens in
+// battle mode over the player's party slots with the cursor on `marked_slot`, and the scene changes to
+// the doll menu. Its choice is read with ReplacementMenuChoice once the battle is shown again.
+void OpenReplacementMenu(std::uint8_t marked_slot);
+std::uint8_t ReplacementMenuChoice();
+
+// Starts the recovery animation (kind 0) over side's doll.
+void StartRecoveryAnim(int side);
+
+// A party slot a send-out may put on the field: 0-5 with a doll that has HP left.
+bool IsSendableSlot(std::uint8_t slot, const struct BattleSide& side);
+// The side that stands at `position` (0 first, 1 second) of the speed order.
+int SideAtSpeedPosition(int position);
+// The command of a side: the player's own (0) or the opponent's (1).
+struct BattleCommand& CommandOfSide(int side);
