@@ -13,6 +13,7 @@
 #include "battle/pending_phase_standins.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
+#include "skill_rules/skill_rule_tables.h"
 #include "field/map_files.h"
 #include "data/data_files.h"
 #include "data/data_tables.h"

@@ -67,6 +67,3 @@ void ResetBattleScreenWork() {
     ResetEntryAnims();
 }
 
-void RunSkillRuleLoadHandlers() {}
-void RunSkillRuleReleaseHandlers() {}
-

@@ -1,6 +1,6 @@
 // Stand-ins of what the frame driver runs or reads that the battle does not have yet: the send-out,
-// item, switch and end-of-turn phases, the battle screen's state, the skill rules' image handlers, and
-// the links to the network scene and the replay file. Each does the least the frame driver needs.
+// item, switch and end-of-turn phases, the battle screen's state, and the links to the network scene
+// and the replay file. Each does the least the frame driver needs.
 #pragma once
 
 #include <cstdint>
@@ -53,10 +53,6 @@ extern float shake_offset[2];
 // What the battle begin resets of the status animations, the faint animation, the sealing, the command
 // menu, the turn start and the weather changes (each of them zeroes its own counters).
 void ResetBattleScreenWork();
-
-// ---- Skill rules ----
-void RunSkillRuleLoadHandlers();
-void RunSkillRuleReleaseHandlers();
 
 // ---- Links to the network scene and the replay file ----
 // Network scene state a network or replay battle reads (the host flag is the network scene's).
