@@ -1,6 +1,7 @@
 // The skill rule tables and their protocol: every id's handlers, bad ids, rule 1023 and the failure
 // hold.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <cstring>
 #include <map>
@@ -216,4 +217,10 @@ TEST_F(SkillRuleTables, TheFailureIsHeldByTheMessageSpeed) {
         EXPECT_EQ(frames, c.frames) << c.speed;
     }
     settings_block.message_speed = saved;
+}
+
+TEST_F(SkillRuleTables, AStrayStepIsCaughtByTheFrameCap) {
+    Given(Player(Doll()), Opponent(Doll()));
+    skill_rule_state.sub_state = 7;  // a step rule 127 does not use: it holds the battle
+    EXPECT_NONFATAL_FAILURE(RunSteps([] { return RunSkillRuleExecute(127, 0, 0); }), "never ended");
 }
