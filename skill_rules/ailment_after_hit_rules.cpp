@@ -6,18 +6,42 @@
 #include "skill_rules/skill_rule_helpers.h"
 #include "skill_rules/skill_rule_tables.h"
 
-int SkillRule1Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentPoison, arg, 0); }
-int SkillRule2Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentBurn, arg, 0); }
-int SkillRule3Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentDarkness, arg, 0); }
-int SkillRule4Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentFear, arg, 0); }
-int SkillRule5Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentParalysis, arg, 0); }
-int SkillRule6Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentStop, arg, 0); }
-int SkillRule17Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentConfusion, arg, 0); }
-int SkillRule94Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentWeakness, arg, 0); }
-int SkillRule95Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentBadPoison, arg, 0); }
-int SkillRule96Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentNone, arg, 0); }
-int SkillRule98Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentParalysis, arg, 1); }
-int SkillRule99Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentBurn, arg, 1); }
+int SkillRule1Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentPoison, arg, 0);
+}
+int SkillRule2Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentBurn, arg, 0);
+}
+int SkillRule3Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentDarkness, arg, 0);
+}
+int SkillRule4Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentFear, arg, 0);
+}
+int SkillRule5Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentParalysis, arg, 0);
+}
+int SkillRule6Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentStop, arg, 0);
+}
+int SkillRule17Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentConfusion, arg, 0);
+}
+int SkillRule94Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentWeakness, arg, 0);
+}
+int SkillRule95Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentBadPoison, arg, 0);
+}
+int SkillRule96Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentNone, arg, 0);
+}
+int SkillRule98Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentParalysis, arg, 1);
+}
+int SkillRule99Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentBurn, arg, 1);
+}
 
 void RegisterAilmentAfterHitRules() {
     RegisterSkillRule(1, SkillRuleCheckTargetForward, SkillRule1Execute);

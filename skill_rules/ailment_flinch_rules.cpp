@@ -25,14 +25,13 @@ constexpr std::int32_t kOffBalanceTurns = 2;
 constexpr std::int32_t kDrowsyTurns = 2;
 constexpr const char* kOffBalanceMessage = "%sは 体勢を崩した！";
 
-int Fail(int works) {
-    skill_rule_state.worked = static_cast<std::uint8_t>(works);
-    skill_rule_state.frame = 0;
-    return works;
-}
-
 enum FlinchStep : std::int32_t { kFlinchStart = 0, kFlinchFailed = 2, kFlinchDone = 10 };
-enum OffBalanceStep : std::int32_t { kOffBalanceStart = 0, kOffBalanceMessageStep = 1, kOffBalanceFailed = 9, kOffBalanceDone = 10 };
+enum OffBalanceStep : std::int32_t {
+    kOffBalanceStart = 0,
+    kOffBalanceMessageStep = 1,
+    kOffBalanceFailed = 9,
+    kOffBalanceDone = 10
+};
 enum Rule147Step : std::int32_t { k147Start = 0, k147Poison = 1, k147Failed = 3, k147Done = 10 };
 enum Rule165Step : std::int32_t {
     k165Start = 0,
@@ -43,8 +42,14 @@ enum Rule165Step : std::int32_t {
     k165Failed = 6,
     k165Done = 10,
 };
-enum DrowsyStep : std::int32_t { kDrowsyStart = 0, kDrowsyMessage = 1, kDrowsyFailed = 9, kDrowsyDone = 10 };
-enum TransferStep : std::int32_t { kTransferStart = 0, kTransferInflict = 1, kTransferMessage = 2, kTransferDone = 10, kTransferFailed = 100 };
+enum MarkStep : std::int32_t { kMarkStart = 0, kMarkMessage = 1, kMarkFailed = 9, kMarkDone = 10 };
+enum TransferStep : std::int32_t {
+    kTransferStart = 0,
+    kTransferInflict = 1,
+    kTransferMessage = 2,
+    kTransferDone = 10,
+    kTransferFailed = 100
+};
 
 // The off-balance message of `name_side`'s doll, then done.
 int ShowOffBalance(int name_side) {
@@ -62,13 +67,53 @@ int RunFailure(std::int32_t done_step) {
     return 0;
 }
 
+// Ids 188 and 221: the target in play gets its mark and the message names it; a failed check (or,
+// with `barrier_fails`, a barrier option the user does not pass) shows the failure.
+int MarkTargetAndTell(int side, bool barrier_fails, void (*mark)(BattleDoll&), const char* message) {
+    SkillRuleState& s = skill_rule_state;
+    switch (s.sub_state) {
+    case kMarkStart: {
+        s.frame = 0;
+        if (s.worked == 0 || (barrier_fails && BarrierOptionBlocks(side))) {
+            s.sub_state = kMarkFailed;
+            return 1;
+        }
+        BattleDoll& target = SkillRuleTarget(side);
+        if (!IsDollInPlay(target)) {
+            s.sub_state = kMarkDone;
+            return 0;
+        }
+        mark(target);
+        s.sub_state = kMarkMessage;
+        [[fallthrough]];
+    }
+    case kMarkMessage:
+        if (ShowNamedMessage(message, SkillRuleTargetSide(side), &s.frame)) return 1;
+        s.sub_state = kMarkDone;
+        return 0;
+    case kMarkFailed: return RunFailure(kMarkDone);
+    case kMarkDone: return 0;
+    default: return 1;
+    }
+}
+
 }  // namespace
 
-int SkillRule101Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentWeakness, 0); }
-int SkillRule102Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentBurn, kRuleAilmentDarkness); }
-int SkillRule103Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentFear, kRuleAilmentConfusion); }
-int SkillRule104Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentParalysis, kRuleAilmentConfusion); }
-int SkillRule101Execute(int side, int) { return SkillRuleInflictTargetStatus(side, kRuleAilmentWeakness, 0); }
+int SkillRule101Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentWeakness, 0);
+}
+int SkillRule102Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentBurn, kRuleAilmentDarkness);
+}
+int SkillRule103Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentFear, kRuleAilmentConfusion);
+}
+int SkillRule104Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentParalysis, kRuleAilmentConfusion);
+}
+int SkillRule101Execute(int side, int) {
+    return SkillRuleInflictTargetStatus(side, kRuleAilmentWeakness, 0);
+}
 int SkillRule102Execute(int side, int) {
     return SkillRuleInflictTargetStatus(side, kRuleAilmentBurn, kRuleAilmentDarkness);
 }
@@ -97,20 +142,20 @@ int SkillRule105Execute(int side, int arg) {
         if (static_cast<std::int32_t>(BattleRandomBelow(99, "rule flinch")) < arg) target.flinch = 1;
         return 0;
     }
-    case kFlinchFailed:
-        return RunFailure(kFlinchDone);
-    case kFlinchDone:
-        return 0;
-    default:
-        return 1;
+    case kFlinchFailed: return RunFailure(kFlinchDone);
+    case kFlinchDone: return 0;
+    default: return 1;
     }
 }
 
 int SkillRule106Check(int side) {
-    return Fail(IsDollInPlay(SkillRuleTarget(side)) && SkillRuleUser(side).turns_on_field <= 1 ? 1 : 0);
+    return EndSkillRuleCheck(
+        IsDollInPlay(SkillRuleTarget(side)) && SkillRuleUser(side).turns_on_field <= 1 ? 1 : 0);
 }
 
-int SkillRule108Execute(int side, int arg) { return SkillRuleRecoilAndStatus(side, kRuleAilmentFear, arg, 1); }
+int SkillRule108Execute(int side, int arg) {
+    return SkillRuleRecoilAndStatus(side, kRuleAilmentFear, arg, 1);
+}
 
 int SkillRule127Execute(int side, int) {
     SkillRuleState& s = skill_rule_state;
@@ -128,14 +173,10 @@ int SkillRule127Execute(int side, int) {
         SkillRuleUser(side).off_balance_turns = kOffBalanceTurns;
         s.sub_state = kOffBalanceMessageStep;
         [[fallthrough]];
-    case kOffBalanceMessageStep:
-        return ShowOffBalance(side);
-    case kOffBalanceFailed:
-        return RunFailure(kOffBalanceDone);
-    case kOffBalanceDone:
-        return 0;
-    default:
-        return 1;
+    case kOffBalanceMessageStep: return ShowOffBalance(side);
+    case kOffBalanceFailed: return RunFailure(kOffBalanceDone);
+    case kOffBalanceDone: return 0;
+    default: return 1;
     }
 }
 
@@ -156,21 +197,17 @@ int SkillRule128Execute(int side, int arg) {
         s.sub_state = kOffBalanceMessageStep;
         [[fallthrough]];
     }
-    case kOffBalanceMessageStep:
-        return ShowOffBalance(SkillRuleTargetSide(side));
-    case kOffBalanceFailed:
-        return RunFailure(kOffBalanceDone);
-    case kOffBalanceDone:
-        return 0;
-    default:
-        return 1;
+    case kOffBalanceMessageStep: return ShowOffBalance(SkillRuleTargetSide(side));
+    case kOffBalanceFailed: return RunFailure(kOffBalanceDone);
+    case kOffBalanceDone: return 0;
+    default: return 1;
     }
 }
 
 int SkillRule147Check(int side) {
     DollCore core;
     UnscrambleDollCore(&GetBattleDollParty(SkillRuleUser(side))->stored, &core);
-    if (!IsDollInPlay(SkillRuleTarget(side)) || core.accessory != 0) return Fail(0);
+    if (!IsDollInPlay(SkillRuleTarget(side)) || core.accessory != 0) return EndSkillRuleCheck(0);
     return SkillRuleCheckTarget(side);
 }
 
@@ -194,10 +231,8 @@ int SkillRule147Execute(int side, int arg) {
         if (ShowSkillFailure(&rule147_hold)) return 1;
         s.sub_state = k147Done;
         return 0;
-    case k147Done:
-        return 0;
-    default:
-        return 1;
+    case k147Done: return 0;
+    default: return 1;
     }
 }
 
@@ -259,51 +294,24 @@ int SkillRule165Execute(int side, int arg) {
         if (ShowNamedMessage("%sは 混乱した！", target_side, &s.frame)) return 1;
         s.sub_state = k165Done;
         return 0;
-    case k165Failed:
-        return RunFailure(k165Done);
-    case 5:
-        return 1;
-    default:
-        return 0;
+    case k165Failed: return RunFailure(k165Done);
+    case 5: return 1;
+    default: return 0;
     }
 }
 
 int SkillRule188Check(int side) {
     const BattleDoll& target = SkillRuleTarget(side);
-    const bool works = !BarrierOptionBlocks(side) && IsDollInPlay(target) && target.drowsy_turns <= 0 &&
-                       TestStatusInfliction(SkillRuleTargetSide(side), kRuleAilmentStop, 0, 0) == kStatusCanGive;
-    return Fail(works ? 1 : 0);
+    const bool works =
+        !BarrierOptionBlocks(side) && IsDollInPlay(target) && target.drowsy_turns <= 0 &&
+        TestStatusInfliction(SkillRuleTargetSide(side), kRuleAilmentStop, 0, 0) == kStatusCanGive;
+    return EndSkillRuleCheck(works ? 1 : 0);
 }
 
 int SkillRule188Execute(int side, int) {
-    SkillRuleState& s = skill_rule_state;
-    switch (s.sub_state) {
-    case kDrowsyStart: {
-        s.frame = 0;
-        if (s.worked == 0 || BarrierOptionBlocks(side)) {
-            s.sub_state = kDrowsyFailed;
-            return 1;
-        }
-        BattleDoll& target = SkillRuleTarget(side);
-        if (!IsDollInPlay(target)) {
-            s.sub_state = kDrowsyDone;
-            return 0;
-        }
-        target.drowsy_turns = kDrowsyTurns;
-        s.sub_state = kDrowsyMessage;
-        [[fallthrough]];
-    }
-    case kDrowsyMessage:
-        if (ShowNamedMessage("%sは 次のターンに停止してしまう！", SkillRuleTargetSide(side), &s.frame)) return 1;
-        s.sub_state = kDrowsyDone;
-        return 0;
-    case kDrowsyFailed:
-        return RunFailure(kDrowsyDone);
-    case kDrowsyDone:
-        return 0;
-    default:
-        return 1;
-    }
+    return MarkTargetAndTell(
+        side, true, [](BattleDoll& d) { d.drowsy_turns = kDrowsyTurns; },
+        "%sは 次のターンに停止してしまう！");
 }
 
 int SkillRule203Check(int side) {
@@ -313,7 +321,7 @@ int SkillRule203Check(int side) {
         skill_rule_state.worked = 0;
         return 0;
     }
-    if (BarrierOptionBlocks(side)) return Fail(0);
+    if (BarrierOptionBlocks(side)) return EndSkillRuleCheck(0);
     return SkillRuleCheckTargetStatus(side, party->status1, party->status2);
 }
 
@@ -350,50 +358,26 @@ int SkillRule203Execute(int side, int) {
         s.sub_state = kTransferDone;
         return 0;
     }
-    case kTransferFailed:
-        return RunFailure(kTransferDone);
-    case kTransferDone:
-        return 0;
-    default:
-        return 1;
+    case kTransferFailed: return RunFailure(kTransferDone);
+    case kTransferDone: return 0;
+    default: return 1;
     }
 }
 
 int SkillRule221Check(int side) {
     const BattleDoll& target = SkillRuleTarget(side);
-    return Fail(IsDollInPlay(target) && target.off_balance_turns == 0 && target.barrier_option == 0 ? 1 : 0);
+    return EndSkillRuleCheck(
+        IsDollInPlay(target) && target.off_balance_turns == 0 && target.barrier_option == 0 ? 1 : 0);
 }
 
 int SkillRule221Execute(int side, int) {
-    SkillRuleState& s = skill_rule_state;
-    switch (s.sub_state) {
-    case kOffBalanceStart: {
-        s.frame = 0;
-        if (s.worked == 0) {
-            s.sub_state = kOffBalanceFailed;
-            return 1;
-        }
-        BattleDoll& target = SkillRuleTarget(side);
-        if (!IsDollInPlay(target)) {
-            s.sub_state = kOffBalanceDone;
-            return 0;
-        }
-        target.off_balance_turns = kOffBalanceTurns;
-        s.sub_state = kOffBalanceMessageStep;
-        [[fallthrough]];
-    }
-    case kOffBalanceMessageStep:
-        return ShowOffBalance(SkillRuleTargetSide(side));
-    case kOffBalanceFailed:
-        return RunFailure(kOffBalanceDone);
-    case kOffBalanceDone:
-        return 0;
-    default:
-        return 1;
-    }
+    return MarkTargetAndTell(
+        side, false, [](BattleDoll& d) { d.off_balance_turns = kOffBalanceTurns; }, kOffBalanceMessage);
 }
 
-int SkillRule223Check(int side) { return Fail(IsDollInPlay(SkillRuleTarget(side)) && !BarrierOptionBlocks(side) ? 1 : 0); }
+int SkillRule223Check(int side) {
+    return EndSkillRuleCheck(IsDollInPlay(SkillRuleTarget(side)) && !BarrierOptionBlocks(side) ? 1 : 0);
+}
 
 int SkillRule223Execute(int side, int) {
     SkillRuleState& s = skill_rule_state;
@@ -412,12 +396,9 @@ int SkillRule223Execute(int side, int) {
         if (IsDollInPlay(target)) target.flinch = 1;
         return 0;
     }
-    case kFlinchFailed:
-        return RunFailure(kFlinchDone);
-    case kFlinchDone:
-        return 0;
-    default:
-        return 1;
+    case kFlinchFailed: return RunFailure(kFlinchDone);
+    case kFlinchDone: return 0;
+    default: return 1;
     }
 }
 

@@ -6,25 +6,61 @@
 #include "skill_rules/skill_rule_helpers.h"
 #include "skill_rules/skill_rule_tables.h"
 
-int SkillRule20Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentPoison, 0); }
-int SkillRule21Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentBurn, 0); }
-int SkillRule22Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentDarkness, 0); }
-int SkillRule23Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentFear, 0); }
-int SkillRule24Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentParalysis, 0); }
-int SkillRule25Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentStop, 0); }
-int SkillRule26Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentConfusion, 0); }
-int SkillRule27Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentBadPoison, 0); }
-int SkillRule28Check(int side) { return SkillRuleCheckTargetStatus(side, kRuleAilmentBadBurn, 0); }
+int SkillRule20Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentPoison, 0);
+}
+int SkillRule21Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentBurn, 0);
+}
+int SkillRule22Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentDarkness, 0);
+}
+int SkillRule23Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentFear, 0);
+}
+int SkillRule24Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentParalysis, 0);
+}
+int SkillRule25Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentStop, 0);
+}
+int SkillRule26Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentConfusion, 0);
+}
+int SkillRule27Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentBadPoison, 0);
+}
+int SkillRule28Check(int side) {
+    return SkillRuleCheckTargetStatus(side, kRuleAilmentBadBurn, 0);
+}
 
-int SkillRule20Execute(int side, int) { return SkillRuleInflictTargetStatus(side, kRuleAilmentPoison, 0); }
-int SkillRule21Execute(int side, int) { return SkillRuleInflictTargetStatus(side, kRuleAilmentBurn, 0); }
-int SkillRule22Execute(int side, int) { return SkillRuleInflictTargetStatus(side, kRuleAilmentDarkness, 0); }
-int SkillRule23Execute(int side, int) { return SkillRuleInflictTargetStatus(side, kRuleAilmentFear, 0); }
-int SkillRule24Execute(int side, int) { return SkillRuleInflictTargetStatus(side, kRuleAilmentParalysis, 0); }
-int SkillRule25Execute(int side, int) { return SkillRuleInflictTargetStatus(side, kRuleAilmentStop, 0); }
-int SkillRule26Execute(int side, int) { return SkillRuleInflictTargetStatus(side, kRuleAilmentConfusion, 0); }
-int SkillRule27Execute(int side, int) { return SkillRuleInflictTargetStatus(side, kRuleAilmentBadPoison, 0); }
-int SkillRule28Execute(int side, int) { return SkillRuleInflictTargetStatus(side, kRuleAilmentBadBurn, 0); }
+int SkillRule20Execute(int side, int) {
+    return SkillRuleInflictTargetStatus(side, kRuleAilmentPoison, 0);
+}
+int SkillRule21Execute(int side, int) {
+    return SkillRuleInflictTargetStatus(side, kRuleAilmentBurn, 0);
+}
+int SkillRule22Execute(int side, int) {
+    return SkillRuleInflictTargetStatus(side, kRuleAilmentDarkness, 0);
+}
+int SkillRule23Execute(int side, int) {
+    return SkillRuleInflictTargetStatus(side, kRuleAilmentFear, 0);
+}
+int SkillRule24Execute(int side, int) {
+    return SkillRuleInflictTargetStatus(side, kRuleAilmentParalysis, 0);
+}
+int SkillRule25Execute(int side, int) {
+    return SkillRuleInflictTargetStatus(side, kRuleAilmentStop, 0);
+}
+int SkillRule26Execute(int side, int) {
+    return SkillRuleInflictTargetStatus(side, kRuleAilmentConfusion, 0);
+}
+int SkillRule27Execute(int side, int) {
+    return SkillRuleInflictTargetStatus(side, kRuleAilmentBadPoison, 0);
+}
+int SkillRule28Execute(int side, int) {
+    return SkillRuleInflictTargetStatus(side, kRuleAilmentBadBurn, 0);
+}
 
 void RegisterAilmentSkillRules() {
     RegisterSkillRule(20, SkillRule20Check, SkillRule20Execute);

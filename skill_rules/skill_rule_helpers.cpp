@@ -19,13 +19,9 @@ constexpr const char* kSkillFailed = "しかし スキルは 失敗した。";
 // The random ailment of RecoilAndStatus, by draw.
 constexpr std::uint8_t kRandomAilments[3] = {kRuleAilmentParalysis, kRuleAilmentDarkness, kRuleAilmentFear};
 
-int EndCheck(int works) {
-    skill_rule_state.worked = static_cast<std::uint8_t>(works);
-    skill_rule_state.frame = 0;
-    return works;
+bool CanGive(std::int32_t test) {
+    return test == kStatusCanGive || test == kStatusCanUpgrade;
 }
-
-bool CanGive(std::int32_t test) { return test == kStatusCanGive || test == kStatusCanUpgrade; }
 
 enum ChangeStatStep : std::int32_t { kChangeStart = 0, kChangeRun = 1, kChangeFailed = 4, kChangeDone = 10 };
 enum MaybeStatStep : std::int32_t { kMaybeStart = 0, kMaybeRun = 1, kMaybeFailed = 3, kMaybeDone = 10 };
@@ -42,7 +38,8 @@ enum InflictStep : std::int32_t { kInflictStart = 0, kInflictRun = 1, kInflictFa
 }  // namespace
 
 bool BarrierOptionBlocks(int side) {
-    return SkillRuleTarget(side).barrier_option != 0 && SkillRuleUser(side).ability != kAbilityPassesBarrierOption;
+    return SkillRuleTarget(side).barrier_option != 0 &&
+           SkillRuleUser(side).ability != kAbilityPassesBarrierOption;
 }
 
 bool TargetIgnoresSecondaryEffects(int side) {
@@ -50,11 +47,23 @@ bool TargetIgnoresSecondaryEffects(int side) {
            SkillRuleUser(side).ability != kAbilityPassesDefensiveAbilities;
 }
 
-void CompactStatusSlots(const BattleDoll& doll) { PartyDollHasStatus(GetBattleDollParty(doll), 0); }
+int EndSkillRuleCheck(int works) {
+    skill_rule_state.worked = static_cast<std::uint8_t>(works);
+    skill_rule_state.frame = 0;
+    return works;
+}
 
-int ShowSkillMessage(const char* text, std::int32_t* counter) { return RunBattleMessage(text, counter); }
+void CompactStatusSlots(const BattleDoll& doll) {
+    PartyDollHasStatus(GetBattleDollParty(doll), 0);
+}
 
-int ShowSkillFailure(std::int32_t* counter) { return RunBattleMessage(kSkillFailed, counter); }
+int ShowSkillMessage(const char* text, std::int32_t* counter) {
+    return RunBattleMessage(text, counter);
+}
+
+int ShowSkillFailure(std::int32_t* counter) {
+    return RunBattleMessage(kSkillFailed, counter);
+}
 
 int ShowNamedMessage(const char* format, int name_side, std::int32_t* counter) {
     char name[kBattleNameBytes];
@@ -66,23 +75,28 @@ int ShowNamedMessage(const char* format, int name_side, std::int32_t* counter) {
 
 // ---- Checks ----
 
-int SkillRuleCheckTarget(int side) { return EndCheck(IsDollInPlay(SkillRuleTarget(side)) ? 1 : 0); }
+int SkillRuleCheckTarget(int side) {
+    return EndSkillRuleCheck(IsDollInPlay(SkillRuleTarget(side)) ? 1 : 0);
+}
 
-int SkillRuleCheckTargetForward(int side) { return SkillRuleCheckTarget(side); }
+int SkillRuleCheckTargetForward(int side) {
+    return SkillRuleCheckTarget(side);
+}
 
 int SkillRuleCheckTargetStat(int side, std::uint8_t stat, std::int32_t delta) {
     const BattleDoll& target = SkillRuleTarget(side);
     const bool works = !BarrierOptionBlocks(side) && IsDollInPlay(target) &&
                        ClampStatStage(target, static_cast<std::int8_t>(delta), stat, 1) != 0 &&
                        (target.veil_turns <= 0 || delta >= 0);
-    return EndCheck(works ? 1 : 0);
+    return EndSkillRuleCheck(works ? 1 : 0);
 }
 
 int SkillRuleCheckTargetStatus(int side, std::uint8_t ailment, std::uint8_t extra) {
     skill_rule_state.worked = 1;
     const BattleDoll& target = SkillRuleTarget(side);
     const int target_side = SkillRuleTargetSide(side);
-    if (target.rainbow_turns > 0 || BarrierOptionBlocks(side) || !IsDollInPlay(target)) return EndCheck(0);
+    if (target.rainbow_turns > 0 || BarrierOptionBlocks(side) || !IsDollInPlay(target))
+        return EndSkillRuleCheck(0);
     if (TestStatusInfliction(target_side, ailment, 0, extra) == kStatusBlocked) {
         // The execute runs the ailment routine, which tells which ability refuses it.
         skill_rule_state.frame = 0;
@@ -95,7 +109,7 @@ int SkillRuleCheckTargetStatus(int side, std::uint8_t ailment, std::uint8_t extr
     } else {
         works = CanGive(TestStatusInfliction(target_side, ailment, 0, extra));
     }
-    return EndCheck(works ? 1 : 0);
+    return EndSkillRuleCheck(works ? 1 : 0);
 }
 
 // ---- Execute helpers ----
@@ -118,7 +132,8 @@ int SkillRuleChangeTargetStat(int side, std::uint8_t stat, std::int32_t delta) {
         s.helper_sub_state = kChangeRun;
         [[fallthrough]];
     case kChangeRun:
-        if (ChangeStatStage(stat, SkillRuleTargetSide(side), static_cast<std::int8_t>(delta), 1, 1, 0, nullptr))
+        if (ChangeStatStage(stat, SkillRuleTargetSide(side), static_cast<std::int8_t>(delta), 1, 1, 0,
+                            nullptr))
             return 1;
         s.helper_sub_state = kChangeDone;
         return 0;
@@ -126,10 +141,8 @@ int SkillRuleChangeTargetStat(int side, std::uint8_t stat, std::int32_t delta) {
         if (ShowSkillFailure(&s.frame)) return 1;
         s.helper_sub_state = kChangeDone;
         return 0;
-    case kChangeDone:
-        return 0;
-    default:
-        return 1;
+    case kChangeDone: return 0;
+    default: return 1;
     }
 }
 
@@ -150,14 +163,15 @@ int SkillRuleMaybeChangeTargetStat(int side, std::uint8_t stat, std::int32_t del
             s.helper_sub_state = kMaybeDone;
             return 0;
         }
-        if (stat == 0) skill_rule_scratch.stat = static_cast<std::uint8_t>(BattleRandomBelow(4, "rule random stat") + 1);
+        if (stat == 0)
+            skill_rule_scratch.stat = static_cast<std::uint8_t>(BattleRandomBelow(4, "rule random stat") + 1);
         ResetStatStageChange();
         s.helper_sub_state = kMaybeRun;
         [[fallthrough]];
     }
     case kMaybeRun:
-        if (ChangeStatStage(skill_rule_scratch.stat, SkillRuleTargetSide(side), static_cast<std::int8_t>(delta), 0, 1,
-                            0, nullptr))
+        if (ChangeStatStage(skill_rule_scratch.stat, SkillRuleTargetSide(side),
+                            static_cast<std::int8_t>(delta), 0, 1, 0, nullptr))
             return 1;
         s.helper_sub_state = kMaybeDone;
         return 0;
@@ -165,10 +179,8 @@ int SkillRuleMaybeChangeTargetStat(int side, std::uint8_t stat, std::int32_t del
         if (ShowSkillFailure(&s.frame)) return 1;
         s.helper_sub_state = kMaybeDone;
         return 0;
-    case kMaybeDone:
-        return 0;
-    default:
-        return 1;
+    case kMaybeDone: return 0;
+    default: return 1;
     }
 }
 
@@ -185,7 +197,8 @@ int SkillRuleRecoilAndStatus(int side, std::uint8_t ailment, std::int32_t chance
             return 1;
         }
         BattleDoll& user = SkillRuleUser(side);
-        if (!recoil || user.ability == kAbilityNoRecoil || user.ability == kAbilityNoRecoilOrAccessoryDamage) {
+        if (!recoil || user.ability == kAbilityNoRecoil ||
+            user.ability == kAbilityNoRecoilOrAccessoryDamage) {
             s.helper_sub_state = kRecoilAilment;
             return 1;
         }
@@ -226,8 +239,7 @@ int SkillRuleRecoilAndStatus(int side, std::uint8_t ailment, std::int32_t chance
         if (ShowSkillFailure(&s.frame)) return 1;
         s.helper_sub_state = kRecoilDone;
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -252,8 +264,7 @@ int SkillRuleInflictTargetStatus(int side, std::uint8_t ailment, std::uint8_t ex
         if (ShowSkillFailure(&s.frame)) return 1;
         s.helper_sub_state = kInflictDone;
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -31,9 +31,15 @@ constexpr std::uint16_t kAbilityNoRecoilOrAccessoryDamage = 297;
 constexpr std::uint16_t kAbilityNoConfusion = 185;
 
 // The user (the doll of `side`) and the target (the active doll of the other side).
-inline int SkillRuleTargetSide(int side) { return (side & 1) ^ 1; }
-inline BattleDoll& SkillRuleUser(int side) { return battle_sides[side & 1].doll; }
-inline BattleDoll& SkillRuleTarget(int side) { return battle_sides[SkillRuleTargetSide(side)].doll; }
+inline int SkillRuleTargetSide(int side) {
+    return (side & 1) ^ 1;
+}
+inline BattleDoll& SkillRuleUser(int side) {
+    return battle_sides[side & 1].doll;
+}
+inline BattleDoll& SkillRuleTarget(int side) {
+    return battle_sides[SkillRuleTargetSide(side)].doll;
+}
 
 // The target's barrier option stops the user's effect (ability 287 passes it).
 bool BarrierOptionBlocks(int side);
@@ -52,6 +58,8 @@ int ShowSkillFailure(std::int32_t* counter);
 int ShowNamedMessage(const char* format, int name_side, std::int32_t* counter);
 
 // ---- Checks (each writes `worked` and sets `frame` to 0) ----
+// The end of a check: `worked` = works, `frame` = 0 -> works.
+int EndSkillRuleCheck(int works);
 int SkillRuleCheckTarget(int side);
 int SkillRuleCheckTargetForward(int side);
 int SkillRuleCheckTargetStat(int side, std::uint8_t stat, std::int32_t delta);

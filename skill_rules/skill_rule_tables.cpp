@@ -10,16 +10,29 @@
 #include "skill_rules/skill_rule_families.h"
 #include "skill_rules/skill_rule_helpers.h"
 
-int ReturnZero(int, int) { return 0; }
+int ReturnZero(int, int) {
+    return 0;
+}
 
 // Until start-up fills them, every entry holds its default, so no call through a table is ever null.
-#define VORNHAL_FILLED_TABLE(type, fn) [] { std::array<type, kSkillRuleIdCount> t{}; t.fill(fn); return t; }()
-constinit std::array<SkillRuleImageFn, kSkillRuleIdCount> SkillRuleLoadTable = VORNHAL_FILLED_TABLE(SkillRuleImageFn, NoOpHandler);
-constinit std::array<SkillRuleImageFn, kSkillRuleIdCount> SkillRuleReleaseTable = VORNHAL_FILLED_TABLE(SkillRuleImageFn, NoOpHandler);
-constinit std::array<SkillRuleCheckFn, kSkillRuleIdCount> SkillRuleCheckTable = VORNHAL_FILLED_TABLE(SkillRuleCheckFn, ReturnZero);
-constinit std::array<SkillRuleDrawFn, kSkillRuleIdCount> SkillRuleDrawBackTable = VORNHAL_FILLED_TABLE(SkillRuleDrawFn, NoOpHandler);
-constinit std::array<SkillRuleDrawFn, kSkillRuleIdCount> SkillRuleDrawFrontTable = VORNHAL_FILLED_TABLE(SkillRuleDrawFn, NoOpHandler);
-constinit std::array<SkillRuleExecuteFn, kSkillRuleIdCount> SkillRuleExecuteTable = VORNHAL_FILLED_TABLE(SkillRuleExecuteFn, ReturnZero);
+#define VORNHAL_FILLED_TABLE(type, fn)           \
+    [] {                                         \
+        std::array<type, kSkillRuleIdCount> t{}; \
+        t.fill(fn);                              \
+        return t;                                \
+    }()
+constinit std::array<SkillRuleImageFn, kSkillRuleIdCount> SkillRuleLoadTable =
+    VORNHAL_FILLED_TABLE(SkillRuleImageFn, NoOpHandler);
+constinit std::array<SkillRuleImageFn, kSkillRuleIdCount> SkillRuleReleaseTable =
+    VORNHAL_FILLED_TABLE(SkillRuleImageFn, NoOpHandler);
+constinit std::array<SkillRuleCheckFn, kSkillRuleIdCount> SkillRuleCheckTable =
+    VORNHAL_FILLED_TABLE(SkillRuleCheckFn, ReturnZero);
+constinit std::array<SkillRuleDrawFn, kSkillRuleIdCount> SkillRuleDrawBackTable =
+    VORNHAL_FILLED_TABLE(SkillRuleDrawFn, NoOpHandler);
+constinit std::array<SkillRuleDrawFn, kSkillRuleIdCount> SkillRuleDrawFrontTable =
+    VORNHAL_FILLED_TABLE(SkillRuleDrawFn, NoOpHandler);
+constinit std::array<SkillRuleExecuteFn, kSkillRuleIdCount> SkillRuleExecuteTable =
+    VORNHAL_FILLED_TABLE(SkillRuleExecuteFn, ReturnZero);
 #undef VORNHAL_FILLED_TABLE
 
 SkillRuleState skill_rule_state = {};
@@ -95,11 +108,13 @@ void RunSkillRuleReleaseHandlers() {
 }
 
 void DrawSkillRuleBack() {
-    SkillRuleDrawBackTable[skill_rule_state.current_effect % kSkillRuleIdCount](skill_rule_state.current_side);
+    SkillRuleDrawBackTable[skill_rule_state.current_effect % kSkillRuleIdCount](
+        skill_rule_state.current_side);
 }
 
 void DrawSkillRuleFront() {
-    SkillRuleDrawFrontTable[skill_rule_state.current_effect % kSkillRuleIdCount](skill_rule_state.current_side);
+    SkillRuleDrawFrontTable[skill_rule_state.current_effect % kSkillRuleIdCount](
+        skill_rule_state.current_side);
 }
 
 // ---- Rule 1023 ----
@@ -136,9 +151,7 @@ int SkillRule1023Execute(int side, int) {
         if (ShowSkillFailure(&s.frame)) return 1;
         s.sub_state = k1023Done;
         return 0;
-    case k1023Done:
-        return 0;
-    default:
-        return 1;
+    case k1023Done: return 0;
+    default: return 1;
     }
 }

@@ -24,13 +24,13 @@ extern std::array<SkillRuleExecuteFn, kSkillRuleIdCount> SkillRuleExecuteTable;
 
 // What the running handlers share; one battle runs at a time.
 struct SkillRuleState {
-    std::uint16_t current_effect;     // the last execute started (0 at start-up and after a bad id)
-    std::int32_t current_side;        // its side
-    std::int32_t sub_state;           // step of the running execute: 0 start, 1-9 own steps, 10 done
-    std::int32_t frame;               // frame counter of the running step (message holds, animations)
-    std::int32_t helper_sub_state;    // step of the shared helper an execute delegates to
-    std::uint8_t worked;              // the last check found that the skill works
-    std::uint8_t stat_anim_played;    // a stat-change animation already played in this execute
+    std::uint16_t current_effect;   // the last execute started (0 at start-up and after a bad id)
+    std::int32_t current_side;      // its side
+    std::int32_t sub_state;         // step of the running execute: 0 start, 1-9 own steps, 10 done
+    std::int32_t frame;             // frame counter of the running step (message holds, animations)
+    std::int32_t helper_sub_state;  // step of the shared helper an execute delegates to
+    std::uint8_t worked;            // the last check found that the skill works
+    std::uint8_t stat_anim_played;  // a stat-change animation already played in this execute
 };
 extern SkillRuleState skill_rule_state;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "skill_rules/skill_rule_tables.h"
 #include "rule_driver.h"
+#include "skill_rules/skill_rule_tables.h"
 
 using AilmentAfterHit = SkillRuleTest;
 
@@ -100,7 +100,8 @@ TEST_F(AilmentAfterHit, PoisonGates) {
         {"chance 0", 0, 0, 0, false, 0, 0, 2, 0},
     };
     for (const auto& c : cases) {
-        Given(Player(Doll().Ability(c.user_ability)), Opponent(Doll().Ability(c.target_ability).Ailments(c.target_status)));
+        Given(Player(Doll().Ability(c.user_ability)),
+              Opponent(Doll().Ability(c.target_ability).Ailments(c.target_status)));
         DollOf(kOpponent).rainbow_turns = c.rainbow;
         DollOf(kOpponent).barrier_option = c.barrier ? 1 : 0;
         PinValues({0, 0});

@@ -1,14 +1,15 @@
 // Ailment, flinch and off-balance rules of ids 101-226: what each shows, sets and draws. v1, v2 ...
 // are the pinned pool values in draw order.
+#include "skill_rules/ailment_flinch_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "data/data_tables.h"
-#include "skill_rules/ailment_flinch_rules.h"
-#include "skill_rules/skill_rule_tables.h"
 #include "rule_driver.h"
+#include "skill_rules/skill_rule_tables.h"
 
 using AilmentFlinch = SkillRuleTest;
 
@@ -50,7 +51,8 @@ TEST_F(AilmentFlinch, FirstTurnFlinchWorksOnlyRightAfterEntering) {
         const RuleRun run = RunRule(106, kPlayer, 100);
         EXPECT_EQ(run.check, turns <= 1 ? 1 : 0) << turns;
         EXPECT_EQ(+DollOf(kOpponent).flinch, turns <= 1 ? 1 : 0) << turns;
-        EXPECT_EQ(run.messages, turns <= 1 ? std::vector<std::string>{} : std::vector<std::string>{kFailed}) << turns;
+        EXPECT_EQ(run.messages, turns <= 1 ? std::vector<std::string>{} : std::vector<std::string>{kFailed})
+            << turns;
     }
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "skill_rules/skill_rule_tables.h"
 #include "rule_driver.h"
+#include "skill_rules/skill_rule_tables.h"
 
 using AilmentSkill = SkillRuleTest;
 
@@ -26,11 +26,40 @@ TEST_F(AilmentSkill, CheckAndExecuteByCase) {
         std::vector<std::string> messages;
         std::uint8_t status1, status2;
     } cases[] = {
-        {"ability 184 refuses paralysis", 24, Doll(), Doll().Ability(184), 0, false, 0, 1,
-         {kFoe + "は 麻痺状態に\\nならない！"}, 0, 0},
-        {"poison on poison", 20, Doll(), Doll().Ailments(1), 0, false, 1, 1, {kFoe + "は 猛毒状態になった！"}, 7, 0},
+        {"ability 184 refuses paralysis",
+         24,
+         Doll(),
+         Doll().Ability(184),
+         0,
+         false,
+         0,
+         1,
+         {kFoe + "は 麻痺状態に\\nならない！"},
+         0,
+         0},
+        {"poison on poison",
+         20,
+         Doll(),
+         Doll().Ailments(1),
+         0,
+         false,
+         1,
+         1,
+         {kFoe + "は 猛毒状態になった！"},
+         7,
+         0},
         {"barrier option", 20, Doll(), Doll(), 0, true, 0, 0, {kFailed}, 0, 0},
-        {"barrier option passed by 287", 20, Doll().Ability(287), Doll(), 0, true, 1, 1, {kFoe + "は 毒状態になった！"}, 1, 0},
+        {"barrier option passed by 287",
+         20,
+         Doll().Ability(287),
+         Doll(),
+         0,
+         true,
+         1,
+         1,
+         {kFoe + "は 毒状態になった！"},
+         1,
+         0},
         {"darkness on darkness", 22, Doll(), Doll().Ailments(3), 0, false, 0, 0, {kFailed}, 3, 0},
         {"fire dolls do not burn", 21, Doll(), Doll().Elements(2), 0, false, 0, 0, {kFailed}, 0, 0},
         {"slot 1 paralysed: no stop", 25, Doll(), Doll().Ailments(6), 0, false, 0, 0, {kFailed}, 6, 0},

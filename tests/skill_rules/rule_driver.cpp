@@ -15,7 +15,8 @@ RuleRun SkillRuleTest::RunSteps(const std::function<int()>& step) {
     const int messages_before = BattleMessageLogCount();
     const std::int64_t draws_before = BattleRandomDrawCount();
     RunFrames(step, &run.frames);
-    for (int k = messages_before; k < BattleMessageLogCount(); ++k) run.messages.emplace_back(BattleMessageLogEntry(k));
+    for (int k = messages_before; k < BattleMessageLogCount(); ++k)
+        run.messages.emplace_back(BattleMessageLogEntry(k));
     run.draws = static_cast<int>(BattleRandomDrawCount() - draws_before);
     run.worked = skill_rule_state.worked;
     return run;
@@ -47,4 +48,6 @@ void SkillRuleTest::PinValues(const std::vector<std::uint32_t>& values) {
     for (std::size_t k = 0; k < values.size(); ++k) battle_random.values[k + 1] = values[k];
 }
 
-std::string SkillRuleTest::Named(int side, const std::string& name) { return side == 0 ? name : "相手の " + name; }
+std::string SkillRuleTest::Named(int side, const std::string& name) {
+    return side == 0 ? name : "相手の " + name;
+}

@@ -10,11 +10,11 @@
 #include "tests/battle/battle_fixture.h"
 
 struct RuleRun {
-    int check = -1;       // the check's result (-1: not called)
-    int worked = -1;      // `worked` after the check
+    int check = -1;                     // the check's result (-1: not called)
+    int worked = -1;                    // `worked` after the check
     std::vector<std::string> messages;  // typed to their end, in order
-    int frames = 0;       // execute calls until it returned 0
-    int draws = 0;        // pool draws of check and execute
+    int frames = 0;                     // execute calls until it returned 0
+    int draws = 0;                      // pool draws of check and execute
 };
 
 class SkillRuleTest : public BattleRule {

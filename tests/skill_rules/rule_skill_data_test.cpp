@@ -10,8 +10,9 @@
 
 namespace {
 // Every rule id with a handler of the ailment families.
-const int kAilmentRuleIds[] = {1,  2,  3,  4,  5,   6,   17,  93,  94,  95,  96,  98,  99,  100, 20,  21,  22,  23,  24,
-                               25, 26, 27, 28, 101, 102, 103, 104, 105, 106, 108, 127, 128, 147, 165, 188, 203, 221, 223};
+const int kAilmentRuleIds[] = {1,   2,   3,   4,   5,   6,   17,  93,  94,  95,  96,  98,  99,
+                               100, 20,  21,  22,  23,  24,  25,  26,  27,  28,  101, 102, 103,
+                               104, 105, 106, 108, 127, 128, 147, 165, 188, 203, 221, 223};
 }  // namespace
 
 class SampleRuleSkills : public ::testing::Test {

@@ -1,5 +1,7 @@
 // The shared skill rule helpers, called directly: the stat check, the chance stat lowering, the
 // barrier option and the names and messages every rule formats.
+#include "skill_rules/skill_rule_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,9 +9,8 @@
 #include <vector>
 
 #include "battle/battle_message.h"
-#include "skill_rules/skill_rule_helpers.h"
-#include "skill_rules/skill_rule_tables.h"
 #include "rule_driver.h"
+#include "skill_rules/skill_rule_tables.h"
 
 using SkillRuleHelpers = SkillRuleTest;
 
@@ -68,10 +69,12 @@ TEST_F(SkillRuleHelpers, ChanceLoweringDrawsInItsOrder) {
         PinValues(c.pins);
         skill_rule_state.worked = 1;
         StartSkillRuleExecute();
-        const RuleRun run = RunSteps([&] { return SkillRuleMaybeChangeTargetStat(kPlayer, c.stat, -1, c.chance); });
+        const RuleRun run =
+            RunSteps([&] { return SkillRuleMaybeChangeTargetStat(kPlayer, c.stat, -1, c.chance); });
         EXPECT_EQ(run.draws, c.draws) << c.name;
         for (std::uint8_t stat = 1; stat <= 5; ++stat)
-            EXPECT_EQ(GetStatStage(stat, DollOf(kOpponent)), stat == c.lowered ? -1 : 0) << c.name << " stat " << +stat;
+            EXPECT_EQ(GetStatStage(stat, DollOf(kOpponent)), stat == c.lowered ? -1 : 0)
+                << c.name << " stat " << +stat;
         EXPECT_EQ(skill_rule_state.helper_sub_state, 10) << c.name;
     }
 }
@@ -100,9 +103,11 @@ TEST_F(SkillRuleHelpers, BarrierOptionCostsAQuarterOfTheMaximumHp) {
     // Maximum HP = (base x 2) x level / 100 + level + 10 (base 1: 1).
     const struct {
         int base, level, max_hp, hp, hp_after, option;
-    } cases[] = {{1, 50, 1, 1, 0, 0}, {40, 1, 11, 11, 9, 2}, {40, 50, 100, 100, 75, 25}, {40, 50, 100, 10, 0, 25}};
+    } cases[] = {
+        {1, 50, 1, 1, 0, 0}, {40, 1, 11, 11, 9, 2}, {40, 50, 100, 100, 75, 25}, {40, 50, 100, 10, 0, 25}};
     for (const auto& c : cases) {
-        Given(Player(Doll().Base({c.base, 100, 100, 100, 100, 100}).Level(c.level).Hp(c.hp)), Opponent(Doll()));
+        Given(Player(Doll().Base({c.base, 100, 100, 100, 100, 100}).Level(c.level).Hp(c.hp)),
+              Opponent(Doll()));
         ASSERT_EQ(MaxHp(kPlayer), c.max_hp);
         MakeBarrierOption(DollOf(kPlayer));
         EXPECT_EQ(Hp(kPlayer), c.hp_after) << c.max_hp;

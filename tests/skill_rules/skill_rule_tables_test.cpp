@@ -1,7 +1,9 @@
 // The skill rule tables and their protocol: every id's handlers, bad ids, rule 1023 and the failure
 // hold.
-#include <gtest/gtest.h>
+#include "skill_rules/skill_rule_tables.h"
+
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
@@ -12,12 +14,11 @@
 #include "app/settings.h"
 #include "battle/battle_random.h"
 #include "effects/core/skill_gr.h"
+#include "rule_driver.h"
 #include "skill_rules/ailment_after_hit_rules.h"
 #include "skill_rules/ailment_flinch_rules.h"
 #include "skill_rules/ailment_skill_rules.h"
 #include "skill_rules/skill_rule_helpers.h"
-#include "skill_rules/skill_rule_tables.h"
-#include "rule_driver.h"
 
 namespace {
 
@@ -34,14 +35,15 @@ struct Handlers {
 // Ids by family, as the index of rule ids gives them.
 const std::map<std::string, std::vector<int>> kPendingFamilies = {
     {"damage side effects", {0, 18, 19, 50, 51, 52, 53, 55, 88, 97}},
-    {"self stat-stage", {7, 8, 9, 10, 11, 39, 40, 41, 42, 43, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 79, 80, 81, 82,
-                         83, 84, 85, 87}},
+    {"self stat-stage", {7,  8,  9,  10, 11, 39, 40, 41, 42, 43, 66, 67, 68, 69, 70,
+                         71, 72, 73, 74, 75, 76, 79, 80, 81, 82, 83, 84, 85, 87}},
     {"target stat-stage", {12, 13, 14, 15, 16, 44, 45, 46, 47, 48, 89}},
     {"stat-stage side effects", {29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 49, 56, 62, 63, 64, 65, 77, 78}},
     {"healing and screens", {54, 59, 90, 91, 92}},
     {"forced switches", {57, 58, 60, 61, 86}},
-    {"damage-only checks", {107, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125,
-                            126, 129, 130, 132, 133, 134, 135, 136, 137, 138, 139, 140, 144, 148, 160, 161, 170}},
+    {"damage-only checks",
+     {107, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125,
+      126, 129, 130, 132, 133, 134, 135, 136, 137, 138, 139, 140, 144, 148, 160, 161, 170}},
     {"stat-stage effects", {131, 192, 193, 194, 195, 196, 200, 201, 202, 212, 218, 226}},
     {"weather and terrain", {152, 153, 154, 155, 156, 157, 158, 159, 163, 164}},
     {"guards", {142, 162, 167, 168, 175, 176, 179, 180, 181}},
@@ -201,9 +203,7 @@ TEST_F(SkillRuleTables, TheLastExecuteStaysCurrentForTheDrawEntries) {
 
 TEST_F(SkillRuleTables, TheFailureIsHeldByTheMessageSpeed) {
     const std::uint8_t saved = settings_block.message_speed;
-    const struct {
-        int speed, frames;
-    } cases[] = {{1, 46}, {2, 31}};
+    const struct { int speed, frames; } cases[] = {{1, 46}, {2, 31}};
     for (const auto& c : cases) {
         settings_block.message_speed = static_cast<std::uint8_t>(c.speed);
         Given(Player(Doll()), Opponent(Doll()));

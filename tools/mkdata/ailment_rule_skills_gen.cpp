@@ -88,10 +88,10 @@ void AddAilmentRuleSkills(DataSet& set) {
     Store(set, kAilmentSkillSkills);
     Store(set, kAilmentFlinchSkills);
     for (const auto& a : kRuleAbilities) NameAbility(set, a.id, a.name, a.description);
-    TeachAtLevel86(set, 7, kRuleSkillBase + 98);   // ライカ: the thunder charge
-    TeachAtLevel86(set, 9, kRuleSkillBase + 20);   // ドクダミ: the poison breath
-    TeachAtLevel86(set, 3, kRuleSkillBase + 99);   // ヒノメ: the fire charge
-    TeachAtLevel86(set, 10, kRuleSkillBase + 128); // ケンゲキ: the leg sweep
+    TeachAtLevel86(set, 7, kRuleSkillBase + 98);    // ライカ: the thunder charge
+    TeachAtLevel86(set, 9, kRuleSkillBase + 20);    // ドクダミ: the poison breath
+    TeachAtLevel86(set, 3, kRuleSkillBase + 99);    // ヒノメ: the fire charge
+    TeachAtLevel86(set, 10, kRuleSkillBase + 128);  // ケンゲキ: the leg sweep
 }
 
 }  // namespace mkdata

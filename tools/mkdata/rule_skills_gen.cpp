@@ -78,7 +78,8 @@ void NameAbility(DataSet& set, int id, const char* name, const char* description
 
 void TeachAtLevel86(DataSet& set, int species, std::uint16_t skill) {
     Bytes table = FileOf(set, kSpeciesTablePath);
-    if (table.size() != sizeof(DollSpecies) * kSpeciesCount || species < 0 || species >= kSpeciesCount) return;
+    if (table.size() != sizeof(DollSpecies) * kSpeciesCount || species < 0 || species >= kSpeciesCount)
+        return;
     auto* records = reinterpret_cast<DollSpecies*>(table.data());
     for (DollForm& form : records[species].forms) form.level_skills[8] = skill;
     set.Add(kSpeciesTablePath, table);
