@@ -97,6 +97,39 @@ int MarkTargetAndTell(int side, bool barrier_fails, void (*mark)(BattleDoll&), c
     }
 }
 
+// Ids 105, 106 and 223: the target flinches, with the skill's chance, or surely (223: no chance and no
+// ability 305, and the barrier option is tested before whether the target is in play). No message.
+int RunFlinch(int side, bool sure, int arg) {
+    SkillRuleState& s = skill_rule_state;
+    switch (s.sub_state) {
+    case kFlinchStart: {
+        s.frame = 0;
+        BattleDoll& target = SkillRuleTarget(side);
+        CompactStatusSlots(target);
+        if (s.worked == 0) {
+            s.sub_state = kFlinchFailed;
+            return 1;
+        }
+        s.sub_state = kFlinchDone;
+        if (!sure && !IsDollInPlay(target)) return 0;
+        if (BarrierOptionBlocks(side)) return 1;
+        if (sure) {
+            if (IsDollInPlay(target)) target.flinch = 1;
+            return 0;
+        }
+        if (TargetIgnoresSecondaryEffects(side)) return 0;
+        if (static_cast<std::int32_t>(BattleRandomBelow(99, "rule flinch")) < arg) target.flinch = 1;
+        return 0;
+    }
+    case kFlinchFailed:
+        return RunFailure(kFlinchDone);
+    case kFlinchDone:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
 }  // namespace
 
 int SkillRule101Check(int side) {
@@ -124,29 +157,7 @@ int SkillRule104Execute(int side, int) {
     return SkillRuleInflictTargetStatus(side, kRuleAilmentParalysis, kRuleAilmentConfusion);
 }
 
-int SkillRule105Execute(int side, int arg) {
-    SkillRuleState& s = skill_rule_state;
-    switch (s.sub_state) {
-    case kFlinchStart: {
-        s.frame = 0;
-        BattleDoll& target = SkillRuleTarget(side);
-        CompactStatusSlots(target);
-        if (s.worked == 0) {
-            s.sub_state = kFlinchFailed;
-            return 1;
-        }
-        s.sub_state = kFlinchDone;
-        if (!IsDollInPlay(target)) return 0;
-        if (BarrierOptionBlocks(side)) return 1;
-        if (TargetIgnoresSecondaryEffects(side)) return 0;
-        if (static_cast<std::int32_t>(BattleRandomBelow(99, "rule flinch")) < arg) target.flinch = 1;
-        return 0;
-    }
-    case kFlinchFailed: return RunFailure(kFlinchDone);
-    case kFlinchDone: return 0;
-    default: return 1;
-    }
-}
+int SkillRule105Execute(int side, int arg) { return RunFlinch(side, false, arg); }
 
 int SkillRule106Check(int side) {
     return EndSkillRuleCheck(
@@ -379,28 +390,7 @@ int SkillRule223Check(int side) {
     return EndSkillRuleCheck(IsDollInPlay(SkillRuleTarget(side)) && !BarrierOptionBlocks(side) ? 1 : 0);
 }
 
-int SkillRule223Execute(int side, int) {
-    SkillRuleState& s = skill_rule_state;
-    switch (s.sub_state) {
-    case kFlinchStart: {
-        s.frame = 0;
-        BattleDoll& target = SkillRuleTarget(side);
-        CompactStatusSlots(target);
-        if (s.worked == 0) {
-            s.sub_state = kFlinchFailed;
-            return 1;
-        }
-        s.sub_state = kFlinchDone;
-        if (BarrierOptionBlocks(side)) return 1;
-        // A sure flinch: no chance and no ability 305.
-        if (IsDollInPlay(target)) target.flinch = 1;
-        return 0;
-    }
-    case kFlinchFailed: return RunFailure(kFlinchDone);
-    case kFlinchDone: return 0;
-    default: return 1;
-    }
-}
+int SkillRule223Execute(int side, int) { return RunFlinch(side, true, 0); }
 
 void RegisterAilmentFlinchRules() {
     RegisterSkillRule(101, SkillRule101Check, SkillRule101Execute);
