@@ -29,7 +29,7 @@
 #include "kit/kit.h"
 #include "menus/menu_scenes.h"
 #include "menus/menu_services.h"
-#include "skill_rules/pending_rule_standins.h"
+#include "skill_rules/skill_rule_tables.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "battle/battle_setup.h"
 #include "battle/command_rules.h"
 #include "battle/pending_battle_standins.h"
-#include "battle/pending_phase_standins.h"
 #include "field/map_files.h"
 #include "data/doll_records.h"
 #include "data/doll_services.h"

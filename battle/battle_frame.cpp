@@ -21,7 +21,6 @@
 #include "battle/intro_result.h"
 #include "battle/item_phase.h"
 #include "battle/pending_battle_standins.h"
-#include "battle/pending_phase_standins.h"
 #include "battle/send_out_phase.h"
 #include "battle/status_anims.h"
 #include "battle/switch_phase.h"

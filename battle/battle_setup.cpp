@@ -13,7 +13,7 @@
 #include "battle/battle_hud.h"
 #include "battle/intro_result.h"
 #include "battle/pending_battle_standins.h"
-#include "battle/pending_phase_standins.h"
+#include "battle/replay_link.h"
 #include "effects/core/skill_gr.h"
 #include "field/map_files.h"
 #include "data/doll_services.h"

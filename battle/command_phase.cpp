@@ -18,7 +18,6 @@
 #include "battle/battle_setup.h"
 #include "battle/command_rules.h"
 #include "battle/opponent_ai.h"
-#include "battle/pending_phase_standins.h"
 #include "battle/turn_exchange.h"
 #include "data/data_tables.h"
 #include "data/text_tables.h"

@@ -24,9 +24,9 @@
 #include "battle/abilities.h"
 #include "battle/entry_anims.h"
 #include "battle/status_anims.h"
-#include "battle/pending_phase_standins.h"
 #include "battle/turn_exchange.h"
 #include "effects/core/skill_gr.h"
+#include "skill_rules/skill_rule_tables.h"
 #include "data/data_tables.h"
 #include "data/doll_records.h"
 
@@ -62,16 +62,6 @@ struct SkillUseWork {
     char disguise_name[kBattleNameBytes];  // the name a disguised doll showed before its reveal
 };
 SkillUseWork w;
-
-// The rule handlers until the skill rule tables exist: every check passes, and the execute handler only
-// reports a failed check.
-std::int32_t rule_execute_hold = 0;
-int DefaultRuleCheck(int) { return 1; }
-int DefaultRuleExecute(std::uint16_t effect, int, int) {
-    (void)effect;
-    if (w.check_passed) return 0;
-    return RunBattleMessage("しかし スキルは 失敗した。", &rule_execute_hold);
-}
 
 bool IsChargeEffect(int effect) { return effect == 55 || effect == 145 || effect == 166 || effect == 169; }
 
@@ -461,7 +451,7 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
             GoTo(10);
             break;
         case 10:  // rule check
-            if (effect < kRuleEffectLimit && DefaultRuleCheck(swapped().user) != 0) {
+            if (RunSkillRuleCheck(static_cast<std::uint16_t>(effect), swapped().user) != 0) {
                 w.check_passed = 1;
                 ability_state = 0;
                 ability_frame = 0;
@@ -470,7 +460,7 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
                 w.check_passed = 0;
                 battle_sides[swapped().user].doll.self_faint = 0;
                 ResetMessageWindow();
-                rule_execute_hold = 0;
+                StartSkillRuleExecute();
                 GoTo(28);
             }
             break;
@@ -671,14 +661,14 @@ int BattlePhaseUseSkill(int order, int keep_phase) {
             break;
         case 27:
             if (!FaintCheckDone(roles.user)) return 1;
-            rule_execute_hold = 0;
+            StartSkillRuleExecute();
             GoTo(28);
             break;
         case 28: {  // rule execute
             const bool landed = w.hit && skill_use_hit.multiplier != 0.0 && !w.barrier_blocked;
             if (landed || !w.check_passed) {
                 const int argument = user.ability == 257 ? skill.effect_chance * 2 : skill.effect_chance;
-                if (DefaultRuleExecute(static_cast<std::uint16_t>(effect), roles.user, argument) != 0) return 1;
+                if (RunSkillRuleExecute(static_cast<std::uint16_t>(effect), roles.user, argument) != 0) return 1;
             } else {
                 for (int k = 0; k < 4; ++k)
                     if (user.charge[k] > 0) user.charge[k] = 0;

@@ -12,7 +12,6 @@
 #include "battle/battle_graphics.h"
 #include "battle/battle_records.h"
 #include "battle/pending_battle_standins.h"
-#include "battle/pending_phase_standins.h"
 #include "data/text_tables.h"
 #include "kit/gfx.h"
 #include "kit/text.h"

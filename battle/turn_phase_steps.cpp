@@ -11,7 +11,6 @@
 #include "battle/battle_setup.h"
 #include "battle/command_rules.h"
 #include "battle/entry_anims.h"
-#include "battle/pending_phase_standins.h"
 #include "battle/status_anims.h"
 #include "kit/gfx.h"
 #include "menus/doll_menu.h"

@@ -13,7 +13,6 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
 #include "battle/pending_battle_standins.h"
-#include "battle/pending_phase_standins.h"
 #include "battle_fixture.h"
 #include "data/player_state.h"
 #include "field/field_services.h"

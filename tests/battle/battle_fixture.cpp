@@ -15,6 +15,7 @@
 #include "battle/status_anims.h"
 #include "battle/skill_use.h"
 #include "data/doll_services.h"
+#include "skill_rules/skill_rule_tables.h"
 #include "tools/mkdata/dataset.h"
 
 namespace {
@@ -67,6 +68,7 @@ void BattleRule::SetUp() {
     battle_kind = kBattleHandler;  // a handler's battle unless the test says otherwise
     Skill(1);
     UseSampleElementTable();
+    BuildSkillRuleTables();  // as start-up fills them
 }
 
 void BattleRule::UseSampleElementTable() {

@@ -14,7 +14,6 @@
 #include "battle/pending_battle_standins.h"
 #include "battle/battle_screen.h"
 #include "battle/intro_result.h"
-#include "battle/pending_phase_standins.h"
 #include "battle_fixture.h"
 #include "data/player_state.h"
 #include "field/field_services.h"

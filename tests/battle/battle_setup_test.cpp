@@ -11,7 +11,7 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_hud.h"
 #include "battle/intro_result.h"
-#include "battle/pending_phase_standins.h"
+#include "battle/replay_link.h"
 #include "battle_fixture.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"

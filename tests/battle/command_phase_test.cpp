@@ -9,7 +9,6 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
 #include "battle/battle_hud.h"
-#include "battle/pending_phase_standins.h"
 #include "battle_fixture.h"
 
 namespace {

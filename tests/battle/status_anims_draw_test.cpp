@@ -7,7 +7,6 @@
 #include "app/window.h"
 #include "battle/battle_graphics.h"
 #include "battle/battle_screen.h"
-#include "battle/pending_phase_standins.h"
 #include "battle/status_anims.h"
 #include "screen_draw_fixture.h"
 #include "kit/gfx.h"

@@ -238,7 +238,8 @@ TEST_F(SampleDataTables, LoadCoherently) {
         EXPECT_GE(s.element, 1) << id;
         EXPECT_LE(s.element, 16) << id;
         EXPECT_LE(s.category, 2) << id;
-        EXPECT_LE(+s.rule_effect_id, 226) << id;
+        // Skill 27, used when no skill is usable, carries the rule of that case.
+        EXPECT_LE(+s.rule_effect_id, id == 27 ? 1023 : 226) << id;
     }
     const DollSpecies& companion = *GetSpeciesRecord(1);
     EXPECT_STREQ(companion.name, "ミルファ");

@@ -41,5 +41,6 @@ void AddDollMenuImages(DataSet& set);  // the doll menu and status images, DollS
 std::string CompatibilityCsv();      // its text, for the tests
 void AddBattleImages(DataSet& set);  // battle screen images, backdrops, locationBGLoadFlag.bin
 void AddNetworkFiles(DataSet& set);  // the network scene's images and StandName.csv
+void AddAilmentRuleSkills(DataSet& set);  // the ailment rules' sample skills and abilities (after AddDataTables)
 
 }  // namespace mkdata

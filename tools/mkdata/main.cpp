@@ -29,6 +29,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddEffectSheets(set);
     mkdata::AddDollMenuImages(set);
     mkdata::AddNetworkFiles(set);
+    mkdata::AddAilmentRuleSkills(set);
 }
 
 }  // namespace

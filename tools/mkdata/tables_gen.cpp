@@ -28,7 +28,7 @@ struct SampleSkill {
 // Rule effects used: 0 damage only; 1-5 an ailment after the hit (毒, 火傷, 暗闇, 恐怖, 麻痺); 7, 8, 11 own
 // focused attack, focused defence or speed +1; 12 the foe's focused attack -1; 17 confusion after the
 // hit; 20, 22, 24, 25, 26 poison, darkness, paralysis, stop or confusion; 40 own focused defence +2;
-// 54 heal half the maximum HP.
+// 54 heal half the maximum HP; 1023 the recoil of the skill used when none is usable.
 // clang-format off
 constexpr SampleSkill kSkills[] = {
     {1, "小突き", "相手を 軽く 小突く。", 1, 40, 100, 35, 0, 0, 0, 0, 1},
@@ -57,7 +57,7 @@ constexpr SampleSkill kSkills[] = {
     {24, "掌底突き", "掌底で 鋭く 突く。", 13, 60, 100, 20, 0, 0, 0, 0, 1},
     {25, "闘気練り", "闘気を 練って\\n集弾を 上げる。", 13, 0, 0, 20, 0, 2, 7, 0, 0},
     {26, "幻灯返し", "幻の 灯を 映して 惑わせる。", 14, 60, 100, 20, 0, 1, 0, 0, 1},
-    {27, "もがき打ち", "使える スキルが ないときの\\n最後の 一撃。", 1, 35, 100, 1, 0, 0, 0, 0, 1},
+    {27, "もがき打ち", "使える スキルが ないときの\\n最後の 一撃。", 1, 35, 100, 1, 0, 0, 1023, 0, 1},
     {28, "響鳴波", "響き合う 音の 波で 攻撃する。", 15, 60, 100, 20, 0, 1, 0, 0, 1},
     {29, "眠り唄", "静かな 唄で 相手の\\n動きを 止める。", 15, 0, 75, 15, 0, 2, 25, 0, 3},
     {30, "夢見の鱗粉", "夢の 鱗粉を 撒いて\\n混乱させる。", 16, 0, 80, 15, 0, 2, 26, 0, 3},

@@ -1,12 +1,8 @@
-// Stand-ins of what the battle's frame driver calls that the battle does not have yet (see
-// pending_phase_standins.h).
-#include "battle/pending_phase_standins.h"
+// The battle set-up's link to the replay file (see replay_link.h): the real replay, unless a test puts
+// its own in.
+#include "battle/replay_link.h"
 
-#include "battle/battle_end.h"
-#include "battle/battle_frame.h"
 #include "battle/battle_records.h"
-#include "battle/command_rules.h"
-#include "battle/pending_battle_standins.h"
 #include "battle/replay.h"
 
 namespace {
@@ -25,7 +21,3 @@ bool ReadSideFromReplay(void* bytes, int size) {
 }  // namespace
 
 BattleReplayLink battle_replay_link = {WriteSideToReplay, ReadSideFromReplay};
-
-void RunSkillRuleLoadHandlers() {}
-void RunSkillRuleReleaseHandlers() {}
-

@@ -1,0 +1,52 @@
+// The skill records the rules read: the sample data set's rule skills, and GetSkillRecord's bounds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "data/data_fixture.h"
+#include "data/data_tables.h"
+#include "kit/test.h"
+
+namespace {
+// Every rule id with a handler of the ailment families.
+const int kAilmentRuleIds[] = {1,   2,   3,   4,   5,   6,   17,  93,  94,  95,  96,  98,  99,
+                               100, 20,  21,  22,  23,  24,  25,  26,  27,  28,  101, 102, 103,
+                               104, 105, 106, 108, 127, 128, 147, 165, 188, 203, 221, 223};
+}  // namespace
+
+class SampleRuleSkills : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        KitTestOptions options;
+        options.game_folder = VORNHAL_TEST_BUILD_DIR;
+        ASSERT_EQ(KitTestBegin(options), 0);
+        ReloadDataTables();
+    }
+    void TearDown() override { KitTestEnd(); }
+};
+
+TEST_F(SampleRuleSkills, EachRuleHasItsSkill) {
+    for (int rule : kAilmentRuleIds) {
+        const SkillRecord& s = GetSkillRecord(static_cast<std::uint16_t>(790 + rule));
+        EXPECT_EQ(+s.rule_effect_id, rule) << rule;
+        EXPECT_GT(std::strlen(s.name), 0u) << rule;
+        EXPECT_STRNE(s.name, "？？？") << rule;
+        EXPECT_EQ(s.category == 2, s.power == 0) << rule << ": status skills deal no damage";
+    }
+    EXPECT_EQ(+GetSkillRecord(27).rule_effect_id, 1023);
+}
+
+using SkillRecordBounds = DataFolderTest;
+
+TEST_F(SkillRecordBounds, IdsPastTheTableReadRecordZeroAndTheFileIsReadOnce) {
+    EXPECT_EQ(&GetSkillRecord(1024), &GetSkillRecord(0));
+    EXPECT_EQ(&GetSkillRecord(65535), &GetSkillRecord(0));
+    EXPECT_EQ(&GetSkillRecord(1023), &GetSkillTable()[1023]);
+    // A file written after the table was loaded is not read again by later calls.
+    const SkillRecord before = GetSkillRecord(5);
+    std::vector<std::uint8_t> file(sizeof(SkillRecord) * kSkillCount, 0);
+    reinterpret_cast<SkillRecord*>(file.data())[5].power = static_cast<std::uint8_t>(before.power + 1);
+    WriteGameFile("dat\\vh_dat3\\doll\\skill\\SkillData.sbs", file.data(), file.size());
+    EXPECT_EQ(GetSkillRecord(5).power, before.power);
+}

@@ -1,0 +1,226 @@
+// The skill rule tables and their protocol: every id's handlers, bad ids, rule 1023 and the failure
+// hold.
+#include "skill_rules/skill_rule_tables.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "battle/battle_random.h"
+#include "effects/core/skill_gr.h"
+#include "rule_driver.h"
+#include "skill_rules/ailment_after_hit_rules.h"
+#include "skill_rules/ailment_flinch_rules.h"
+#include "skill_rules/ailment_skill_rules.h"
+#include "skill_rules/skill_rule_helpers.h"
+
+namespace {
+
+const SkillRuleCheckFn kCheckTarget = SkillRuleCheckTarget;
+const SkillRuleCheckFn kForward = SkillRuleCheckTargetForward;
+const SkillRuleCheckFn kZeroCheck = static_cast<SkillRuleCheckFn>(ReturnZero);
+const SkillRuleExecuteFn kZeroExecute = static_cast<SkillRuleExecuteFn>(ReturnZero);
+
+struct Handlers {
+    SkillRuleCheckFn check;
+    SkillRuleExecuteFn execute;
+};
+
+// Ids by family, as the index of rule ids gives them.
+const std::map<std::string, std::vector<int>> kPendingFamilies = {
+    {"damage side effects", {0, 18, 19, 50, 51, 52, 53, 55, 88, 97}},
+    {"self stat-stage", {7,  8,  9,  10, 11, 39, 40, 41, 42, 43, 66, 67, 68, 69, 70,
+                         71, 72, 73, 74, 75, 76, 79, 80, 81, 82, 83, 84, 85, 87}},
+    {"target stat-stage", {12, 13, 14, 15, 16, 44, 45, 46, 47, 48, 89}},
+    {"stat-stage side effects", {29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 49, 56, 62, 63, 64, 65, 77, 78}},
+    {"healing and screens", {54, 59, 90, 91, 92}},
+    {"forced switches", {57, 58, 60, 61, 86}},
+    {"damage-only checks",
+     {107, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125,
+      126, 129, 130, 132, 133, 134, 135, 136, 137, 138, 139, 140, 144, 148, 160, 161, 170}},
+    {"stat-stage effects", {131, 192, 193, 194, 195, 196, 200, 201, 202, 212, 218, 226}},
+    {"weather and terrain", {152, 153, 154, 155, 156, 157, 158, 159, 163, 164}},
+    {"guards", {142, 162, 167, 168, 175, 176, 179, 180, 181}},
+    {"lingering marks", {149, 171, 178, 182, 183, 187, 189, 198, 206, 214, 215, 216, 217, 222}},
+    {"HP effects", {141, 177, 184, 191}},
+    {"accessory effects", {143, 146, 172, 186, 197}},
+    {"skill locks", {151, 173, 174, 185, 207, 208, 213, 219, 225}},
+    {"multi-turn", {145, 150, 166, 169, 224}},
+    {"ability and element changes", {190, 199, 204, 205, 209, 210, 211, 220}},
+};
+
+const std::map<int, Handlers> kBuiltRules = {
+    // Ailments after a hit.
+    {1, {kForward, SkillRule1Execute}},
+    {2, {kForward, SkillRule2Execute}},
+    {3, {kForward, SkillRule3Execute}},
+    {4, {kForward, SkillRule4Execute}},
+    {5, {kForward, SkillRule5Execute}},
+    {6, {kForward, SkillRule6Execute}},
+    {17, {kForward, SkillRule17Execute}},
+    {93, {kForward, SkillRule1Execute}},
+    {94, {kForward, SkillRule94Execute}},
+    {95, {kForward, SkillRule95Execute}},
+    {96, {kForward, SkillRule96Execute}},
+    {98, {kForward, SkillRule98Execute}},
+    {99, {kForward, SkillRule99Execute}},
+    {100, {kForward, SkillRule2Execute}},
+    // Ailment skills.
+    {20, {SkillRule20Check, SkillRule20Execute}},
+    {21, {SkillRule21Check, SkillRule21Execute}},
+    {22, {SkillRule22Check, SkillRule22Execute}},
+    {23, {SkillRule23Check, SkillRule23Execute}},
+    {24, {SkillRule24Check, SkillRule24Execute}},
+    {25, {SkillRule25Check, SkillRule25Execute}},
+    {26, {SkillRule26Check, SkillRule26Execute}},
+    {27, {SkillRule27Check, SkillRule27Execute}},
+    {28, {SkillRule28Check, SkillRule28Execute}},
+    // Ailment, flinch and off-balance effects.
+    {101, {SkillRule101Check, SkillRule101Execute}},
+    {102, {SkillRule102Check, SkillRule102Execute}},
+    {103, {SkillRule103Check, SkillRule103Execute}},
+    {104, {SkillRule104Check, SkillRule104Execute}},
+    {105, {kCheckTarget, SkillRule105Execute}},
+    {106, {SkillRule106Check, SkillRule105Execute}},
+    {108, {kForward, SkillRule108Execute}},
+    {127, {kCheckTarget, SkillRule127Execute}},
+    {128, {kCheckTarget, SkillRule128Execute}},
+    {147, {SkillRule147Check, SkillRule147Execute}},
+    {165, {kCheckTarget, SkillRule165Execute}},
+    {188, {SkillRule188Check, SkillRule188Execute}},
+    {203, {SkillRule203Check, SkillRule203Execute}},
+    {221, {SkillRule221Check, SkillRule221Execute}},
+    {223, {SkillRule223Check, SkillRule223Execute}},
+    // The skill of a doll with no usable skill.
+    {1023, {SkillRule1023Check, SkillRule1023Execute}},
+};
+
+}  // namespace
+
+using SkillRuleTables = SkillRuleTest;
+
+TEST_F(SkillRuleTables, EveryIdHoldsItsFamilysHandlers) {
+    std::map<int, Handlers> expected = kBuiltRules;
+    for (const auto& [family, ids] : kPendingFamilies) {
+        for (int id : ids) {
+            EXPECT_TRUE(expected.emplace(id, Handlers{kCheckTarget, SkillRuleExecuteNone}).second)
+                << id << " stands in two families";
+        }
+    }
+    for (int id = 0; id <= 226; ++id) EXPECT_EQ(expected.count(id), 1u) << id << " belongs to no family";
+    for (int id = 0; id < kSkillRuleIdCount; ++id) {
+        const auto found = expected.find(id);
+        const Handlers want = found != expected.end() ? found->second : Handlers{kZeroCheck, kZeroExecute};
+        EXPECT_EQ(SkillRuleCheckTable[id], want.check) << "check of " << id;
+        EXPECT_EQ(SkillRuleExecuteTable[id], want.execute) << "execute of " << id;
+        EXPECT_EQ(SkillRuleLoadTable[id], static_cast<SkillRuleImageFn>(NoOpHandler)) << id;
+        EXPECT_EQ(SkillRuleReleaseTable[id], static_cast<SkillRuleImageFn>(NoOpHandler)) << id;
+        EXPECT_EQ(SkillRuleDrawBackTable[id], static_cast<SkillRuleDrawFn>(NoOpHandler)) << id;
+        EXPECT_EQ(SkillRuleDrawFrontTable[id], static_cast<SkillRuleDrawFn>(NoOpHandler)) << id;
+    }
+}
+
+TEST_F(SkillRuleTables, IdsAboveTheTablesCallNothing) {
+    Given(Player(Doll()), Opponent(Doll()));
+    for (int effect : {1024, 65535}) {
+        ClearLog();
+        skill_rule_state.current_effect = 1023;
+        skill_rule_state.current_side = 1;
+        skill_rule_state.worked = 0;  // a handler would show the failure message
+        const RuleRun run = RunRule(static_cast<std::uint16_t>(effect), 1, 50);
+        EXPECT_EQ(run.check, 0) << effect;
+        EXPECT_EQ(run.frames, 1) << effect;
+        EXPECT_TRUE(run.messages.empty()) << effect;
+        EXPECT_EQ(skill_rule_state.current_effect, 0) << effect;
+        EXPECT_EQ(skill_rule_state.current_side, 0) << effect;
+        EXPECT_EQ(CountLogLines(std::to_string(effect)), 1) << effect;
+    }
+}
+
+TEST_F(SkillRuleTables, AnIdWithoutARuleFailsSilently) {
+    Given(Player(Doll()), Opponent(Doll()));
+    skill_rule_state.worked = 1;
+    const RuleRun run = RunRule(500, 0, 0);
+    EXPECT_EQ(run.check, 0);
+    EXPECT_EQ(run.worked, 1) << "the default check leaves worked alone";
+    EXPECT_EQ(run.frames, 1);
+    EXPECT_TRUE(run.messages.empty());
+}
+
+TEST_F(SkillRuleTables, Rule1023NeedsTheTargetAndLeavesTheFrameAlone) {
+    Given(Player(Doll()), Opponent(Doll()));
+    skill_rule_state.frame = 7;
+    EXPECT_EQ(SkillRule1023Check(0), 1);
+    EXPECT_EQ(skill_rule_state.worked, 1);
+    EXPECT_EQ(skill_rule_state.frame, 7);
+    DollOf(kOpponent).out = 1;
+    EXPECT_EQ(SkillRule1023Check(0), 0);
+    EXPECT_EQ(skill_rule_state.worked, 0);
+    EXPECT_EQ(skill_rule_state.frame, 7);
+}
+
+TEST_F(SkillRuleTables, Rule1023RecoilIsAThirdOfTheMaximumHp) {
+    // Maximum HP = (base x 2) x level / 100 + level + 10 (base 1: 1), with no training and no talent.
+    const struct {
+        int base, level, max_hp, lost;
+    } cases[] = {{1, 50, 1, 1}, {40, 1, 11, 3}, {95, 100, 300, 100}, {97, 99, 301, 100}};
+    for (const auto& c : cases) {
+        Given(Player(Doll().Base({c.base, 100, 100, 100, 100, 100}).Level(c.level)), Opponent(Doll()));
+        ASSERT_EQ(MaxHp(kPlayer), c.max_hp);
+        const RuleRun run = RunRule(1023, 0, 0);
+        EXPECT_EQ(c.max_hp - Hp(kPlayer), c.lost) << c.max_hp;
+        EXPECT_EQ(run.messages, std::vector<std::string>{"ドールは スキルの\\n反動を受けた！"}) << c.max_hp;
+        EXPECT_EQ(run.draws, 0) << c.max_hp;
+    }
+}
+
+TEST_F(SkillRuleTables, Rule1023AfterAFailedCheckOnlyFails) {
+    Given(Player(Doll()), Opponent(Doll()));
+    DollOf(kOpponent).out = 1;
+    const int hp = Hp(kPlayer);
+    const RuleRun run = RunRule(1023, 0, 0);
+    EXPECT_EQ(run.check, 0);
+    EXPECT_EQ(run.messages, std::vector<std::string>{"しかし スキルは 失敗した。"});
+    EXPECT_EQ(Hp(kPlayer), hp);
+}
+
+TEST_F(SkillRuleTables, TheLastExecuteStaysCurrentForTheDrawEntries) {
+    Given(Player(Doll()), Opponent(Doll()));
+    RunRule(1023, 1, 0);
+    EXPECT_EQ(skill_rule_state.current_effect, 1023);
+    EXPECT_EQ(skill_rule_state.current_side, 1);
+    DrawSkillRuleBack();  // the defaults draw nothing and keep the state
+    DrawSkillRuleFront();
+    EXPECT_EQ(skill_rule_state.current_effect, 1023);
+    EXPECT_EQ(skill_rule_state.current_side, 1);
+}
+
+TEST_F(SkillRuleTables, TheFailureIsHeldByTheMessageSpeed) {
+    const std::uint8_t saved = settings_block.message_speed;
+    const struct { int speed, frames; } cases[] = {{1, 46}, {2, 31}};
+    for (const auto& c : cases) {
+        settings_block.message_speed = static_cast<std::uint8_t>(c.speed);
+        Given(Player(Doll()), Opponent(Doll()));
+        // The hold counts from the frame StepMessage stops typing: here the first execute frame after
+        // the step into the failure.
+        skill_rule_state.worked = 0;
+        StartSkillRuleExecute();
+        ASSERT_EQ(RunSkillRuleExecute(1023, 0, 0), 1);  // step 0 moves to the failure step
+        int frames = 0;
+        RunFrames([] { return RunSkillRuleExecute(1023, 0, 0); }, &frames);
+        EXPECT_EQ(frames, c.frames) << c.speed;
+    }
+    settings_block.message_speed = saved;
+}
+
+TEST_F(SkillRuleTables, AStrayStepIsCaughtByTheFrameCap) {
+    Given(Player(Doll()), Opponent(Doll()));
+    skill_rule_state.sub_state = 7;  // a step rule 127 does not use: it holds the battle
+    EXPECT_NONFATAL_FAILURE(RunSteps([] { return RunSkillRuleExecute(127, 0, 0); }), "never ended");
+}
