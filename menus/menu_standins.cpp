@@ -10,17 +10,12 @@
 #include "kit/system.h"
 #include "menus/doll_routines.h"
 #include "menus/doll_status.h"
-#include "menus/item_bag_standin.h"
 #include "menus/menu_scenes.h"
 
 std::int32_t ending_times[kEndingSceneCount];
 DollCore companion_doll;
 std::int32_t book_cursor = 0;
 std::int32_t book_top = 0;
-std::int32_t bag_cursor[7];
-std::int32_t bag_top[7];
-std::uint8_t bag_state = 0;
-std::uint8_t item_bag_return_scene = SceneField;
 PartyDoll doll_box_lists[2][30];
 std::string doll_box_texts[2];
 PartyDoll reinforce_party;
@@ -36,15 +31,9 @@ void DollBookScene() { BackToField(); }
 void ReinforceScene() { scene_id = reinforce_entry.return_scene ? reinforce_entry.return_scene : static_cast<std::uint8_t>(SceneField); }
 void ReincarnationScene() { BackToField(); }
 void CostumeScene() { BackToField(); }
-void ItemBagScene() {
-    scene_id = item_bag_return_scene;
-    item_bag_return_scene = SceneField;
-}
 void DollBoxScene() { BackToField(); }
 void RunProfileScene() { BackToField(); }
 void EndingScene() { BackToField(); }
-
-void OpenItemBag(std::uint8_t return_scene, int, int) { item_bag_return_scene = return_scene; }
 
 const DollCaptions& GetDollCaptions() { return doll_captions; }
 

@@ -19,7 +19,9 @@
 #include "kit/kit.h"
 #include "kit/test.h"
 #include "battle/ailments.h"
+#include "menus/doll_box.h"
 #include "menus/doll_menu.h"
+#include "menus/item_bag.h"
 #include "net/net_time_limit.h"
 
 namespace menu_test {
@@ -48,6 +50,10 @@ protected:
         battle_sides[0].active_slot = 255;
         doll_menu = DollMenuState{};
         doll_menu_images = DollMenuImages{};  // the kit restarted: handles of an earlier test are gone
+        item_bag = ItemBagState{};
+        item_bag_images = ItemBagImages{};
+        doll_box = DollBoxState{};
+        doll_box_images = DollBoxImages{};
         doll_menu_choice = 0;
         pause_close_requested = 0;
         battle_sides[0].doll = BattleDoll{};  // free to be recalled

@@ -28,6 +28,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddFieldImages(set);
     mkdata::AddEffectSheets(set);
     mkdata::AddDollMenuImages(set);
+    mkdata::AddBagAndBoxFiles(set);
 }
 
 }  // namespace
