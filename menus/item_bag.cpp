@@ -275,8 +275,8 @@ void RunUse() {
         if (field_player.repel_steps > 0) {
             char text[96];
             std::snprintf(text, sizeof(text), "%sの効果が残っている！", GetTableString(item, t.name));
-            SetBagMessage(text, kUseMessageFrames);
             CloseBagSelection(0);
+            SetBagMessage(text, kUseMessageFrames);
         } else {
             UseOnField(item);
         }
@@ -300,8 +300,8 @@ void RunUse() {
         if (item == 581 ? CanTogglePlayerMode() : CanBoardBoat()) {
             UseOnField(item);
         } else {
-            SetBagMessage("今は使えない！", kUseMessageFrames);
             CloseBagSelection(0);
+            SetBagMessage("今は使えない！", kUseMessageFrames);
         }
     } else {
         CloseBagSelection(0);
