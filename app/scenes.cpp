@@ -17,6 +17,7 @@
 #include "data/save_file.h"
 #include "field/field_services.h"
 #include "kit/gfx.h"
+#include "menus/doll_box.h"
 #include "menus/item_bag.h"
 #include "menus/menu_scenes.h"
 #include "net/net_services.h"

@@ -88,6 +88,14 @@ void RebuildDollBoxViews();
 std::uint16_t SpeciesUnderBoxCursor();
 // Starts the settle pause after a cursor move.
 void SettleDollBox();
+// Moves a value by a third of the way to its target, snapping within 1; the cursor toward its point.
+void EaseDollBoxValue(float& value, float target);
+void MoveDollBoxCursor();
+// False when the stored doll does not decode: it shows as an empty slot, is never picked and nothing is
+// dropped onto it.
+bool BoxSlotReadable(int box, int slot);
+// The box's name cut to its field (a saved name may lack its terminator); "" above box 29.
+void CopyBoxName(int box, char (&out)[32]);
 // The holding, marking and command keys of the party row (area 5), header (6) and grid (7).
 void DollBoxHoldKeys(int area);
 // The message of the party row, header and grid.

@@ -16,7 +16,6 @@ void DollStatusScene();
 void ReinforceScene();
 void ReincarnationScene();
 void CostumeScene();
-void DollBoxScene();
 void RunProfileScene();
 void EndingScene();
 
@@ -44,8 +43,6 @@ extern std::int32_t book_cursor;
 extern std::int32_t book_top;
 
 // Menu work records with start values.
-extern PartyDoll doll_box_lists[2][30];
-extern std::string doll_box_texts[2];
 extern DollCore doll_menu_core;
 extern StoredDoll doll_menu_stored;
 extern PartyDoll doll_menu_party;

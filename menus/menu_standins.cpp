@@ -8,6 +8,7 @@
 #include "data/data_files.h"
 #include "kit/file.h"
 #include "kit/system.h"
+#include "menus/doll_box.h"
 #include "menus/doll_routines.h"
 #include "menus/doll_status.h"
 #include "menus/menu_scenes.h"
@@ -16,8 +17,6 @@ std::int32_t ending_times[kEndingSceneCount];
 DollCore companion_doll;
 std::int32_t book_cursor = 0;
 std::int32_t book_top = 0;
-PartyDoll doll_box_lists[2][30];
-std::string doll_box_texts[2];
 PartyDoll reinforce_party;
 MenuVec reinforce_points[64];
 
@@ -31,7 +30,6 @@ void DollBookScene() { BackToField(); }
 void ReinforceScene() { scene_id = reinforce_entry.return_scene ? reinforce_entry.return_scene : static_cast<std::uint8_t>(SceneField); }
 void ReincarnationScene() { BackToField(); }
 void CostumeScene() { BackToField(); }
-void DollBoxScene() { BackToField(); }
 void RunProfileScene() { BackToField(); }
 void EndingScene() { BackToField(); }
 
@@ -51,10 +49,10 @@ const std::int32_t* LoadEndingState() {
 }
 
 void InitMenuGlobals() {
-    for (auto& list : doll_box_lists)
-        for (PartyDoll& doll : list) ResetPartyDoll(&doll);
-    doll_box_texts[0].clear();
-    doll_box_texts[1].clear();
+    for (PartyDoll& doll : doll_box.box_view) ResetPartyDoll(&doll);
+    for (PartyDoll& doll : doll_box.held) ResetPartyDoll(&doll);
+    doll_box.message[0] = 0;
+    doll_box.shown_message[0] = 0;
     ClearDollCore(&doll_menu_core);
     ClearDollCore(&companion_doll);
     const DollCore empty = EmptyDollCore();

@@ -363,7 +363,9 @@ TEST_F(BagTest, UsesAsATable) {
             PartyDoll* first = r.mode == kBagBattle ? &battle_sides[0].slots[0].party_doll : GetPartyDoll(0);
             EXPECT_EQ(menu_party[0], first);
         }
-        if (r.kind == kDollMenuLearnCard) EXPECT_EQ(doll_menu.card_skill, GetItemTable().item_value[r.item]);
+        if (r.kind == kDollMenuLearnCard) {
+            EXPECT_EQ(doll_menu.card_skill, GetItemTable().item_value[r.item]);
+        }
         if (r.item == 11) {
             EXPECT_EQ(field_player.item_used, 1);
             EXPECT_EQ(field_player.used_item, 11);
