@@ -251,6 +251,18 @@ TEST_F(BoxTest, DropsSwapCompactAndAppend) {
     EXPECT_EQ(PartySpecies(0), 7);
     EXPECT_EQ(PartySpecies(1), 3);
     EXPECT_EQ(PartySpecies(2), 0);
+    // A box doll moved onto another box doll: the two swap.
+    PutBoxDoll(0, 20, 9);
+    RebuildDollBoxViews();
+    AtGrid(20);
+    Press(kConfirm);
+    Press(kConfirm);  // the command menu's move
+    ASSERT_EQ(doll_box.holding, 1);
+    RunToRest();
+    AtGrid(0);
+    Tap(kConfirm);
+    EXPECT_EQ(BoxSpecies(0, 0), 9);
+    EXPECT_EQ(BoxSpecies(0, 20), 2);
     // A box doll dropped behind the last party doll is appended.
     AtGrid(8);
     Tap(kPick);  // a mark, not a pick-up, in doll mode...
@@ -406,7 +418,8 @@ TEST_F(BoxTest, AStoredDollThatDoesNotDecodeShowsEmptyAndIsKept) {
 // Random keys in the box for thousands of frames: dolls and accessories are only ever moved.
 TEST_F(BoxTest, RandomKeysNeverLoseOrMakeADollOrAnAccessory) {
     SetParty({{1, 20, -1, 0, 0, 130}, {2, 20}, {3, 20, -1, 0, 0, 140}});
-    for (int i = 0; i < 12; ++i) PutBoxDoll(i % 3, (i * 7) % 30, 4 + i % 5, i % 4 == 0 ? 177 : 0);
+    constexpr int kBoxDolls = 45;  // half of the first three boxes
+    for (int i = 0; i < kBoxDolls; ++i) PutBoxDoll(i / 15, (i * 7) % 30, 4 + i % 5, i % 4 == 0 ? 177 : 0);
     AddItem(2, 194);
     auto snapshot = [](std::vector<std::string>* dolls, std::map<int, int>* accessories) {
         dolls->clear();
@@ -431,8 +444,8 @@ TEST_F(BoxTest, RandomKeysNeverLoseOrMakeADollOrAnAccessory) {
     std::vector<std::string> dolls0, dolls;
     std::map<int, int> acc0, acc;
     // Nicknames make each doll its own.
-    for (int i = 0; i < 12; ++i) {
-        StoredDoll* stored = GetBoxDoll(i % 3, (i * 7) % 30);
+    for (int i = 0; i < kBoxDolls; ++i) {
+        StoredDoll* stored = GetBoxDoll(i / 15, (i * 7) % 30);
         DollCore core;
         UnscrambleDollCore(stored, &core);
         std::snprintf(core.nickname, sizeof(core.nickname), "B%02d", i);
@@ -441,29 +454,45 @@ TEST_F(BoxTest, RandomKeysNeverLoseOrMakeADollOrAnAccessory) {
     Enter();
     snapshot(&dolls0, &acc0);
     std::mt19937 rng(20261213);
-    const int keys[] = {kUp, kDown, kLeft, kRight, kConfirm, kConfirm, kCancel, kPick, kPick, kKeyL, kKeyR, kHoldSwitch};
-    int checked = 0;
-    for (int f = 0; f < 4000; ++f) {
+    const int keys[] = {kUp,   kDown, kLeft, kRight,  kConfirm, kConfirm, kConfirm, kConfirm,
+                        kPick, kPick, kPick, kCancel, kKeyL,    kKeyR,    kHoldSwitch};
+    int checked = 0, carries = 0;
+    // One frame with or without a key, then the promises.
+    auto frame = [&](std::initializer_list<int> held, int f) {
+        Frame(held);
+        if (scene_id != SceneDollBox) return;
+        if (doll_box.state == kBoxCarry && doll_box.carry_frames == 1) ++carries;
+        snapshot(&dolls, &acc);
+        ASSERT_EQ(dolls, dolls0) << "frame " << f << " state " << int(doll_box.state);
+        ASSERT_EQ(acc, acc0) << "frame " << f << " state " << int(doll_box.state);
+        ASSERT_GE(CountPartyDolls(), 1) << "frame " << f;
+        ++checked;
+    };
+    for (int f = 0; f < 5000; ++f) {
         if (scene_id == SceneField) {
             EnterDollBoxFromEvent();
             scene_id = SceneDollBox;
         } else if (scene_id == SceneNameInput) {
             name_input_text[0] = 0;
             scene_id = SceneDollBox;
-        } else if (scene_id == SceneDollStatus && rng() % 4 == 0) {
-            Frame({kCancel});
-            continue;
         }
-        if (rng() % 3 == 0) Frame({keys[rng() % (sizeof(keys) / sizeof(keys[0]))]});
-        else Frame();
-        if (scene_id != SceneDollBox) continue;
-        snapshot(&dolls, &acc);
-        ASSERT_EQ(dolls, dolls0) << "frame " << f << " state " << int(doll_box.state);
-        ASSERT_EQ(acc, acc0) << "frame " << f << " state " << int(doll_box.state);
-        ASSERT_GE(CountPartyDolls(), 1) << "frame " << f;
-        ++checked;
+        const bool waits = scene_id == SceneDollBox && !AtRest() && doll_box.state != kBoxCommands;
+        if (scene_id == SceneDollStatus && doll_status_view.state == kStatusMain) {
+            frame({kCancel}, f);  // the status screen is only looked at
+            frame({}, f);
+            frame({}, f);
+        } else if (waits || rng() % 4 == 0) {
+            frame({}, f);
+        } else {
+            // A press: one frame held, two let go, so the next press counts.
+            frame({keys[rng() % (sizeof(keys) / sizeof(keys[0]))]}, f);
+            frame({}, f);
+            frame({}, f);
+        }
+        if (HasFatalFailure()) return;
     }
     EXPECT_GT(checked, 2000);
+    EXPECT_GT(carries, 20) << "the keys carried dolls and accessories about";
 }
 
 }  // namespace
