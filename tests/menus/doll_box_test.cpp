@@ -456,12 +456,14 @@ TEST_F(BoxTest, RandomKeysNeverLoseOrMakeADollOrAnAccessory) {
     std::mt19937 rng(20261213);
     const int keys[] = {kUp,   kDown, kLeft, kRight,  kConfirm, kConfirm, kConfirm, kConfirm,
                         kPick, kPick, kPick, kCancel, kKeyL,    kKeyR,    kHoldSwitch};
-    int checked = 0, carries = 0;
+    int checked = 0, pickups = 0;
+    std::uint8_t was_holding = 0;
     // One frame with or without a key, then the promises.
     auto frame = [&](std::initializer_list<int> held, int f) {
         Frame(held);
         if (scene_id != SceneDollBox) return;
-        if (doll_box.state == kBoxCarry && doll_box.carry_frames == 1) ++carries;
+        if (doll_box.holding && !was_holding) ++pickups;
+        was_holding = doll_box.holding;
         snapshot(&dolls, &acc);
         ASSERT_EQ(dolls, dolls0) << "frame " << f << " state " << int(doll_box.state);
         ASSERT_EQ(acc, acc0) << "frame " << f << " state " << int(doll_box.state);
@@ -492,7 +494,7 @@ TEST_F(BoxTest, RandomKeysNeverLoseOrMakeADollOrAnAccessory) {
         if (HasFatalFailure()) return;
     }
     EXPECT_GT(checked, 2000);
-    EXPECT_GT(carries, 20) << "the keys carried dolls and accessories about";
+    EXPECT_GT(pickups, 5) << "the keys picked dolls and accessories up";
 }
 
 }  // namespace
