@@ -498,3 +498,165 @@ TEST_F(BoxTest, RandomKeysNeverLoseOrMakeADollOrAnAccessory) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace menu_test;
+
+class BoxPageTest : public BoxTest {
+protected:
+    void SetUp() override {
+        BoxTest::SetUp();
+        icon_ = KitCreateRenderImage(40, 40, 1);
+        for (int s = 0; s < 512; ++s) saved_icons_[s] = DollIcons[s];
+        for (int s = 1; s < 16; ++s) DollIcons[s] = icon_;
+        for (int i = 0; i < 80; ++i) saved_common_[i] = common_graphics[i];
+        for (int i = 5; i < 80; ++i) common_graphics[i] = KitCreateRenderImage(8, 8, 1);
+    }
+    void TearDown() override {
+        for (int s = 0; s < 512; ++s) DollIcons[s] = saved_icons_[s];
+        for (int i = 0; i < 80; ++i) common_graphics[i] = saved_common_[i];
+        BoxTest::TearDown();
+    }
+    std::vector<KitDrawRecord> Draws(std::initializer_list<int> keys = {}) {
+        KitRecorderTake();
+        Frame(keys);
+        std::vector<KitDrawRecord> out;
+        for (const KitDrawRecord& r : KitRecorderTake())
+            if (r.target == menu_half_canvas) out.push_back(r);
+        return out;
+    }
+    static std::vector<const KitDrawRecord*> Of(const std::vector<KitDrawRecord>& draws, int handle) {
+        std::vector<const KitDrawRecord*> out;
+        for (const KitDrawRecord& r : draws)
+            if (r.handle == handle) out.push_back(&r);
+        return out;
+    }
+    int icon_ = 0;
+    int saved_icons_[512] = {};
+    int saved_common_[80] = {};
+};
+
+TEST_F(BoxPageTest, DuringATurnThreePagesSlideAndNoCursorIsDrawn) {
+    Enter();
+    Frame({kKeyR});
+    std::vector<KitDrawRecord> draws = Draws();
+    ASSERT_EQ(doll_box.state, kBoxPageTurn);
+    const auto pages = Of(draws, doll_box_images.base);
+    ASSERT_EQ(pages.size(), 3u);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(pages[k]->args[0], doll_box.page_offset - 232 + 234 * k) << "page " << k;
+    EXPECT_LT(doll_box.page_offset, 0.0f);
+    EXPECT_TRUE(Of(draws, doll_box_images.cursor1).empty());
+    RunToRest();
+    draws = Draws();
+    EXPECT_EQ(Of(draws, doll_box_images.cursor1).size(), 1u);
+}
+
+TEST_F(BoxPageTest, BattleRowsOnlyOnBox29AtRest) {
+    for (int box : {28, 29}) {
+        SCOPED_TRACE(box);
+        Enter(box);
+        const std::vector<KitDrawRecord> draws = Draws();
+        const auto rows = Of(draws, doll_box_images.battle_box);
+        ASSERT_EQ(rows.size(), box == 29 ? 5u : 0u);
+        if (box == 29)
+            for (int r = 0; r < 5; ++r) EXPECT_EQ(rows[r]->args[1], 126 + 40 * r);
+    }
+}
+
+TEST_F(BoxPageTest, AccessoryModeDrawsDollsHalfSeenAndTheirMarksWhole) {
+    SetParty({{1, 20, -1, 0, 0, 130}, {2, 20}});
+    Enter();
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        if (mode == 1) Tap(kHoldSwitch);
+        const std::vector<KitDrawRecord> draws = Draws();
+        const auto icons = Of(draws, icon_);
+        ASSERT_EQ(icons.size(), 2u);
+        for (const KitDrawRecord* r : icons) EXPECT_EQ(r->blend_param, mode == 1 ? 128 : 255);
+        const auto marks = Of(draws, common_graphics[68]);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0]->blend_param, 255);
+        EXPECT_EQ(marks[0]->args[0], 32);
+        EXPECT_EQ(marks[0]->args[1], 75);
+    }
+}
+
+TEST_F(BoxPageTest, TheCursorImageTellsWhatIsHeldAndTheCountIsRightAligned) {
+    PutBoxDoll(0, 0, 3);
+    PutBoxDoll(0, 1, 4);
+    Enter();
+    EXPECT_EQ(Of(std::vector<KitDrawRecord>(Draws()), doll_box_images.cursor1).size(), 1u) << "not holding";
+    AtGrid(0);
+    Tap(kPick);
+    EXPECT_EQ(Of(Draws(), doll_box_images.c_cursor1).size(), 1u) << "marking";
+    AtGrid(1);
+    Tap(kPick);
+    Tap(kConfirm);
+    ASSERT_EQ(doll_box.held_count, 2);
+    const std::vector<KitDrawRecord> draws = Draws();
+    EXPECT_EQ(Of(draws, doll_box_images.c_cursor2).size(), 1u) << "several";
+    const KitDrawRecord* count = nullptr;
+    for (const KitDrawRecord& r : draws)
+        if (r.op == KitOp::Text && r.text == "2") count = &r;
+    ASSERT_NE(count, nullptr);
+    const int width = KitTextWidth("2", 1, doll_box.box_font);
+    EXPECT_EQ(count->args[0], static_cast<int>(doll_box.cursor_x) + 14 - width);
+    Tap(kCancel);
+    AtGrid(0);
+    Press(kConfirm);
+    Press(kConfirm);  // move: one doll
+    RunToRest();
+    EXPECT_EQ(Of(Draws(), doll_box_images.cursor2).size(), 1u) << "one";
+}
+
+TEST_F(BoxPageTest, TheDetailPanelFlipsTheSecondBackdropAndAMinute17DollPosesEvery12Frames) {
+    DollCore core;
+    CreateDoll(3, &core, 0, 10);
+    core.met_minute = 17;
+    StoredDoll stored;
+    ScrambleDollCore(&stored, &core);
+    SetBoxDoll(0, 0, &stored);
+    Enter();
+    RunToRest();
+    Frame();
+    ASSERT_NE(doll_box.loaded_species, 0);
+    const std::vector<KitDrawRecord> draws = Draws();
+    const KitDrawRecord* flipped = nullptr;
+    for (const KitDrawRecord& r : draws)
+        if (r.op == KitOp::Stretched && r.args[1] == 175 && r.args[3] == 115) flipped = &r;
+    ASSERT_NE(flipped, nullptr) << "drawn from y 175 up to 115";
+    EXPECT_EQ(flipped->args[0], static_cast<int>(doll_box.menu_slide_y) + 272);
+    // The pose cells 8, 9 and 10 of the sheet, told apart by their handles: 0, 1, 2, 1, each for 12 frames.
+    int saved[3];
+    for (int k = 0; k < 3; ++k) {
+        saved[k] = DollSprites[3][core.costume][8 + k];
+        DollSprites[3][core.costume][8 + k] = KitCreateRenderImage(16, 16, 1);
+    }
+    auto pose_drawn = [&](const std::vector<KitDrawRecord>& d) {
+        for (const KitDrawRecord& r : d)
+            for (int k = 0; k < 3; ++k)
+                if (r.op == KitOp::Stretched && r.handle == DollSprites[3][core.costume][8 + k]) return k;
+        return -1;
+    };
+    std::vector<int> changes, poses;
+    int pose = pose_drawn(Draws()), last = -1;
+    for (int f = 0; f < 60; ++f) {
+        const int now = pose_drawn(Draws());
+        ASSERT_GE(now, 0);
+        if (now != pose) {
+            poses.push_back(now);
+            if (last >= 0) changes.push_back(f - last);
+            last = f;
+        }
+        pose = now;
+    }
+    for (int k = 0; k < 3; ++k) DollSprites[3][core.costume][8 + k] = saved[k];
+    for (std::size_t i = 1; i < poses.size(); ++i)
+        EXPECT_EQ(std::abs(poses[i] - poses[i - 1]), 1) << "0, 1, 2, 1: never a jump from 2 to 0";
+    ASSERT_GE(changes.size(), 2u);
+    for (int gap : changes) EXPECT_EQ(gap, 12);
+}
+
+}  // namespace
