@@ -518,14 +518,7 @@ protected:
         for (int i = 0; i < 80; ++i) common_graphics[i] = saved_common_[i];
         BoxTest::TearDown();
     }
-    std::vector<KitDrawRecord> Draws(std::initializer_list<int> keys = {}) {
-        KitRecorderTake();
-        Frame(keys);
-        std::vector<KitDrawRecord> out;
-        for (const KitDrawRecord& r : KitRecorderTake())
-            if (r.target == menu_half_canvas) out.push_back(r);
-        return out;
-    }
+    std::vector<KitDrawRecord> Draws(std::initializer_list<int> keys = {}) { return PageDraws(keys); }
     static std::vector<const KitDrawRecord*> Of(const std::vector<KitDrawRecord>& draws, int handle) {
         std::vector<const KitDrawRecord*> out;
         for (const KitDrawRecord& r : draws)

@@ -126,6 +126,15 @@ protected:
         char buf[256];
         return DollMenuMessage(core, buf, sizeof(buf));
     }
+    // One frame; the draws it made into the half-size menu page.
+    std::vector<KitDrawRecord> PageDraws(std::initializer_list<int> keys = {}) {
+        KitRecorderTake();
+        Frame(keys);
+        std::vector<KitDrawRecord> out;
+        for (const KitDrawRecord& r : KitRecorderTake())
+            if (r.target == menu_half_canvas) out.push_back(r);
+        return out;
+    }
     std::vector<int> TakeSounds() {
         std::vector<int> s = sounds_;
         sounds_.clear();

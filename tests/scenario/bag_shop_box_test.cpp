@@ -36,39 +36,19 @@ protected:
         ScrambleDollCore(&stored, &core);
         SetBoxDoll(box, slot, &stored);
     }
-    void ContinueWithBag() {
-        LoadSettings();
-        NewGameState();
-        SetEventFlag(1, false);
-        player_state.map_id = 2;
-        player_state.player_x = 2;
-        player_state.player_y = 12;
+    // Money, items in every genre, three party dolls (the first hurt) and dolls in boxes 0 and 1.
+    static void FillBag() {
         player_state.money = 5000;
-        const DollCore empty = EmptyDollCore();
-        for (int s = 0; s < 6; ++s) SetPartyDoll(s, &empty);
-        for (int s = 0; s < 3; ++s) {
-            DollCore core;
-            CreateDoll(static_cast<std::uint16_t>(s + 1), &core, 0, 20);
-            SetPartyDoll(s, &core);
-        }
+        FillParty(3, 20);
         GetPartyDoll(0)->hp = 5;
         for (int item : {14, 71, 72, 130, 265, 394, 520, 579}) AddItem(4, item);
         StoreBoxDoll(0, 0, 4);
         StoreBoxDoll(0, 1, 5);
         StoreBoxDoll(1, 0, 6);
-        KitStartup();
-        InitSaveHeader();
-        PrepareSave(nullptr);
-        ASSERT_EQ(SaveWriterThread(nullptr), 0);
-        KitShutdown();
         item_bag = ItemBagState{};
         item_bag_images = ItemBagImages{};
         doll_box = DollBoxState{};
         doll_box_images = DollBoxImages{};
-        Start();
-        OpeningToTitleMenu();
-        Tap(kKeyZ);
-        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 120));
     }
     void OpenBag(int mode, int tab) {
         item_bag.tab = static_cast<std::int8_t>(tab);
@@ -89,7 +69,7 @@ protected:
 };
 
 TEST_F(BagShopBoxRun, BagShopAndBoxAreSavedAsLeft) {
-    ContinueWithBag();
+    ContinueSavedOnTheRoad(FillBag);
     // The bag on the healing tab: item 71 on the hurt doll.
     OpenBag(kBagField, 0);
     Tap(kKeyD);  // the next tab

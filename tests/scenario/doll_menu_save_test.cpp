@@ -25,39 +25,17 @@ protected:
         ReleaseMapFile();
         GameRun::TearDown();
     }
+    // Four dolls: one poisoned at low HP, one fainted, one holding an accessory, one with SP set.
     static void MakeParty() {
-        const DollCore empty = EmptyDollCore();
-        for (int s = 0; s < 6; ++s) SetPartyDoll(s, &empty);
-        for (int s = 0; s < 4; ++s) {
-            DollCore core;
-            CreateDoll(static_cast<std::uint16_t>(s + 1), &core, 0, 25);
-            std::snprintf(core.nickname, sizeof(core.nickname), "DOLL%d", s);
-            if (s == 2) core.accessory = 130;
-            SetPartyDoll(s, &core);
-        }
+        FillParty(4, 25);
+        DollCore core;
+        GetPartyDollCore(2, &core);
+        core.accessory = 130;
+        SetPartyDoll(2, &core);
         GetPartyDoll(0)->hp = 3;
         GetPartyDoll(0)->status1 = 1;  // poisoned
         GetPartyDoll(1)->hp = 0;       // fainted
         GetPartyDoll(3)->sp[0] = 7;
-    }
-    // A game saved on the road with the party above, continued from the title.
-    void ContinueWithParty() {
-        LoadSettings();
-        NewGameState();
-        SetEventFlag(1, false);
-        player_state.map_id = 2;
-        player_state.player_x = 2;
-        player_state.player_y = 12;
-        MakeParty();
-        KitStartup();
-        InitSaveHeader();
-        PrepareSave(nullptr);
-        ASSERT_EQ(SaveWriterThread(nullptr), 0);
-        KitShutdown();
-        Start();
-        OpeningToTitleMenu();
-        Tap(kKeyZ);
-        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 120));
     }
     static DollCore Core(int slot) {
         DollCore core;
@@ -67,7 +45,7 @@ protected:
 };
 
 TEST_F(DollMenuRun, PartyMenuStatusReorderAndAccessoryAreSavedAsLeft) {
-    ContinueWithParty();
+    ContinueSavedOnTheRoad(MakeParty);
     ASSERT_EQ(CountPartyDolls(), 4);
     ASSERT_EQ(int{GetPartyDoll(0)->status1}, 1);
     // The pause menu's call.
