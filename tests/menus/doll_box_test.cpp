@@ -553,8 +553,9 @@ TEST_F(BoxPageTest, BattleRowsOnlyOnBox29AtRest) {
         const std::vector<KitDrawRecord> draws = Draws();
         const auto rows = Of(draws, doll_box_images.battle_box);
         ASSERT_EQ(rows.size(), box == 29 ? 5u : 0u);
-        if (box == 29)
-            for (int r = 0; r < 5; ++r) EXPECT_EQ(rows[r]->args[1], 126 + 40 * r);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            EXPECT_EQ(rows[r]->args[1], 126 + 40 * static_cast<int>(r));
+        }
     }
 }
 

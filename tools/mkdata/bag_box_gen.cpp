@@ -91,18 +91,19 @@ void AddDollBoxImages(DataSet& set) {
     Canvas base(230, 204, Rgba{220, 226, 236, 255});
     for (int s = 0; s < 30; ++s) base.FrameRect(36 * (s % 6) + 2, 40 * (s / 6) + 2, 34, 38, Rgba{150, 160, 180, 255});
     AddPng(set, folder + "base.png", base);
-    Canvas cursor(24, 24);
-    cursor.FrameRect(0, 0, 24, 24, Rgba{250, 220, 60, 255}, 3);
-    AddPng(set, folder + "cursor1.png", cursor);
-    Canvas cursor2(24, 24);
-    cursor2.FrameRect(0, 0, 24, 24, Rgba{250, 120, 60, 255}, 3);
-    AddPng(set, folder + "cursor2.png", cursor2);
-    Canvas c_cursor1(24, 24);
-    c_cursor1.FrameRect(0, 0, 24, 24, Rgba{80, 220, 120, 255}, 3);
-    AddPng(set, folder + "c_cursor1.png", c_cursor1);
-    Canvas c_cursor2(24, 24);
-    c_cursor2.FrameRect(0, 0, 24, 24, Rgba{200, 80, 220, 255}, 3);
-    AddPng(set, folder + "c_cursor2.png", c_cursor2);
+    // The four cursors: not holding, holding one, marking, holding several.
+    const struct {
+        const char* file;
+        Rgba colour;
+    } cursors[] = {{"cursor1.png", {250, 220, 60, 255}},
+                   {"cursor2.png", {250, 120, 60, 255}},
+                   {"c_cursor1.png", {80, 220, 120, 255}},
+                   {"c_cursor2.png", {200, 80, 220, 255}}};
+    for (const auto& c : cursors) {
+        Canvas cursor(24, 24);
+        cursor.FrameRect(0, 0, 24, 24, c.colour, 3);
+        AddPng(set, folder + c.file, cursor);
+    }
     // boxCsr.png: the left and right arrows beside the box name, 2 cells of 9 x 15.
     Canvas arrows(18, 15);
     for (int y = 0; y < 15; ++y) {
