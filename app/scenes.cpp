@@ -17,6 +17,8 @@
 #include "data/save_file.h"
 #include "field/field_services.h"
 #include "kit/gfx.h"
+#include "menus/doll_box.h"
+#include "menus/item_bag.h"
 #include "menus/menu_scenes.h"
 #include "net/net_services.h"
 
@@ -89,9 +91,7 @@ void BootInit() {
     if (LoadSaveGame() == -1) NewGameState();
     ResetTitleScreen();
     InitSound();
-    std::memset(bag_cursor, 0, sizeof(bag_cursor));
-    std::memset(bag_top, 0, sizeof(bag_top));
-    bag_state = 0;
+    ResetItemBagPositions();
 }
 
 void QueueCommonGraphics() {

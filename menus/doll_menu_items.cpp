@@ -8,7 +8,7 @@
 #include "data/player_state.h"
 #include "data/text_tables.h"
 #include "menus/doll_menu.h"
-#include "menus/item_bag_standin.h"
+#include "menus/item_bag.h"
 #include "menus/menu_scenes.h"
 
 // The use sequence's per-frame snapshot of the doll under the cursor, and its decoded core.

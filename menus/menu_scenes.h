@@ -16,8 +16,6 @@ void DollStatusScene();
 void ReinforceScene();
 void ReincarnationScene();
 void CostumeScene();
-void ItemBagScene();
-void DollBoxScene();
 void RunProfileScene();
 void EndingScene();
 
@@ -40,17 +38,11 @@ const std::int32_t* LoadEndingState();
 extern DollCore companion_doll;
 void MakeCompanionDoll();
 
-// Menu state the shell resets: the doll book's cursor and scroll position (start of play) and the item
-// bag's per-genre positions and one state byte (boot).
+// Menu state the shell resets: the doll book's cursor and scroll position (start of play).
 extern std::int32_t book_cursor;
 extern std::int32_t book_top;
-extern std::int32_t bag_cursor[7];
-extern std::int32_t bag_top[7];
-extern std::uint8_t bag_state;
 
 // Menu work records with start values.
-extern PartyDoll doll_box_lists[2][30];
-extern std::string doll_box_texts[2];
 extern DollCore doll_menu_core;
 extern StoredDoll doll_menu_stored;
 extern PartyDoll doll_menu_party;

@@ -8,21 +8,15 @@
 #include "data/data_files.h"
 #include "kit/file.h"
 #include "kit/system.h"
+#include "menus/doll_box.h"
 #include "menus/doll_routines.h"
 #include "menus/doll_status.h"
-#include "menus/item_bag_standin.h"
 #include "menus/menu_scenes.h"
 
 std::int32_t ending_times[kEndingSceneCount];
 DollCore companion_doll;
 std::int32_t book_cursor = 0;
 std::int32_t book_top = 0;
-std::int32_t bag_cursor[7];
-std::int32_t bag_top[7];
-std::uint8_t bag_state = 0;
-std::uint8_t item_bag_return_scene = SceneField;
-PartyDoll doll_box_lists[2][30];
-std::string doll_box_texts[2];
 PartyDoll reinforce_party;
 MenuVec reinforce_points[64];
 
@@ -36,15 +30,8 @@ void DollBookScene() { BackToField(); }
 void ReinforceScene() { scene_id = reinforce_entry.return_scene ? reinforce_entry.return_scene : static_cast<std::uint8_t>(SceneField); }
 void ReincarnationScene() { BackToField(); }
 void CostumeScene() { BackToField(); }
-void ItemBagScene() {
-    scene_id = item_bag_return_scene;
-    item_bag_return_scene = SceneField;
-}
-void DollBoxScene() { BackToField(); }
 void RunProfileScene() { BackToField(); }
 void EndingScene() { BackToField(); }
-
-void OpenItemBag(std::uint8_t return_scene, int, int) { item_bag_return_scene = return_scene; }
 
 const DollCaptions& GetDollCaptions() { return doll_captions; }
 
@@ -62,10 +49,10 @@ const std::int32_t* LoadEndingState() {
 }
 
 void InitMenuGlobals() {
-    for (auto& list : doll_box_lists)
-        for (PartyDoll& doll : list) ResetPartyDoll(&doll);
-    doll_box_texts[0].clear();
-    doll_box_texts[1].clear();
+    for (PartyDoll& doll : doll_box.box_view) ResetPartyDoll(&doll);
+    for (PartyDoll& doll : doll_box.held) ResetPartyDoll(&doll);
+    doll_box.message[0] = 0;
+    doll_box.shown_message[0] = 0;
     ClearDollCore(&doll_menu_core);
     ClearDollCore(&companion_doll);
     const DollCore empty = EmptyDollCore();

@@ -12,6 +12,7 @@
 #include "data/doll_records.h"
 #include "data/player_state.h"
 #include "field/field_services.h"
+#include "menus/doll_box.h"
 #include "menus/menu_scenes.h"
 #include "net/net_services.h"
 #include "spine_fixture.h"
@@ -85,8 +86,8 @@ TEST_F(StartValues, EveryDollTableHoldsValidEmptyDolls) {
     for (const NetMessage* message : {&net_own_hello, &net_peer_hello, &net_own_selection, &net_peer_selection})
         for (const StoredDoll& doll : message->dolls) EXPECT_TRUE(IsEmptyDoll(doll));
     for (const StoredDoll& doll : doll_operator.dolls) EXPECT_TRUE(IsEmptyDoll(doll));
-    for (const auto& list : doll_box_lists)
-        for (const PartyDoll& doll : list) EXPECT_TRUE(IsBlankPartyDoll(doll));
+    for (const PartyDoll& doll : doll_box.box_view) EXPECT_TRUE(IsBlankPartyDoll(doll));
+    for (const PartyDoll& doll : doll_box.held) EXPECT_TRUE(IsBlankPartyDoll(doll));
     EXPECT_EQ(std::uint64_t{player_state.play_frames}, 0u);
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/shell_scene_standins.h"
 #include "field/field_services.h"
+#include "menus/item_bag.h"
 #include "menus/menu_scenes.h"
 #include "spine_fixture.h"
 
@@ -75,15 +76,17 @@ TEST_F(Scenes, WhatEachLeavingOrEmptySceneCounts) {
 TEST_F(Scenes, BootChainFallsThroughInOneFrameWhenNothingIsPending) {
     NothingLeftToLoad();
     box_slot_cursor = 5;
-    bag_cursor[6] = 3;
-    bag_state = 1;
+    item_bag.tab_cursor[6] = 3;
+    item_bag.tab_top[2] = 4;
+    item_bag.frame.state = 3;
     scene_id = SceneBoot;
     EXPECT_EQ(DispatchScene(), 0);
     EXPECT_EQ(scene_id, SceneLoadTitle) << "0, 1 and 2 in one frame; 3 keeps the loading screen";
     EXPECT_EQ(loading_screen.counter, 1) << "scene 1 drew nothing: only scene 3 showed the screen";
     EXPECT_EQ(box_slot_cursor, 0);
-    EXPECT_EQ(bag_cursor[6], 0);
-    EXPECT_EQ(bag_state, 0);
+    EXPECT_EQ(item_bag.tab_cursor[6], 0);
+    EXPECT_EQ(item_bag.tab_top[2], 0);
+    EXPECT_EQ(item_bag.frame.state, 0);
 }
 
 TEST_F(Scenes, LoadCommonStaysWhileLoadsArePending) {

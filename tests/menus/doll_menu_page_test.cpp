@@ -27,15 +27,7 @@ protected:
         for (int s = 0; s < 512; ++s) DollIcons[s] = saved_icons_[s];
         MenuTest::TearDown();
     }
-    // One frame; the draws it made into the menu page.
-    std::vector<KitDrawRecord> Draws(std::initializer_list<int> keys = {}) {
-        KitRecorderTake();
-        Frame(keys);
-        std::vector<KitDrawRecord> out;
-        for (const KitDrawRecord& r : KitRecorderTake())
-            if (r.target == menu_half_canvas) out.push_back(r);
-        return out;
-    }
+    std::vector<KitDrawRecord> Draws(std::initializer_list<int> keys = {}) { return PageDraws(keys); }
     // y of the first icon drawn at x > 0 in slot `slot`'s row, or -1.
     int IconY(const std::vector<KitDrawRecord>& draws, int slot) {
         for (const KitDrawRecord& r : draws)

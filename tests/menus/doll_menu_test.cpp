@@ -8,6 +8,7 @@
 #include "data/player_state.h"
 #include "menus/doll_routines.h"
 #include "menus/doll_status.h"
+#include "menus/item_bag.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {
@@ -293,10 +294,14 @@ TEST_F(MenuTest, BackFromTheItemBagResumesWhereTheMenuWas) {
     EXPECT_EQ(Commands(), (std::vector<int>{2, 4, 12}));
     Press(kConfirm);  // give: off to the item bag (11 frames of fade and the free frame, 2 of them in Press)
     EXPECT_EQ(RunUntilLeft(), 10);
-    // The bag (a stand-in until it is built) returns at once with nothing chosen; the party changed
+    // The bag opens on the accessory tabs and is cancelled, so nothing is chosen; the party changed
     // meanwhile (slot 0 emptied by someone else) and is recounted.
+    ASSERT_EQ(scene_id, SceneItemBag);
+    EXPECT_EQ(item_bag.mode, kBagAccessory);
+    for (int i = 0; i < 40 && item_bag.frame.state != kMenuMain; ++i) Frame();
     const DollCore empty = EmptyDollCore();
     SetPartyDoll(0, &empty);
+    Press(kCancel);
     for (int i = 0; i < 40 && doll_menu.frame.state != kMenuMain; ++i) Frame();
     ASSERT_EQ(scene_id, SceneDollMenu);
     EXPECT_EQ(doll_menu.party_count, 2);

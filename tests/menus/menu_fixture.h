@@ -19,7 +19,9 @@
 #include "kit/kit.h"
 #include "kit/test.h"
 #include "battle/ailments.h"
+#include "menus/doll_box.h"
 #include "menus/doll_menu.h"
+#include "menus/item_bag.h"
 #include "net/net_time_limit.h"
 
 namespace menu_test {
@@ -48,6 +50,10 @@ protected:
         battle_sides[0].active_slot = 255;
         doll_menu = DollMenuState{};
         doll_menu_images = DollMenuImages{};  // the kit restarted: handles of an earlier test are gone
+        item_bag = ItemBagState{};
+        item_bag_images = ItemBagImages{};
+        doll_box = DollBoxState{};
+        doll_box_images = DollBoxImages{};
         doll_menu_choice = 0;
         pause_close_requested = 0;
         battle_sides[0].doll = BattleDoll{};  // free to be recalled
@@ -119,6 +125,15 @@ protected:
         if (menu_party[doll_menu.cursor]) UnscrambleDollCore(&menu_party[doll_menu.cursor]->stored, &core);
         char buf[256];
         return DollMenuMessage(core, buf, sizeof(buf));
+    }
+    // One frame; the draws it made into the half-size menu page.
+    std::vector<KitDrawRecord> PageDraws(std::initializer_list<int> keys = {}) {
+        KitRecorderTake();
+        Frame(keys);
+        std::vector<KitDrawRecord> out;
+        for (const KitDrawRecord& r : KitRecorderTake())
+            if (r.target == menu_half_canvas) out.push_back(r);
+        return out;
     }
     std::vector<int> TakeSounds() {
         std::vector<int> s = sounds_;

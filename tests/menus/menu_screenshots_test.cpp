@@ -2,12 +2,15 @@
 // build/<dir>/test-output/scenario/*.png. The menus' layout itself is pinned by the page tests.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "app/asset_queue.h"
 #include "app/window.h"
 #include "data/player_state.h"
+#include "menus/doll_box.h"
 #include "menus/doll_status.h"
+#include "menus/item_bag.h"
 #include "menus/menu_services.h"
 #include "tests/menus/menu_fixture.h"
 
@@ -22,6 +25,7 @@ protected:
         doll_status_view = DollStatusView{};
         doll_status_images = DollStatusImages{};
         LoadDollImageFlags();  // which pose sheets exist, as start-up reads it
+        std::memset(DollIcons, 0, sizeof(DollIcons));  // handles of an earlier test's kit are gone
         for (int i = 0; i < 40; ++i) {
             QueueCommonGraphics();
             EndFrame();
@@ -62,6 +66,59 @@ TEST_F(MenuScreenshots, DollMenuAndStatusPages) {
     for (int i = 0; i < 10; ++i) Frame();
     ASSERT_EQ(doll_status_view.order_mode, 1);
     Shot("doll_status_page2_detail.png");
+}
+
+TEST_F(MenuScreenshots, ItemBagShopAndDollBox) {
+    SetParty({{3, 24, 12, 1}, {1, 30, -1, 0, 0, 130}});
+    for (int item : {71, 72, 73, 79, 92}) AddItem(3, item);
+    item_bag.tab = 1;
+    OpenItemBag(SceneField, kBagField, 0);
+    scene_id = SceneItemBag;
+    for (int i = 0; i < 60 && item_bag.frame.state != kMenuMain; ++i) Frame();
+    Press(kRight);
+    Press(kConfirm);
+    for (int i = 0; i < 12; ++i) Frame();
+    ASSERT_NE(item_bag.selected_item, 0);
+    Shot("item_bag_commands.png");
+    Press(kCancel);
+    Press(kCancel);
+    for (int i = 0; i < 20 && scene_id == SceneItemBag; ++i) Frame();
+
+    player_state.money = 5000;
+    item_bag.tab = 0;
+    OpenItemBag(SceneField, kBagBuy, 0);
+    scene_id = SceneItemBag;
+    for (int i = 0; i < 60 && item_bag.frame.state != kMenuMain; ++i) Frame();
+    Press(kRight);
+    Press(kConfirm);
+    Press(kUp);
+    Press(kUp);
+    for (int i = 0; i < 12; ++i) Frame();
+    ASSERT_EQ(item_bag.sub_mode, kBagBuying);
+    Shot("shop_buy_quantity.png");
+    Press(kCancel);
+    Press(kCancel);
+    for (int i = 0; i < 20 && scene_id == SceneItemBag; ++i) Frame();
+
+    for (int s = 0; s < 8; ++s) {
+        DollCore core;
+        CreateDoll(static_cast<std::uint16_t>(4 + s % 6), &core, 0, 12 + s);
+        core.accessory = s == 2 ? 140 : 0;
+        StoredDoll stored;
+        ScrambleDollCore(&stored, &core);
+        SetBoxDoll(0, s * 3, &stored);
+    }
+    EnterDollBoxFromEvent();
+    scene_id = SceneDollBox;
+    for (int i = 0; i < 60 && doll_box.state != kBoxGrid; ++i) Frame();
+    doll_box.cursor = doll_box.column = 3;  // the doll in slot 3
+    Press(kConfirm);
+    Press(kConfirm);  // move: the doll is carried
+    for (int i = 0; i < 20 && doll_box.state != kBoxGrid; ++i) Frame();
+    Press(kDown);
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_EQ(doll_box.holding, 1);
+    Shot("doll_box_carry_detail.png");
 }
 
 }  // namespace

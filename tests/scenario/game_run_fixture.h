@@ -26,6 +26,8 @@
 #include "app/window.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
+#include "data/save_file.h"
+#include "field/field_scene.h"
 #include "kit/kit.h"
 #include "kit/test.h"
 
@@ -131,6 +133,38 @@ protected:
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneTitle; }, 40));
         ASSERT_TRUE(RunUntil([] { return title_screen.state == kTitleMenu; }, 60));
         for (int i = 0; i < 30; ++i) Frame();
+    }
+
+    // A game saved on the road (map 2) with the player state `fill` leaves, written with the game's own
+    // writer and continued from the title onto the field.
+    void ContinueSavedOnTheRoad(const std::function<void()>& fill) {
+        LoadSettings();
+        NewGameState();
+        SetEventFlag(1, false);
+        player_state.map_id = 2;
+        player_state.player_x = 2;
+        player_state.player_y = 12;
+        fill();
+        KitStartup();
+        InitSaveHeader();
+        PrepareSave(nullptr);
+        ASSERT_EQ(SaveWriterThread(nullptr), 0);
+        KitShutdown();
+        Start();
+        OpeningToTitleMenu();
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 120));
+    }
+    // Party slots 0 to count - 1 hold level-20 dolls of species 1, 2, ...; the rest are empty.
+    static void FillParty(int count, int level) {
+        const DollCore empty = EmptyDollCore();
+        for (int s = 0; s < 6; ++s) SetPartyDoll(s, &empty);
+        for (int s = 0; s < count; ++s) {
+            DollCore core;
+            CreateDoll(static_cast<std::uint16_t>(s + 1), &core, 0, level);
+            std::snprintf(core.nickname, sizeof(core.nickname), "DOLL%d", s);
+            SetPartyDoll(s, &core);
+        }
     }
 
     fs::path root_, shots_;

@@ -39,6 +39,7 @@ void AddElementTable(DataSet& set);  // Compatibility.csv
 void AddEffectSheets(DataSet& set);  // the skill effects' 84 shared sheets
 void AddDollMenuImages(DataSet& set);  // the doll menu and status images, DollSealMapMessage.txt
 std::string CompatibilityCsv();      // its text, for the tests
+void AddBagAndBoxFiles(DataSet& set);  // item bag and doll box images, ItemBuyList000.csv
 void AddBattleImages(DataSet& set);  // battle screen images, backdrops, locationBGLoadFlag.bin
 void AddNetworkFiles(DataSet& set);  // the network scene's images and StandName.csv
 void AddAilmentRuleSkills(DataSet& set);  // the ailment rules' sample skills and abilities (after AddDataTables)

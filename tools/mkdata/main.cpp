@@ -30,6 +30,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddDollMenuImages(set);
     mkdata::AddNetworkFiles(set);
     mkdata::AddAilmentRuleSkills(set);
+    mkdata::AddBagAndBoxFiles(set);
 }
 
 }  // namespace

@@ -130,8 +130,13 @@ struct SampleItem {
 constexpr SampleItem kItems[] = {
     {1, "道しるべの鈴", 200, 0, "鳴らすと 来た道を 思い出す。"},
     {5, "人形の手入れ油", 100, 0, "人形の 関節を なめらかにする 油。"},
-    {12, "古びた地図", 50, 0, "どこかの 地図。\\n表に 印が ついている。"},
+    {10, "虫よけの香", 120, 0, "しばらく 弱い 野良人形を 寄せつけない。"},
+    {11, "強い虫よけの香", 300, 0, "虫よけの香より 長く 効く。"},
+    {12, "極上の虫よけの香", 500, 0, "強い虫よけの香より さらに 長く 効く。"},
+    {14, "古びた地図", 50, 0, "どこかの 地図。\\n表に 印が ついている。"},
     {26, "手作りのお守り", 0, 0, "旅立ちの日に もらった お守り。"},
+    {30, "封じの宝珠", 2000, 1, "転生のとき 人形の 力を 封じる 宝珠。"},
+    {31, "継承の宝珠", 2000, 2, "転生のとき 人形の 技を 受け継ぐ 宝珠。"},
     {40, "きれいな貝殻", 300, 0, "浜辺で 拾った 貝殻。\\n高く 売れる。"},
     {43, "木の実のかけら", 20, 0, "人形が 落とした 木の実の かけら。"},
     {45, "ふしぎな羽根", 500, 0, "ほのかに 光る 羽根。"},
@@ -159,6 +164,9 @@ constexpr SampleItem kItems[] = {
     {265, "一途の髪紐", 4000, 0, "集弾が 上がるが 同じ スキルしか 使えない。"},
     {292, "守り札の粘土", 3000, 0, "場を 守る スキルの 効果が 長く 続く。"},
     {337, "静寂の鈴", 1500, 0, "先頭の 人形に 持たせると\\n野良人形に 出会いにくくなる。"},
+    {517, "集弾の粉", 300, 0, "戦闘中 集弾を 上げる 粉。"},
+    {518, "集防の粉", 300, 0, "戦闘中 集防を 上げる 粉。"},
+    {520, "俊敏の粉", 300, 0, "戦闘中 俊敏を 上げる 粉。"},
     {525, "まやかしの匂い袋", 400, 0, "野良人形の 気を そらして\\n必ず 逃げられる。"},
     {531, "封印札", 200, 1, "弱った 野良人形を 封印する 札。"},
     {532, "上封印札", 600, 1, "封印札より 封印しやすい 札。"},
@@ -166,6 +174,10 @@ constexpr SampleItem kItems[] = {
     {534, "究極封印札", 0, 1, "どんな 野良人形も 必ず 封印できる 札。"},
     {577, "人形使いの手帳", 0, 0, "出会った 人形が 記される 手帳。"},
     {578, "古い鍵", 0, 0, "どこかの 扉の 鍵らしい。"},
+    {579, "古ぼけた世界図", 0, 0, "世界の 様子が 描かれた 地図。"},
+    {581, "駆け足の靴", 0, 0, "履くと 走って 歩けるようになる。"},
+    {584, "小舟の笛", 0, 0, "吹くと 小舟を 呼べる。水辺で 使う。"},
+    {585, "旅の羅針盤", 0, 0, "行ったことのある 町へ 飛んでいける。"},
 };
 // clang-format on
 constexpr int kFirstSkillCard = 385;
@@ -298,6 +310,19 @@ const SampleSpecies* FindSpecies(int id) {
     return nullptr;
 }
 
+// The bag's flags of a sample item: items used on dolls work on the field (B) and, but for the level
+// item 92, in battle (A); battle items only in battle; repels and key items 579-585 on the field;
+// accessories (genres 2 and 3) can be given (C); everything but key items can be discarded and sold (D).
+struct BagFlags {
+    int a, b, c, d;
+};
+BagFlags FlagsOf(int id, int genre) {
+    const bool on_dolls = (id >= 71 && id <= 79) || id == 92;
+    const bool field_use = on_dolls || (id >= 10 && id <= 12) || id == 579 || id == 581 || id == 584 || id == 585;
+    return {(on_dolls && id != 92) || genre == 5 ? 1 : 0, field_use ? 1 : 0, genre == 2 || genre == 3 ? 1 : 0,
+            genre != 6 ? 1 : 0};
+}
+
 std::string ItemCsv() {
     std::string csv = Row("ID,名前,価格,種類,A,B,C,D,値1,値2,説明");
     for (int id = 0; id < 1024; ++id) {
@@ -306,16 +331,17 @@ std::string ItemCsv() {
             if (i.id == id) item = &i;
         }
         if (item) {
-            // Items used on dolls from the menu: flag B, and flag A for those usable in battle too.
-            const bool on_dolls = (id >= 71 && id <= 79) || id == 92;
-            csv += Row("%d,%s,%d,%d,%d,%d,0,0,%d,0,%s", id, item->name, item->price, GenreOfId(id),
-                       on_dolls && id != 92 ? 1 : 0, on_dolls ? 1 : 0, item->item_byte, item->description);
+            // A battle, B field use, C accessory, D discard and sell (see BagFlags).
+            const int genre = GenreOfId(id);
+            const BagFlags f = FlagsOf(id, genre);
+            csv += Row("%d,%s,%d,%d,%d,%d,%d,%d,%d,0,%s", id, item->name, item->price, genre, f.a, f.b, f.c, f.d,
+                       item->item_byte, item->description);
         } else if ((id >= kFirstSkillCard && id < kFirstSkillCard + kSkillCardCount) ||
                    (id >= kFirstExclusiveCard && id < kFirstExclusiveCard + 14)) {
             // Cards 465-478 teach skills 27-40 again: a doll may hold only one skill of that group.
             const SampleSkill& s = id >= kFirstExclusiveCard ? kSkills[26 + id - kFirstExclusiveCard]
                                                              : kSkills[id - kFirstSkillCard];
-            csv += Row("%d,技札・%s,%d,4,0,0,0,0,0,%d,%sを 覚えさせる 札。", id, s.name, 1000 + s.power * 20,
+            csv += Row("%d,技札・%s,%d,4,0,1,0,0,0,%d,%sを 覚えさせる 札。", id, s.name, 1000 + s.power * 20,
                        s.id, s.name);
         } else {
             csv += Row("%d,？？？,0,255,0,0,0,0,0,0,未使用", id);

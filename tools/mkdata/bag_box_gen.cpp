@@ -1,0 +1,150 @@
+// Sample data: the item bag's images and the sample shop list (dat\vh_dat3\item), and the doll box's
+// images (dat\vh_dat3\doll\box). Placeholders of the sizes and grids the two scenes load, labelled where
+// a cell stands for a number (genre, command id, arrow).
+#include <string>
+
+#include "tools/mkdata/dataset.h"
+#include "tools/mkdata/image_gen.h"
+
+namespace mkdata {
+
+namespace {
+
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kInk{40, 40, 60, 255};
+constexpr Rgba kPaper{236, 232, 220, 255};
+
+Canvas Panel(int w, int h, Rgba fill) {
+    Canvas c(w, h, fill);
+    c.FrameRect(0, 0, w, h, kInk, 2);
+    return c;
+}
+
+// `count` cells of w x h laid `across` per row, cell n filled with its own colour and labelled
+// `prefix` + n.
+Canvas LabelledCells(int count, int across, int down, int w, int h, const std::string& prefix) {
+    Canvas c(across * w, down * h);
+    for (int n = 0; n < count; ++n) {
+        const int x = (n % across) * w, y = (n / across) * h;
+        c.FillRect(x, y, w, h, IndexColour(n));
+        c.FrameRect(x, y, w, h, kInk);
+        if (w >= 8 && h >= 9) c.DrawLabel(x + 3, y + (h - 7) / 2, prefix + std::to_string(n), kWhite);
+    }
+    return c;
+}
+
+void AddItemBagImages(DataSet& set) {
+    const std::string folder = "dat\\vh_dat3\\item\\";
+    // back.png: 7 strips of 2 x 360, one tint per genre, stretched over the page.
+    Canvas back(14, 360);
+    for (int g = 0; g < 7; ++g) {
+        const Rgba tint = IndexColour(g);
+        back.FillRect(2 * g, 0, 2, 360, Rgba{static_cast<std::uint8_t>(tint.r / 2 + 60),
+                                             static_cast<std::uint8_t>(tint.g / 2 + 60),
+                                             static_cast<std::uint8_t>(tint.b / 2 + 60), 255});
+    }
+    AddPng(set, folder + "back.png", back);
+    AddPng(set, folder + "genreMenu.png", LabelledCells(7, 2, 4, 64, 32, "G"));
+    Canvas csr(64, 32);
+    csr.FrameRect(0, 0, 64, 32, Rgba{250, 220, 60, 255}, 3);
+    AddPng(set, folder + "genreCsr.png", csr);
+    AddPng(set, folder + "genreBase.png", Panel(480, 55, Rgba{60, 70, 100, 255}));
+    AddPng(set, folder + "footer1.png", Panel(480, 60, kPaper));
+    AddPng(set, folder + "footer2.png", Panel(480, 60, Rgba{250, 246, 200, 255}));
+    // itemBase.png: 5 entry plates of 218 x 49 (plain, under the cursor, moving, two spares).
+    Canvas plates(218, 245);
+    const Rgba plate_fill[5] = {kPaper, Rgba{255, 240, 170, 255}, Rgba{190, 230, 255, 255}, kPaper, kPaper};
+    for (int n = 0; n < 5; ++n) {
+        plates.FillRect(0, 49 * n, 218, 49, plate_fill[n]);
+        plates.FrameRect(0, 49 * n, 218, 49, kInk, 2);
+    }
+    AddPng(set, folder + "itemBase.png", plates);
+    AddPng(set, folder + "sorteCsr.png", Panel(40, 16, Rgba{250, 220, 60, 255}));
+    AddPng(set, folder + "pageCsr.png", Panel(12, 12, Rgba{250, 220, 60, 255}));
+    // command.png: 10 cells of 100 x 38, one per command id (use, give, discard, back, yes, no, spares).
+    AddPng(set, folder + "command.png", LabelledCells(10, 1, 10, 100, 38, "CMD"));
+    Canvas arrow(10, 38);
+    arrow.FillRect(2, 14, 6, 10, Rgba{250, 220, 60, 255});
+    AddPng(set, folder + "commandCsr.png", arrow);
+    AddPng(set, folder + "selectBase.png", Panel(240, 240, kPaper));
+    AddPng(set, folder + "numBase.png", Panel(110, 60, kPaper));
+    AddPng(set, folder + "priceBase.png", Panel(120, 28, Rgba{255, 250, 220, 255}));
+    AddPng(set, folder + "sellBase.png", Panel(150, 40, Rgba{200, 240, 200, 255}));
+    AddPng(set, folder + "buyBase.png", Panel(150, 40, Rgba{240, 210, 200, 255}));
+}
+
+// The sample shop: healing items, an accessory, a card (394), an exclusive card (466), a battle item, a
+// key item (genre 6, never sold) and an id with no genre (never sold).
+void AddShopList(DataSet& set) {
+    std::string csv = "ID,備考\r\n";
+    for (int id : {71, 72, 79, 130, 394, 466, 531, 579, 300}) csv += std::to_string(id) + ",0\r\n";
+    set.AddText("dat\\vh_dat3\\item\\ItemBuyList000.csv", csv);
+}
+
+void AddDollBoxImages(DataSet& set) {
+    const std::string folder = "dat\\vh_dat3\\doll\\box\\";
+    Canvas back1(480, 360, Rgba{90, 110, 140, 255});
+    back1.FillRect(117, 9, 116, 18, kPaper);
+    back1.DrawLabel(121, 14, "DOLL ITEM", kInk);
+    AddPng(set, folder + "back1.png", back1);
+    AddPng(set, folder + "back2.png", Panel(246, 360, Rgba{70, 80, 110, 255}));
+    Canvas base(230, 204, Rgba{220, 226, 236, 255});
+    for (int s = 0; s < 30; ++s) base.FrameRect(36 * (s % 6) + 2, 40 * (s / 6) + 2, 34, 38, Rgba{150, 160, 180, 255});
+    AddPng(set, folder + "base.png", base);
+    // The four cursors: not holding, holding one, marking, holding several.
+    const struct {
+        const char* file;
+        Rgba colour;
+    } cursors[] = {{"cursor1.png", {250, 220, 60, 255}},
+                   {"cursor2.png", {250, 120, 60, 255}},
+                   {"c_cursor1.png", {80, 220, 120, 255}},
+                   {"c_cursor2.png", {200, 80, 220, 255}}};
+    for (const auto& c : cursors) {
+        Canvas cursor(24, 24);
+        cursor.FrameRect(0, 0, 24, 24, c.colour, 3);
+        AddPng(set, folder + c.file, cursor);
+    }
+    // boxCsr.png: the left and right arrows beside the box name, 2 cells of 9 x 15.
+    Canvas arrows(18, 15);
+    for (int y = 0; y < 15; ++y) {
+        const int half = 7 - (y < 7 ? 7 - y : y - 7);
+        arrows.FillRect(8 - half, y, half + 1, 1, kWhite);
+        arrows.FillRect(9, y, half + 1, 1, kWhite);
+    }
+    AddPng(set, folder + "boxCsr.png", arrows);
+    AddPng(set, folder + "dollBase.png", Panel(210, 354, kPaper));
+    Canvas commands(90, 110, kPaper);
+    commands.FrameRect(0, 0, 90, 110, kInk, 2);
+    commands.DrawLabel(20, 10, "MOVE", kInk);
+    commands.DrawLabel(20, 37, "STATUS", kInk);
+    commands.DrawLabel(20, 91, "BACK", kInk);
+    AddPng(set, folder + "commandMenu.png", commands);
+    Canvas commands2(90, 130, kPaper);
+    commands2.FrameRect(0, 0, 90, 130, kInk, 2);
+    commands2.DrawLabel(20, 10, "CARRY", kInk);
+    commands2.DrawLabel(20, 37, "GIVE", kInk);
+    commands2.DrawLabel(20, 64, "TAKE", kInk);
+    commands2.DrawLabel(20, 118, "BACK", kInk);
+    AddPng(set, folder + "commandMenu2.png", commands2);
+    Canvas arrow(10, 20);
+    arrow.FillRect(2, 5, 6, 10, Rgba{250, 220, 60, 255});
+    AddPng(set, folder + "commandCsr.png", arrow);
+    AddPng(set, folder + "sModeCsr.png", Panel(56, 18, Rgba{250, 220, 60, 128}));
+    AddPng(set, folder + "messageBox.png", Panel(60, 20, kPaper));
+    Canvas check(12, 12);
+    check.FillCircle(6, 6, 5, Rgba{40, 200, 90, 255});
+    AddPng(set, folder + "check.png", check);
+    Canvas battle(222, 38, Rgba{220, 80, 80, 90});
+    battle.FrameRect(0, 0, 222, 38, Rgba{220, 60, 60, 255}, 2);
+    AddPng(set, folder + "battleBox.png", battle);
+}
+
+}  // namespace
+
+void AddBagAndBoxFiles(DataSet& set) {
+    AddItemBagImages(set);
+    AddShopList(set);
+    AddDollBoxImages(set);
+}
+
+}  // namespace mkdata
