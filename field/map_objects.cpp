@@ -269,6 +269,10 @@ void SetupMapObjects() {
         }
         if (IsUnplaced(o.cell)) o.active = 0;
         o.action = o.foot = o.action_frame = o.step_frame = o.cancel = 0;
+        // A handler's watch, a hop or an emote never carries over from another map.
+        o.sight_state = 0;
+        o.draw_offset = {0.0f, 0.0f};
+        o.anim_cell = StandCell(o);
         o.pixel = {16.0f * o.cell.x + 8.0f, 16.0f * o.cell.y + 8.0f};
         if (id >= kFirstWarpObject) {
             SetCellOccupant(o.level, id, o.cell.x, o.cell.y);

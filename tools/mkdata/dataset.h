@@ -40,5 +40,6 @@ void AddEffectSheets(DataSet& set);  // the skill effects' 84 shared sheets
 void AddDollMenuImages(DataSet& set);  // the doll menu and status images, DollSealMapMessage.txt
 std::string CompatibilityCsv();      // its text, for the tests
 void AddBattleImages(DataSet& set);  // battle screen images, backdrops, locationBGLoadFlag.bin
+void AddFieldObjects(DataSet& set);  // map objects, their sheets and first activity, handler files
 
 }  // namespace mkdata
