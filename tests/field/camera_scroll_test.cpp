@@ -14,24 +14,19 @@ protected:
         ObjectTest::SetUp();
         camera_offset = {0.0f, 0.0f};
     }
-    // Frames until the command taken ends (scroll_active back to 0), at most 1000.
-    static int CommandFrames() {
+    // Frames run while `running` holds after a frame (at most 1000).
+    static int RunWhile(bool (*running)()) {
         int frames = 0;
         do {
             RunCameraScroll();
             ++frames;
-        } while (scroll_active != 0 && frames < 1000);
+        } while (running() && frames < 1000);
         return frames;
     }
-    // Frames until the queue is done (scroll_busy back to 0), at most 1000.
-    static int RunToEnd() {
-        int frames = 0;
-        do {
-            RunCameraScroll();
-            ++frames;
-        } while (scroll_busy != 0 && frames < 1000);
-        return frames;
-    }
+    // Frames until the command taken ends (scroll_active back to 0).
+    static int CommandFrames() { return RunWhile([] { return scroll_active != 0; }); }
+    // Frames until the queue is done (scroll_busy back to 0).
+    static int RunToEnd() { return RunWhile([] { return scroll_busy != 0; }); }
 };
 
 TEST_F(CameraScroll, ThreeCellsDownAtSpeedFourTakeTwelveFrames) {

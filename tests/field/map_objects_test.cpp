@@ -298,3 +298,62 @@ TEST_F(MapObjects, AMissizedObjectFileLeavesTheMapEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random object records and random queued commands on a map full of objects: 120 frames of updates
+// and drawing stay inside every table (the sanitizers of the test build watch the indexes).
+class RandomObjects : public field_test::ObjectTest {
+protected:
+    void SetUp() override {
+        ObjectTest::SetUp();
+        KitTestEnd();
+        StartKit(KitRecordMode::RecordOnly);
+        std::memset(&player_state, 0, sizeof(player_state));
+    }
+};
+
+TEST_F(RandomObjects, RandomRecordsAndCommandsStayInBounds) {
+    std::uint32_t x = 0x9E3779B9u;
+    auto next = [&x]() {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    for (int round = 0; round < 4; ++round) {
+        WriteMap(414, 24, 24, SetOne(), [&](mkdata::FieldMapWriter& m) {
+            for (int y = 1; y < 23; ++y)
+                for (int cx = 1; cx < 23; ++cx) {
+                    if (next() % 3 == 0) m.Set(10 + static_cast<int>(next() % 2), cx, y, static_cast<std::uint16_t>(next() % 1024));
+                    m.Set(8 + static_cast<int>(next() % 2), cx, y, static_cast<std::uint16_t>(next() % 17));
+                }
+        });
+        mkdata::Bytes obs(20480);
+        for (std::uint8_t& b : obs) b = static_cast<std::uint8_t>(next());
+        WriteGameFile(mkdata::MapFilePath(414, "obs"), obs);
+        for (int id = 0; id < 1024; ++id) SetMapObjectActive(414, id, true);
+        player_state.companion_species = static_cast<std::uint16_t>(next());
+        for (int& c : object_chips) c = 0;
+        field_player.cell = {12, 12};
+        LoadMap(414);
+        field_state = kFieldRunning;
+        for (int frame = 0; frame < 120; ++frame) {
+            for (int k = 0; k < 8; ++k)
+                QueueObjectAction(static_cast<int>(next() % 1100), static_cast<int>(next() % 256),
+                                  static_cast<int>(next() % 256), static_cast<int>(next() % 256));
+            if (frame % 30 == 0)
+                QueueCameraScroll(static_cast<std::uint8_t>(next() % 9), static_cast<std::uint8_t>(next()),
+                                  static_cast<std::uint16_t>(next()), static_cast<std::int32_t>(next() % 2));
+            field_objects[next() % 1024].facing = static_cast<std::uint8_t>(next());
+            UpdateMapObjects();
+            RunCameraScroll();
+            UpdateFieldCells();
+            redraw_pending = 1;
+            DrawField();
+            KitRecorderTake();
+        }
+    }
+}
+
+}  // namespace

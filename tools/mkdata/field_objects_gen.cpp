@@ -80,13 +80,13 @@ std::vector<PlacedObject> SampleObjects() {
         return p;
     };
     return {
-        // 23, the player's house: a parent who looks about, a notice board, the companion at the start.
+        // 23, the player's house: a parent who looks about, a notice board, the companion by the start.
         {23, 100, 7, 5, obj(0, 5, 60, 0, 1)},
         {23, 101, 10, 6, obj(1, 0, 255, 0, 1)},
-        {23, 893, 5, 7, obj(0, 9, 0, 0, 1)},
+        {23, 893, 3, 6, obj(0, 9, 0, 0, 1)},
         // 1, the village: three townspeople who walk, walk away and spin, a shopkeeper facing left, a
         // healer, a handler by the road, the vehicle on the pier and the return point.
-        {1, 102, 8, 12, obj(2, 6, 30, 0, 1)},
+        {1, 102, 5, 15, obj(2, 6, 30, 0, 1)},
         {1, 103, 20, 8, obj(4, 12, 40, 0, 1)},
         {1, 104, 10, 14, obj(5, 14, 50, 0, 1)},
         {1, 105, 20, 6, obj(6, 2, 255, 0, 1)},
