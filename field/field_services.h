@@ -1,5 +1,5 @@
 // What the field gives the rest of the game: its headers, and the stand-ins of the parts still to come
-// (world map, doll handlers, events, objects, pause menu), each doing the least its callers rely on.
+// (world map, handler battle, events, pause menu), each doing the least its callers rely on.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,6 @@ constexpr int kObjImageFlagCount = 1000;
 extern std::uint8_t obj_image_flags[kObjImageFlagCount];
 // Map set-up: the town of the map becomes reachable on the world map (with the town tables).
 void MarkTownOfMap();
-
 
 // The event page (32 instructions of 20 bytes) and the doll record events work on.
 struct EventPage {

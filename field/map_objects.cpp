@@ -321,8 +321,9 @@ void UpdateMapObjects() {
                 current_object = id;
                 DecideObjectAction();
                 UpdateMapObject();
+                // An object that just left the map stands on (0, 0), which is no place to draw it.
                 const int cx = static_cast<int>(O(id).cell.x), cy = static_cast<int>(O(id).cell.y);
-                if (cx >= w.x0 && cx < w.x1 && cy >= w.y0 && cy < w.y1) {
+                if (!IsUnplaced(O(id).cell) && cx >= w.x0 && cx < w.x1 && cy >= w.y0 && cy < w.y1) {
                     const int h = HalfRowOf(O(id).pixel.y);
                     if (h >= 0 && h < kHalfRows && object_draw_count[h] < kDrawListCapacity)
                         object_draw_list[h][object_draw_count[h]++] = static_cast<std::uint16_t>(id);

@@ -105,19 +105,21 @@ TEST_F(MapObjects, OnlyObjectsRegisteredOnCellsInViewAreUpdated) {
 }
 
 TEST_F(MapObjects, WalkingOffTheMapMakesInactiveAndLeavesTheDrawList) {
-    LoadObjectMap(406, 20, 20, {{100, 0, 5, Plan(2, 2)}}, 3, 5);
+    LoadObjectMap(406, 20, 20, {{100, 0, 5, Plan(2, 3)}}, 3, 5);
+    // Facing right on column 0, a queued backwards walk leaves the map.
+    QueueObjectAction(100, 16, 0, 0);
     ClearObjectDrawLists();
-    field_objects[100].action = 13;
-    current_object = 100;
-    UpdateMapObject();
+    UpdateMapObjects();
     EXPECT_EQ(field_objects[100].active, 0);
     EXPECT_EQ(field_objects[100].cell.x, 0.0f);
     EXPECT_EQ(field_objects[100].cell.y, 0.0f);
     EXPECT_EQ(GetCellOccupant(0, 0, 5), 0);
-    ClearObjectDrawLists();
-    UpdateMapObjects();
-    for (int h = 0; h < 40; ++h)
-        for (int i = 0; i < object_draw_count[h]; ++i) EXPECT_NE(object_draw_list[h][i], 100);
+    for (int round = 0; round < 2; ++round) {
+        for (int h = 0; h < 40; ++h)
+            for (int i = 0; i < object_draw_count[h]; ++i) EXPECT_NE(object_draw_list[h][i], 100) << round;
+        ClearObjectDrawLists();
+        UpdateMapObjects();
+    }
 }
 
 TEST_F(MapObjects, PassCodesThirteenAndFourteenChangeTheLevel) {
