@@ -309,7 +309,7 @@ int CanPlayerEnter(float to_x, float to_y, float from_x, float from_y) {
     if (!InsideMap(Cell(to_x), Cell(to_y))) return 0;
     const int occupant = GetCellOccupant(level, to_x, to_y);
     if (occupant >= 1 && occupant <= 767 && map_objects[occupant].solid) return 0;
-    if (occupant >= 896 && !object_active[occupant]) return 0;
+    if (occupant >= kFirstWarpObject && !field_objects[occupant].active) return 0;
     const int to = GetPassCode(level, to_x, to_y), from = GetPassCode(level, from_x, from_y);
     switch (to) {
         case 0:

@@ -13,6 +13,7 @@
 #include "field/field_services.h"
 #include "field/map_files.h"
 #include "field/map_objects.h"
+#include "field/object_services.h"
 #include "field/player.h"
 #include "field/player_step.h"
 #include "kit/kit.h"
@@ -82,7 +83,7 @@ void DrawClouds() {
 void DrawReflections(const CellWindow& w, int player_half_row, float ox, float oy) {
     for (int h = 2 * w.y0; h < 2 * w.y1; ++h) {
         if (h < 0 || h >= 2 * static_cast<int>(map_height) || h >= kHalfRows) continue;
-        while (object_draw_count[h] > 0) DrawMapObjectReflection(object_draw_list[h][--object_draw_count[h]]);
+        while (object_draw_count[h] > 0) DrawMapObject(object_draw_list[h][--object_draw_count[h]], true, ox, oy);
         if (h == player_half_row) DrawPlayer(true, ox, oy);
     }
 }
@@ -245,7 +246,7 @@ void DrawFieldLayerGroup(int level, int player_half_row, int x0, int y0, int x1,
         if (h >= 0 && h < 2 * static_cast<int>(map_height) && h < kHalfRows) {
             for (int i = object_draw_count[h] - 1; i >= 0; --i) {
                 const int id = object_draw_list[h][i];
-                if (object_level[id] == level) DrawMapObject(id);
+                if (field_objects[id].level == level) DrawMapObject(id, false, fx, fy);
             }
             if (h == player_half_row && field_player.level == level) DrawPlayer(false, fx, fy);
         }
@@ -274,8 +275,9 @@ void DrawField() {
     KitClearTarget(nullptr);
     DrawFieldLayerGroup(0, player_half_row, w.x0, w.y0, w.x1, w.y1, origin.x, origin.y);
     DrawFieldLayerGroup(1, player_half_row, w.x0, w.y0, w.x1, w.y1, origin.x, origin.y);
-    for (int id = 0; id < kMapObjectSlots; ++id) DrawObjectBalloon(id);
-    DrawPlayerEffects(static_cast<float>(static_cast<int>(origin.x)), static_cast<float>(static_cast<int>(origin.y)));
+    const float ox = static_cast<float>(static_cast<int>(origin.x)), oy = static_cast<float>(static_cast<int>(origin.y));
+    for (int id = 0; id < kMapObjectSlots; ++id) DrawObjectBalloon(id, ox, oy);
+    DrawPlayerEffects(ox, oy);
 
     KitSetDrawTarget(reflection_target);
     KitClearTarget(nullptr);

@@ -33,11 +33,7 @@ void ReflectIntoWater(int reflection, int water, int ratio);
 // The half-row of a map pixel row (8-pixel bands), truncated toward zero.
 int HalfRowOf(float pixel_y);
 
-// Drawing steps that later parts of the field fill: objects and their reflections and balloons, the
-// pause menu, event overlays and the battle intro.
-void DrawMapObject(int id);
-void DrawMapObjectReflection(int id);
-void DrawObjectBalloon(int id);
+// Drawing steps that later parts of the field fill: the pause menu, event overlays and the battle intro.
 void DrawPauseMenu();
 void DrawEventOverlays();
 void DrawBattleIntro();

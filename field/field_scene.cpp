@@ -13,9 +13,11 @@
 #include "app/talk_window.h"
 #include "app/window.h"
 #include "data/player_state.h"
+#include "field/camera_scroll.h"
 #include "field/field_cells.h"
 #include "field/field_draw.h"
 #include "field/map_files.h"
+#include "field/map_objects.h"
 #include "field/player.h"
 #include "field/player_step.h"
 #include "kit/kit.h"
@@ -184,7 +186,8 @@ void QueueFieldEffectGraphics() {
     LoadTalkNameBoxes();
     QueueMapImage("mapEfct", "mapNameBase", &map_name_base);
     QueuePlayerGraphics();
-    // Map object images come with the map objects' own drawing; the pause menu's with the pause menu.
+    QueueObjectImages();
+    // The pause menu's images come with the pause menu.
     struct StepSheet {
         const char* name;
         int count, across, down, size;

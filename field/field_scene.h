@@ -45,9 +45,6 @@ void QueueFieldEffectGraphics();
 // Every object draw list emptied (a map is set up: the old map's ids must not be drawn).
 void ClearObjectDrawLists();
 
-// Steps of the frame that later parts of the field fill: the map objects, the camera scroll, the event
-// interpreter and the pause menu.
-void UpdateMapObjects();
-void RunCameraScroll();
+// Steps of the frame that later parts of the field fill: the event interpreter and the pause menu.
 void RunEvent();
 void PauseMenu();

@@ -1,6 +1,6 @@
 // Stand-ins of the parts of the field still to come (see field_services.h): the world map hands back to
-// the field; the doll handler record, event page and gender line start cleared; the steps of the field
-// frame that objects, camera scroll, events and the pause menu fill are empty until they exist.
+// the field; the handler battle is only recorded; the event page and gender line start cleared; the
+// steps of the field frame that events and the pause menu fill are empty until they exist.
 #include "field/field_services.h"
 
 #include <cstring>
@@ -12,9 +12,9 @@
 
 FieldColor field_backdrop_color = {80.0f, 160.0f, 245.0f, 255.0f};
 std::uint8_t obj_image_flags[kObjImageFlagCount];
-DollOperator doll_operator;
-std::uint16_t loaded_operator = 0;
 EventPage event_page;
+std::uint8_t event_running = 0;
+HandlerBattleCall last_handler_battle;
 DollCore event_doll_core;
 TextLines gender_message;
 std::uint8_t event_direction_flag = 0;
@@ -28,13 +28,7 @@ void RunWorldMapScene() { scene_id = SceneField; }
 // The town tables come with the event scripts.
 void MarkTownOfMap() {}
 
-// Map objects move with their own update; until then they stand on their home cells.
-void UpdateMapObjects() {}
-void DrawMapObject(int) {}
-void DrawMapObjectReflection(int) {}
-void DrawObjectBalloon(int) {}
-// The camera scroll queue and the event interpreter come with the event scripts.
-void RunCameraScroll() {}
+// The event interpreter comes with the event scripts.
 void RunEvent() {}
 void DrawEventOverlays() {}
 void DrawBattleIntro() {}
@@ -48,19 +42,13 @@ void StartWildBattleProgram(std::uint16_t species, std::uint8_t style, std::uint
     KitLogFormat("wild doll: species %u style %u level %u\n", species, style, level);
 }
 
-void ClearDollOperator() {
-    std::memset(&doll_operator, 0, sizeof(doll_operator));
-    doll_operator.sight_bgm = 75;
-    doll_operator.battle_bgm = 81;
-    doll_operator.victory_bgm = 101;
-    doll_operator.reserved_a = 1;
-    const DollCore empty = EmptyDollCore();
-    for (StoredDoll& doll : doll_operator.dolls) ScrambleDollCore(&doll, &empty);
-}
-
-DollOperator* InitDollOperator() {
-    ClearDollOperator();
-    return &doll_operator;
+void StartHandlerBattleProgram(int object, int handler) {
+    KitLogFormat("handler battle: object %d handler %d\n", object, handler);
+    last_handler_battle.object = object;
+    last_handler_battle.handler = handler;
+    ++last_handler_battle.count;
+    if (object >= 0 && object < kMapObjectSlots) field_objects[object].sight_state = 0;
+    player_locked = 0;
 }
 
 void ClearEventPage() { std::memset(&event_page, 0, sizeof(event_page)); }

@@ -1,5 +1,5 @@
 // What the field gives the rest of the game: its headers, and the stand-ins of the parts still to come
-// (world map, doll handlers, events, objects, pause menu), each doing the least its callers rely on.
+// (world map, handler battle, events, pause menu), each doing the least its callers rely on.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +7,15 @@
 #include "app/settings.h"
 #include "data/doll_records.h"
 
+#include "field/camera_scroll.h"
+#include "field/doll_operator.h"
 #include "field/field_cells.h"
 #include "field/field_draw.h"
 #include "field/field_scene.h"
 #include "field/map_files.h"
 #include "field/map_objects.h"
+#include "field/object_decisions.h"
+#include "field/object_services.h"
 #include "field/player.h"
 #include "field/player_step.h"
 
@@ -29,36 +33,22 @@ extern std::uint8_t obj_image_flags[kObjImageFlagCount];
 // Map set-up: the town of the map becomes reachable on the world map (with the town tables).
 void MarkTownOfMap();
 
-// The loaded doll-handler record.
-#pragma pack(push, 1)
-struct DollOperator {
-    char name[32];
-    std::uint16_t picture;
-    std::uint8_t sight_bgm;
-    std::uint8_t battle_bgm;
-    std::uint8_t victory_bgm;
-    std::uint16_t talk_before;
-    std::uint16_t talk_defeated;
-    std::uint16_t talk_won;
-    std::uint8_t reserved_a;
-    StoredDoll dolls[6];
-    char title[32];
-    std::uint8_t reserved_b;
-    std::uint8_t reserved_c[95];
-};
-#pragma pack(pop)
-static_assert(sizeof(DollOperator) == 1066);
-extern DollOperator doll_operator;
-extern std::uint16_t loaded_operator;
-void ClearDollOperator();
-DollOperator* InitDollOperator();
-
 // The event page (32 instructions of 20 bytes) and the doll record events work on.
 struct EventPage {
     std::uint8_t instructions[32][20];
 };
 extern EventPage event_page;
 void ClearEventPage();
+// An event program runs: map objects decide nothing of their own meanwhile.
+extern std::uint8_t event_running;
+// The handler battle program for the handler object and its handler file. A stand-in until the event
+// programs and the battles exist: it records the call and gives the field back to the player, changing
+// nothing saved (so the handler will challenge again).
+void StartHandlerBattleProgram(int object, int handler);
+struct HandlerBattleCall {
+    int object = 0, handler = 0, count = 0;
+};
+extern HandlerBattleCall last_handler_battle;
 extern DollCore event_doll_core;
 // The gender-choice line (SexSelectMessage.txt).
 extern TextLines gender_message;

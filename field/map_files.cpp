@@ -184,9 +184,10 @@ void QueueChipSets() {
 void SetupChipSets() {
     for (int k = 0; k < kChipSetCount; ++k) CopyChipSet(k);
     MarkTownOfMap();
-    PlaceMapObjects();
+    SetupMapObjects();
     PlacePlayerOnMap();
     camera_offset = {0.0f, 0.0f};
+    ClearCameraScroll();
     effect_angle = 0.0f;
     SeedMapEffect();
     RequestBgm(map_attributes.bgm, 1, 1);

@@ -299,15 +299,15 @@ void RestorePlayer() {
 }
 
 void PlacePlayerOnMap() {
-    if (P().cell.x == 0.0f && P().cell.y == 0.0f && object_cell[kPlayerStartObject].x != 0.0f &&
-        object_cell[kPlayerStartObject].y != 0.0f) {
-        P().cell = object_cell[kPlayerStartObject];
-        P().level = object_level[kPlayerStartObject];
+    const MapObject& start = field_objects[kPlayerStartObject];
+    if (P().cell.x == 0.0f && P().cell.y == 0.0f && start.cell.x != 0.0f && start.cell.y != 0.0f) {
+        P().cell = start.cell;
+        P().level = start.level;
     }
     if (P().arrival_object != 0) {
         const int id = P().arrival_object > 0 && P().arrival_object < kMapObjectSlots ? P().arrival_object : 0;
-        P().cell = object_cell[id];
-        P().level = object_level[id];
+        P().cell = field_objects[id].cell;
+        P().level = field_objects[id].level;
     }
     P().last_cell = P().cell;
     P().pixel = {P().cell.x * 16.0f + 8.0f, P().cell.y * 16.0f + 8.0f};

@@ -48,6 +48,8 @@ protected:
         for (auto& sheet : player_chips)
             for (int& h : sheet) h = -1;
         for (int& h : boat_chips) h = -1;
+        for (int& h : vehicle_chips) h = -1;
+        for (int& h : object_chips) h = -1;
     }
 };
 

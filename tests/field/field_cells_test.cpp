@@ -76,7 +76,7 @@ TEST_F(FieldCells, PlayerPassageRefusesOffTheMapSolidObjectsAndInactiveBlockers)
     };
     for (const Row& r : rows) {
         map_objects[r.id].solid = r.solid ? 1 : 0;
-        object_active[r.id] = r.active ? 1 : 0;
+        field_objects[r.id].active = r.active ? 1 : 0;
         SetCellOccupant(0, r.id, 4.0f, 4.0f);
         EXPECT_EQ(CanPlayerEnter(4.0f, 4.0f, 4.0f, 5.0f) == 1, r.allowed) << "object " << r.id;
         SetCellOccupant(0, 0, 4.0f, 4.0f);

@@ -1,10 +1,13 @@
 // The field through the real main loop and the sample data: a new game enters the player's house (map
 // 23) and walks, runs, bumps a rock, jumps a ledge, crosses grass and sand and steps on the door; the
 // encounter count goes down only on the cells that count. A saved game on the road (map 2) walks the
-// grass until a wild doll is picked from that map's list. Screenshots go to test-output/scenario.
+// grass until a wild doll is picked from that map's list. In the village the townspeople wander, one
+// blocks the way and a handler spots the player and walks up; on the road a handler far above pans the
+// camera. Screenshots go to test-output/scenario.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -36,6 +39,9 @@ protected:
         std::memset(balloon_cells, 0, sizeof(balloon_cells));
         std::memset(boat_chips, 0, sizeof(boat_chips));
         std::memset(player_chips, 0, sizeof(player_chips));
+        std::memset(object_chips, 0, sizeof(object_chips));
+        std::memset(vehicle_chips, 0, sizeof(vehicle_chips));
+        last_handler_battle = HandlerBattleCall{};
     }
     void TearDown() override {
         ReleaseMapFile();  // no map file handle outlives the kit
@@ -238,6 +244,80 @@ TEST_F(FieldWalk, TheSnowyPathHasStillSkyBlueWater) {
     Frame({kKeyP});
     Frame();
     Shot("16_field_hill_path");
+}
+
+TEST_F(FieldWalk, VillageTownspeopleWanderBlockAndAHandlerWalksUp) {
+    ContinueOn(1, 12, 14, 2);
+    const Vec2 wanderer_home = field_objects[102].cell;
+    const Vec2 leaver_home = field_objects[103].cell;
+    for (int i = 0; i < 300; ++i) Frame();
+    // The kit's generator is seeded the same on every run: where the wanderers stand is fixed.
+    EXPECT_FALSE(VecEqual(field_objects[102].cell, wanderer_home) && VecEqual(field_objects[103].cell, leaver_home))
+        << "the townspeople moved";
+    EXPECT_LE(std::abs(field_objects[102].cell.x - wanderer_home.x), 2.0f) << "they keep near home";
+    EXPECT_LE(std::abs(field_objects[102].cell.y - wanderer_home.y), 2.0f);
+    Shot("20_field_village_townspeople");
+
+    // The spinner on (10, 14) stands in the way.
+    Watch w;
+    for (int i = 0; i < 60; ++i) Step({kKeyLeft}, &w);
+    EXPECT_EQ(field_player.cell.x, 11.0f) << "the townsperson blocks the path";
+    EXPECT_TRUE(Has(w.sounds, 27)) << "the bump";
+    Step({}, &w);
+    WalkTo({kKeyUp}, 11, 13, &w);
+    // Left into the handler's line on column 9.
+    bool balloon = false, walked = false, shot_balloon = false, shot_walk = false;
+    int frames = 0;
+    for (; frames < 600 && last_handler_battle.count == 0; ++frames) {
+        Step(player_locked ? std::initializer_list<int>{} : std::initializer_list<int>{kKeyLeft}, &w);
+        const MapObject& h = field_objects[512];
+        if (h.action == 5 && h.balloon == 13 && h.step_frame > 12) {
+            balloon = true;
+            if (!shot_balloon) Shot("21_field_village_handler_balloon"), shot_balloon = true;
+        }
+        if (h.action == 13) {
+            walked = true;
+            if (!shot_walk && h.step_frame == 8) Shot("22_field_village_handler_approach"), shot_walk = true;
+        }
+    }
+    ASSERT_EQ(last_handler_battle.count, 1) << "the handler battle started";
+    EXPECT_EQ(last_handler_battle.object, 512);
+    EXPECT_EQ(last_handler_battle.handler, 1) << "with the handler's file";
+    EXPECT_TRUE(balloon) << "the \"!\" showed";
+    EXPECT_TRUE(walked) << "the handler walked up";
+    EXPECT_EQ(field_player.cell.x, 9.0f);
+    EXPECT_EQ(field_player.facing, kDirUp) << "the player turned toward the handler";
+    EXPECT_EQ(field_objects[512].cell.y, field_player.cell.y - 1) << "it stands next to the player";
+    EXPECT_EQ(bgm_requested, 3) << "the handler's sight music";
+    EXPECT_EQ(loaded_operator, 1);
+}
+
+TEST_F(FieldWalk, AHandlerFarAbovePansTheCameraUpAndBack) {
+    ContinueOn(2, 30, 22, 4);
+    for (int i = 0; i < 10; ++i) Frame();
+    Watch w;
+    float highest = 0.0f;
+    bool shot = false;
+    for (int frames = 0; frames < 900 && last_handler_battle.count == 0; ++frames) {
+        Step(player_locked ? std::initializer_list<int>{} : std::initializer_list<int>{kKeyUp}, &w);
+        highest = std::min(highest, camera_offset.y);
+        if (!shot && camera_offset.y == -48.0f) Shot("23_field_road_camera_pan"), shot = true;
+    }
+    ASSERT_EQ(last_handler_battle.count, 1);
+    EXPECT_EQ(last_handler_battle.object, 514);
+    EXPECT_EQ(last_handler_battle.handler, 3);
+    EXPECT_EQ(field_player.cell.y, 18.0f) << "seen six cells below the handler";
+    EXPECT_EQ(highest, -48.0f) << "the view went three cells up";
+    EXPECT_EQ(camera_offset.y, 0.0f) << "and came back";
+    EXPECT_EQ(field_objects[514].cell.y, 17.0f);
+}
+
+TEST_F(FieldWalk, TheCompanionIsMirroredInThePond) {
+    ContinueOn(23, 4, 7, 1);
+    for (int i = 0; i < 40; ++i) Frame();
+    EXPECT_EQ(field_objects[893].active, 1);
+    EXPECT_EQ(static_cast<int>(map_objects[893].graphic), 400 + player_state.companion_species);
+    Shot("24_field_house_companion");
 }
 
 }  // namespace

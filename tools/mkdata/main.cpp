@@ -26,6 +26,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddBattleImages(set);
     mkdata::AddFieldMaps(set);
     mkdata::AddFieldImages(set);
+    mkdata::AddFieldObjects(set);
     mkdata::AddEffectSheets(set);
     mkdata::AddDollMenuImages(set);
     mkdata::AddNetworkFiles(set);
