@@ -20,6 +20,7 @@
 #include "battle/status_anims.h"
 #include "battle/weather.h"
 #include "effects/core/skill_gr.h"
+#include "skill_rules/skill_rule_tables.h"
 #include "kit/gfx.h"
 #include "kit/text.h"
 #include "kit/window.h"
@@ -179,12 +180,18 @@ void DrawPartyBar(int side) {
     }
 }
 
-// The running skill effect's layer behind or in front of the dolls. The skill rules draw nothing of
-// their own on the battle screen.
+// The running skill effect's layer behind or in front of the dolls, then the running skill rule's
+// layer of the same depth.
 void DrawSkillEffectLayer(bool front) {
     const std::uint16_t skill = skill_gr_work.current_skill;
-    if (skill >= kSkillGrIds) return;
-    (front ? SkillGrDrawFrontTable : SkillGrDrawBackTable)[skill](skill_gr_work.current_side);
+    if (skill < kSkillGrIds) {
+        (front ? SkillGrDrawFrontTable : SkillGrDrawBackTable)[skill](skill_gr_work.current_side);
+    }
+    if (front) {
+        DrawSkillRuleFront();
+    } else {
+        DrawSkillRuleBack();
+    }
 }
 
 void DrawMessageWindow() {

@@ -8,6 +8,7 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_message.h"
 #include "battle/battle_records.h"
+#include "battle/battle_screen.h"
 #include "battle/battle_setup.h"
 #include "battle/command_rules.h"
 #include "battle/entry_anims.h"

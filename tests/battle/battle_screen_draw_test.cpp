@@ -16,6 +16,7 @@
 #include "effects/core/skill_gr.h"
 #include "kit/window.h"
 #include "screen_draw_fixture.h"
+#include "skill_rules/skill_rule_tables.h"
 
 namespace {
 
@@ -23,8 +24,13 @@ int marker_back = 0;
 int marker_front = 0;
 void DrawMarkerBack(int) { KitDrawImage(0, 0, marker_back, 1); }
 void DrawMarkerFront(int) { KitDrawImage(0, 0, marker_front, 1); }
+int rule_back = 0;
+int rule_front = 0;
+void DrawRuleBack(int) { KitDrawImage(0, 0, rule_back, 1); }
+void DrawRuleFront(int) { KitDrawImage(0, 0, rule_front, 1); }
 
 constexpr std::uint16_t kTestEffect = 1022;
+constexpr std::uint16_t kTestRule = 1021;
 
 class BattleScreenDraws : public ScreenDraws {
   protected:
@@ -46,7 +52,10 @@ class BattleScreenDraws : public ScreenDraws {
     void TearDown() override {
         SkillGrDrawBackTable[kTestEffect] = NoOpHandler;
         SkillGrDrawFrontTable[kTestEffect] = NoOpHandler;
+        SkillRuleDrawBackTable[kTestRule] = NoOpHandler;
+        SkillRuleDrawFrontTable[kTestRule] = NoOpHandler;
         skill_gr_work.current_skill = 0;
+        skill_rule_state.current_effect = 0;
         battle_intro_active = 0;
         battle_result_active = 0;
         result_shown = 0;
@@ -70,6 +79,11 @@ TEST_F(BattleScreenDraws, LayersAreDrawnInTheirOrderAndTheStateIsRestored) {
     SkillGrDrawFrontTable[kTestEffect] = DrawMarkerFront;
     skill_gr_work.current_skill = kTestEffect;
     skill_gr_work.current_side = 0;
+    rule_back = NewImage();
+    rule_front = NewImage();
+    SkillRuleDrawBackTable[kTestRule] = DrawRuleBack;
+    SkillRuleDrawFrontTable[kTestRule] = DrawRuleFront;
+    skill_rule_state.current_effect = kTestRule;
     banner_counter[0] = 5;
     battle_intro_active = 1;
     intro_handler = 0;
@@ -81,8 +95,10 @@ TEST_F(BattleScreenDraws, LayersAreDrawnInTheirOrderAndTheStateIsRestored) {
     const std::map<int, std::string> tags = {
         {battle_graphics.backdrop[0], "back backdrop"},
         {marker_back, "effect back"},
+        {rule_back, "rule back"},
         {doll_image, "doll"},
         {marker_front, "effect front"},
+        {rule_front, "rule front"},
         {ability_banner_canvas[0], "status animations"},
         {front, "front backdrop"},
         {battle_graphics.images[kImgStatusBase1], "panel 0"},
@@ -104,7 +120,8 @@ TEST_F(BattleScreenDraws, LayersAreDrawnInTheirOrderAndTheStateIsRestored) {
         if (order.empty() || order.back() != tag->second) order.push_back(tag->second);
     }
     const std::vector<std::string> expected = {
-        "back backdrop", "effect back", "doll", "effect front", "status animations", "front backdrop",
+        "back backdrop", "effect back", "rule back", "doll", "effect front", "rule front", "status animations",
+        "front backdrop",
         "panel 0", "panel 1", "indicator", "party bars", "intro", "work image",  // the intro's black side
         "result", "menus", "message", "work image",                              // the fade, last
     };

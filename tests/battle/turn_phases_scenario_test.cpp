@@ -95,13 +95,14 @@ TEST_F(TurnPhases, ADollFaintsAndThePlayerSendsTheNextOne) {
                                                     "リンの スキル40！", "相手の ノラは 倒れた！"}));
     EXPECT_EQ(Side(kPlayer).active_slot, 1);
     EXPECT_EQ(GetPhaseQueue()->phase[0], kPhaseResult);
-    // Turn 1: the wild doll's pick, the order and its hit; the end of turn's ability of the one doll
-    // in play; the arrival's two entry-ability tries. Turn 2: the pick, the order and the player's hit.
+    // Turn 1: the wild doll's pick, the order, its hit and its after-hit ability; the end of turn's
+    // ability of the one doll in play; the arrival's two entry-ability tries. Turn 2: the pick, the
+    // order, the player's hit and its after-hit ability.
     EXPECT_EQ(DrawTags(), (std::vector<std::string>{"opponent skill", "action order", "hit", "critical",
-                                                    "damage factor", "damaged ability", "end-of-turn ability",
-                                                    "entry ability", "entry ability", "opponent skill",
-                                                    "action order", "hit", "critical", "damage factor",
-                                                    "damaged ability"}));
+                                                    "damage factor", "damaged ability", "after-hit ability",
+                                                    "end-of-turn ability", "entry ability", "entry ability",
+                                                    "opponent skill", "action order", "hit", "critical",
+                                                    "damage factor", "damaged ability", "after-hit ability"}));
 }
 
 TEST_F(TurnPhases, ASwitchByCommandSendsTheNewDollBeforeTheFoeActs) {
@@ -123,7 +124,8 @@ TEST_F(TurnPhases, ASwitchByCommandSendsTheNewDollBeforeTheFoeActs) {
     EXPECT_EQ(GetPhaseQueue()->phase[0], kPhaseTurnStart);
     EXPECT_EQ(DrawTags(), (std::vector<std::string>{"switch draw", "entry ability", "entry ability", "hit",
                                                     "critical", "damage factor", "damaged ability",
-                                                    "end-of-turn ability", "end-of-turn ability"}));
+                                                    "after-hit ability", "end-of-turn ability",
+                                                    "end-of-turn ability"}));
 }
 
 TEST_F(TurnPhases, ASealThatHoldsAndOneThatFails) {
@@ -156,8 +158,8 @@ TEST_F(TurnPhases, ASealThatHoldsAndOneThatFails) {
         // The end of this turn already counts one of the three turns.
         EXPECT_EQ(+DollOf(kOpponent).seal_counter, c.sealed ? 2 : 0) << c.roll;
         EXPECT_EQ(DrawTags(), (std::vector<std::string>{"seal turns", "seal roll", "hit", "critical", "damage factor",
-                                                        "damaged ability", "end-of-turn ability",
-                                                        "end-of-turn ability"}))
+                                                        "damaged ability", "after-hit ability",
+                                                        "end-of-turn ability", "end-of-turn ability"}))
             << c.roll;
     }
 }

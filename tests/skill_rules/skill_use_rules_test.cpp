@@ -36,8 +36,8 @@ TEST_F(SkillUseRules, RecoilAndParalysisThenAParalysingPowder) {
     Skill(kNumbingPowder).Element(4).Power(0).Category(2).Effect(24, 0);
     Given(Player(Doll().Skills({kThunderCharge})), Opponent(Doll().Skills({kNumbingPowder})));
     // Hit, critical (1: none), damage factor, damaged ability; the rule's roll 29 (below 30) and its
-    // random ailment; then the powder's hit, critical and damage factor.
-    PinValues({0, 1, 14, 50, 29, 0, 0, 1, 14});
+    // random ailment; the after-hit ability's draw; then the powder's hit, critical and damage factor.
+    PinValues({0, 1, 14, 50, 29, 0, 99, 0, 1, 14});
     const int player_hp = Hp(kPlayer);
     const int foe_hp = Hp(kOpponent);
     Act(0);
@@ -46,8 +46,8 @@ TEST_F(SkillUseRules, RecoilAndParalysisThenAParalysingPowder) {
     EXPECT_EQ(player_hp - Hp(kPlayer), std::max(dealt / 3, 1));
     Act(1);
     EXPECT_EQ(DrawTags(), (std::vector<std::string>{"hit", "critical", "damage factor", "damaged ability",
-                                                    "rule ailment roll", "rule random ailment", "hit",
-                                                    "critical", "damage factor"}));
+                                                    "rule ailment roll", "rule random ailment",
+                                                    "after-hit ability", "hit", "critical", "damage factor"}));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"ドールの スキル40！", "ドールは スキルの\\n反動を受けた！",
                                                     "相手の ドールは 麻痺状態になった！", "相手の ドールの スキル41！",
                                                     "ドールは 麻痺状態になった！"}));
