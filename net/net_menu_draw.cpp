@@ -15,6 +15,7 @@
 #include "battle/battle_frame.h"
 #include "data/data_files.h"
 #include "data/doll_services.h"
+#include "field/object_services.h"
 #include "kit/kit.h"
 #include "kit/sjis.h"
 #include "menus/menu_frame.h"
@@ -153,7 +154,7 @@ void DrawSettingsPanel() {
     const int image_id = AvatarImageIds[avatar];
     if (image_id >= 0 && image_id < static_cast<int>(stands.size()))
         Text2xCentred(650, 80, stands[static_cast<std::size_t>(image_id)].c_str());
-    KitDrawImage(380, 58, NetAvatarImage(static_cast<std::int16_t>(image_id)), 1);
+    KitDrawImage(380, 58, GetCharacterChip(image_id), 1);
     Text2xCentred(628, 134, PlayerTitle(r.net_title_index));
     Text2xCentred(628, 188, r.net_name);
     char port[16];
@@ -258,8 +259,6 @@ const char* NetSettingsHelp(int row) {
 }
 
 void CutForDrawing(const char* text, char* out, int bytes) { KitSjisCopy(out, static_cast<std::size_t>(bytes) + 1, text); }
-
-int NetAvatarImage(std::int16_t) { return 0; }
 
 const std::vector<std::string>& GetStandNames() {
     static std::vector<std::string> names;

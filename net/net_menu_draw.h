@@ -12,5 +12,3 @@ const char* NetBgmTitle(std::int32_t choice);
 const char* NetSettingsHelp(int row);
 // A name cut to at most `bytes` bytes on a character boundary, for drawing.
 void CutForDrawing(const char* text, char* out, int bytes);
-// A character image of the avatar (field objects: stand-in until the objects give one).
-int NetAvatarImage(std::int16_t image_id);

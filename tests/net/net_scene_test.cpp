@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "app/name_input.h"
+#include "field/map_objects.h"
+#include "field/player.h"
 #include "net/net_menu_draw.h"
 #include "tests/net/net_fixture.h"
 
@@ -287,6 +289,36 @@ TEST_F(NetScene, WithoutAHostFileNothingIsSentAndRowSevenSaysSo) {
     const std::string with = NetSettingsHelp(7);
     EXPECT_NE(with, without);
     EXPECT_NE(with.find("stats.example.org"), std::string::npos);
+}
+
+// The settings panel shows the chosen avatar's character: cell 0 of the player's own field sheet for
+// the first two choices, cell 0 of the map-object sprite for the others, at 380, 58.
+TEST_F(NetScene, TheSettingsPanelDrawsTheAvatarsCharacterImage) {
+    const int girl = KitCreateRenderImage(32, 32, 1), boy = KitCreateRenderImage(32, 32, 1);
+    const int sprite = KitCreateRenderImage(32, 32, 1);
+    player_chips[0][0] = girl;
+    player_chips[1][0] = boy;
+    object_chips[300 * 12] = sprite;  // choice 2 is sprite 300
+    object_chips[303 * 12] = 0;  // choice 3: its sheet is not loaded, nothing is drawn
+    OpenToMenu();
+    net_scene.menu_cursor = 3;
+    Press(kConfirm);
+    ASSERT_EQ(net_scene.panel, kNetPanelSettings);
+    const struct {
+        int avatar;
+        int handle;
+    } cases[] = {{0, girl}, {1, boy}, {2, sprite}, {3, 0}};
+    for (const auto& c : cases) {
+        settings_block.net_avatar = c.avatar;
+        KitRecorderTake();
+        Frame();
+        int found = 0;
+        for (const KitDrawRecord& r : KitRecorderTake())
+            if (r.op == KitOp::Image && r.args[0] == 380 && r.args[1] == 58) found = r.handle;
+        EXPECT_EQ(found, c.handle) << "avatar " << c.avatar;
+    }
+    std::memset(player_chips, 0, sizeof(player_chips));
+    std::memset(object_chips, 0, sizeof(object_chips));
 }
 
 }  // namespace
