@@ -18,6 +18,7 @@
 #include "app/sound.h"
 #include "data/save_file.h"
 #include "field/field_services.h"
+#include "field/player_step.h"
 #include "tests/scenario/game_run_fixture.h"
 
 namespace {
@@ -44,6 +45,7 @@ protected:
         last_handler_battle = HandlerBattleCall{};
     }
     void TearDown() override {
+        field_random = KitRandom;
         ReleaseMapFile();  // no map file handle outlives the kit
         GameRun::TearDown();
     }
@@ -247,15 +249,37 @@ TEST_F(FieldWalk, TheSnowyPathHasStillSkyBlueWater) {
 }
 
 TEST_F(FieldWalk, VillageTownspeopleWanderBlockAndAHandlerWalksUp) {
+    // The field's draws pinned to 0: every townsperson considers a move every frame (a draw of its
+    // wander rarity gives 0) and the random direction is always 1 + 0 = down.
+    field_random = [](int) { return 0; };
     ContinueOn(1, 12, 14, 2);
-    const Vec2 wanderer_home = field_objects[102].cell;
-    const Vec2 leaver_home = field_objects[103].cell;
+    ASSERT_TRUE(VecEqual(home_cell[102], Vec2{5, 15}));
+    ASSERT_TRUE(VecEqual(home_cell[103], Vec2{20, 8}));
     for (int i = 0; i < 300; ++i) Frame();
-    // The kit's generator is seeded the same on every run: where the wanderers stand is fixed.
-    EXPECT_FALSE(VecEqual(field_objects[102].cell, wanderer_home) && VecEqual(field_objects[103].cell, leaver_home))
-        << "the townspeople moved";
-    EXPECT_LE(std::abs(field_objects[102].cell.x - wanderer_home.x), 2.0f) << "they keep near home";
-    EXPECT_LE(std::abs(field_objects[102].cell.y - wanderer_home.y), 2.0f);
+    // Where they stand, worked out by hand from their movement types and the 2-cell home range:
+    struct Pinned {
+        int id;
+        Vec2 cell;
+        int facing;  // 0: not checked
+    } pinned[] = {
+        {102, {5, 17}, kDirDown},    // walks the random way (down) until 2 cells below home
+        {103, {22, 8}, kDirRight},   // the player is more left than below: turns away (right), 2 cells
+        {104, {10, 14}, 0},          // spins on the spot
+        {105, {20, 6}, kDirLeft},    // the shopkeeper keeps facing left
+        {106, {6, 6}, kDirDown},     // the healer keeps facing down
+        {512, {9, 10}, kDirDown},    // the handler watches column 9, away from the player
+    };
+    for (const Pinned& p : pinned) {
+        const MapObject& o = field_objects[p.id];
+        EXPECT_EQ(o.cell.x, p.cell.x) << "object " << p.id;
+        EXPECT_EQ(o.cell.y, p.cell.y) << "object " << p.id;
+        EXPECT_EQ(o.pixel.x, p.cell.x * 16 + 8) << "object " << p.id << " stands still";
+        EXPECT_EQ(o.pixel.y, p.cell.y * 16 + 8) << "object " << p.id;
+        if (p.facing != 0) {
+            EXPECT_EQ(o.facing, p.facing) << "object " << p.id;
+        }
+    }
+    field_random = KitRandom;
     Shot("20_field_village_townspeople");
 
     // The spinner on (10, 14) stands in the way.
@@ -318,6 +342,63 @@ TEST_F(FieldWalk, TheCompanionIsMirroredInThePond) {
     EXPECT_EQ(field_objects[893].active, 1);
     EXPECT_EQ(static_cast<int>(map_objects[893].graphic), 400 + player_state.companion_species);
     Shot("24_field_house_companion");
+}
+
+// The companion (home (3, 6), walks toward the player, wander 0 so it decides every frame) is watched
+// frame by frame: each step it starts goes one cell along the larger axis from it to the player (the
+// player moves first in a frame, so his cell after the frame is the one it saw), never diagonally
+// and never more than 2 cells from home.
+TEST_F(FieldWalk, TheCompanionFollowsThePlayerWithinItsHomeRange) {
+    ContinueOn(23, 4, 7, kDirDown);
+    const Vec2 home{3, 6};
+    const MapObject& c = field_objects[893];
+    ASSERT_TRUE(VecEqual(c.cell, home));
+    int steps = 0;
+    Watch w;
+    auto walk = [&](int key, float x, float y) {
+        for (int frames = 0; frames < 300; ++frames) {
+            const Vec2 from = c.cell;
+            Step({key}, &w);
+            if (!VecEqual(c.cell, from)) {
+                ++steps;
+                const float dx = field_player.cell.x - from.x, dy = field_player.cell.y - from.y;
+                ASSERT_NE(std::fabs(dx), std::fabs(dy)) << "a step while the player stood diagonal";
+                const Vec2 want = std::fabs(dx) > std::fabs(dy) ? Vec2{from.x + (dx > 0 ? 1.0f : -1.0f), from.y}
+                                                                : Vec2{from.x, from.y + (dy > 0 ? 1.0f : -1.0f)};
+                EXPECT_EQ(c.cell.x, want.x) << "from (" << from.x << ", " << from.y << ")";
+                EXPECT_EQ(c.cell.y, want.y) << "from (" << from.x << ", " << from.y << ")";
+                EXPECT_LE(std::fabs(c.cell.x - home.x), 2.0f);
+                EXPECT_LE(std::fabs(c.cell.y - home.y), 2.0f);
+            }
+            if (field_player.cell.x == x && field_player.cell.y == y && field_player.action_frames == 0 &&
+                frames > 0)
+                break;
+        }
+        for (int i = 0; i < 60; ++i) Step({}, &w);  // the companion catches up
+        ASSERT_TRUE(field_player.cell.x == x && field_player.cell.y == y);
+    };
+    // The player starts diagonal to it: it stays.
+    for (int i = 0; i < 30; ++i) Step({}, &w);
+    EXPECT_TRUE(VecEqual(c.cell, home)) << "diagonal: no move";
+    // Right along row 7 to (8, 7): it turns right and walks to column 5, 2 cells from home, then waits.
+    walk(kKeyRight, 8, 7);
+    EXPECT_EQ(c.cell.x, 5.0f);
+    EXPECT_EQ(c.cell.y, 6.0f);
+    EXPECT_EQ(c.facing, kDirRight);
+    // Up column 8 to (8, 2): right is out of range until the player is 4 above and 3 right; then one
+    // step up to (5, 5), where he stands diagonal again.
+    walk(kKeyUp, 8, 2);
+    EXPECT_EQ(c.cell.x, 5.0f);
+    EXPECT_EQ(c.cell.y, 5.0f);
+    EXPECT_EQ(c.facing, kDirUp);
+    // Left along row 2 to (2, 2): up to row 4 (the range's edge), then left to (4, 4) once the player is
+    // further left than up.
+    walk(kKeyLeft, 2, 2);
+    EXPECT_EQ(c.cell.x, 4.0f);
+    EXPECT_EQ(c.cell.y, 4.0f);
+    EXPECT_EQ(c.facing, kDirLeft);
+    EXPECT_EQ(steps, 2 + 1 + 2) << "every step was seen";
+    Shot("25_field_house_companion_follows");
 }
 
 }  // namespace
