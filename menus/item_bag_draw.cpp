@@ -75,8 +75,10 @@ void DrawMoveAndPageMarks(int tab) {
     if (b.moving_item != 0 && slot >= 0 && slot < kBagPageEntries)
         KitDrawImage(11 + 226 * (slot % 2), 58 + 49 * (slot / 2) - 8, images.sort_csr, 1);
     if (b.tab_top[tab] > 0) KitDrawImage(kPageMarkX, kPageMarkTop, images.page_csr, 1);
-    if (b.tab_top[tab] + kBagPageEntries <= b.tab_count[tab])
-        KitDrawImageStretched(kPageMarkX, kPageMarkBottom, kPageMarkX + 12, kPageMarkBottom - 12, images.page_csr, 1);
+    if (b.tab_top[tab] + kBagPageEntries <= b.tab_count[tab]) {
+        constexpr int x = kPageMarkX, y = kPageMarkBottom;
+        KitDrawImageStretched(x, y, x + 12, y - 12, images.page_csr, 1);
+    }
 }
 
 void DrawCardDetails(std::uint16_t item) {

@@ -446,12 +446,6 @@ TEST_F(BagTest, DiscardSortAndMoveInATab) {
 // The page through the draw recorder: each test reads the handles of the bag's own images.
 class BagPageTest : public BagTest {
 protected:
-    static std::vector<const KitDrawRecord*> Of(const std::vector<KitDrawRecord>& draws, int handle) {
-        std::vector<const KitDrawRecord*> out;
-        for (const KitDrawRecord& r : draws)
-            if (r.handle == handle) out.push_back(&r);
-        return out;
-    }
     static const KitDrawRecord* TextDraw(const std::vector<KitDrawRecord>& draws, const std::string& text) {
         for (const KitDrawRecord& r : draws)
             if (r.op == KitOp::Text && r.text == text) return &r;
@@ -519,7 +513,7 @@ TEST_F(BagPageTest, ListEntriesCursorCountsAndTheWayBack) {
     EXPECT_GE(back->args[1], 58 + 49);
     ASSERT_NE(TextDraw(draws, "12"), nullptr) << "counts as %d";
     ASSERT_NE(TextDraw(draws, "7"), nullptr);
-    EXPECT_EQ(TextDraw(draws, ItemName(72)) != nullptr, true);
+    EXPECT_NE(TextDraw(draws, ItemName(72)), nullptr);
     // The card tab: a count above 1 as three digits, a single card with none.
     item_bag.tab = 4;
     Frame();
@@ -609,7 +603,9 @@ TEST_F(BagPageTest, TheMoneyBoxOnlyInTheShop) {
         int mode, tab;
         bool sell_box, buy_box;
         const char* price;  // the entry's price for 72, "" none
-    } rows[] = {{kBagField, 1, false, false, ""}, {kBagSell, 1, true, false, "49円"}, {kBagBuy, 0, false, true, "99円"}};
+    } rows[] = {{kBagField, 1, false, false, ""},
+                {kBagSell, 1, true, false, "49円"},
+                {kBagBuy, 0, false, true, "99円"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.mode);
         OpenBag(r.mode, r.tab);

@@ -17,9 +17,9 @@
 #include "data/text_tables.h"
 #include "field/field_services.h"
 #include "field/player.h"
+#include "kit/test.h"
 #include "menus/doll_box.h"
 #include "menus/doll_menu.h"
-#include "kit/test.h"
 #include "menus/item_bag.h"
 #include "tests/scenario/game_run_fixture.h"
 
@@ -290,7 +290,8 @@ TEST_F(BagShopBoxRun, BagShopAndBoxAreSavedAsLeft) {
     EXPECT_EQ(int{core.accessory}, 130);
     GetPartyDollCore(0, &core);
     EXPECT_EQ(int{core.accessory}, 130);
-    EXPECT_EQ((std::vector<int>{BoxSpecies(1, 2), BoxSpecies(1, 3), BoxSpecies(1, 4)}), (std::vector<int>{4, 5, 7}));
+    EXPECT_EQ((std::vector<int>{BoxSpecies(1, 2), BoxSpecies(1, 3), BoxSpecies(1, 4)}),
+              (std::vector<int>{4, 5, 7}));
     for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(BoxSpecies(0, slot), 0) << "slot " << slot;
     EXPECT_STREQ(player_state.box_names[1], "Hako");
     EXPECT_EQ(int{player_state.current_box}, 1);
