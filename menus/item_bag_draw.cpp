@@ -19,6 +19,8 @@ ItemBagImages item_bag_images = {};
 namespace {
 
 constexpr const char* kFolder = "dat\\vh_dat3\\item\\";
+// The page marks' column (right of the list) and the bottom mark's lower edge.
+constexpr int kPageMarkX = 460, kPageMarkTop = 60, kPageMarkBottom = 298;
 ItemBagImages& images = item_bag_images;
 
 unsigned Black() { return KitPackColor(0, 0, 0); }
@@ -62,6 +64,20 @@ void DrawEntry(int position, int slot) {
     if (Buying() || Selling()) {
         std::snprintf(text, sizeof(text), "%d円", Selling() ? ShopPrice(item) / 2 : ShopPrice(item));
         Text(x + 16, y + 28, text);
+    }
+}
+
+// While an item is being moved, the move mark over the top edge of the cursor's entry: the moved item
+// goes in before it. The page marks at the list's right: rows above the page, and (upside down) rows below.
+void DrawMoveAndPageMarks(int tab) {
+    const ItemBagState& b = item_bag;
+    const int slot = b.tab_cursor[tab] - b.tab_top[tab];
+    if (b.moving_item != 0 && slot >= 0 && slot < kBagPageEntries)
+        KitDrawImage(11 + 226 * (slot % 2), 58 + 49 * (slot / 2) - 8, images.sort_csr, 1);
+    if (b.tab_top[tab] > 0) KitDrawImage(kPageMarkX, kPageMarkTop, images.page_csr, 1);
+    if (b.tab_top[tab] + kBagPageEntries <= b.tab_count[tab]) {
+        constexpr int x = kPageMarkX, y = kPageMarkBottom;
+        KitDrawImageStretched(x, y, x + 12, y - 12, images.page_csr, 1);
     }
 }
 
@@ -189,6 +205,7 @@ void DrawItemBagPage() {
         if (position > b.tab_count[tab]) break;
         DrawEntry(position, slot);
     }
+    DrawMoveAndPageMarks(tab);
     const std::uint16_t item = b.selected_item ? b.selected_item : EntryAt(b.tab_cursor[tab]);
     KitDrawImage(0, 300, images.footer1, 1);
     if (item) {

@@ -519,12 +519,6 @@ protected:
         BoxTest::TearDown();
     }
     std::vector<KitDrawRecord> Draws(std::initializer_list<int> keys = {}) { return PageDraws(keys); }
-    static std::vector<const KitDrawRecord*> Of(const std::vector<KitDrawRecord>& draws, int handle) {
-        std::vector<const KitDrawRecord*> out;
-        for (const KitDrawRecord& r : draws)
-            if (r.handle == handle) out.push_back(&r);
-        return out;
-    }
     int icon_ = 0;
     int saved_icons_[512] = {};
     int saved_common_[80] = {};

@@ -1,5 +1,6 @@
 // The item bag and the shop: buying limits and money, selling, the quantity keys, the shop list file,
-// the modes' tabs and confirm rules, the uses of items, discarding, sorting and moving in a tab.
+// the modes' tabs and confirm rules, the uses of items, discarding, sorting and moving in a tab, and the
+// page as the recorder sees it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -440,6 +441,184 @@ TEST_F(BagTest, DiscardSortAndMoveInATab) {
     EXPECT_EQ(TakeSounds(), (std::vector<int>{5, 5}));
     EXPECT_EQ(item_bag.sort_open, 0);
     EXPECT_EQ(item_bag.moving_item, 0);
+}
+
+// The page through the draw recorder: each test reads the handles of the bag's own images.
+class BagPageTest : public BagTest {
+protected:
+    static const KitDrawRecord* TextDraw(const std::vector<KitDrawRecord>& draws, const std::string& text) {
+        for (const KitDrawRecord& r : draws)
+            if (r.op == KitOp::Text && r.text == text) return &r;
+        return nullptr;
+    }
+    // The first n item ids of a genre in the sample table.
+    static std::vector<int> ItemsOfGenre(int genre, int n) {
+        std::vector<int> out;
+        for (int id = 1; id < 1024 && static_cast<int>(out.size()) < n; ++id)
+            if (GetItemGenre(static_cast<std::uint16_t>(id)) == genre) out.push_back(id);
+        return out;
+    }
+};
+
+TEST_F(BagPageTest, TabsOfTheModeAndTheTabCursorEasingByThirds) {
+    OpenBag(kBagBattle, 1, SceneBattle);
+    const ItemBagImages& im = item_bag_images;
+    std::vector<KitDrawRecord> draws = PageDraws();
+    for (int g = 0; g < kBagTabs; ++g) {
+        const auto cells = Of(draws, im.genre_menu[g]);
+        ASSERT_EQ(cells.size(), g == 1 || g == 5 ? 1u : 0u) << "tab " << g;
+        if (cells.empty()) continue;
+        EXPECT_EQ(cells[0]->args[0], 11 + 66 * g);
+        EXPECT_EQ(cells[0]->args[1], 12);
+    }
+    ASSERT_EQ(Of(draws, im.genre_csr).size(), 1u);
+    EXPECT_EQ(Of(draws, im.genre_csr)[0]->args[0], 11 + 66 * 1);
+    EXPECT_EQ(Of(draws, im.back[1]).size(), 1u) << "the genre's own background";
+    // The next tab: the cursor slides from x 77 toward 341 by a third of what is left each frame.
+    draws = PageDraws({kKeyD});
+    ASSERT_EQ(item_bag.tab, 5);
+    EXPECT_EQ(Of(draws, im.back[5]).size(), 1u);
+    double x = 77;
+    for (int f = 0; f < 12; ++f) {
+        x += (341 - x) / 3;
+        if (f > 0) draws = PageDraws();
+        const auto csr = Of(draws, im.genre_csr);
+        ASSERT_EQ(csr.size(), 1u);
+        EXPECT_EQ(csr[0]->args[0], static_cast<int>(x)) << "frame " << f;
+    }
+}
+
+TEST_F(BagPageTest, ListEntriesCursorCountsAndTheWayBack) {
+    AddItem(7, 72);
+    AddItem(12, 71);
+    const std::vector<int> cards = ItemsOfGenre(4, 2);
+    ASSERT_EQ(cards.size(), 2u);
+    AddItem(2, cards[0]);
+    AddItem(1, cards[1]);
+    OpenBag(kBagField, 1);
+    const ItemBagImages& im = item_bag_images;
+    item_bag.tab_cursor[1] = 1;
+    std::vector<KitDrawRecord> draws = PageDraws();
+    // Positions 0, 1 and the way back at 2: two columns 226 apart, rows 49 apart.
+    const auto plain = Of(draws, im.item_base[0]), under = Of(draws, im.item_base[1]);
+    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_EQ(under.size(), 1u);
+    EXPECT_EQ(under[0]->args[0], 11 + 226);
+    EXPECT_EQ(under[0]->args[1], 58);
+    EXPECT_EQ(plain[0]->args[0], 11);
+    EXPECT_EQ(plain[1]->args[0], 11);
+    EXPECT_EQ(plain[1]->args[1], 58 + 49);
+    const KitDrawRecord* back = TextDraw(draws, "戻る");
+    ASSERT_NE(back, nullptr);
+    EXPECT_GE(back->args[1], 58 + 49);
+    ASSERT_NE(TextDraw(draws, "12"), nullptr) << "counts as %d";
+    ASSERT_NE(TextDraw(draws, "7"), nullptr);
+    EXPECT_NE(TextDraw(draws, ItemName(72)), nullptr);
+    // The card tab: a count above 1 as three digits, a single card with none.
+    item_bag.tab = 4;
+    Frame();
+    draws = PageDraws();
+    EXPECT_NE(TextDraw(draws, "002"), nullptr);
+    EXPECT_EQ(TextDraw(draws, "2"), nullptr);
+    EXPECT_EQ(TextDraw(draws, "1"), nullptr);
+    EXPECT_EQ(TextDraw(draws, "001"), nullptr);
+}
+
+TEST_F(BagPageTest, PageMarksShowRowsOffThePageAndTheMoveMarkSitsOnTheCursor) {
+    const std::vector<int> items = ItemsOfGenre(0, 12);
+    ASSERT_EQ(items.size(), 12u);
+    for (int item : items) AddItem(1, item);
+    OpenBag(kBagField, 0);
+    const ItemBagImages& im = item_bag_images;
+    auto marks = [&](const std::vector<KitDrawRecord>& d, bool& above, bool& below) {
+        above = below = false;
+        for (const KitDrawRecord* r : Of(d, im.page_csr)) {
+            if (r->op == KitOp::Image) above = true;
+            if (r->op == KitOp::Stretched && r->args[3] < r->args[1]) below = true;  // upside down
+        }
+    };
+    bool above, below;
+    marks(PageDraws(), above, below);
+    EXPECT_FALSE(above);
+    EXPECT_TRUE(below) << "positions 10 to 12 are below the page";
+    EXPECT_TRUE(Of(PageDraws(), im.sort_csr).empty());
+    // Down to the last row: the page moves and nothing is left below.
+    for (int i = 0; i < 6; ++i) Press(kDown);
+    ASSERT_EQ(item_bag.tab_cursor[0], 12);
+    ASSERT_GT(item_bag.tab_top[0], 0);
+    marks(PageDraws(), above, below);
+    EXPECT_TRUE(above);
+    EXPECT_FALSE(below);
+    // Moving: the mark over the cursor's entry, gone once the item is put down.
+    item_bag.tab_cursor[0] = item_bag.tab_top[0] + 3;
+    Press(kPick);
+    ASSERT_NE(item_bag.moving_item, 0);
+    item_bag.tab_cursor[0] = item_bag.tab_top[0] + 1;
+    std::vector<KitDrawRecord> draws = PageDraws();
+    ASSERT_EQ(Of(draws, im.sort_csr).size(), 1u);
+    EXPECT_EQ(Of(draws, im.sort_csr)[0]->args[0], 11 + 226);
+    EXPECT_EQ(Of(draws, im.sort_csr)[0]->args[1], 58 - 8);
+    Press(kCancel);
+    EXPECT_TRUE(Of(PageDraws(), im.sort_csr).empty());
+}
+
+TEST_F(BagPageTest, TheItemWindowSlidesUpWithItsCommands) {
+    AddItem(3, 130);  // flags C and D: give, discard, back
+    OpenBag(kBagField, 2);
+    const ItemBagImages& im = item_bag_images;
+    EXPECT_TRUE(Of(PageDraws(), im.select_base).empty());
+    Frame({kConfirm});
+    ASSERT_EQ(item_bag.selected_item, 130);
+    ASSERT_EQ(item_bag.command_count, 3);
+    double y = 360 + (55 - 360) / 3.0;  // the confirm frame drew the first step
+    for (int f = 0; f < 8; ++f) {
+        y += (55 - y) / 3;
+        const std::vector<KitDrawRecord> draws = PageDraws();
+        const auto base = Of(draws, im.select_base);
+        ASSERT_EQ(base.size(), 1u);
+        EXPECT_EQ(base[0]->args[1], static_cast<int>(y)) << "frame " << f;
+        if (f < 7) continue;
+        EXPECT_NE(TextDraw(draws, ItemName(130) + "をどうしますか？"), nullptr);
+        // Top to bottom: give, discard, back, each a cell of command.png 38 apart; the cursor on give.
+        int last = -1000;
+        for (int k = 0; k < 3; ++k) {
+            const auto cell = Of(draws, im.command[item_bag.commands[k]]);
+            ASSERT_EQ(cell.size(), 1u) << "command " << k;
+            if (k > 0) {
+                EXPECT_EQ(cell[0]->args[1] - last, 38);
+            }
+            last = static_cast<int>(cell[0]->args[1]);
+        }
+        const auto csr = Of(draws, im.command_csr);
+        ASSERT_EQ(csr.size(), 1u);
+        EXPECT_EQ(csr[0]->args[1], Of(draws, im.command[kBagCmdGive])[0]->args[1]);
+    }
+}
+
+TEST_F(BagPageTest, TheMoneyBoxOnlyInTheShop) {
+    PriceOverride price(72, 99);
+    AddItem(2, 72);
+    player_state.money = 4321;
+    struct Row {
+        int mode, tab;
+        bool sell_box, buy_box;
+        const char* price;  // the entry's price for 72, "" none
+    } rows[] = {{kBagField, 1, false, false, ""},
+                {kBagSell, 1, true, false, "49円"},
+                {kBagBuy, 0, false, true, "99円"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.mode);
+        OpenBag(r.mode, r.tab);
+        const std::vector<KitDrawRecord> draws = PageDraws();
+        EXPECT_EQ(Of(draws, item_bag_images.sell_base).size(), r.sell_box ? 1u : 0u);
+        EXPECT_EQ(Of(draws, item_bag_images.buy_base).size(), r.buy_box ? 1u : 0u);
+        EXPECT_EQ(TextDraw(draws, "4321円") != nullptr, r.sell_box || r.buy_box);
+        if (r.price[0]) {
+            EXPECT_NE(TextDraw(draws, r.price), nullptr);
+        }
+        Press(kCancel);
+        RunUntilBagLeft();
+    }
 }
 
 }  // namespace

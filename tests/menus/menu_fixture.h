@@ -135,6 +135,13 @@ protected:
             if (r.target == menu_half_canvas) out.push_back(r);
         return out;
     }
+    // The draws of one image handle among a frame's draws.
+    static std::vector<const KitDrawRecord*> Of(const std::vector<KitDrawRecord>& draws, int handle) {
+        std::vector<const KitDrawRecord*> out;
+        for (const KitDrawRecord& r : draws)
+            if (r.handle == handle) out.push_back(&r);
+        return out;
+    }
     std::vector<int> TakeSounds() {
         std::vector<int> s = sounds_;
         sounds_.clear();

@@ -1,19 +1,23 @@
 // The item bag, the shop and the doll box through the real main loop over the sample data: a saved game
 // with money, items in every genre and dolls in two boxes uses a healing item on a hurt doll, gives an
-// accessory, discards two items and sorts a tab; buys three and sells one at the sample shop; drops a
-// party doll into box 1 in the doll box; then the game is saved and read back. The pause menu, the shop
-// opcodes and the box notice are not in the game yet, so the test calls their openers (OpenItemBag,
-// EnterDollBoxFromEvent) in the loop. Screenshots go to test-output/scenario.
+// accessory, discards two items and sorts a tab; buys three and sells one at the sample shop; in the doll
+// box drops a party doll into box 1, moves three marked dolls of box 0 into box 1 together, renames box 1
+// through the name input and gives a party doll an accessory from the bag; then the game is saved and
+// read back. The pause menu, the shop opcodes and the box notice are not in the game yet, so the test
+// calls their openers (OpenItemBag, EnterDollBoxFromEvent) in the loop. Screenshots go to
+// test-output/scenario.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "app/name_input.h"
 #include "data/save_file.h"
 #include "data/text_tables.h"
 #include "field/field_services.h"
 #include "field/player.h"
+#include "kit/test.h"
 #include "menus/doll_box.h"
 #include "menus/doll_menu.h"
 #include "menus/item_bag.h"
@@ -36,7 +40,7 @@ protected:
         ScrambleDollCore(&stored, &core);
         SetBoxDoll(box, slot, &stored);
     }
-    // Money, items in every genre, three party dolls (the first hurt) and dolls in boxes 0 and 1.
+    // Money, items in every genre, three party dolls (the first hurt), three dolls in box 0 and one in box 1.
     static void FillBag() {
         player_state.money = 5000;
         FillParty(3, 20);
@@ -44,6 +48,7 @@ protected:
         for (int item : {14, 71, 72, 130, 265, 394, 520, 579}) AddItem(4, item);
         StoreBoxDoll(0, 0, 4);
         StoreBoxDoll(0, 1, 5);
+        StoreBoxDoll(0, 2, 7);
         StoreBoxDoll(1, 0, 6);
         item_bag = ItemBagState{};
         item_bag_images = ItemBagImages{};
@@ -60,6 +65,16 @@ protected:
         return RunUntil([] { return scene_id == SceneItemBag && item_bag.frame.state == kMenuMain; }, 200);
     }
     bool BackOnField() { return RunUntil([] { return scene_id == SceneField; }, 120); }
+    static bool BoxAtRest() {
+        const int s = doll_box.state;
+        return scene_id == SceneDollBox && (s == kBoxPartyRow || s == kBoxHeader || s == kBoxGrid);
+    }
+    // A direction pressed for one frame in the doll box, then frames until its handlers take keys again.
+    bool BoxStep(int key) {
+        Frame({key});
+        return RunUntil(BoxAtRest, 40);
+    }
+    static int BoxSpecies(int box, int slot) { return StoredDollSpecies(*GetBoxDoll(box, slot)); }
     std::vector<int> Tab(int genre) {
         std::vector<int> items;
         for (int p = GenreFirst(genre); p < GenreLast(genre) && player_state.item_list[p]; ++p)
@@ -184,7 +199,78 @@ TEST_F(BagShopBoxRun, BagShopAndBoxAreSavedAsLeft) {
     ASSERT_TRUE(RunUntil([] { return doll_box.state == kBoxGrid && !doll_box.holding; }, 60));
     EXPECT_EQ(StoredDollSpecies(*GetBoxDoll(1, 26)), 3);
     EXPECT_EQ(CountPartyDolls(), 2);
-    Tap(kKeyX);
+
+    // Box 0's three dolls marked (the first two with the mark key, the third by confirm) and dropped
+    // together on box 1's slot 2: they fill slots 2, 3 and 4.
+    Tap(kKeyA);
+    ASSERT_TRUE(RunUntil([] { return BoxAtRest() && doll_box.box == 0; }, 60));
+    ASSERT_EQ(doll_box.cursor, 26);
+    for (int key : {kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyLeft, kKeyLeft}) ASSERT_TRUE(BoxStep(key));
+    ASSERT_EQ(doll_box.state, kBoxGrid);
+    ASSERT_EQ(doll_box.cursor, 0);
+    Tap(kKeyC);
+    ASSERT_TRUE(BoxStep(kKeyRight));
+    Tap(kKeyC);
+    ASSERT_TRUE(BoxStep(kKeyRight));
+    ASSERT_EQ(doll_box.marking, 1);
+    Tap(kKeyZ);
+    ASSERT_EQ(doll_box.held_count, 3);
+    ASSERT_TRUE(RunUntil(BoxAtRest, 60));  // the carry lifts them to the cursor
+    Tap(kKeyD);
+    ASSERT_TRUE(RunUntil([] { return BoxAtRest() && doll_box.box == 1; }, 60));
+    ASSERT_EQ(doll_box.cursor, 2);
+    Tap(kKeyZ);
+    ASSERT_TRUE(RunUntil([] { return BoxAtRest() && !doll_box.holding; }, 60));
+    EXPECT_EQ(BoxSpecies(1, 2), 4);
+    EXPECT_EQ(BoxSpecies(1, 3), 5);
+    EXPECT_EQ(BoxSpecies(1, 4), 7);
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(BoxSpecies(0, slot), 0) << "slot " << slot;
+
+    // Box 1 renamed from its header through the name input.
+    ASSERT_TRUE(BoxStep(kKeyUp));
+    ASSERT_EQ(doll_box.state, kBoxHeader);
+    Tap(kKeyZ);
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneNameInput && name_input.state == kNameEditing; }, 120));
+    for (int i = 0; i < 8; ++i) {
+        KitTestPressKey(kKeyBackspace);
+        Frame();
+    }
+    KitTestTypeText("Hako");
+    Frame();
+    Frame();
+    KitTestPressKey(kKeyEnter);
+    Frame({kKeyEnter});
+    for (int i = 0; i < 20; ++i) Frame();
+    Tap(kKeyEnter);
+    ASSERT_TRUE(RunUntil(BoxAtRest, 120));
+    EXPECT_EQ(doll_box.box, 1);
+    EXPECT_STREQ(player_state.box_names[1], "Hako");
+
+    // An accessory from the bag to the first party doll: accessory mode, the doll's commands, give.
+    Tap(kKeyLeftShift);
+    ASSERT_EQ(doll_box.hold_mode, 1);
+    for (int i = 0; i < 14 && doll_box.state == kBoxHeader; ++i) Frame({kKeyDown});
+    ASSERT_TRUE(RunUntil(BoxAtRest, 40));
+    for (int i = 0; i < 6 && doll_box.state == kBoxGrid; ++i) ASSERT_TRUE(BoxStep(kKeyDown));
+    ASSERT_EQ(doll_box.state, kBoxPartyRow);
+    while (doll_box.cursor > 0) ASSERT_TRUE(BoxStep(kKeyLeft));
+    Tap(kKeyZ);
+    ASSERT_EQ(doll_box.state, kBoxCommands);
+    Tap(kKeyDown);
+    Tap(kKeyZ);  // give
+    ASSERT_TRUE(BackInBag());
+    ASSERT_EQ(item_bag.mode, kBagAccessory);
+    ASSERT_EQ(int{player_state.item_list[GenreFirst(item_bag.tab) + item_bag.tab_cursor[item_bag.tab]]}, 130);
+    Tap(kKeyZ);
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollBox && doll_box.state == kBoxCommands; }, 120));
+    Frame();
+    GetPartyDollCore(0, &core);
+    EXPECT_EQ(int{core.accessory}, 130);
+    EXPECT_EQ(GetItemCount(130), 2);
+    for (int i = 0; i < 3 && scene_id == SceneDollBox; ++i) {
+        Tap(kKeyX);
+        RunUntil([] { return scene_id != SceneDollBox || BoxAtRest(); }, 60);
+    }
     ASSERT_TRUE(BackOnField());
     EXPECT_EQ(int{player_state.current_box}, 1);
 
@@ -196,12 +282,18 @@ TEST_F(BagShopBoxRun, BagShopAndBoxAreSavedAsLeft) {
     EXPECT_EQ(GetItemCount(71), 6);
     EXPECT_EQ(GetItemCount(72), 3);
     EXPECT_EQ(GetItemCount(14), 2);
-    EXPECT_EQ(GetItemCount(130), 3);
+    EXPECT_EQ(GetItemCount(130), 2);
     EXPECT_EQ(int{player_state.money}, 5000 - 3 * price71 + price72 / 2);
     EXPECT_EQ(StoredDollSpecies(*GetBoxDoll(1, 26)), 3);
     EXPECT_EQ(CountPartyDolls(), 2);
     GetPartyDollCore(1, &core);
     EXPECT_EQ(int{core.accessory}, 130);
+    GetPartyDollCore(0, &core);
+    EXPECT_EQ(int{core.accessory}, 130);
+    EXPECT_EQ((std::vector<int>{BoxSpecies(1, 2), BoxSpecies(1, 3), BoxSpecies(1, 4)}),
+              (std::vector<int>{4, 5, 7}));
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(BoxSpecies(0, slot), 0) << "slot " << slot;
+    EXPECT_STREQ(player_state.box_names[1], "Hako");
     EXPECT_EQ(int{player_state.current_box}, 1);
 }
 
