@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "app/init_globals.h"
 #include "app/main_loop.h"
@@ -15,10 +16,13 @@
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"
 #include "battle/command_phase.h"
+#include "battle/doll_sprites.h"
+#include "battle/status_anims.h"
 #include "data/data_tables.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
 #include "kit/kit.h"
+#include "tests/scenario/fresh_game.h"
 #include "tests/scenario/scenario_game.h"
 
 namespace {
@@ -52,6 +56,11 @@ SampleBattleRun RunSampleBattle(const SampleBattleOptions& options) {
     kit.game_folder = folder.path().c_str();
     kit.record = KitRecordMode::Record;
     if (KitTestBegin(kit) != 0) return run;
+    scenario::ForgetEarlierGame();
+    // The battle makes its canvases once per process and keeps them; those of an earlier kit session
+    // are gone.
+    doll_canvas = doll_image = 0;
+    for (int& canvas : ability_banner_canvas) canvas = 0;
     InitGlobals();
     if (StartUp() != 0) {
         KitTestEnd();
@@ -97,13 +106,22 @@ SampleBattleRun RunSampleBattle(const SampleBattleOptions& options) {
 }
 
 std::vector<std::string> DrawLogLines(const std::vector<SampleBattleFrame>& frames) {
+    // Images are named by the order the log first uses them, not by the kit's handle numbers: a game
+    // started earlier in the same process may have taken other numbers for the same images.
+    std::map<int, int> names;
+    auto name = [&names](int handle) {
+        if (handle <= 0) return handle;
+        return names.emplace(handle, static_cast<int>(names.size()) + 1).first->second;
+    };
     std::vector<std::string> lines;
     char line[256];
     for (std::size_t f = 0; f < frames.size(); ++f) {
         for (const KitDrawRecord& r : frames[f].records) {
+            const bool aux_is_image = r.op == KitOp::Blend || r.op == KitOp::Text;
             std::snprintf(line, sizeof(line), "%zu p%d op%d t%d h%d a%d %.3f %.3f %.3f %.3f b%d/%d c%08x ", f,
-                          frames[f].phase, static_cast<int>(r.op), r.target, r.handle, r.aux, r.args[0], r.args[1],
-                          r.args[2], r.args[3], r.blend_mode, r.blend_param, r.colour);
+                          frames[f].phase, static_cast<int>(r.op), name(r.target), name(r.handle),
+                          aux_is_image ? name(r.aux) : r.aux, r.args[0], r.args[1], r.args[2], r.args[3], r.blend_mode,
+                          r.blend_param, r.colour);
             lines.push_back(std::string(line) + r.text);
         }
     }

@@ -34,6 +34,6 @@ struct SampleBattleOptions {
 SampleBattleRun RunSampleBattle(const SampleBattleOptions& options);
 // The skill the player picks: the strongest of its doll's skills (0 before the command phase).
 int SampleBattlePlayerSkill();
-// A draw log as text lines, one per record (operation, target, image, position, blend, text), for
-// comparisons with readable differences.
+// A draw log as text lines, one per record (frame, phase, operation, target, image, position, blend,
+// colour, text), images numbered in the order the log first uses them; for readable comparisons.
 std::vector<std::string> DrawLogLines(const std::vector<SampleBattleFrame>& frames);
