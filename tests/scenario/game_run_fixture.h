@@ -30,6 +30,7 @@
 #include "field/field_scene.h"
 #include "kit/kit.h"
 #include "kit/test.h"
+#include "tests/scenario/fresh_game.h"
 
 namespace scenario {
 
@@ -57,22 +58,7 @@ protected:
     void Start() {
         // Whatever an earlier game of this process left in the loop's and the scenes' records starts
         // afresh, as in a new process.
-        quit_requested = 0;
-        draw_this_frame = 1;
-        frame_count = 0;
-        fps_window_frame = 0;
-        loads_this_frame = 0;
-        load_step_allowed = 1;
-        load_budget_spent = 0;
-        ClearAssetLoadQueue();
-        loading_screen = LoadingScreen{};
-        std::memset(DollIcons, 0, sizeof(DollIcons));
-        title_screen = TitleScreen{};
-        settings_screen = SettingsScreen{};
-        name_input = NameInputScene{};
-        opening_movie = opening_state = opening_cover_alpha = 0;
-        std::memset(common_graphics, 0, sizeof(common_graphics));
-        std::memset(key_hold, 0, sizeof(key_hold));
+        ForgetEarlierGame();
         InitGlobals();
         ASSERT_EQ(StartUp(), 0);
     }
