@@ -28,26 +28,13 @@ int menu_half_canvas = 0;
 int screen_work = 0;
 int common_graphics[kCommonGraphicsCount];
 
+void DrawCommonCell(int x, int y, int first, int cell, int cells) {
+    if (cell >= 0 && cell < cells) KitDrawImage(x, y, common_graphics[first + cell], 1);
+}
+
 namespace {
 
 constexpr const char* kCommonGraphicFolder = "dat\\vh_dat1\\common\\graphic";
-
-// Slots of common_graphics.
-enum CommonGraphicSlot : int {
-    kMenuBack = 0,
-    kTextBox = 1,
-    kYesNoBox = 2,
-    kShopBox = 3,
-    kCursor = 4,
-    kElements = 5,     // 17 cells
-    kElmBack = 22,     // 17 cells
-    kDisease = 39,     // 11 cells
-    kStyleIcon = 50,   // 6 cells
-    kStyleIconL = 56,  // 6 cells
-    kStyleIconH = 62,  // 6 cells
-    kItemIcon = 68,
-    kCursorW = 69,
-};
 
 void QueueCommonImage(const char* file, int slot) {
     char path[256];
@@ -98,19 +85,19 @@ void QueueCommonGraphics() {
     LoadAllSounds();
     QueueFieldEffectGraphics();
     QueueLoadDivGraph(DollIcons, "dat\\vh_dat3\\doll\\img\\dollIcon.png", 512, 16, 32, 40, 40);
-    QueueCommonImage("menuBack.png", kMenuBack);
-    QueueCommonImage("textBox.png", kTextBox);
-    QueueCommonImage("yesNoBox.png", kYesNoBox);
-    QueueCommonImage("shopBox.png", kShopBox);
-    QueueCommonImage("cursor.png", kCursor);
-    QueueCommonImage("cursorW.png", kCursorW);
-    QueueCommonGrid("disease.png", kDisease, 11, 2, 6, 64, 15);
-    QueueCommonGrid("elements.png", kElements, 17, 4, 5, 32, 18);
-    QueueCommonGrid("elmBack.png", kElmBack, 17, 4, 5, 180, 60);
-    QueueCommonGrid("styleIcon.png", kStyleIcon, 6, 1, 6, 43, 10);
-    QueueCommonGrid("styleIconH.png", kStyleIconH, 6, 1, 6, 8, 10);
-    QueueCommonGrid("styleIconL.png", kStyleIconL, 6, 1, 6, 65, 17);
-    QueueCommonImage("itemIcon.png", kItemIcon);
+    QueueCommonImage("menuBack.png", kCommonMenuBack);
+    QueueCommonImage("textBox.png", kCommonTextBox);
+    QueueCommonImage("yesNoBox.png", kCommonYesNoBox);
+    QueueCommonImage("shopBox.png", kCommonShopBox);
+    QueueCommonImage("cursor.png", kCommonCursor);
+    QueueCommonImage("cursorW.png", kCommonCursorW);
+    QueueCommonGrid("disease.png", kCommonDisease, 11, 2, 6, 64, 15);
+    QueueCommonGrid("elements.png", kCommonElements, 17, 4, 5, 32, 18);
+    QueueCommonGrid("elmBack.png", kCommonElmBack, 17, 4, 5, 180, 60);
+    QueueCommonGrid("styleIcon.png", kCommonStyleIcon, 6, 1, 6, 43, 10);
+    QueueCommonGrid("styleIconH.png", kCommonStyleIconH, 6, 1, 6, 8, 10);
+    QueueCommonGrid("styleIconL.png", kCommonStyleIconL, 6, 1, 6, 65, 17);
+    QueueCommonImage("itemIcon.png", kCommonItemIcon);
 }
 
 void QueueTitleAssets() {

@@ -44,13 +44,31 @@ extern int menu_canvas;       // 960 x 720
 extern int menu_half_canvas;  // 480 x 360
 extern int screen_work;       // 960 x 720
 
-// Images loaded during boot and kept for the whole run (slot numbers are fixed: see scenes.cpp), and
-// the three shared canvases at 87-89. Slots 70-86 hold nothing.
+// Images loaded during boot and kept for the whole run, and the three shared canvases at 87-89.
+// Slots 70-86 hold nothing.
+enum CommonGraphicSlot : int {
+    kCommonMenuBack = 0,
+    kCommonTextBox = 1,
+    kCommonYesNoBox = 2,
+    kCommonShopBox = 3,
+    kCommonCursor = 4,
+    kCommonElements = 5,     // 17 cells
+    kCommonElmBack = 22,     // 17 cells
+    kCommonDisease = 39,     // 11 cells; cell 10 is the fainted mark
+    kCommonStyleIcon = 50,   // 6 cells
+    kCommonStyleIconL = 56,  // 6 cells
+    kCommonStyleIconH = 62,  // 6 cells
+    kCommonItemIcon = 68,
+    kCommonCursorW = 69,
+};
 constexpr int kCommonMenuScreenSlot = 87;       // menu_half_canvas
 constexpr int kCommonScreenWorkSlot = 88;       // screen_work
 constexpr int kCommonCoverScreenSlot = 89;      // menu_canvas
 constexpr int kCommonGraphicsCount = 90;
 extern int common_graphics[kCommonGraphicsCount];
+// Draws cell `cell` of the common image group that starts at `first` and has `cells` cells; a cell
+// outside the group (a value from a save or a table) draws nothing.
+void DrawCommonCell(int x, int y, int first, int cell, int cells);
 
 // Runs the current scene's driver, then the sprite sweep and the play-time counter: 0, or -1 in
 // SceneExit (nothing else runs then).

@@ -46,7 +46,6 @@ namespace {
 
 enum TalkAction : int { kActDown = 0, kActLeft = 1, kActRight = 2, kActUp = 3, kActConfirm = 5, kActCancel = 6 };
 enum QuestionKind : std::uint8_t { kNoQuestion = 0, kYesNo = 1, kShop = 2 };
-enum CommonSlot : int { kCommonTextBox = 1, kCommonYesNoBox = 2, kCommonShopBox = 3, kCommonCursor = 4 };
 
 constexpr int kOpeningFrames = 11;
 constexpr float kSlideClosed = 20.0f;

@@ -26,9 +26,7 @@ std::uint8_t turn_timer_shown = 0;
 namespace {
 
 constexpr int kHudX[2] = {0, 554};
-constexpr int kCommonDisease = 39;  // 11 ailment labels
 constexpr int kDiseaseCells = 11;
-constexpr int kCommonStyleIcon = 50;  // 6 style icons
 constexpr int kStyleIconCells = 6;
 constexpr int kSkillBaseCells = 17;
 constexpr int kMenuSkill = 2;

@@ -32,8 +32,6 @@ namespace {
 
 constexpr int kBlendAlpha = 17;
 constexpr int kBlendAdd = 18;
-constexpr int kCommonYesNoBox = 2;
-constexpr int kCommonCursor = 4;
 constexpr int kAfterNicknameChoice = 20;
 
 // The shell's two screen-size work images: one is filled white, the other black.

@@ -24,8 +24,6 @@ const char kBonusMarkNames[6][16] = {"無印", "紅の印", "蒼の印", "黒の
 namespace {
 
 constexpr const char* kFolder = "dat\\vh_dat3\\doll\\box\\";
-// common_graphics slots of the shell.
-constexpr int kElements = 5, kElmBack = 22, kStyleIconL = 56, kItemIcon = 68;
 constexpr int kPosePeriods[6] = {14, 14, 16, 14, 16, 12};
 
 DollBoxImages& images = doll_box_images;
@@ -33,9 +31,6 @@ DollBoxState& B() { return doll_box; }
 
 unsigned Black() { return KitPackColor(0, 0, 0); }
 void Text(int x, int y, const char* text, int font) { KitDrawText(x, y, text, Black(), font); }
-void CommonCell(int x, int y, int first, int cell, int cells) {
-    if (cell >= 0 && cell < cells) KitDrawImage(x, y, common_graphics[first + cell], 1);
-}
 void DrawIcon(float x, float y, int species) {
     if (species > 0 && species < 512) KitDrawImage(static_cast<int>(x), static_cast<int>(y), DollIcons[species], 1);
 }
@@ -74,13 +69,13 @@ void DrawDolls() {
     for (int i = 0; i < 6; ++i) {
         if (!b.party_species[i] || SkipMarkInCarry(false, i)) continue;
         if (CoreOf(*GetPartyDoll(i)).accessory != 0)
-            KitDrawImage(static_cast<int>(b.party_offset[i]) + 36 * i + 32, 75, common_graphics[kItemIcon], 1);
+            KitDrawImage(static_cast<int>(b.party_offset[i]) + 36 * i + 32, 75, common_graphics[kCommonItemIcon], 1);
     }
     for (int s = 0; s < 30; ++s) {
         if (!b.box_species[1][s] || SkipMarkInCarry(true, s)) continue;
         if (CoreOf(b.box_view[s]).accessory != 0)
             KitDrawImage(static_cast<int>(b.page_offset) + 36 * (s % 6) + 4 + 28, 40 * (s / 6) + 114 + 30,
-                         common_graphics[kItemIcon], 1);
+                         common_graphics[kCommonItemIcon], 1);
     }
 }
 
@@ -89,12 +84,12 @@ void DrawCursor() {
     const bool carrying = b.state == kBoxCarry;
     if (b.holding && b.hold_mode == 1) {
         if (carrying && b.carry_back) {
-            DrawCentred(b.carry_from_x + 20.0f, b.carry_from_y + 14.0f, common_graphics[kItemIcon], 2.0);
+            DrawCentred(b.carry_from_x + 20.0f, b.carry_from_y + 14.0f, common_graphics[kCommonItemIcon], 2.0);
         } else {
             if (carrying && b.carry_accessory)
                 KitDrawImage(static_cast<int>(b.carry_from_x) + 28, static_cast<int>(b.carry_from_y) + 30,
-                             common_graphics[kItemIcon], 1);
-            DrawCentred(b.cursor_x, b.cursor_y + 14.0f, common_graphics[kItemIcon], 2.0);
+                             common_graphics[kCommonItemIcon], 1);
+            DrawCentred(b.cursor_x, b.cursor_y + 14.0f, common_graphics[kCommonItemIcon], 2.0);
         }
     } else if (b.holding) {
         if (carrying) DrawIcon(b.carry_from_x, b.carry_from_y, b.carry_species);
@@ -135,11 +130,11 @@ void DrawDetail() {
     if (core.species == 0) return;
     const DollForm& form = GetDollForm(core.species, core.style);
     const float d = b.menu_slide_y;
-    CommonCell(static_cast<int>(d) + 272, 12, kElmBack, form.element1, 17);
+    DrawCommonCell(static_cast<int>(d) + 272, 12, kCommonElmBack, form.element1, 17);
     const int second = form.element2 != 0 ? form.element2 : form.element1;
     if (second >= 0 && second < 17)
         KitDrawImageStretched(static_cast<int>(d) + 272, 175, static_cast<int>(d) + 452, 115,
-                              common_graphics[kElmBack + second], 1);
+                              common_graphics[kCommonElmBack + second], 1);
     static constexpr int kCycle[4] = {0, 1, 2, 1};
     const int period = kPosePeriods[core.met_minute % 6];
     const int pose = kCycle[(b.pose_counter / period) % 4];
@@ -153,12 +148,12 @@ void DrawDetail() {
     FormatFullWidthNumber(digits, sizeof(digits), doll->level, 1);
     Text(280, 216, digits, GetFont16(0));
     if (form.element2 != 0) {
-        CommonCell(397, 213, kElements, form.element1, 17);
-        CommonCell(433, 213, kElements, form.element2, 17);
+        DrawCommonCell(397, 213, kCommonElements, form.element1, 17);
+        DrawCommonCell(433, 213, kCommonElements, form.element2, 17);
     } else {
-        CommonCell(433, 213, kElements, form.element1, 17);
+        DrawCommonCell(433, 213, kCommonElements, form.element1, 17);
     }
-    CommonCell(325, 243, kStyleIconL, form.style_kind, 6);
+    DrawCommonCell(325, 243, kCommonStyleIconL, form.style_kind, 6);
     if (core.bonus_stat < 6) Text(325, 265, kBonusMarkNames[core.bonus_stat], GetFont14(0));
     Text(325, 285, GetTableString(GetDollAbility(core), GetAbilityNames().name), GetFont14(0));
     if (core.accessory) Text(325, 305, GetTableString(core.accessory, GetItemTable().name), GetFont14(0));

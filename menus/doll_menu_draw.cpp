@@ -22,12 +22,7 @@ DollMenuImages doll_menu_images = {};
 namespace {
 
 constexpr const char* kMenuFolder = "dat\\vh_dat3\\doll\\menu\\";
-// common_graphics slots of the shell.
-constexpr int kMenuBack = 0;
-constexpr int kDiseaseIcons = 39;  // 11 cells; cell 10 is the fainted mark
-constexpr int kFaintedCell = 10;
-constexpr int kStyleIcons = 50;    // 6 cells
-constexpr int kItemIcon = 68;
+constexpr int kFaintedCell = 10;  // of the common ailment labels
 
 DollMenuImages& images = doll_menu_images;
 
@@ -43,12 +38,6 @@ void FullWidthRight(int x, int y, int value) {
     char digits[48];
     FormatFullWidthNumber(digits, sizeof(digits), value, 1);
     DrawStringRight(x, GetFont14(0), digits, y, Black());
-}
-
-// Icon cells chosen by values from a save or a table: out of range draws nothing.
-void DrawCell(int x, int y, int first_slot, int cell, int cells) {
-    if (cell < 0 || cell >= cells) return;
-    KitDrawImage(x, y, common_graphics[first_slot + cell], 1);
 }
 
 bool BattleKind() { return doll_menu.kind == kDollMenuSendOut || doll_menu.kind == kDollMenuBattleItem; }
@@ -139,16 +128,16 @@ void DrawSlot(int s) {
     }
     KitDrawImage(x + 34, icon_y, GetDollIcon(core.species), 1);
     if (BattleKind() && s == ActiveBattleSlot()) KitDrawImage(x + 34, y + 14, images.battle_icon, 1);
-    if (core.accessory != 0) KitDrawImage(x + 66, y + 38, common_graphics[kItemIcon], 1);
-    DrawCell(x + 220, y + 39, kStyleIcons, GetDollForm(core.species, core.style).style_kind, 6);
+    if (core.accessory != 0) KitDrawImage(x + 66, y + 38, common_graphics[kCommonItemIcon], 1);
+    DrawCommonCell(x + 220, y + 39, kCommonStyleIcon, GetDollForm(core.species, core.style).style_kind, 6);
     Text(x + 84, y + 15, core.nickname, Black());
     if (m.kind == kDollMenuLearnCard) {
         const char* text = m.learnable[s] == 1 ? "習得できる" : m.learnable[s] == -1 ? "すでに習得している" : "習得できない";
         Text(x + 84, y + 36, text, Black());
     } else {
-        if (doll.status2 != 0) DrawCell(x + 182, y + 35, kDiseaseIcons, doll.status2, 11);
-        if (doll.status1 != 0) DrawCell(x + 150, y + 35, kDiseaseIcons, doll.status1, 11);
-        if (doll.hp == 0) DrawCell(x + 150, y + 35, kDiseaseIcons, kFaintedCell, 11);
+        if (doll.status2 != 0) DrawCommonCell(x + 182, y + 35, kCommonDisease, doll.status2, 11);
+        if (doll.status1 != 0) DrawCommonCell(x + 150, y + 35, kCommonDisease, doll.status1, 11);
+        if (doll.hp == 0) DrawCommonCell(x + 150, y + 35, kCommonDisease, kFaintedCell, 11);
         Text(x + 84, y + 36, "Lv.", Black());
         char digits[16];
         FormatFullWidthNumber(digits, sizeof(digits), doll.level, 1);
@@ -278,7 +267,7 @@ const char* DollMenuMessage(const DollCore& core, char* buf, int size) {
 
 void DrawDollMenuPage() {
     const DollMenuState& m = doll_menu;
-    KitDrawImage(0, 0, common_graphics[kMenuBack], 1);
+    KitDrawImage(0, 0, common_graphics[kCommonMenuBack], 1);
     KitDrawImageStretched(0, 315, 480, 357, images.message_box, 1);
     if (m.time_limited) DrawTimer();
     for (int s = 0; s < m.party_count && s < 6; ++s)

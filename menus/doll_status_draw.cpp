@@ -23,8 +23,7 @@ namespace {
 
 DollStatusImages& images = doll_status_images;
 constexpr const char* kStatusFolder = "dat\\vh_dat3\\doll\\status\\";
-// common_graphics slots of the shell.
-constexpr int kElements = 5, kElmBack = 22, kDisease = 39, kFainted = 49, kStyleIconL = 56;
+constexpr int kFainted = kCommonDisease + 10;  // the fainted mark among the ailment labels
 constexpr int kAltSpecies = 300, kAltSheet = 1;
 std::int32_t portrait_counter = 0;
 
@@ -45,10 +44,6 @@ void NumberRight(int x, int y, long long value, int minimum = 1, unsigned colour
     FormatFullWidthNumber(digits, sizeof(digits), static_cast<int>(value), minimum);
     DrawStringRight(x, Font(), digits, y, colour);
 }
-// A cell of a common image group, only for values inside the group.
-void CommonCell(int x, int y, int first, int cell, int cells) {
-    if (cell >= 0 && cell < cells) KitDrawImage(x, y, common_graphics[first + cell], 1);
-}
 
 struct Shown {
     const PartyDoll& doll;
@@ -60,9 +55,9 @@ struct Shown {
 
 void DrawProfile(const Shown& s) {
     const DollForm& f = s.form;
-    CommonCell(284, 92, kElmBack, f.element1, 17);
+    DrawCommonCell(284, 92, kCommonElmBack, f.element1, 17);
     const int second = f.element2 != 0 ? f.element2 : f.element1;
-    if (second >= 0 && second < 17) KitDrawImageStretched(284, 92 + 120, 284 + 180, 92 + 60, common_graphics[kElmBack + second], 1);
+    if (second >= 0 && second < 17) KitDrawImageStretched(284, 92 + 120, 284 + 180, 92 + 60, common_graphics[kCommonElmBack + second], 1);
     static constexpr int kCycle[4] = {0, 1, 2, 1};
     const int period = PortraitPeriod(s.core, s.doll.hp, s.max_hp);
     portrait_counter = (portrait_counter + 1) % 5376;
@@ -78,20 +73,20 @@ void DrawProfile(const Shown& s) {
     Text(4, 44, GetTableString(s.core.species, GetDollNames().name));
     int first = s.doll.status1, second_status = s.doll.status2;
     if (first == 0) std::swap(first, second_status);
-    if (first >= 1 && first <= 10) CommonCell(186, 44, kDisease, first, 11);
-    if (second_status >= 1 && second_status <= 10) CommonCell(218, 44, kDisease, second_status, 11);
+    if (first >= 1 && first <= 10) DrawCommonCell(186, 44, kCommonDisease, first, 11);
+    if (second_status >= 1 && second_status <= 10) DrawCommonCell(218, 44, kCommonDisease, second_status, 11);
     if (s.doll.hp == 0) KitDrawImage(186, 44, common_graphics[kFainted], 1);
     if (s.core.accessory != 0) Text(294, 314, GetTableString(s.core.accessory, GetItemTable().name));
 }
 
 void DrawProfilePanel(const Shown& s) {
     const DollForm& f = s.form;
-    CommonCell(187, 82, kStyleIconL, f.style_kind, 6);
+    DrawCommonCell(187, 82, kCommonStyleIconL, f.style_kind, 6);
     if (f.element2 != 0) {
-        CommonCell(182, 105, kElements, f.element1, 17);
-        CommonCell(218, 105, kElements, f.element2, 17);
+        DrawCommonCell(182, 105, kCommonElements, f.element1, 17);
+        DrawCommonCell(218, 105, kCommonElements, f.element2, 17);
     } else {
-        CommonCell(218, 105, kElements, f.element1, 17);
+        DrawCommonCell(218, 105, kCommonElements, f.element1, 17);
     }
     if (s.core.bonus_stat <= 5) KitDrawImage(190, 130, images.seal[s.core.bonus_stat], 1);
     DrawStringRight(252, Font(), s.core.owner_name, 159, Black());
@@ -162,7 +157,7 @@ void DrawSkillsPanel(const Shown& s, int x0) {
         char name[48];
         std::snprintf(name, sizeof(name), IsSkillOwnToDoll(id, s.core) ? "%s" : "！%s", skill.name);
         Text(x0 + 32, y + 4, name, CategoryColour(skill.category));
-        CommonCell(x0 + 200, y + 4, kElements, skill.element, 17);
+        DrawCommonCell(x0 + 200, y + 4, kCommonElements, skill.element, 17);
         Text(x0 + 60, y + 30, "ＳＰ");
         NumberRight(x0 + 150, y + 30, s.doll.sp[i]);
         DrawStringCentered(x0 + 160, Font(), "／", y + 30, Black());
@@ -180,7 +175,7 @@ void DrawDetailPanel(const Shown& s) {
     const int row = v.order_cursor >= 0 && v.order_cursor < 4 ? v.order_cursor : 0;
     const std::uint16_t id = s.core.skills[row];
     const SkillRecord& skill = GetSkillRecord(id);
-    CommonCell(x + 10, 90, kElements, skill.element, 17);
+    DrawCommonCell(x + 10, 90, kCommonElements, skill.element, 17);
     char line[64];
     if (skill.power == 0) std::snprintf(line, sizeof(line), "‐");
     else std::snprintf(line, sizeof(line), "%d", skill.power);

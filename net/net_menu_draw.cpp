@@ -30,8 +30,6 @@
 namespace {
 
 constexpr int kMenuBack = 0;     // common_graphics: the menus' background
-constexpr int kStyleIcons = 50;  // common_graphics: 6 style-kind cells
-constexpr int kItemIcon = 68;    // common_graphics: the held-accessory mark
 constexpr int kNameDrawBytes = 40;
 constexpr char kStandNamePath[] = "dat\\vh_dat3\\name\\StandName.csv";
 
@@ -98,8 +96,8 @@ void DrawTeam() {
         const int x = 214 + 92 * k;
         KitDrawImage(x - 10, 164, GetDollIcon(core.species), 1);
         const int kind = GetDollForm(core.species, core.style).style_kind;
-        if (kind < 6) KitDrawImage(x, 172, common_graphics[kStyleIcons + kind], 1);
-        if (core.accessory != 0) KitDrawImage(x + 42, 226, common_graphics[kItemIcon], 1);
+        if (kind < 6) KitDrawImage(x, 172, common_graphics[kCommonStyleIcon + kind], 1);
+        if (core.accessory != 0) KitDrawImage(x + 42, 226, common_graphics[kCommonItemIcon], 1);
     }
     const bool left = GetActionInput(1) > 0, right = GetActionInput(2) > 0;
     DrawStringScaledCentered(180, 190, left ? KitPackColor(255, 0, 0) : Black(), 2.0, 2.0, "＜", Font16());

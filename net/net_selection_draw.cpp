@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kStyleIcons = 50;  // common_graphics: 6 style-kind cells
-constexpr int kItemIcon = 68;    // common_graphics: the held-accessory mark
 
 unsigned Black() { return KitPackColor(0, 0, 0); }
 
@@ -46,12 +44,12 @@ void DrawDollPanel(const StoredDoll& doll, int x, int y, bool lit) {
     }
     KitDrawImage(x + 8, y + 8, GetDollIcon(core.species), 1);
     const DollForm& form = GetDollForm(core.species, core.style);
-    if (form.style_kind < 6) KitDrawImage(x + 80, y + 10, common_graphics[kStyleIcons + form.style_kind], 1);
+    if (form.style_kind < 6) KitDrawImage(x + 80, y + 10, common_graphics[kCommonStyleIcon + form.style_kind], 1);
     char digits[32], level[48];
     FormatFullWidthNumber(digits, sizeof(digits), StoredDollLevel(core), 1);
     std::snprintf(level, sizeof(level), "Lv.%s", digits);
     KitDrawText(x + 80, y + 40, level, Black(), GetFont16(0));
-    if (core.accessory != 0) KitDrawImage(x + 150, y + 10, common_graphics[kItemIcon], 1);
+    if (core.accessory != 0) KitDrawImage(x + 150, y + 10, common_graphics[kCommonItemIcon], 1);
     int ex = x + 80;
     for (int element : {static_cast<int>(form.element1), static_cast<int>(form.element2)}) {
         if (element <= 0 || element >= 17) continue;
