@@ -122,13 +122,23 @@ protected:
     }
 
     // From a saved game with three party dolls on the road into the network scene's main menu, with the
-    // settings a quick battle wants.
-    void IntoTheNetworkScene(int level) {
-        ContinueSavedOnTheRoad([level] { FillParty(kOffered, level); });
+    // settings a quick battle wants and the team to offer:
+    // team 0 offers the party; team t offers box 29's slots (t - 1) * 6 to (t - 1) * 6 + 5, where the
+    // save then holds three other dolls.
+    void IntoTheNetworkScene(int level, int team) {
+        ContinueSavedOnTheRoad([level, team] {
+            FillParty(kOffered, level);
+            for (int k = 0; team > 0 && k < kOffered; ++k) {
+                DollCore core;
+                CreateDoll(static_cast<std::uint16_t>(4 + k), &core, 0, level);
+                std::snprintf(core.nickname, sizeof(core.nickname), "TEAM%d", k);
+                ScrambleDollCore(&player_state.boxes[29][(team - 1) * 6 + k], &core);
+            }
+        });
         settings_block.message_speed = 1;
         settings_block.skip_battle_animation = 1;
         settings_block.net_rule = 0;
-        settings_block.net_team = 0;
+        settings_block.net_team = static_cast<std::uint8_t>(team);
         settings_block.net_port = 0;  // the host listens on a port the system picks
         settings_block.net_save_replays = 1;
         settings_block.net_no_statistics = 1;
@@ -213,7 +223,7 @@ protected:
 
     // The client's role, run in the second copy: connect by typing the address, pick, fight, report.
     void PlayTheClient(int port, const char* report) {
-        IntoTheNetworkScene(kClientLevel);
+        IntoTheNetworkScene(kClientLevel, 2);
         const std::string address = "127.0.0.1:" + std::to_string(port);
         int typed = 0;
         StepUntil([] { return scene_id == SceneNetBattle && net_scene.sub_state == kNetSelection; },
@@ -290,7 +300,7 @@ TEST_F(TwoGames, ANetworkBattleRunsToItsEndOnBothSidesAndItsReplayPlaysBackTheSa
         return;
     }
 
-    IntoTheNetworkScene(kHostLevel);
+    IntoTheNetworkScene(kHostLevel, 0);
     ASSERT_EQ(net_scene.menu_cursor, 0) << "the menu opens on hosting";
     ASSERT_TRUE(Step(kConfirm));
     ASSERT_EQ(net_scene.sub_state, kNetHandshake);
@@ -308,6 +318,9 @@ TEST_F(TwoGames, ANetworkBattleRunsToItsEndOnBothSidesAndItsReplayPlaysBackTheSa
     Shot("net_two_games_selection");
     ASSERT_TRUE(SelectThreeAndFight(4000));
     EXPECT_EQ(int{player_state.net_battles}, 1) << "the battle counts in the record from its start";
+    for (int k = 0; k < kOffered; ++k)
+        EXPECT_EQ(StoredDollSpecies(battle_sides[1].slots[k].party_doll.stored), 4 + k)
+            << "the client fields its team from box 29, slot " << k;
     Outcome live;
     const bool ended = FightToTheEnd(&live, 20000);
     ASSERT_TRUE(ended);

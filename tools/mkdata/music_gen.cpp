@@ -239,6 +239,45 @@ Tune TitleTheme() {
     return t;
 }
 
+// The network battles' music (BGM 80-94) and the team selection's (BGM 95): short looping tunes of
+// four bars, each from its number: its own key, tempo, mode and melody, over a I-VI-IV-V bass and
+// drums.
+Tune ShortTheme(int id) {
+    const int n = id - 80;
+    const int bpm = 104 + 6 * (n % 8);
+    const int fpb = kMusicRate * 60 / bpm;
+    const int root = A3 + (n * 5) % 12 - 12;  // a bass root between A2 and G#3
+    const bool minor = n % 2 == 1;
+    const int scale[5] = {0, minor ? 3 : 4, 5, 7, minor ? 10 : 9};  // a pentatonic of the mode
+    const int chords[4] = {0, minor ? 8 : 9, 5, 7};
+    std::uint32_t seed = 0x7E11u + static_cast<std::uint32_t>(id) * 2654435761u;
+    std::vector<Note> melody, bass;
+    int degree = 2;
+    for (int bar = 0; bar < 4; ++bar) {
+        for (int beat = 0; beat < 4; ++beat) {
+            seed = seed * 1664525u + 1013904223u;
+            degree = std::clamp(degree + static_cast<int>((seed >> 28) % 5) - 2, 0, 9);
+            const int key = root + 24 + 12 * (degree / 5) + scale[degree % 5];
+            const bool rest = bar == 3 && beat == 3;
+            if ((seed >> 20) % 3 == 0 && !rest) {
+                melody.push_back({key, 0.5f});
+                melody.push_back({key + scale[(degree + 1) % 5] - scale[degree % 5], 0.5f});
+            } else {
+                melody.push_back({rest ? R : key, 1});
+            }
+        }
+        for (int i = 0; i < 4; ++i) bass.push_back({root + chords[bar] + (i % 2 == 1 ? 12 : 0), 1});
+    }
+    Tune t;
+    t.samples.assign(static_cast<std::size_t>(Beats(bass)) * static_cast<std::size_t>(fpb), 0.0f);
+    RenderPart(t.samples, 0, fpb, melody, id == 95 ? kBell : kLead);
+    RenderPart(t.samples, 0, fpb, bass, kBass);
+    Drums drums(0x5EED0000u + static_cast<std::uint32_t>(id));
+    drums.Render(t.samples, 0, fpb, id == 95 ? "h.h.h.h." : "khshkhsh", 4);
+    t.loop_pos = 0;
+    return t;
+}
+
 // ---- Sound effects ----
 
 // A tone whose frequency glides from f0 to f1, with a quick attack and a linear fade to silence.
@@ -304,6 +343,7 @@ std::vector<Effect> Effects() {
     e.push_back({4, "se_cancel", "キャンセル", 16, Sweep(0.12, 700.0, 380.0, 0.45)});
     e.push_back({8, "se_item", "道具", 16, Blips({1568.0, 2093.0}, 0.05, 0.30)});
     e.push_back({9, "se_page", "ページ送り", 16, Sweep(0.03, 2000.0, 1600.0, 0.30)});
+    e.push_back({10, "se_connected", "接続", 16, Blips({523.0, 784.0, 1047.0, 1568.0}, 0.06, 0.35)});
     // The field's sounds: bump, hop, door, grass, chip steps, ripple and fast mode.
     e.push_back({27, "se_bump", "ぶつかる", 16, NoiseBurst(0.10, 0.6, 40.0, 0.6, 90.0, 27)});
     e.push_back({28, "se_hop", "跳ぶ", 16, Sweep(0.12, 400.0, 900.0, 0.35)});
@@ -336,17 +376,29 @@ void AddMusicAndSounds(DataSet& set) {
         const char* title;
         Tune tune;
     };
-    Bgm bgms[] = {
+    std::vector<Bgm> bgms = {
         {1, "bgm_field", "野の小道", FieldTheme()},
         {2, "bgm_battle", "人形勝負", BattleTheme()},
         {3, "bgm_title", "ヴォルンハルの空", TitleTheme()},
     };
-    std::string table = "id,file,title,loop\r\n0,NULL,NULL,0\r\n";
+    static char net_stems[16][16];
+    for (int id = 80; id <= 95; ++id) {
+        std::snprintf(net_stems[id - 80], sizeof(net_stems[0]), "bgm_net%02d", id);
+        bgms.push_back({id, net_stems[id - 80], id == 95 ? "選抜の時" : "対戦曲", ShortTheme(id)});
+    }
+    // One row per id from 0 up to the last tune, so that row order gives the ids.
+    std::string table = "id,file,title,loop\r\n";
+    int next_id = 0;
     for (Bgm& b : bgms) {
         ScaleToPeak(b.tune.samples, 0.7f);
         char row[160];
+        for (; next_id < b.id; ++next_id) {
+            std::snprintf(row, sizeof(row), "%d,NULL,NULL,0\r\n", next_id);
+            table += row;
+        }
         std::snprintf(row, sizeof(row), "%d,%s,%s,%d\r\n", b.id, b.stem, b.title, b.tune.loop_pos);
         table += row;
+        next_id = b.id + 1;
         set.Add(std::string("dat\\vh_dat2\\sound\\bgm\\") + b.stem + ".ogg",
                 EncodeOggVorbis(kMusicRate, 1, b.tune.samples, kMusicQuality));
     }
