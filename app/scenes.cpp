@@ -17,6 +17,7 @@
 #include "data/save_file.h"
 #include "field/field_services.h"
 #include "kit/gfx.h"
+#include "menus/doll_book.h"
 #include "menus/doll_box.h"
 #include "menus/item_bag.h"
 #include "menus/menu_scenes.h"
@@ -53,8 +54,8 @@ void StartPlayFromTitle() {
     BootInit();
     EnterMap();
     field_state = 0;
-    book_cursor = 0;
-    book_top = 0;
+    doll_book.book_cursor = 0;
+    doll_book.book_top = 0;
     ClearDollOperator();
     loaded_operator = 0;
     MakeCompanionDoll();

@@ -38,9 +38,8 @@ const std::int32_t* LoadEndingState();
 extern DollCore companion_doll;
 void MakeCompanionDoll();
 
-// Menu state the shell resets: the doll book's cursor and scroll position (start of play).
-extern std::int32_t book_cursor;
-extern std::int32_t book_top;
+// Menu state the shell resets: the doll book's cursor and scroll position (start of play) live in
+// doll_book (menus/doll_book.h).
 
 // Menu work records with start values.
 extern DollCore doll_menu_core;

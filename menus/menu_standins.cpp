@@ -1,5 +1,5 @@
-// Stand-ins of the menus' services (see menu_scenes.h): the scenes hand back to the field at once; the
-// loaders read what start-up and the ending need.
+// Stand-ins of the menus' services (see menu_scenes.h): the scenes not built yet hand back to the field
+// at once; the menus' start values.
 #include <cstdio>
 #include <cstring>
 
@@ -13,40 +13,17 @@
 #include "menus/doll_status.h"
 #include "menus/menu_scenes.h"
 
-std::int32_t ending_times[kEndingSceneCount];
 DollCore companion_doll;
-std::int32_t book_cursor = 0;
-std::int32_t book_top = 0;
 PartyDoll reinforce_party;
 MenuVec reinforce_points[64];
 
 namespace {
-DollCaptions doll_captions;
 void BackToField() { scene_id = SceneField; }
 }  // namespace
 
-void DollBookScene() { BackToField(); }
 // The reinforce scene and the item bag go back where they were opened from.
 void ReinforceScene() { scene_id = reinforce_entry.return_scene ? reinforce_entry.return_scene : static_cast<std::uint8_t>(SceneField); }
 void ReincarnationScene() { BackToField(); }
-void CostumeScene() { BackToField(); }
-void RunProfileScene() { BackToField(); }
-void EndingScene() { BackToField(); }
-
-const DollCaptions& GetDollCaptions() { return doll_captions; }
-
-const std::int32_t* LoadEndingState() {
-    UseGameArchives();
-    const int h = KitFileOpen("dat\\vh_dat1\\ending\\endingState.csv", 0);
-    if (h <= 0) return ending_times;
-    for (int i = 0; i < kEndingSceneCount; ++i) {
-        int value = 0;
-        if (KitFileScan(h, "%d\r\n", &value) != 1) break;
-        ending_times[i] = value;
-    }
-    KitReleaseHandle(h);
-    return ending_times;
-}
 
 void InitMenuGlobals() {
     for (PartyDoll& doll : doll_box.box_view) ResetPartyDoll(&doll);

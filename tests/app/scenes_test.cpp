@@ -9,6 +9,7 @@
 
 #include "app/shell_scene_standins.h"
 #include "field/field_services.h"
+#include "menus/doll_book.h"
 #include "menus/item_bag.h"
 #include "menus/menu_scenes.h"
 #include "spine_fixture.h"
@@ -186,8 +187,8 @@ TEST_F(Scenes, TitleStartingAGameResetsThePlayStateAndEntersTheField) {
     title_screen.state = kTitleWait;  // the last of the black frames after "start"
     title_screen.wait_counter = 30;
     field_state = 3;
-    book_cursor = 4;
-    book_top = 2;
+    doll_book.book_cursor = 4;
+    doll_book.book_top = 2;
     loaded_operator = 7;
     box_slot_cursor = 9;
     doll_operator.battle_bgm = 0;
@@ -195,8 +196,8 @@ TEST_F(Scenes, TitleStartingAGameResetsThePlayStateAndEntersTheField) {
     DispatchScene();
     EXPECT_EQ(scene_id, SceneField);
     EXPECT_EQ(field_state, 0);
-    EXPECT_EQ(book_cursor, 0);
-    EXPECT_EQ(book_top, 0);
+    EXPECT_EQ(doll_book.book_cursor, 0);
+    EXPECT_EQ(doll_book.book_top, 0);
     EXPECT_EQ(loaded_operator, 0);
     EXPECT_EQ(box_slot_cursor, 0) << "boot's initialisation ran again";
     EXPECT_EQ(doll_operator.battle_bgm, 81) << "the handler record is back at its defaults";

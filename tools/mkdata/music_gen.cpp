@@ -278,6 +278,26 @@ Tune ShortTheme(int id) {
     return t;
 }
 
+// BGM 4, the ending: 96 beats a minute in C major, eight bars played once (20 seconds).
+Tune EndingTheme() {
+    const int fpb = kMusicRate * 60 / 96;
+    const std::vector<Note> melody = {
+        {E5, 1}, {D5, 1}, {C5, 1}, {G4, 1}, {A4, 1}, {C5, 1}, {D5, 2},
+        {E5, 1}, {G5, 1}, {E5, 1}, {D5, 1}, {C5, 4},
+        {A4, 1}, {C5, 1}, {F5, 2}, {E5, 1}, {D5, 1}, {C5, 2},
+        {D5, 1}, {E5, 1}, {D5, 1}, {B4, 1}, {C5, 4},
+    };
+    const std::vector<Note> bass = {{C3, 4}, {F3, 4}, {C3, 4}, {G3, 4}, {F3, 4}, {C3, 4}, {G3, 4}, {C3, 4}};
+    const std::vector<Note> pad = {{E4, 4}, {A4, 4}, {G4, 4}, {B4, 4}, {A4, 4}, {G4, 4}, {F4, 4}, {E4, 4}};
+    Tune t;
+    t.samples.assign(static_cast<std::size_t>(Beats(bass) * fpb), 0.0f);
+    RenderPart(t.samples, 0, fpb, melody, kBell);
+    RenderPart(t.samples, 0, fpb, bass, kBass);
+    RenderPart(t.samples, 0, fpb, pad, kPad);
+    t.loop_pos = 0;
+    return t;
+}
+
 // ---- Sound effects ----
 
 // A tone whose frequency glides from f0 to f1, with a quick attack and a linear fade to silence.
@@ -380,6 +400,7 @@ void AddMusicAndSounds(DataSet& set) {
         {1, "bgm_field", "野の小道", FieldTheme()},
         {2, "bgm_battle", "人形勝負", BattleTheme()},
         {3, "bgm_title", "ヴォルンハルの空", TitleTheme()},
+        {4, "bgm_ending", "旅のおわり", EndingTheme()},
     };
     static char net_stems[16][16];
     for (int id = 80; id <= 95; ++id) {
