@@ -46,7 +46,6 @@ extern std::int32_t book_top;
 extern DollCore doll_menu_core;
 extern StoredDoll doll_menu_stored;
 extern PartyDoll doll_menu_party;
-extern PartyDoll reinforce_party;
 struct MenuVec {
     float x, y;
 };

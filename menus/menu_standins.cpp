@@ -12,13 +12,12 @@
 #include "menus/doll_routines.h"
 #include "menus/doll_status.h"
 #include "menus/menu_scenes.h"
+#include "menus/reinforce.h"
 
 std::int32_t ending_times[kEndingSceneCount];
 DollCore companion_doll;
 std::int32_t book_cursor = 0;
 std::int32_t book_top = 0;
-PartyDoll reinforce_party;
-MenuVec reinforce_points[64];
 
 namespace {
 DollCaptions doll_captions;
@@ -26,9 +25,6 @@ void BackToField() { scene_id = SceneField; }
 }  // namespace
 
 void DollBookScene() { BackToField(); }
-// The reinforce scene and the item bag go back where they were opened from.
-void ReinforceScene() { scene_id = reinforce_entry.return_scene ? reinforce_entry.return_scene : static_cast<std::uint8_t>(SceneField); }
-void ReincarnationScene() { BackToField(); }
 void CostumeScene() { BackToField(); }
 void RunProfileScene() { BackToField(); }
 void EndingScene() { BackToField(); }
@@ -58,7 +54,7 @@ void InitMenuGlobals() {
     const DollCore empty = EmptyDollCore();
     ScrambleDollCore(&doll_menu_stored, &empty);
     ResetPartyDoll(&doll_menu_party);
-    ResetPartyDoll(&reinforce_party);
+    ResetPartyDoll(&reinforce_work);
     std::memset(reinforce_points, 0, sizeof(reinforce_points));
     ClearDollCore(&doll_status_core);
     ResetPartyDoll(&doll_status_party);

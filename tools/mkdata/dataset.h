@@ -44,5 +44,6 @@ void AddBattleImages(DataSet& set);  // battle screen images, backdrops, locatio
 void AddNetworkFiles(DataSet& set);  // the network scene's images and StandName.csv
 void AddAilmentRuleSkills(DataSet& set);  // the ailment rules' sample skills and abilities (after AddDataTables)
 void AddFieldObjects(DataSet& set);  // map objects, their sheets and first activity, handler files
+void AddReinforceFiles(DataSet& set);  // the reinforce and reincarnation scenes' images
 
 }  // namespace mkdata
