@@ -289,12 +289,14 @@ void ExecuteReincarnation() {
     const DollForm& base = species->forms[0];
     core.style = 0;
     if (base.abilities[core.ability_slot & 3] == 0) core.ability_slot = 0;
-    std::fill(core.skills, core.skills + 4, std::uint16_t{0});
+    // The distinct first skills of form 0, in their order.
+    std::uint16_t skills[4] = {};
     int known = 0;
-    for (std::uint16_t skill : base.first_skills) {
-        if (skill == 0 || std::find(core.skills, core.skills + known, skill) != core.skills + known) continue;
-        core.skills[known++] = skill;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint16_t skill = base.first_skills[k];
+        if (skill != 0 && std::find(skills, skills + known, skill) == skills + known) skills[known++] = skill;
     }
+    for (int k = 0; k < 4; ++k) core.skills[k] = skills[k];
     core.exp = static_cast<std::uint32_t>(ExpAt(species->growth_curve, 1));
     core.bonus_stat = static_cast<std::uint8_t>(KitRandom(4) + 1);
     if (s.seal_item >= kFirstSealItem && s.seal_item <= kLastSealItem)

@@ -60,7 +60,7 @@ void AddRow(TakenSkills& taken, std::uint16_t skill, std::uint8_t level) {
 
 int KnownSkills(const DollCore& w) {
     int n = 0;
-    for (std::uint16_t s : w.skills) n += s != 0;
+    for (int k = 0; k < 4; ++k) n += w.skills[k] != 0;
     return n;
 }
 
@@ -110,11 +110,11 @@ void BuildLevelSkillList() {
     const DollCore w = WorkCore();
     const int level = reinforce_work.level;
     TakenSkills taken;
-    for (std::uint16_t s : w.skills) taken.Add(s);
+    for (int k = 0; k < 4; ++k) taken.Add(w.skills[k]);
     const DollSpecies* species = GetSpeciesRecord(w.species);
     const DollForm& form = GetDollForm(w.species, w.style);
-    for (std::uint16_t s : species->forms[0].first_skills) AddRow(taken, s, 1);
-    for (std::uint16_t s : form.first_skills) AddRow(taken, s, 1);
+    for (int k = 0; k < 4; ++k) AddRow(taken, species->forms[0].first_skills[k], 1);
+    for (int k = 0; k < 4; ++k) AddRow(taken, form.first_skills[k], 1);
     for (int k = 0; k < 5 && kSpeciesSkillLevels[k] <= level; ++k)
         AddRow(taken, species->species_skills[k], kSpeciesSkillLevels[k]);
     for (int k = 0; k < 11 && kStyleSkillLevels[k] <= level; ++k)
@@ -126,9 +126,9 @@ void BuildCardSkillList() {
     const DollCore w = WorkCore();
     TakenSkills taken;
     bool knows_group = false;
-    for (std::uint16_t s : w.skills) {
-        taken.Add(s);
-        knows_group = knows_group || InExclusiveGroup(s);
+    for (int k = 0; k < 4; ++k) {
+        taken.Add(w.skills[k]);
+        knows_group = knows_group || InExclusiveGroup(w.skills[k]);
     }
     const ItemTable& items = GetItemTable();
     if (knows_group) {
