@@ -158,7 +158,7 @@ void TakePickerChoice() {
 // Back from a picker or a result: the cursor moves past the rows already set, then the page fades in
 // and the reincarnation item is looked for.
 void BackToSetup() {
-    for (int row = 0; row < kExecuteRow && s.cursor == row && RowIsSet(row); ++row) s.cursor = row + 1;
+    for (int row = s.cursor; row >= 0 && row < kExecuteRow && RowIsSet(row); ++row) s.cursor = row + 1;
     s.step = kReincItemTest;
     StartFade(0, kReincSetup, 0);
 }

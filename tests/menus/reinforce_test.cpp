@@ -19,6 +19,7 @@
 #include "menus/menu_scenes.h"
 #include "menus/reinforce.h"
 #include "tests/menus/menu_fixture.h"
+#include "tests/menus/species_patch.h"
 
 namespace {
 
@@ -26,20 +27,6 @@ using namespace menu_test;
 
 ReinforceState& r = reinforce_entry;
 constexpr int kKeyNext = kKeyD, kKeyPrev = kKeyA;
-
-// Changes a species record for one test and puts the sample's back afterwards.
-class SpeciesPatch {
-public:
-    SpeciesPatch(int species, const std::function<void(DollSpecies&)>& change)
-        : record_(GetSpeciesRecord(static_cast<std::uint16_t>(species))), saved_(*record_) {
-        change(*record_);
-    }
-    ~SpeciesPatch() { *record_ = saved_; }
-
-private:
-    DollSpecies* record_;
-    DollSpecies saved_;
-};
 
 DollCore Core(int slot) {
     DollCore c;
@@ -182,7 +169,7 @@ TEST_F(ReinforceTest, ConfirmDialogAndCancels) {
     EXPECT_EQ(r.state, kReinforcePoints);
     PressSettle(kCancel);
     EXPECT_EQ(r.state, kReinforceMenu);
-    EXPECT_EQ(Core(0).pp, 7);
+    EXPECT_EQ(+Core(0).pp, 7);
 
     // "Yes" pays exactly the pending points and writes the whole work copy.
     Command(0);
@@ -193,7 +180,7 @@ TEST_F(ReinforceTest, ConfirmDialogAndCancels) {
     Press(kConfirm);
     Press(kConfirm);
     const DollCore after = Core(0);
-    EXPECT_EQ(after.pp, 7 - 3);
+    EXPECT_EQ(+after.pp, 7 - 3);
     EXPECT_EQ(after.stat_points[0], 2);
     EXPECT_EQ(after.stat_points[1], 1);
     EXPECT_EQ(std::memcmp(GetPartyDoll(0), &reinforce_work, sizeof(PartyDoll)), 0);
@@ -445,7 +432,7 @@ TEST_F(ReinforceTest, SlotWrites) {
         EXPECT_EQ(r.slot_step, 3);
         const DollCore c = Core(0);
         EXPECT_EQ((std::vector<int>{c.skills[0], c.skills[1], c.skills[2], c.skills[3]}), row.skills);
-        EXPECT_EQ(c.pp, 50) << "no PP for a card or a forget";
+        EXPECT_EQ(+c.pp, 50) << "no PP for a card or a forget";
         EXPECT_EQ(GetItemCount(388), 1) << "the card is kept";
         if (row.new_sp_slot >= 0) {
             EXPECT_EQ(d->sp[row.new_sp_slot], sp4);
@@ -477,7 +464,7 @@ TEST_F(ReinforceTest, TheListByLevelChargesTheRowsCost) {
     Press(kConfirm);
     Press(kConfirm);
     EXPECT_EQ(int{Core(0).skills[1]}, 32);
-    EXPECT_EQ(Core(0).pp, 40 - cost);
+    EXPECT_EQ(+Core(0).pp, 40 - cost);
     // A level-1 skill with SP 15 costs trunc((0.5 + 50) x (200 / 15) / 100) = 6.
     SkillRecord fifteen = GetSkillRecord(7);
     fifteen.max_sp = 15;
@@ -595,14 +582,14 @@ TEST_F(ReinforceTest, StyleChange) {
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 41), 1);
         const DollCore after = Core(0);
         EXPECT_EQ(after.style, row.style_row);
-        EXPECT_EQ(after.pp, row.expect_pp);
+        EXPECT_EQ(+after.pp, row.expect_pp);
         EXPECT_EQ(after.ability_slot, row.expect_slot);
         EXPECT_EQ(d->hp, ComputeStat(after, d->level, kStatHp, 0));
         for (int k = 0; k < 4; ++k) EXPECT_EQ(d->sp[k], GetSkillRecord(after.skills[k]).max_sp);
         EXPECT_EQ(std::memcmp(after.skills, before.skills, sizeof(after.skills)), 0);
         EXPECT_EQ(std::memcmp(after.stat_points, before.stat_points, 6), 0);
         EXPECT_EQ(std::memcmp(after.ivs, before.ivs, 3), 0);
-        EXPECT_EQ(after.exp, before.exp);
+        EXPECT_EQ(+after.exp, before.exp);
         EXPECT_EQ(after.costume, before.costume);
     }
 }
@@ -667,7 +654,7 @@ TEST_F(ReinforceTest, AbilityChange) {
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(r.ability_step, 3);
     EXPECT_EQ(Core(0).ability_slot, 2);
-    EXPECT_EQ(Core(0).pp, 10);
+    EXPECT_EQ(+Core(0).pp, 10);
     EXPECT_EQ(d->hp, 5);
     EXPECT_EQ(d->sp[0], 2);
     // Back on the command menu the ability row is grey: 10 PP.
