@@ -115,32 +115,36 @@ void DrawAnimation() {
 
 void DrawResult() {
     Img(479, 359, img.mgc);
-    Img(480, 321, img.status);
-    if (!s.target) return;
+    if (!s.target) {
+        Img(480, 321, img.status);
+        return;
+    }
     const PartyDoll& doll = *s.target;
     const DollCore core = Decode(doll);
     const DollForm& form = GetDollForm(core.species, core.style);
-    DrawCommonCell(40, 60, kCommonElmBack, form.element1, 17);
-    DrawCommonCell(60, 130, kCommonElements, form.element1, 17);
-    if (form.element2 != 0) DrawCommonCell(140, 130, kCommonElements, form.element2, 17);
-    Text2(60, 80, core.nickname);
-    char text[48];
-    std::snprintf(text, sizeof(text), "Lv.%d", doll.level);
-    Text2(300, 80, text);
+    // The pose sheet goes under the panel, so that the panel's values stay readable.
     static constexpr int kCycle[4] = {0, 1, 2, 1};
     const int max_hp = ComputeStat(core, doll.level, kStatHp, 0);
     const int period = PortraitPeriod(core, doll.hp, max_hp);
     portrait_counter = (portrait_counter + 1) % 5376;
     const int cell = GetDollSpriteCell(core.species, core.costume, 8 + kCycle[(portrait_counter / period) % 4]);
     KitDrawImageRotated(734, 260, 4.0, 0.0, cell, 1, 0);
+    Img(480, 321, img.status);
+    DrawCommonCell(40, 60, kCommonElmBack, form.element1, 17);
+    DrawCommonCell(60, 250, kCommonElements, form.element1, 17);
+    if (form.element2 != 0) DrawCommonCell(140, 250, kCommonElements, form.element2, 17);
+    Text2(60, 110, core.nickname);
+    char text[48];
+    std::snprintf(text, sizeof(text), "Lv.%d", doll.level);
+    Text2(60, 160, text);
     if (core.bonus_stat < 6) Img(260, 170, img.seal[core.bonus_stat]);
     std::snprintf(text, sizeof(text), "%d／%d", max_hp, max_hp);
-    Text2(520, 360, text);
-    Img(720, 366, img.indivi[GetDollIv(core, kStatHp) & 15]);
+    Text2(500, 340, text);
+    Img(720, 346, img.indivi[GetDollIv(core, kStatHp) & 15]);
     for (int stat = 1; stat < 6; ++stat) {
-        const int y = 360 + 48 * stat;
+        const int y = 340 + 44 * stat;
         std::snprintf(text, sizeof(text), "%d", ComputeStat(core, doll.level, stat, 0));
-        Text2(560, y, text, core.bonus_stat == stat ? KitPackColor(32, 32, 192) : Black());
+        Text2(540, y, text, core.bonus_stat == stat ? KitPackColor(32, 32, 192) : Black());
         Img(720, y + 6, img.indivi[GetDollIv(core, stat) & 15]);
     }
 }
@@ -209,12 +213,14 @@ void DrawReincarnationScene() {
     if (s.view == 0) DrawSetup(0, 0, 0);
     else if (s.view == 1) DrawAnimation();
     else DrawResult();
-    Img(0, 30, img.header);
-    char count[16];
-    std::snprintf(count, sizeof(count), "x%3d", GetItemCount(kReincarnationItem));
-    Text2(380, 52, count);
+    if (s.view != 2) {
+        Img(0, 30, img.header);
+        char count[16];
+        std::snprintf(count, sizeof(count), "x%3d", GetItemCount(kReincarnationItem));
+        Text2(380, 52, count);
+        Img(816, 626, img.ret);
+    }
     Img(12, 620, img.footer);
-    Img(816, 626, img.ret);
     char message[160];
     ReincarnationMessage(message, sizeof(message));
     DrawStringScaledCentered(412, 648, Black(), 2.0, 2.0, message, Font());

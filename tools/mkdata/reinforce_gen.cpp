@@ -108,7 +108,7 @@ void AddReincarnationImages(DataSet& set) {
     AddPng(set, f + "aube.png", LabelledCells(3, 21, 21, ""));
     AddPng(set, f + "aube2.png", LabelledCells(3, 21, 21, ""));
     AddPng(set, f + "futi.png", Panel(496, 720, Rgba{60, 50, 90, 255}, kInk, ""));
-    AddPng(set, f + "status.png", Panel(460, 380, kPaper, kInk, "STATUS"));
+    AddPng(set, f + "status.png", Panel(460, 300, kPaper, kInk, "STATUS"));
 }
 
 }  // namespace
