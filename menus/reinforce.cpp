@@ -105,6 +105,32 @@ void MoveReinforceRow(std::int32_t& cursor, int count, int period) {
     PlaySe(2);
 }
 
+DollCore DecodeReinforceWork() {
+    DollCore w;
+    UnscrambleDollCore(&reinforce_work.stored, &w);
+    return w;
+}
+
+ReinforceDialog ReinforceDialogInput() {
+    if (MenuPressed(3)) {
+        r.yes_no_cursor = 0;
+        PlaySe(2);
+    } else if (MenuPressed(0)) {
+        r.yes_no_cursor = 1;
+        PlaySe(2);
+    }
+    if (MenuPressed(5)) {
+        r.yes_no_shown = 0;
+        return r.yes_no_cursor == 0 ? kDialogYes : kDialogNo;
+    }
+    if (MenuPressed(6)) {
+        r.yes_no_shown = 0;
+        PlaySe(4);
+        return kDialogCancel;
+    }
+    return kDialogOpen;
+}
+
 void StartReinforceFade(int out, int next) {
     r.next_state = static_cast<std::uint8_t>(next);
     r.fade_out = static_cast<std::uint8_t>(out);
@@ -217,8 +243,7 @@ void ReinforceMenuInput() {
 }
 
 void StatPointPageInput() {
-    DollCore w, t;
-    UnscrambleDollCore(&reinforce_work.stored, &w);
+    DollCore w = DecodeReinforceWork(), t;
     UnscrambleDollCore(&r.target->stored, &t);
     const int sum_w = SumPoints(w), sum_t = SumPoints(t);
     if (r.flag_timer++ >= 4) {
@@ -231,27 +256,14 @@ void StatPointPageInput() {
         return;
     }
     if (r.points_step == 2) {
-        if (MenuPressed(3)) {
-            r.yes_no_cursor = 0;
-            PlaySe(2);
-        } else if (MenuPressed(0)) {
-            r.yes_no_cursor = 1;
-            PlaySe(2);
+        const ReinforceDialog answer = ReinforceDialogInput();
+        if (answer == kDialogYes) {
+            w.pp = static_cast<std::uint16_t>(w.pp - (sum_w - sum_t));
+            PackPartyDoll(&reinforce_work, &w, 0);
+            *r.target = reinforce_work;
         }
-        if (MenuPressed(5)) {
-            if (r.yes_no_cursor == 0) {
-                w.pp = static_cast<std::uint16_t>(w.pp - (sum_w - sum_t));
-                PackPartyDoll(&reinforce_work, &w, 0);
-                *r.target = reinforce_work;
-            }
-            r.points_step = 0;
-            r.yes_no_shown = 0;
-            PlaySe(3);
-        } else if (MenuPressed(6)) {
-            r.points_step = 0;
-            r.yes_no_shown = 0;
-            PlaySe(4);
-        }
+        if (answer != kDialogOpen) r.points_step = 0;
+        if (answer == kDialogYes || answer == kDialogNo) PlaySe(3);
         return;
     }
     if (SwitchReinforceDoll()) return;

@@ -131,6 +131,12 @@ void ReloadReinforceWork();
 // Actions 9 and 8: the next or previous party slot with a doll becomes the target; true when one was
 // pressed (sound 2 either way).
 bool SwitchReinforceDoll();
+// The work copy decoded.
+DollCore DecodeReinforceWork();
+// The yes/no box's keys: Up yes, Down no (sound 2). Confirm answers yes or no and cancel (sound 4)
+// answers kDialogCancel, both hiding the box; the caller plays the confirm sound its page wants.
+enum ReinforceDialog { kDialogOpen, kDialogYes, kDialogNo, kDialogCancel };
+ReinforceDialog ReinforceDialogInput();
 // A repeat on the action's hold counter modulo `period` = 1.
 bool ReinforceRepeats(int action, int period);
 // Moves a cursor over rows 0..count-1 with the back button beyond both ends (sound 2).

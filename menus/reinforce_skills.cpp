@@ -31,12 +31,6 @@ struct TakenSkills {
     }
 };
 
-DollCore WorkCore() {
-    DollCore w;
-    UnscrambleDollCore(&reinforce_work.stored, &w);
-    return w;
-}
-
 void StartList(std::uint8_t mode) {
     ReloadReinforceWork();
     r.list_mode = mode;
@@ -74,16 +68,6 @@ void LeaveSlotPage() {
     StartReinforceFade(1, r.open_mode == 1 ? kReinforceFree : kReinforceSlots);
 }
 
-void YesNoKeys() {
-    if (MenuPressed(3)) {
-        r.yes_no_cursor = 0;
-        PlaySe(2);
-    } else if (MenuPressed(0)) {
-        r.yes_no_cursor = 1;
-        PlaySe(2);
-    }
-}
-
 void WriteSlot() {
     PartyDoll* t = r.target;
     DollCore core;
@@ -107,7 +91,7 @@ void WriteSlot() {
 
 void BuildLevelSkillList() {
     StartList(1);
-    const DollCore w = WorkCore();
+    const DollCore w = DecodeReinforceWork();
     const int level = reinforce_work.level;
     TakenSkills taken;
     for (int k = 0; k < 4; ++k) taken.Add(w.skills[k]);
@@ -123,7 +107,7 @@ void BuildLevelSkillList() {
 
 void BuildCardSkillList() {
     StartList(0);
-    const DollCore w = WorkCore();
+    const DollCore w = DecodeReinforceWork();
     TakenSkills taken;
     bool knows_group = false;
     for (int k = 0; k < 4; ++k) {
@@ -154,7 +138,7 @@ void SkillListInput() {
             break;
         }
         MoveReinforceRow(r.list_cursor, r.list_last + 1, 12);
-        const DollCore w = WorkCore();
+        const DollCore w = DecodeReinforceWork();
         if (MenuPressed(5)) {
             if (r.on_back_button) {
                 PlaySe(4);
@@ -185,23 +169,18 @@ void SkillListInput() {
         StartReinforceFade(0, kReinforceMenu);
         EnterReinforceMenu();
         break;
-    case 2:
-        YesNoKeys();
-        if (MenuPressed(5)) {
+    case 2: {
+        const ReinforceDialog answer = ReinforceDialogInput();
+        if (answer == kDialogYes) {
             PlaySe(3);
-            r.yes_no_shown = 0;
-            if (r.yes_no_cursor == 1) {
-                r.list_step = 0;
-            } else {
-                r.skill_to_learn = r.list_skill[r.list_cursor];
-                LeaveList(3);
-            }
-        } else if (MenuPressed(6)) {
+            r.skill_to_learn = r.list_skill[r.list_cursor];
+            LeaveList(3);
+        } else if (answer != kDialogOpen) {
+            if (answer == kDialogNo) PlaySe(3);
             r.list_step = 0;
-            r.yes_no_shown = 0;
-            PlaySe(4);
         }
         break;
+    }
     case 3:
         StartReinforceFade(0, kReinforceSlots);
         EnterSkillSlotPage();
@@ -227,7 +206,7 @@ void EnterSkillSlotPage() {
     r.on_back_button = 0;
     r.yes_no_shown = 0;
     if (r.open_mode == 1) r.list_mode = 0;
-    const DollCore w = WorkCore();
+    const DollCore w = DecodeReinforceWork();
     int empty = 4;
     for (int k = 0; k < 4; ++k) {
         if (w.skills[k] == 0) {
@@ -268,23 +247,17 @@ void SkillSlotPageInput() {
             StartReinforceFade(0, kReinforceCardList);
         }
         break;
-    case 2:
-        YesNoKeys();
-        if (MenuPressed(5)) {
-            PlaySe(3);
-            r.yes_no_shown = 0;
-            if (r.yes_no_cursor == 1) {
-                r.slot_step = 0;
-            } else {
-                WriteSlot();
-                r.slot_step = 3;
-            }
-        } else if (MenuPressed(6)) {
-            r.yes_no_shown = 0;
+    case 2: {
+        const ReinforceDialog answer = ReinforceDialogInput();
+        if (answer == kDialogYes || answer == kDialogNo) PlaySe(3);
+        if (answer == kDialogYes) {
+            WriteSlot();
+            r.slot_step = 3;
+        } else if (answer != kDialogOpen) {
             r.slot_step = 0;
-            PlaySe(4);
         }
         break;
+    }
     case 3:
         if (MenuPressed(5) || MenuPressed(6)) {
             PlaySe(3);

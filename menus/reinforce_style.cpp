@@ -20,22 +20,6 @@ ReinforceState& r = reinforce_entry;
 constexpr float kCentreX = 480.0f, kCentreY = 360.0f;
 constexpr int kMaxPp = 999, kAbilityCost = 20;
 
-DollCore WorkCore() {
-    DollCore w;
-    UnscrambleDollCore(&reinforce_work.stored, &w);
-    return w;
-}
-
-void YesNoKeys() {
-    if (MenuPressed(3)) {
-        r.yes_no_cursor = 0;
-        PlaySe(2);
-    } else if (MenuPressed(0)) {
-        r.yes_no_cursor = 1;
-        PlaySe(2);
-    }
-}
-
 // Both pages go back to the command menu through the skill list's leaving step.
 void LeavePage() {
     PlaySe(4);
@@ -82,7 +66,7 @@ void AdvanceSparkles() {
 }
 
 void ApplyStyleChange() {
-    DollCore w = WorkCore();
+    DollCore w = DecodeReinforceWork();
     w.style = static_cast<std::uint8_t>(r.style_cursor);
     w.pp = static_cast<std::uint16_t>(std::min(kMaxPp, w.pp + 20));
     if (GetDollForm(w.species, w.style).abilities[w.ability_slot & 3] == 0) w.ability_slot = 0;
@@ -92,7 +76,7 @@ void ApplyStyleChange() {
 }
 
 void ApplyAbilityChange() {
-    DollCore w = WorkCore();
+    DollCore w = DecodeReinforceWork();
     w.pp = static_cast<std::uint16_t>(w.pp >= kAbilityCost ? w.pp - kAbilityCost : 0);
     w.ability_slot = r.alt_ability_slots[r.ability_cursor];
     PackPartyDoll(&reinforce_work, &w, 0);
@@ -110,7 +94,7 @@ void EnterStyleChangePage() {
     r.yes_no_shown = 0;
     r.ability_flash = 0;
     r.style_flash = 0;
-    const DollCore w = WorkCore();
+    const DollCore w = DecodeReinforceWork();
     r.style_count = CollectStyleKinds(w.species, r.style_kinds);
     LoadDollSprites(w.species);
 }
@@ -121,7 +105,7 @@ void StyleChangeInput() {
         MoveReinforceRow(r.style_cursor, r.style_count, 16);
         if (MenuPressed(5)) {
             if (r.on_back_button) {
-                ReleaseDollSprites(WorkCore().species);
+                ReleaseDollSprites(DecodeReinforceWork().species);
                 LeavePage();
             } else if (r.style_cursor == 0) {
                 PlaySe(5);
@@ -132,27 +116,21 @@ void StyleChangeInput() {
                 PlaySe(3);
             }
         } else if (MenuPressed(6) && GetActionInput(5) == 0) {
-            ReleaseDollSprites(WorkCore().species);
+            ReleaseDollSprites(DecodeReinforceWork().species);
             LeavePage();
         }
         break;
-    case 1:
-        YesNoKeys();
-        if (MenuPressed(5)) {
-            r.yes_no_shown = 0;
-            if (r.yes_no_cursor == 1) {
-                r.style_step = 0;
-                PlaySe(3);
-            } else {
-                r.style_step = 2;
-                r.anim_phase = 0;
-            }
-        } else if (MenuPressed(6)) {
+    case 1: {
+        const ReinforceDialog answer = ReinforceDialogInput();
+        if (answer == kDialogYes) {
+            r.style_step = 2;
+            r.anim_phase = 0;
+        } else if (answer != kDialogOpen) {
+            if (answer == kDialogNo) PlaySe(3);
             r.style_step = 0;
-            r.yes_no_shown = 0;
-            PlaySe(4);
         }
         break;
+    }
     case 2:
         // The animation reads no key.
         if (r.anim_phase == 0) StartSparkles();
@@ -179,7 +157,7 @@ void StyleChangeInput() {
     case 3:
         if (MenuPressed(5) || MenuPressed(6)) {
             PlaySe(3);
-            ReleaseDollSprites(WorkCore().species);
+            ReleaseDollSprites(DecodeReinforceWork().species);
             r.list_step = 1;
             StartReinforceFade(1, kReinforceLevelList);
         }
@@ -197,7 +175,7 @@ void EnterAbilityChangePage() {
     r.yes_no_shown = 0;
     r.ability_flash = 0;
     r.flash_rising = 0;
-    const DollCore w = WorkCore();
+    const DollCore w = DecodeReinforceWork();
     const DollForm& form = GetDollForm(w.species, w.style);
     r.alt_ability_count = 0;
     for (int k = 0; k < 4; ++k) {
@@ -215,7 +193,7 @@ void AbilityChangeInput() {
         if (MenuPressed(5)) {
             if (r.on_back_button || r.alt_ability_count == 0) {
                 LeavePage();
-            } else if (r.alt_abilities[r.ability_cursor] == CurrentAbility(WorkCore())) {
+            } else if (r.alt_abilities[r.ability_cursor] == CurrentAbility(DecodeReinforceWork())) {
                 PlaySe(5);
             } else {
                 r.ability_step = 1;
@@ -227,24 +205,18 @@ void AbilityChangeInput() {
             LeavePage();
         }
         break;
-    case 1:
-        YesNoKeys();
-        if (MenuPressed(5)) {
-            r.yes_no_shown = 0;
-            if (r.yes_no_cursor == 1) {
-                r.ability_step = 0;
-                PlaySe(3);
-            } else {
-                r.ability_step = 2;
-                r.flash_rising = 1;
-                PlaySe(41);
-            }
-        } else if (MenuPressed(6)) {
+    case 1: {
+        const ReinforceDialog answer = ReinforceDialogInput();
+        if (answer == kDialogYes) {
+            r.ability_step = 2;
+            r.flash_rising = 1;
+            PlaySe(41);
+        } else if (answer != kDialogOpen) {
+            if (answer == kDialogNo) PlaySe(3);
             r.ability_step = 0;
-            r.yes_no_shown = 0;
-            PlaySe(4);
         }
         break;
+    }
     case 2:
         if (r.flash_rising) {
             r.ability_flash += 12;
