@@ -26,8 +26,6 @@ namespace {
 
 constexpr float kSelectedOffset = -16.0f;
 constexpr float kSwappedOutOffset = -409.0f;
-constexpr int kFirstExclusiveCard = 465;
-constexpr int kLastExclusiveCard = 478;
 
 void Leave(std::uint8_t scene) { LeaveMenuScene(doll_menu.frame, scene); }
 
@@ -35,14 +33,6 @@ void SetCommands(std::initializer_list<std::uint8_t> codes) {
     doll_menu.command_count = 0;
     for (std::uint8_t code : codes) doll_menu.commands[doll_menu.command_count++] = code;
     doll_menu.command_cursor = 0;
-}
-
-bool InExclusiveGroup(std::uint16_t skill) {
-    if (skill == 0) return false;  // an empty skill slot is no skill of the group
-    const ItemTable& items = GetItemTable();
-    for (int item = kFirstExclusiveCard; item <= kLastExclusiveCard; ++item)
-        if (items.item_value[item] == skill) return true;
-    return false;
 }
 
 int WorkOutLearnable(const DollCore& core) {
@@ -359,9 +349,9 @@ void OpenReinforce(std::uint8_t mode) {
     const int slot = doll_menu.cursor >= 0 && doll_menu.cursor < 6 ? doll_menu.cursor : 0;
     reinforce_entry.state = 0;
     reinforce_entry.return_scene = SceneDollMenu;
-    reinforce_entry.slot = static_cast<std::int8_t>(slot);
+    reinforce_entry.slot = static_cast<std::uint8_t>(slot);
     reinforce_entry.target = GetPartyDoll(slot);
-    reinforce_party = *reinforce_entry.target;
+    reinforce_work = *reinforce_entry.target;
     reinforce_entry.yes_no_shown = 0;
     reinforce_entry.open_mode = mode;
 }

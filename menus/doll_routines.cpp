@@ -6,8 +6,6 @@
 #include "data/text_tables.h"
 #include "menus/menu_scenes.h"
 
-ReinforceEntry reinforce_entry = {};
-
 namespace {
 
 void MarkCard(DollForm& form, int card) {
@@ -48,6 +46,14 @@ bool CanLearnSkillCard(int card, DollSpecies* species, int style) {
     }
     if (card >= 128) return false;
     return HasCard(form, card) || HasCard(base, card);
+}
+
+bool InExclusiveGroup(std::uint16_t skill) {
+    if (skill == 0) return false;  // an empty skill slot is no skill of the group
+    const ItemTable& items = GetItemTable();
+    for (int item = kFirstExclusiveCard; item <= kLastExclusiveCard; ++item)
+        if (items.item_value[item] == skill) return true;
+    return false;
 }
 
 std::int16_t SkillLearnCost(const SkillRecord& skill, std::uint8_t learn_level) {

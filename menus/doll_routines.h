@@ -1,26 +1,20 @@
 // Doll routines the menus, the battle and the events share: skill cards a doll may learn, the point
 // cost of learning a skill, closing up a reinforced doll's skills, releasing a party doll, the starter
-// doll, and the entry fields of the reinforce scene that the doll menu fills.
+// doll; the reinforce scene record they work on is in reinforce.h.
 #pragma once
 
 #include <cstdint>
 
 #include "data/data_tables.h"
 #include "data/doll_records.h"
+#include "menus/reinforce.h"
 
 constexpr int kFirstSkillCard = 385;  // item id of card index 0
+constexpr int kFirstExclusiveCard = 465, kLastExclusiveCard = 478;  // a doll knows one skill of these
 
-// The reinforce scene's entry fields (the reinforce scene itself comes later; the doll menu opens it).
-struct ReinforceEntry {
-    std::uint8_t state;
-    std::uint8_t return_scene;
-    std::int8_t slot;
-    PartyDoll* target;  // the PlayerState party record being reinforced
-    std::uint8_t yes_no_shown;
-    std::uint8_t open_mode;  // 0 the reinforce pages, 1 learn a skill card
-    std::uint16_t skill_to_learn;
-};
-extern ReinforceEntry reinforce_entry;
+// True when a skill is taught by one of the exclusive cards (never for skill 0, an empty slot).
+bool InExclusiveGroup(std::uint16_t skill);
+
 
 // True when the doll of species record S in style t may learn the skill of card c (item 385 + c).
 // Finding the skill in a list marks card c (c < 128) in the form's card set, in memory only.

@@ -2,6 +2,7 @@
 // the uses of items. The transactions (discard, sell, buy, sort) are in item_bag_shop.cpp, the page in
 // item_bag_draw.cpp.
 #include "menus/item_bag.h"
+#include "menus/reincarnation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,6 @@
 
 ItemBagState item_bag = {};
 std::uint16_t bag_item_in_use = 0;
-ReincarnationPicks reincarnation_picks = {};
 std::uint8_t worldmap_return_scene = SceneField;
 std::uint8_t worldmap_travel = 0;
 
@@ -178,7 +178,8 @@ void ConfirmItem(std::uint16_t item) {
             PlaySe(5);
             return;
         }
-        (b.mode == kBagSealItem ? reincarnation_picks.seal_item : reincarnation_picks.inherit_item) = item;
+        // The bag writes the pick straight into the reincarnation setup.
+        (b.mode == kBagSealItem ? reincarnation.seal_item : reincarnation.inherit_item) = item;
         PlaySe(3);
         Leave(b.return_scene);
         return;

@@ -73,12 +73,6 @@ extern ItemBagState item_bag;
 // The item the player chose to use; the battle reads it.
 extern std::uint16_t bag_item_in_use;
 
-// The reincarnation's two picks, written by the bag in modes 5 and 6 (the reincarnation scene reads them).
-struct ReincarnationPicks {
-    std::uint16_t seal_item;
-    std::uint16_t inherit_item;
-};
-extern ReincarnationPicks reincarnation_picks;
 
 // Stand-ins of the world map's entry fields until the world map scene is built: the scene the world map
 // returns to, and 0 to look at it, 1 to travel.

@@ -45,7 +45,6 @@ void MakeCompanionDoll();
 extern DollCore doll_menu_core;
 extern StoredDoll doll_menu_stored;
 extern PartyDoll doll_menu_party;
-extern PartyDoll reinforce_party;
 struct MenuVec {
     float x, y;
 };

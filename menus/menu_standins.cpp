@@ -1,5 +1,4 @@
-// Stand-ins of the menus' services (see menu_scenes.h): the scenes not built yet hand back to the field
-// at once; the menus' start values.
+// The menus' start values (see menu_scenes.h) and the companion doll record events prepare.
 #include <cstdio>
 #include <cstring>
 
@@ -12,18 +11,9 @@
 #include "menus/doll_routines.h"
 #include "menus/doll_status.h"
 #include "menus/menu_scenes.h"
+#include "menus/reinforce.h"
 
 DollCore companion_doll;
-PartyDoll reinforce_party;
-MenuVec reinforce_points[64];
-
-namespace {
-void BackToField() { scene_id = SceneField; }
-}  // namespace
-
-// The reinforce scene and the item bag go back where they were opened from.
-void ReinforceScene() { scene_id = reinforce_entry.return_scene ? reinforce_entry.return_scene : static_cast<std::uint8_t>(SceneField); }
-void ReincarnationScene() { BackToField(); }
 
 void InitMenuGlobals() {
     for (PartyDoll& doll : doll_box.box_view) ResetPartyDoll(&doll);
@@ -35,7 +25,7 @@ void InitMenuGlobals() {
     const DollCore empty = EmptyDollCore();
     ScrambleDollCore(&doll_menu_stored, &empty);
     ResetPartyDoll(&doll_menu_party);
-    ResetPartyDoll(&reinforce_party);
+    ResetPartyDoll(&reinforce_work);
     std::memset(reinforce_points, 0, sizeof(reinforce_points));
     ClearDollCore(&doll_status_core);
     ResetPartyDoll(&doll_status_party);

@@ -11,6 +11,7 @@
 #include "data/text_tables.h"
 #include "field/player.h"
 #include "menus/item_bag.h"
+#include "menus/reincarnation.h"
 #include "menus/menu_services.h"
 #include "tests/menus/menu_fixture.h"
 
@@ -38,7 +39,7 @@ protected:
         SetParty({{1, 30, 10}, {2, 30}});
         field_player = FieldPlayer{};
         bag_item_in_use = 0;
-        reincarnation_picks = {};
+        reincarnation.seal_item = reincarnation.inherit_item = 0;
     }
     // Opens the bag on `tab` and runs it to its main state.
     void OpenBag(int mode, int tab = 0, int return_scene = SceneField, int shop = 0) {
@@ -279,12 +280,12 @@ TEST_F(BagTest, ModesChooseTabsAndWhatConfirmDoes) {
     // Reincarnation pickers: only their own column.
     struct Pick {
         int mode, refused, taken;
-        std::uint16_t ReincarnationPicks::*field;
-    } picks[] = {{kBagSealItem, 31, 30, &ReincarnationPicks::seal_item},
-                 {kBagInheritItem, 30, 31, &ReincarnationPicks::inherit_item}};
+        std::uint16_t ReincarnationSetup::*field;
+    } picks[] = {{kBagSealItem, 31, 30, &ReincarnationSetup::seal_item},
+                 {kBagInheritItem, 30, 31, &ReincarnationSetup::inherit_item}};
     for (const Pick& p : picks) {
         SCOPED_TRACE(p.mode);
-        reincarnation_picks = {};
+        reincarnation.seal_item = reincarnation.inherit_item = 0;
         OpenBag(p.mode, 0, SceneReincarnation);
         Point(p.refused);
         TakeSounds();
@@ -293,7 +294,7 @@ TEST_F(BagTest, ModesChooseTabsAndWhatConfirmDoes) {
         EXPECT_EQ(item_bag.frame.state, kMenuMain);
         Point(p.taken);
         Press(kConfirm);
-        EXPECT_EQ(reincarnation_picks.*p.field, p.taken);
+        EXPECT_EQ(reincarnation.*p.field, p.taken);
         RunUntilBagLeft();
         EXPECT_EQ(scene_id, SceneReincarnation);
     }

@@ -45,5 +45,6 @@ void AddNetworkFiles(DataSet& set);  // the network scene's images and StandName
 void AddAilmentRuleSkills(DataSet& set);  // the ailment rules' sample skills and abilities (after AddDataTables)
 void AddFieldObjects(DataSet& set);  // map objects, their sheets and first activity, handler files
 void AddBookAndEndingFiles(DataSet& set);  // doll book, costume, profile and ending files
+void AddReinforceFiles(DataSet& set);  // the reinforce and reincarnation scenes' images
 
 }  // namespace mkdata

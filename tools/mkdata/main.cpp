@@ -33,6 +33,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddAilmentRuleSkills(set);
     mkdata::AddBagAndBoxFiles(set);
     mkdata::AddBookAndEndingFiles(set);
+    mkdata::AddReinforceFiles(set);
 }
 
 }  // namespace

@@ -373,6 +373,7 @@ std::vector<Effect> Effects() {
     e.push_back({32, "se_step_plate", "踏む2", 16, Blips({523.0, 392.0}, 0.04, 0.40)});
     e.push_back({33, "se_ripple", "水音", 16, Sweep(0.15, 1200.0, 500.0, 0.30)});
     e.push_back({34, "se_dash", "高速", 16, Sweep(0.18, 300.0, 1500.0, 0.35)});
+    e.push_back({41, "se_flash", "閃光", 16, Blips({1047.0, 1568.0, 2093.0, 2637.0}, 0.04, 0.35)});
     e.push_back({42, "se_ability", "特性", 16, Blips({659.0, 880.0, 1175.0}, 0.07, 0.35)});
     e.push_back({43, "se_escape", "逃走", 16, Sweep(0.35, 300.0, 1200.0, 0.35)});
     e.push_back({56, "se_send_out", "繰り出し", 16, NoiseBurst(0.30, 0.25, 9.0, 0.5, 520.0, 56)});

@@ -137,11 +137,26 @@ constexpr SampleItem kItems[] = {
     {26, "手作りのお守り", 0, 0, "旅立ちの日に もらった お守り。"},
     {30, "封じの宝珠", 2000, 1, "転生のとき 人形の 力を 封じる 宝珠。"},
     {31, "継承の宝珠", 2000, 2, "転生のとき 人形の 技を 受け継ぐ 宝珠。"},
+    {37, "転生の香", 3000, 0, "人形を レベル1の 姿に 生まれ変わらせる 香。"},
+    {38, "木の実のかけら", 20, 0, "人形が 落とした 木の実の かけら。"},
+    {39, "ふしぎな羽根", 500, 0, "ほのかに 光る 羽根。"},
     {40, "きれいな貝殻", 300, 0, "浜辺で 拾った 貝殻。\\n高く 売れる。"},
-    {43, "木の実のかけら", 20, 0, "人形が 落とした 木の実の かけら。"},
-    {45, "ふしぎな羽根", 500, 0, "ほのかに 光る 羽根。"},
-    {47, "光る鉱石", 800, 0, "洞窟で 見つかる 光る 石。"},
-    {49, "星のかけら", 1500, 0, "夜空から 落ちてきた という かけら。"},
+    {41, "光る鉱石", 800, 0, "洞窟で 見つかる 光る 石。"},
+    {42, "星のかけら", 1500, 0, "夜空から 落ちてきた という かけら。"},
+    // Seal items fix a reincarnated doll's mark to 1-5; inheritance items shape what it inherits.
+    {43, "集攻の印石", 1000, 1, "転生した 人形の 印を 集攻に する。"},
+    {44, "集防の印石", 1000, 1, "転生した 人形の 印を 集防に する。"},
+    {45, "散攻の印石", 1000, 1, "転生した 人形の 印を 散攻に する。"},
+    {46, "散防の印石", 1000, 1, "転生した 人形の 印を 散防に する。"},
+    {47, "俊敏の印石", 1000, 1, "転生した 人形の 印を 俊敏に する。"},
+    {49, "不変の糸", 1500, 2, "転生しても 個体値が 変わらない。"},
+    {50, "体力の糸", 1500, 2, "体力の 個体値を そのまま 残す。"},
+    {51, "集攻の糸", 1500, 2, "集攻の 個体値を そのまま 残す。"},
+    {52, "集防の糸", 1500, 2, "集防の 個体値を そのまま 残す。"},
+    {53, "散攻の糸", 1500, 2, "散攻の 個体値を そのまま 残す。"},
+    {54, "散防の糸", 1500, 2, "散防の 個体値を そのまま 残す。"},
+    {55, "俊敏の糸", 1500, 2, "俊敏の 個体値を そのまま 残す。"},
+    {56, "絆の糸", 3000, 2, "継承元から 五つの 個体値を 受け継ぐ。"},
     {65, "癒しの水", 300, 0, "人形の 体力を 50 回復する。"},
     {66, "上等な癒しの水", 700, 0, "人形の 体力を 120 回復する。"},
     {67, "万能薬草", 500, 0, "人形の 状態異常を すべて 治す。"},
@@ -266,6 +281,13 @@ void FillForm(const SampleSpecies& sp, int style, DollForm& f) {
         f.base_stats[s] = static_cast<std::uint8_t>(std::max(10, sp.base[s] + shift[style][s]));
     f.abilities[0] = sp.abilities[0];
     f.abilities[style == 3 ? 3 : 1] = sp.abilities[1];
+    if (sp.id == 1 && style == 1) {  // the reinforce scene's sample: abilities in slots 0 and 2 only
+        f.abilities[1] = 0;
+        f.abilities[2] = sp.abilities[1];
+    } else if (sp.id == 1 && style == 2) {  // and a form with four abilities
+        f.abilities[2] = 145;
+        f.abilities[3] = 299;
+    }
     for (int k = 0; k < 4; ++k) f.first_skills[k] = sp.first_skills[k];
     for (int k = 0; k < 3; ++k) f.level_skills[(k + style) % 11] = sp.level_skills[k];
     f.level_skills[10] = 40;  // every style learns 星詠みの光 at level 100
@@ -295,7 +317,7 @@ Bytes SpeciesTable() {
         std::snprintf(d.name, sizeof(d.name), "%s", sp.name);
         d.growth_curve = sp.growth_curve;
         for (int k = 0; k < 5; ++k) d.species_skills[k] = sp.species_skills[k];
-        const std::uint16_t drops[4] = {43, 45, 47, 49};
+        const std::uint16_t drops[4] = {38, 39, 41, 42};
         for (int k = 0; k < 4; ++k) d.drop_items[k] = drops[(k + sp.id) % 4];
         d.book_number = static_cast<std::uint16_t>(sp.id == 300 ? 0 : book++);
         for (int style = 0; style < 4; ++style) FillForm(sp, style, d.forms[style]);
