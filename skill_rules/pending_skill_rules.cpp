@@ -45,9 +45,6 @@ constexpr std::uint16_t kPendingSkillRuleIds[] = {
     // HP effects
     141, 177, 184, 191,
 
-    // skill locks and borrowed skills
-    151, 173, 174, 185, 207, 208, 213, 219, 225,
-
     // two-turn, rampage and multi-hit effects
     145, 150, 166, 169, 224,
 
@@ -85,8 +82,6 @@ void RegisterGuardRules() {}
 void RegisterLingeringMarkRules() {}
 
 void RegisterHpEffectRules() {}
-
-void RegisterSkillLockRules() {}
 
 void RegisterMultiTurnRules() {}
 

@@ -20,6 +20,7 @@
 #include "skill_rules/ailment_skill_rules.h"
 #include "skill_rules/accessory_rules.h"
 #include "skill_rules/forced_switch_rules.h"
+#include "skill_rules/skill_lock_rules.h"
 #include "skill_rules/skill_rule_helpers.h"
 
 namespace {
@@ -50,7 +51,6 @@ const std::map<std::string, std::vector<int>> kPendingFamilies = {
     {"guards", {142, 162, 167, 168, 175, 176, 179, 180, 181}},
     {"lingering marks", {149, 171, 178, 182, 183, 187, 189, 198, 206, 214, 215, 216, 217, 222}},
     {"HP effects", {141, 177, 184, 191}},
-    {"skill locks", {151, 173, 174, 185, 207, 208, 213, 219, 225}},
     {"multi-turn", {145, 150, 166, 169, 224}},
     {"ability and element changes", {190, 199, 204, 205, 209, 210, 211, 220}},
 };
@@ -109,6 +109,16 @@ const std::map<int, Handlers> kBuiltRules = {
     {172, {kCheckTarget, SkillRule172Execute}},
     {186, {SkillRule186Check, SkillRule186Execute}},
     {197, {SkillRule197Check, SkillRule197Execute}},
+    // Skill locks and borrowed skills.
+    {151, {SkillRule151Check, SkillRule151Execute}},
+    {173, {SkillRule173Check, SkillRule173Execute}},
+    {174, {SkillRule174Check, SkillRule174Execute}},
+    {185, {SkillRule185Check, SkillRule185Execute}},
+    {207, {SkillRule207Check, SkillRule207Execute}},
+    {208, {SkillRule208Check, SkillRule208Execute}},
+    {213, {SkillRule213Check, SkillRule213Execute}},
+    {219, {SkillRule219Check, SkillRule219Execute}},
+    {225, {SkillRule225Check, SkillRule225Execute}},
     // The skill of a doll with no usable skill.
     {1023, {SkillRule1023Check, SkillRule1023Execute}},
 };
