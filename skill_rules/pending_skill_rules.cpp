@@ -47,9 +47,6 @@ constexpr std::uint16_t kPendingSkillRuleIds[] = {
 
     // two-turn, rampage and multi-hit effects
     145, 150, 166, 169, 224,
-
-    // ability and element changes
-    190, 199, 204, 205, 209, 210, 211, 220,
 };
 // clang-format on
 
@@ -84,5 +81,3 @@ void RegisterLingeringMarkRules() {}
 void RegisterHpEffectRules() {}
 
 void RegisterMultiTurnRules() {}
-
-void RegisterAbilityElementChangeRules() {}

@@ -18,6 +18,7 @@
 #include "skill_rules/ailment_after_hit_rules.h"
 #include "skill_rules/ailment_flinch_rules.h"
 #include "skill_rules/ailment_skill_rules.h"
+#include "skill_rules/ability_element_rules.h"
 #include "skill_rules/accessory_rules.h"
 #include "skill_rules/forced_switch_rules.h"
 #include "skill_rules/skill_lock_rules.h"
@@ -52,7 +53,6 @@ const std::map<std::string, std::vector<int>> kPendingFamilies = {
     {"lingering marks", {149, 171, 178, 182, 183, 187, 189, 198, 206, 214, 215, 216, 217, 222}},
     {"HP effects", {141, 177, 184, 191}},
     {"multi-turn", {145, 150, 166, 169, 224}},
-    {"ability and element changes", {190, 199, 204, 205, 209, 210, 211, 220}},
 };
 
 const std::map<int, Handlers> kBuiltRules = {
@@ -119,6 +119,15 @@ const std::map<int, Handlers> kBuiltRules = {
     {213, {SkillRule213Check, SkillRule213Execute}},
     {219, {SkillRule219Check, SkillRule219Execute}},
     {225, {SkillRule225Check, SkillRule225Execute}},
+    // Ability and element changes.
+    {190, {SkillRule190Check, SkillRule190Execute}},
+    {199, {SkillRule199Check, SkillRule199Execute}},
+    {204, {SkillRule204Check, SkillRule204Execute}},
+    {205, {SkillRule205Check, SkillRule205Execute}},
+    {209, {SkillRule209Check, SkillRule209Execute}},
+    {210, {SkillRule210Check, SkillRule210Execute}},
+    {211, {SkillRule211Check, SkillRule211Execute}},
+    {220, {SkillRule220Check, SkillRule220Execute}},
     // The skill of a doll with no usable skill.
     {1023, {SkillRule1023Check, SkillRule1023Execute}},
 };
