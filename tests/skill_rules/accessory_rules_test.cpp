@@ -105,6 +105,7 @@ TEST_F(AccessoryRule, StealingAndUsingAStatAccessory) {
         Active(kOpponent).consumed_accessory = 150;
         acc_anim_side = -1;
         // A stage change left mid-way before: the stolen accessory's change still runs from its start.
+        ResetStatStageChange();
         ASSERT_EQ(ChangeStatStage(2, kOpponent, 1, 1, 1, 0, nullptr), 1);
         const RuleRun run = RunRule(172, kPlayer, 0);
         EXPECT_EQ(acc_anim_side, 0);
