@@ -83,6 +83,35 @@ int BlowAway(int side, bool needs_replacement) {
     return SwitchOut(target_side, kBlownAway);
 }
 
+// Step 0's start: `frame` = 0, and a failed check goes to the failure step -> true then.
+bool StartFailed() {
+    SkillRuleState& s = skill_rule_state;
+    s.frame = 0;
+    if (s.worked != 0) return false;
+    s.sub_state = kLeaveFailed;
+    return true;
+}
+
+// Ids 57 and 58 (after its hit, which also spares a target behind a barrier option, rooted, with
+// ability 301, and keeps a handler's last doll).
+int RunBlowAway(int side, bool after_hit) {
+    SkillRuleState& s = skill_rule_state;
+    const BattleDoll& target = SkillRuleTarget(side);
+    CompactStatusSlots(target);
+    switch (s.sub_state) {
+    case kLeaveStart:
+        if (StartFailed()) return 1;
+        if (!IsDollInPlay(target) || target.switch_mode != 0 ||
+            (after_hit && (BarrierOptionBlocks(side) || target.rooted != 0 ||
+                           target.ability == kAbilityCannotBeBlownAway)))
+            return Finish();
+        return BlowAway(side, after_hit);
+    case kLeaveFlee: return BlowAwayInTheWild(side);
+    case kLeaveFailed: return RunFailure();
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 int SkillRule57Check(int side) {
@@ -92,43 +121,11 @@ int SkillRule57Check(int side) {
 }
 
 int SkillRule57Execute(int side, int) {
-    SkillRuleState& s = skill_rule_state;
-    const BattleDoll& target = SkillRuleTarget(side);
-    CompactStatusSlots(target);
-    switch (s.sub_state) {
-    case kLeaveStart:
-        s.frame = 0;
-        if (s.worked == 0) {
-            s.sub_state = kLeaveFailed;
-            return 1;
-        }
-        if (!IsDollInPlay(target) || target.switch_mode != 0) return Finish();
-        return BlowAway(side, false);
-    case kLeaveFlee: return BlowAwayInTheWild(side);
-    case kLeaveFailed: return RunFailure();
-    default: return 0;
-    }
+    return RunBlowAway(side, false);
 }
 
 int SkillRule58Execute(int side, int) {
-    SkillRuleState& s = skill_rule_state;
-    const BattleDoll& target = SkillRuleTarget(side);
-    CompactStatusSlots(target);
-    switch (s.sub_state) {
-    case kLeaveStart:
-        s.frame = 0;
-        if (s.worked == 0) {
-            s.sub_state = kLeaveFailed;
-            return 1;
-        }
-        if (!IsDollInPlay(target) || BarrierOptionBlocks(side) || target.rooted != 0 ||
-            target.ability == kAbilityCannotBeBlownAway || target.switch_mode != 0)
-            return Finish();
-        return BlowAway(side, true);
-    case kLeaveFlee: return BlowAwayInTheWild(side);
-    case kLeaveFailed: return RunFailure();
-    default: return 0;
-    }
+    return RunBlowAway(side, true);
 }
 
 int SkillRule60Execute(int side, int) {
@@ -137,11 +134,7 @@ int SkillRule60Execute(int side, int) {
     CompactStatusSlots(SkillRuleTarget(side));
     switch (s.sub_state) {
     case kLeaveStart:
-        s.frame = 0;
-        if (s.worked == 0) {
-            s.sub_state = kLeaveFailed;
-            return 1;
-        }
+        if (StartFailed()) return 1;
         if (!IsDollInPlay(user) || user.switch_mode != 0) return Finish();
         if (!IsWild() || !IsDollInPlay(SkillRuleTarget(side))) {
             if (!SideHasReplacement(side)) return Finish();
@@ -165,11 +158,7 @@ int SkillRule61Execute(int side, int) {
     CompactStatusSlots(SkillRuleTarget(side));
     switch (s.sub_state) {
     case kLeaveStart:
-        s.frame = 0;
-        if (s.worked == 0) {
-            s.sub_state = kLeaveFailed;
-            return 1;
-        }
+        if (StartFailed()) return 1;
         if (!IsDollInPlay(user) || user.switch_mode != 0 || !SideHasReplacement(side)) return Finish();
         // The replacement keeps the stages, confusion, barrier option and the other counters.
         user.keep_on_load = 1;
@@ -191,11 +180,7 @@ int SkillRule86Execute(int side, int) {
     CompactStatusSlots(target);
     switch (s.sub_state) {
     case kLeaveStart:
-        s.frame = 0;
-        if (s.worked == 0) {
-            s.sub_state = kLeaveFailed;
-            return 1;
-        }
+        if (StartFailed()) return 1;
         if (!IsDollInPlay(target)) return Finish();
         s.stat_anim_played = 0;
         ResetStatStageChange();
