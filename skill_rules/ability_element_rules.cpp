@@ -87,33 +87,35 @@ int TakeAbility(int d_side, const char* message, int first_name, int second_name
     SkillRuleState& s = skill_rule_state;
     BattleDoll& d = battle_sides[d_side & 1].doll;
     switch (s.sub_state) {
-    case kChangeStart:
-        s.frame = 0;
-        if (s.worked == 0) return Step(kChangeFailed);
-        ResetAbilityBanner(d_side);
-        return Step(kChangeFirstBanner);
-    case kChangeFirstBanner:
-        if (WaitBanner(d_side)) return 1;
-        ResetAbilityBanner(d_side);
-        d.ability = battle_sides[(d_side & 1) ^ 1].doll.ability;
-        d.entry_ability_done = 0;
-        return Step(kChangeSecondBanner);
-    case kChangeSecondBanner:
-        if (WaitBanner(d_side)) return 1;
-        RunAbilityBanner(d_side, 0);
-        return Step(kChangeThirdBanner);
-    case kChangeThirdBanner:
-        if (ShowRuleText(&s.frame, message, RuleDollName(first_name).text, RuleDollName(second_name).text)) return 1;
-        ResetAbilityState();
-        return Step(kChangeEntryFirst);
-    case kChangeEntryFirst:
-        if (RunEntryStep(d_side)) return 1;
-        return Step(kChangeEntryLast);
-    case kChangeEntryLast:
-        if (RunEntryStep(d_side)) return 1;
-        return End();
-    case kChangeFailed: return Failure();
-    default: return 0;
+        case kChangeStart:
+            s.frame = 0;
+            if (s.worked == 0) return Step(kChangeFailed);
+            ResetAbilityBanner(d_side);
+            return Step(kChangeFirstBanner);
+        case kChangeFirstBanner:
+            if (WaitBanner(d_side)) return 1;
+            ResetAbilityBanner(d_side);
+            d.ability = battle_sides[(d_side & 1) ^ 1].doll.ability;
+            d.entry_ability_done = 0;
+            return Step(kChangeSecondBanner);
+        case kChangeSecondBanner:
+            if (WaitBanner(d_side)) return 1;
+            RunAbilityBanner(d_side, 0);
+            return Step(kChangeThirdBanner);
+        case kChangeThirdBanner:
+            if (ShowRuleText(&s.frame, message, RuleDollName(first_name).text,
+                             RuleDollName(second_name).text))
+                return 1;
+            ResetAbilityState();
+            return Step(kChangeEntryFirst);
+        case kChangeEntryFirst:
+            if (RunEntryStep(d_side)) return 1;
+            return Step(kChangeEntryLast);
+        case kChangeEntryLast:
+            if (RunEntryStep(d_side)) return 1;
+            return End();
+        case kChangeFailed: return Failure();
+        default: return 0;
     }
 }
 
@@ -122,17 +124,17 @@ template <typename Write, typename Tell>
 int ChangeElements(Write write, Tell tell) {
     SkillRuleState& s = skill_rule_state;
     switch (s.sub_state) {
-    case kChangeStart:
-        s.frame = 0;
-        if (s.worked == 0) return Step(kChangeFailed);
-        write();
-        s.sub_state = kChangeFirstBanner;
-        [[fallthrough]];
-    case kChangeFirstBanner:
-        if (tell()) return 1;
-        return End();
-    case kChangeFailed: return Failure();
-    default: return 0;
+        case kChangeStart:
+            s.frame = 0;
+            if (s.worked == 0) return Step(kChangeFailed);
+            write();
+            s.sub_state = kChangeFirstBanner;
+            [[fallthrough]];
+        case kChangeFirstBanner:
+            if (tell()) return 1;
+            return End();
+        case kChangeFailed: return Failure();
+        default: return 0;
     }
 }
 
@@ -159,49 +161,49 @@ int SkillRule190Execute(int side, int) {
     BattleDoll& user = SkillRuleUser(side);
     BattleDoll& target = SkillRuleTarget(side);
     switch (s.sub_state) {
-    case kChangeStart:
-        s.frame = 0;
-        if (s.worked == 0) return Step(kChangeFailed);
-        ResetAbilityBanner(0);
-        ResetAbilityBanner(1);
-        return Step(kChangeFirstBanner);
-    case kChangeFirstBanner: {
-        // Both banners run; the wait follows the user's.
-        RunAbilityBanner(target_side, 1);
-        if (HoldBanner(RunAbilityBanner(side, 1))) return 1;
-        ResetAbilityBanner(target_side);
-        rule190_ability = target.ability;
-        target.ability = user.ability;
-        target.entry_ability_done = 0;
-        return Step(kChangeSecondBanner);
-    }
-    case kChangeSecondBanner:
-        if (WaitBanner(target_side)) return 1;
-        ResetAbilityBanner(side);
-        user.ability = rule190_ability;
-        user.entry_ability_done = 0;
-        return Step(kChangeThirdBanner);
-    case kChangeThirdBanner:
-        if (WaitBanner(side)) return 1;
-        RunAbilityBanner(target_side, 0);
-        RunAbilityBanner(side, 0);
-        return Step(kChangeMessage);
-    case kChangeMessage:
-        if (ShowNamedMessage("%sは お互いの\\nアビリティを 入れ替えた！", side, &s.frame)) return 1;
-        ResetAbilityState();
-        return Step(kChangeEntryFirst);
-    case kChangeEntryFirst:
-    case kChangeEntryFirst + 1:
-    case kChangeEntryFirst + 2:
-    case kChangeEntryLast190: {
-        // The faster doll's two entry steps, then the slower doll's.
-        const int position = (s.sub_state - kChangeEntryFirst) / 2;
-        if (RunEntryStep(SideAtSpeedPosition(position))) return 1;
-        if (s.sub_state == kChangeEntryLast190) return End();
-        return Step(s.sub_state + 1);
-    }
-    case kChangeFailed: return Failure();
-    default: return 0;
+        case kChangeStart:
+            s.frame = 0;
+            if (s.worked == 0) return Step(kChangeFailed);
+            ResetAbilityBanner(0);
+            ResetAbilityBanner(1);
+            return Step(kChangeFirstBanner);
+        case kChangeFirstBanner: {
+            // Both banners run; the wait follows the user's.
+            RunAbilityBanner(target_side, 1);
+            if (HoldBanner(RunAbilityBanner(side, 1))) return 1;
+            ResetAbilityBanner(target_side);
+            rule190_ability = target.ability;
+            target.ability = user.ability;
+            target.entry_ability_done = 0;
+            return Step(kChangeSecondBanner);
+        }
+        case kChangeSecondBanner:
+            if (WaitBanner(target_side)) return 1;
+            ResetAbilityBanner(side);
+            user.ability = rule190_ability;
+            user.entry_ability_done = 0;
+            return Step(kChangeThirdBanner);
+        case kChangeThirdBanner:
+            if (WaitBanner(side)) return 1;
+            RunAbilityBanner(target_side, 0);
+            RunAbilityBanner(side, 0);
+            return Step(kChangeMessage);
+        case kChangeMessage:
+            if (ShowNamedMessage("%sは お互いの\\nアビリティを 入れ替えた！", side, &s.frame)) return 1;
+            ResetAbilityState();
+            return Step(kChangeEntryFirst);
+        case kChangeEntryFirst:
+        case kChangeEntryFirst + 1:
+        case kChangeEntryFirst + 2:
+        case kChangeEntryLast190: {
+            // The faster doll's two entry steps, then the slower doll's.
+            const int position = (s.sub_state - kChangeEntryFirst) / 2;
+            if (RunEntryStep(SideAtSpeedPosition(position))) return 1;
+            if (s.sub_state == kChangeEntryLast190) return End();
+            return Step(s.sub_state + 1);
+        }
+        case kChangeFailed: return Failure();
+        default: return 0;
     }
 }
 
@@ -241,24 +243,24 @@ int SkillRule210Execute(int side, int) {
     SkillRuleState& s = skill_rule_state;
     const int target_side = SkillRuleTargetSide(side);
     switch (s.sub_state) {
-    case kChangeStart:
-        s.frame = 0;
-        if (s.worked == 0) return Step(kChangeFailed);
-        ResetAbilityBanner(target_side);
-        return Step(kChangeFirstBanner);
-    case kChangeFirstBanner:
-        if (WaitBanner(target_side)) return 1;
-        SkillRuleTarget(side).ability = kLivelyAbility;
-        return Step(kChangeSecondBanner);
-    case kChangeSecondBanner:
-        if (WaitBanner(target_side)) return 1;
-        RunAbilityBanner(target_side, 0);
-        return Step(kChangeThirdBanner);
-    case kChangeThirdBanner:
-        if (ShowNamedMessage("%sの アビリティは\\n活発になった！", target_side, &s.frame)) return 1;
-        return End();
-    case kChangeFailed: return Failure();
-    default: return 0;
+        case kChangeStart:
+            s.frame = 0;
+            if (s.worked == 0) return Step(kChangeFailed);
+            ResetAbilityBanner(target_side);
+            return Step(kChangeFirstBanner);
+        case kChangeFirstBanner:
+            if (WaitBanner(target_side)) return 1;
+            SkillRuleTarget(side).ability = kLivelyAbility;
+            return Step(kChangeSecondBanner);
+        case kChangeSecondBanner:
+            if (WaitBanner(target_side)) return 1;
+            RunAbilityBanner(target_side, 0);
+            return Step(kChangeThirdBanner);
+        case kChangeThirdBanner:
+            if (ShowNamedMessage("%sの アビリティは\\n活発になった！", target_side, &s.frame)) return 1;
+            return End();
+        case kChangeFailed: return Failure();
+        default: return 0;
     }
 }
 
@@ -298,8 +300,8 @@ int SkillRule205Execute(int side, int) {
             user.element2 = target.element2;
         },
         [side, &user] {
-            return TellElements(side, "%sは【%s】属性になった！", "%sは【%s】【%s】属性になった！", user.element1,
-                                user.element2);
+            return TellElements(side, "%sは【%s】属性になった！", "%sは【%s】【%s】属性になった！",
+                                user.element1, user.element2);
         });
 }
 
@@ -317,7 +319,9 @@ int SkillRule220Execute(int side, int) {
             target.element1 = kWater;
             target.element2 = 0;
         },
-        [side] { return TellElements(SkillRuleTargetSide(side), "%sは\\n【%s】属性になった！", "", kWater, 0); });
+        [side] {
+            return TellElements(SkillRuleTargetSide(side), "%sは\\n【%s】属性になった！", "", kWater, 0);
+        });
 }
 
 int SkillRule209Check(int side) {
@@ -329,18 +333,19 @@ int SkillRule209Execute(int side, int) {
     BattleDoll& target = SkillRuleTarget(side);
     CompactStatusSlots(target);
     switch (s.sub_state) {
-    case kElectrifyStart:
-        s.frame = 0;
-        if (s.worked == 0) return Step(kElectrifyFailed);
-        if (!IsDollInPlay(target)) return End();
-        target.electrified = 1;
-        s.sub_state = kElectrifyMessage;
-        [[fallthrough]];
-    case kElectrifyMessage:
-        if (ShowNamedMessage("%sの 周りに強力な磁場が発生した！", SkillRuleTargetSide(side), &s.frame)) return 1;
-        return End();
-    case kElectrifyFailed: return Failure();
-    default: return 0;
+        case kElectrifyStart:
+            s.frame = 0;
+            if (s.worked == 0) return Step(kElectrifyFailed);
+            if (!IsDollInPlay(target)) return End();
+            target.electrified = 1;
+            s.sub_state = kElectrifyMessage;
+            [[fallthrough]];
+        case kElectrifyMessage:
+            if (ShowNamedMessage("%sの 周りに強力な磁場が発生した！", SkillRuleTargetSide(side), &s.frame))
+                return 1;
+            return End();
+        case kElectrifyFailed: return Failure();
+        default: return 0;
     }
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::uint8_t kBlownAway = 3;   // switch_mode of a doll blown away
+constexpr std::uint8_t kBlownAway = 3;         // switch_mode of a doll blown away
 constexpr std::uint8_t kLeavesByOwnSkill = 2;  // switch_mode of a doll that leaves by its own skill
 constexpr std::uint16_t kAbilityCannotBeBlownAway = 301;
 constexpr std::uint8_t kFocusedAttack = 1;  // 集弾
@@ -99,16 +99,16 @@ int RunBlowAway(int side, bool after_hit) {
     const BattleDoll& target = SkillRuleTarget(side);
     CompactStatusSlots(target);
     switch (s.sub_state) {
-    case kLeaveStart:
-        if (StartFailed()) return 1;
-        if (!IsDollInPlay(target) || target.switch_mode != 0 ||
-            (after_hit && (BarrierOptionBlocks(side) || target.rooted != 0 ||
-                           target.ability == kAbilityCannotBeBlownAway)))
-            return Finish();
-        return BlowAway(side, after_hit);
-    case kLeaveFlee: return BlowAwayInTheWild(side);
-    case kLeaveFailed: return RunFailure();
-    default: return 0;
+        case kLeaveStart:
+            if (StartFailed()) return 1;
+            if (!IsDollInPlay(target) || target.switch_mode != 0 ||
+                (after_hit && (BarrierOptionBlocks(side) || target.rooted != 0 ||
+                               target.ability == kAbilityCannotBeBlownAway)))
+                return Finish();
+            return BlowAway(side, after_hit);
+        case kLeaveFlee: return BlowAwayInTheWild(side);
+        case kLeaveFailed: return RunFailure();
+        default: return 0;
     }
 }
 
@@ -133,18 +133,18 @@ int SkillRule60Execute(int side, int) {
     const BattleDoll& user = SkillRuleUser(side);
     CompactStatusSlots(SkillRuleTarget(side));
     switch (s.sub_state) {
-    case kLeaveStart:
-        if (StartFailed()) return 1;
-        if (!IsDollInPlay(user) || user.switch_mode != 0) return Finish();
-        if (!IsWild() || !IsDollInPlay(SkillRuleTarget(side))) {
-            if (!SideHasReplacement(side)) return Finish();
-            return SwitchOut(side, kLeavesByOwnSkill);
-        }
-        s.sub_state = kLeaveFlee;
-        [[fallthrough]];
-    case kLeaveFlee: return FleeAfterMessage("%sは 逃げ出した！", side, kLeavesByOwnSkill);
-    case kLeaveFailed: return RunFailure();
-    default: return 0;
+        case kLeaveStart:
+            if (StartFailed()) return 1;
+            if (!IsDollInPlay(user) || user.switch_mode != 0) return Finish();
+            if (!IsWild() || !IsDollInPlay(SkillRuleTarget(side))) {
+                if (!SideHasReplacement(side)) return Finish();
+                return SwitchOut(side, kLeavesByOwnSkill);
+            }
+            s.sub_state = kLeaveFlee;
+            [[fallthrough]];
+        case kLeaveFlee: return FleeAfterMessage("%sは 逃げ出した！", side, kLeavesByOwnSkill);
+        case kLeaveFailed: return RunFailure();
+        default: return 0;
     }
 }
 
@@ -157,20 +157,21 @@ int SkillRule61Execute(int side, int) {
     BattleDoll& user = SkillRuleUser(side);
     CompactStatusSlots(SkillRuleTarget(side));
     switch (s.sub_state) {
-    case kLeaveStart:
-        if (StartFailed()) return 1;
-        if (!IsDollInPlay(user) || user.switch_mode != 0 || !SideHasReplacement(side)) return Finish();
-        // The replacement keeps the stages, confusion, barrier option and the other counters.
-        user.keep_on_load = 1;
-        return SwitchOut(side, kLeavesByOwnSkill);
-    case kLeaveFailed: return RunFailure();
-    default: return 0;
+        case kLeaveStart:
+            if (StartFailed()) return 1;
+            if (!IsDollInPlay(user) || user.switch_mode != 0 || !SideHasReplacement(side)) return Finish();
+            // The replacement keeps the stages, confusion, barrier option and the other counters.
+            user.keep_on_load = 1;
+            return SwitchOut(side, kLeavesByOwnSkill);
+        case kLeaveFailed: return RunFailure();
+        default: return 0;
     }
 }
 
 int SkillRule86Check(int side) {
     const BattleDoll& target = SkillRuleTarget(side);
-    return EndSkillRuleCheck(target.veil_turns <= 0 && !BarrierOptionBlocks(side) && IsDollInPlay(target) ? 1 : 0);
+    return EndSkillRuleCheck(
+        target.veil_turns <= 0 && !BarrierOptionBlocks(side) && IsDollInPlay(target) ? 1 : 0);
 }
 
 int SkillRule86Execute(int side, int) {
@@ -179,32 +180,34 @@ int SkillRule86Execute(int side, int) {
     const int target_side = SkillRuleTargetSide(side);
     CompactStatusSlots(target);
     switch (s.sub_state) {
-    case kLeaveStart:
-        if (StartFailed()) return 1;
-        if (!IsDollInPlay(target)) return Finish();
-        s.stat_anim_played = 0;
-        ResetStatStageChange();
-        s.sub_state = kLeaveDropFirst;
-        [[fallthrough]];
-    case kLeaveDropFirst:
-        if (ChangeStatStage(kFocusedAttack, target_side, -1, 1, s.stat_anim_played == 0, 0, &s.stat_anim_played))
+        case kLeaveStart:
+            if (StartFailed()) return 1;
+            if (!IsDollInPlay(target)) return Finish();
+            s.stat_anim_played = 0;
+            ResetStatStageChange();
+            s.sub_state = kLeaveDropFirst;
+            [[fallthrough]];
+        case kLeaveDropFirst:
+            if (ChangeStatStage(kFocusedAttack, target_side, -1, 1, s.stat_anim_played == 0, 0,
+                                &s.stat_anim_played))
+                return 1;
+            ResetStatStageChange();
+            s.sub_state = kLeaveDropSecond;
+            [[fallthrough]];
+        case kLeaveDropSecond:
+            if (ChangeStatStage(kSpreadAttack, target_side, -1, 1, s.stat_anim_played == 0, 0,
+                                &s.stat_anim_played))
+                return 1;
+            // The later tests win: a wild flight over a switch, a target already leaving over both.
+            s.sub_state = kLeaveDone;
+            if (SideHasReplacement(side)) s.sub_state = kLeaveSwitch;
+            if (IsWild() && IsDollInPlay(target)) s.sub_state = kLeaveFlee;
+            if (target.switch_mode != 0) s.sub_state = kLeaveDone;
             return 1;
-        ResetStatStageChange();
-        s.sub_state = kLeaveDropSecond;
-        [[fallthrough]];
-    case kLeaveDropSecond:
-        if (ChangeStatStage(kSpreadAttack, target_side, -1, 1, s.stat_anim_played == 0, 0, &s.stat_anim_played))
-            return 1;
-        // The later tests win: a wild flight over a switch, a target already leaving over both.
-        s.sub_state = kLeaveDone;
-        if (SideHasReplacement(side)) s.sub_state = kLeaveSwitch;
-        if (IsWild() && IsDollInPlay(target)) s.sub_state = kLeaveFlee;
-        if (target.switch_mode != 0) s.sub_state = kLeaveDone;
-        return 1;
-    case kLeaveSwitch: return SwitchOut(side, kLeavesByOwnSkill);
-    case kLeaveFlee: return FleeAfterMessage("%sは 逃げ出した！", side, kLeavesByOwnSkill);
-    case kLeaveFailed: return RunFailure();
-    default: return 0;
+        case kLeaveSwitch: return SwitchOut(side, kLeavesByOwnSkill);
+        case kLeaveFlee: return FleeAfterMessage("%sは 逃げ出した！", side, kLeavesByOwnSkill);
+        case kLeaveFailed: return RunFailure();
+        default: return 0;
     }
 }
 

@@ -2,12 +2,12 @@
 // silently when the target has left play; the others write their counter and end without a message.
 #include "skill_rules/skill_lock_rules.h"
 
+#include "app/message_window.h"
 #include "battle/battle_message.h"
 #include "battle/battle_random.h"
 #include "battle/battle_records.h"
 #include "battle/command_rules.h"
 #include "battle/skill_use.h"
-#include "app/message_window.h"
 #include "data/data_tables.h"
 #include "kit/system.h"
 #include "skill_rules/rule_text.h"
@@ -54,24 +54,24 @@ template <typename Write, typename Say>
 int RunOnTarget(int side, Write write, Say say, bool keeps_on = false) {
     SkillRuleState& s = skill_rule_state;
     switch (s.sub_state) {
-    case kLockStart:
-        s.frame = 0;
-        if (s.worked == 0) {
-            s.sub_state = kLockFailed;
-            return 1;
-        }
-        if (!keeps_on && !IsDollInPlay(SkillRuleTarget(side))) return End();
-        if (!write(SkillRuleTarget(side))) {
-            s.sub_state = kLockFailed;
-            return 1;
-        }
-        s.sub_state = kLockMessage;
-        [[fallthrough]];
-    case kLockMessage:
-        if (say()) return 1;
-        return End();
-    case kLockFailed: return Failure();
-    default: return 0;
+        case kLockStart:
+            s.frame = 0;
+            if (s.worked == 0) {
+                s.sub_state = kLockFailed;
+                return 1;
+            }
+            if (!keeps_on && !IsDollInPlay(SkillRuleTarget(side))) return End();
+            if (!write(SkillRuleTarget(side))) {
+                s.sub_state = kLockFailed;
+                return 1;
+            }
+            s.sub_state = kLockMessage;
+            [[fallthrough]];
+        case kLockMessage:
+            if (say()) return 1;
+            return End();
+        case kLockFailed: return Failure();
+        default: return 0;
     }
 }
 
@@ -80,16 +80,16 @@ template <typename Write>
 int RunSilently(Write write) {
     SkillRuleState& s = skill_rule_state;
     switch (s.sub_state) {
-    case kLockStart:
-        s.frame = 0;
-        if (s.worked == 0) {
-            s.sub_state = kLockFailed;
-            return 1;
-        }
-        write();
-        return End();
-    case kLockFailed: return Failure();
-    default: return 0;
+        case kLockStart:
+            s.frame = 0;
+            if (s.worked == 0) {
+                s.sub_state = kLockFailed;
+                return 1;
+            }
+            write();
+            return End();
+        case kLockFailed: return Failure();
+        default: return 0;
     }
 }
 
@@ -123,7 +123,8 @@ bool DrawCursedSlot(const BattleDoll& doll, std::int32_t other, std::int32_t* sl
 
 bool IsValidSkillSlot(std::int32_t slot) {
     if (slot >= 0 && slot <= 3) return true;
-    if (slot != -1) KitLogFormat("技の枠 %d は範囲外のため使われていない扱いにします\n", static_cast<int>(slot));
+    if (slot != -1)
+        KitLogFormat("技の枠 %d は範囲外のため使われていない扱いにします\n", static_cast<int>(slot));
     return false;
 }
 
@@ -138,26 +139,27 @@ int SkillRule151Check(int side) {
 int SkillRule151Execute(int side, int) {
     SkillRuleState& s = skill_rule_state;
     switch (s.sub_state) {
-    case kLockStart:
-        s.frame = 0;
-        rule151_hold = 0;
-        if (s.worked == 0) {
-            s.sub_state = k151Failed;
-            return 1;
-        }
-        SkillRuleUser(side).random_follow_up = kFollowUpCount;
-        return End();
-    case k151Failed:
-        if (ShowSkillFailure(&rule151_hold)) return 1;
-        return End();
-    default: return 0;
+        case kLockStart:
+            s.frame = 0;
+            rule151_hold = 0;
+            if (s.worked == 0) {
+                s.sub_state = k151Failed;
+                return 1;
+            }
+            SkillRuleUser(side).random_follow_up = kFollowUpCount;
+            return End();
+        case k151Failed:
+            if (ShowSkillFailure(&rule151_hold)) return 1;
+            return End();
+        default: return 0;
     }
 }
 
 int SkillRule173Check(int side) {
     BattleDoll& target = SkillRuleTarget(side);
     std::int32_t slot;
-    if (!IsDollInPlay(target) || target.lock_turns > 0 || !LastSlot(target, &slot)) return EndSkillRuleCheck(0);
+    if (!IsDollInPlay(target) || target.lock_turns > 0 || !LastSlot(target, &slot))
+        return EndSkillRuleCheck(0);
     const std::int32_t usable =
         CheckSkillUsable(static_cast<std::uint32_t>(slot), &target, 0, SkillRuleUser(side).ability);
     const bool works = (usable == kSkillUsable || usable == kSkillNoRepeat) &&
@@ -179,7 +181,8 @@ int SkillRule173Execute(int side, int) {
         [side] {
             const BattleDoll& t = SkillRuleTarget(side);
             return ShowRuleText(&skill_rule_state.frame, "%sは 調子に乗って\\n%sしか 出せなくなった！",
-                                RuleDollName(SkillRuleTargetSide(side)).text, SlotSkillName(t, t.locked_slot));
+                                RuleDollName(SkillRuleTargetSide(side)).text,
+                                SlotSkillName(t, t.locked_slot));
         });
 }
 
@@ -224,7 +227,8 @@ int SkillRule185Execute(int side, int) {
 int SkillRule207Check(int side) {
     const BattleDoll& target = SkillRuleTarget(side);
     std::int32_t slot;
-    return EndSkillRuleCheck(IsDollInPlay(target) && target.curse_turns <= 0 && LastSlot(target, &slot) ? 1 : 0);
+    return EndSkillRuleCheck(IsDollInPlay(target) && target.curse_turns <= 0 && LastSlot(target, &slot) ? 1
+                                                                                                        : 0);
 }
 
 int SkillRule207Execute(int side, int) {
@@ -241,7 +245,8 @@ int SkillRule207Execute(int side, int) {
         [side] {
             const BattleDoll& t = SkillRuleTarget(side);
             return ShowRuleText(&skill_rule_state.frame, "%sの %sは\\n呪われてしまった！",
-                                RuleDollName(SkillRuleTargetSide(side)).text, SlotSkillName(t, t.cursed_slots[0]));
+                                RuleDollName(SkillRuleTargetSide(side)).text,
+                                SlotSkillName(t, t.cursed_slots[0]));
         });
 }
 
@@ -299,15 +304,16 @@ int SkillRule219Execute(int side, int) {
             return true;
         },
         [side] {
-            return ShowRuleText(&skill_rule_state.frame, "%sは %sに\\nクレームをつけた！", RuleDollName(side).text,
-                                RuleDollName(SkillRuleTargetSide(side)).text);
+            return ShowRuleText(&skill_rule_state.frame, "%sは %sに\\nクレームをつけた！",
+                                RuleDollName(side).text, RuleDollName(SkillRuleTargetSide(side)).text);
         },
         true);
 }
 
 int SkillRule225Check(int side) {
     const BattleDoll& target = SkillRuleTarget(side);
-    return EndSkillRuleCheck(IsDollInPlay(target) && LeadingSkills(target) >= 2 && target.curse_turns <= 0 ? 1 : 0);
+    return EndSkillRuleCheck(
+        IsDollInPlay(target) && LeadingSkills(target) >= 2 && target.curse_turns <= 0 ? 1 : 0);
 }
 
 int SkillRule225Execute(int side, int) {
@@ -327,8 +333,8 @@ int SkillRule225Execute(int side, int) {
         [side] {
             const BattleDoll& t = SkillRuleTarget(side);
             return ShowRuleText(&skill_rule_state.frame, "%sの %sと %sは\\n呪われてしまった！",
-                                RuleDollName(SkillRuleTargetSide(side)).text, SlotSkillName(t, t.cursed_slots[0]),
-                                SlotSkillName(t, t.cursed_slots[1]));
+                                RuleDollName(SkillRuleTargetSide(side)).text,
+                                SlotSkillName(t, t.cursed_slots[0]), SlotSkillName(t, t.cursed_slots[1]));
         });
 }
 

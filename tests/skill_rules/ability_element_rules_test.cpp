@@ -78,7 +78,7 @@ TEST_F(AbilityChange, TheSlowerDollsEntryActsSecond) {
 TEST_F(AbilityChange, CopyingAndGivingAbilities) {
     const struct {
         std::uint16_t rule, user, target;
-    } refused[] = {{199, 0, 0},   {199, 0, 311}, {199, 0, 313}, {199, 0, 284},
+    } refused[] = {{199, 0, 0},     {199, 0, 311},   {199, 0, 313}, {199, 0, 284},
                    {199, 311, 100}, {199, 100, 100}, {211, 313, 0}, {211, 100, 311}};
     for (const auto& c : refused) {
         GivenAbilities(c.user, c.target);
@@ -140,7 +140,8 @@ TEST_F(AbilityChange, ElementsOfTheFirstSkill) {
         EXPECT_EQ(+DollOf(kPlayer).element1, c.check ? 2 : 5) << c.name;
         EXPECT_EQ(+DollOf(kPlayer).element2, c.check ? 0 : 6) << c.name;
         EXPECT_EQ(+DollOf(kPlayer).lost_element, c.check ? 0 : 1) << c.name;
-        EXPECT_EQ(run.messages, std::vector<std::string>{c.check ? "ドールは 【炎】属性になった！" : kFailed}) << c.name;
+        EXPECT_EQ(run.messages, std::vector<std::string>{c.check ? "ドールは 【炎】属性になった！" : kFailed})
+            << c.name;
     }
 }
 

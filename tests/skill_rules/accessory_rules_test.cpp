@@ -30,7 +30,8 @@ class AccessoryRule : public SkillRuleTest {
     // A message with a doll's name and an item's name from the item table.
     static std::string Text(const char* format, int side, int item) {
         char text[256];
-        std::snprintf(text, sizeof(text), format, Named(side).c_str(), GetTableString(item, GetItemTable().name));
+        std::snprintf(text, sizeof(text), format, Named(side).c_str(),
+                      GetTableString(item, GetItemTable().name));
         return text;
     }
     // The sample set's items: its accessory rows carry genre 2.
@@ -40,7 +41,8 @@ class AccessoryRule : public SkillRuleTest {
             int genre = 255;
             for (const auto& [item, g] : genres)
                 if (item == k) genre = g;
-            csv += std::to_string(k) + ",品" + std::to_string(k) + ",100," + std::to_string(genre) + ",0,0,0,0,0,0,説明\r\n";
+            csv += std::to_string(k) + ",品" + std::to_string(k) + ",100," + std::to_string(genre) +
+                   ",0,0,0,0,0,0,説明\r\n";
         }
         WriteGameFile("dat\\vh_dat3\\item\\ItemData.csv", csv);
         LoadItemTable();
@@ -53,18 +55,31 @@ TEST_F(AccessoryRule, KnockingTheAccessoryAway) {
         Given(Player(Doll()), Opponent(Doll().Holding(148)));
         Active(kOpponent).consumed_accessory = 150;
         const RuleRun run = RunRule(143, kPlayer, 0);
-        EXPECT_EQ(run.messages, std::vector<std::string>{Text("%sは\\n%sを なくしてしまった！", kOpponent, 148)});
+        EXPECT_EQ(run.messages,
+                  std::vector<std::string>{Text("%sは\\n%sを なくしてしまった！", kOpponent, 148)});
         EXPECT_EQ(Held(kOpponent), 0);
         EXPECT_EQ(Consumed(kOpponent), 0);
         EXPECT_EQ(run.draws, 0);
+    }
+    for (std::uint16_t bad : {1024, 65535}) {
+        // An id past the item table (a replay's record): lost and stolen without a name to read.
+        Given(Player(Doll()), Opponent(Doll().Holding(bad)));
+        EXPECT_EQ(RunRule(143, kPlayer, 0).messages,
+                  std::vector<std::string>{Text("%sは\\n%sを なくしてしまった！", kOpponent, bad)});
+        EXPECT_EQ(Held(kOpponent), 0) << bad;
+        Given(Player(Doll()), Opponent(Doll().Holding(bad)));
+        RunRule(146, kPlayer, 0);
+        EXPECT_EQ(Held(kPlayer), bad) << bad;
     }
     const struct {
         const char* name;
         std::uint16_t user_ability, target_ability;
         std::uint8_t barrier;
-    } kept[] = {{"barrier option", 0, 0, 1}, {"barrier option, user 287 too", 287, 0, 1}, {"ability 250", 0, 250, 0}};
+    } kept[] = {
+        {"barrier option", 0, 0, 1}, {"barrier option, user 287 too", 287, 0, 1}, {"ability 250", 0, 250, 0}};
     for (const auto& c : kept) {
-        Given(Player(Doll().Ability(c.user_ability)), Opponent(Doll().Holding(148).Ability(c.target_ability)));
+        Given(Player(Doll().Ability(c.user_ability)),
+              Opponent(Doll().Holding(148).Ability(c.target_ability)));
         DollOf(kOpponent).barrier_option = c.barrier;
         const RuleRun run = RunRule(143, kPlayer, 0);
         EXPECT_TRUE(run.messages.empty()) << c.name;
@@ -121,7 +136,8 @@ TEST_F(AccessoryRule, StealingAndUsingAStatAccessory) {
         SCOPED_TRACE("148 with 集弾 at +6: the theft, then nothing");
         Given(Player(Doll().Stage(1, 6)), Opponent(Doll().Holding(148)));
         const RuleRun run = RunRule(172, kPlayer, 0);
-        EXPECT_EQ(run.messages, (std::vector<std::string>{Text("%sは %sを\\n奪って 使った！", kPlayer, 148), kNothing}));
+        EXPECT_EQ(run.messages,
+                  (std::vector<std::string>{Text("%sは %sを\\n奪って 使った！", kPlayer, 148), kNothing}));
         EXPECT_EQ(Held(kOpponent), 0);
     }
     {
@@ -135,7 +151,8 @@ TEST_F(AccessoryRule, StealingAndUsingAStatAccessory) {
     }
     {
         SCOPED_TRACE("154 with every stat at its top: 1025 draws, then nothing");
-        Given(Player(Doll().Stage(1, 6).Stage(2, 6).Stage(3, 6).Stage(4, 6).Stage(5, 6).Stage(7, 6).Stage(8, 6)),
+        Given(Player(
+                  Doll().Stage(1, 6).Stage(2, 6).Stage(3, 6).Stage(4, 6).Stage(5, 6).Stage(7, 6).Stage(8, 6)),
               Opponent(Doll().Holding(154)));
         const RuleRun run = RunRule(172, kPlayer, 0);
         EXPECT_EQ(run.draws, 1025);
@@ -145,15 +162,19 @@ TEST_F(AccessoryRule, StealingAndUsingAStatAccessory) {
         SCOPED_TRACE("173 does nothing for the user");
         Given(Player(Doll()), Opponent(Doll().Holding(173)));
         const RuleRun run = RunRule(172, kPlayer, 0);
-        EXPECT_EQ(run.messages, (std::vector<std::string>{Text("%sは %sを\\n奪って 使った！", kPlayer, 173), kNothing}));
+        EXPECT_EQ(run.messages,
+                  (std::vector<std::string>{Text("%sは %sを\\n奪って 使った！", kPlayer, 173), kNothing}));
     }
     const struct {
         const char* name;
         std::uint16_t held;
         std::uint8_t barrier;
         std::uint16_t ability;
-    } untouched[] = {{"not a consumable (genre 3)", 274, 0, 0}, {"barrier option", 148, 1, 0}, {"250", 148, 0, 250},
-                     {"an id past the table", 1024, 0, 0}, {"65535", 65535, 0, 0}};
+    } untouched[] = {{"not a consumable (genre 3)", 274, 0, 0},
+                     {"barrier option", 148, 1, 0},
+                     {"250", 148, 0, 250},
+                     {"an id past the table", 1024, 0, 0},
+                     {"65535", 65535, 0, 0}};
     for (const auto& c : untouched) {
         Given(Player(Doll()), Opponent(Doll().Holding(c.held).Ability(c.ability)));
         DollOf(kOpponent).barrier_option = c.barrier;
@@ -197,7 +218,7 @@ TEST_F(AccessoryRule, StealingAndUsingAHealOrACure) {
         recovery_side = -1;
         const int before = Hp(kPlayer);
         const RuleRun run = RunRule(172, kPlayer, 0);
-        const int expected_hp = c.item == 161 && c.hp >= 0 ? before + max / 4
+        const int expected_hp = c.item == 161 && c.hp >= 0   ? before + max / 4
                                 : c.item == 180 && c.hp >= 0 ? before + 20
                                                              : before;
         EXPECT_EQ(Hp(kPlayer), expected_hp) << c.name;

@@ -9,8 +9,8 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
 #include "battle/command_phase.h"
-#include "battle/turn_exchange.h"
 #include "battle/stat_stages.h"
+#include "battle/turn_exchange.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -104,7 +104,8 @@ class HandlerBattle : public ForcedSwitchBattle {
         starts = 0;
         target = turns;
         return PlayUntil([] {
-            const bool start = GetPhaseQueue()->phase[0] == kPhaseTurnStart && turn_exchange.start_step == kTurnStartNew;
+            const bool start =
+                GetPhaseQueue()->phase[0] == kPhaseTurnStart && turn_exchange.start_step == kTurnStartNew;
             return start && ++starts >= target;
         });
     }
@@ -125,7 +126,8 @@ TEST_F(HandlerBattle, BlownAwayThenTheReplacementSwapsAbilities) {
         // The faster ユキ's new 100 acts first, then ミコ's new 199.
         "気象が 凪になった！", "相手の ユキの 散弾が\\n下がった！",
         // ミコ's own turn: ユキ is blown away in turn.
-        "ミコの スキル42！", "相手の ユキは\\n吹き飛ばされた！", "相手の ノラが 戦闘に\\n引きずり 出された！"};
+        "ミコの スキル42！", "相手の ユキは\\n吹き飛ばされた！",
+        "相手の ノラが 戦闘に\\n引きずり 出された！"};
     EXPECT_EQ(first.messages, expected);
     EXPECT_EQ(+DollOf(kPlayer).ability, 199);
     EXPECT_EQ(GetFieldState()->weather, 1);

@@ -130,7 +130,8 @@ TEST_F(ForcedSwitch, BlownAwayAfterTheHitOnlyWhenNothingHoldsIt) {
         {"rooted", -1, 0, 0, 0, 0, 1, kBattleHandler, false},
     };
     for (const auto& c : cases) {
-        Given(Player(Doll().Ability(c.user_ability)), Opponent({Doll().Hp(c.hp).Ability(c.target_ability), Doll()}));
+        Given(Player(Doll().Ability(c.user_ability)),
+              Opponent({Doll().Hp(c.hp).Ability(c.target_ability), Doll()}));
         Ready(c.kind);
         DollOf(kOpponent).switch_mode = c.mode;
         DollOf(kOpponent).barrier_option = c.barrier;

@@ -36,8 +36,10 @@ TEST_F(SkillLock, LockingTheLastSkill) {
         const char* name;
         std::int32_t slot, lock;
         std::int32_t curse;  // curses slot 2 when above 0
-    } refused[] = {{"no skill since it entered", -1, 0, 0}, {"its skill is of rule 173", 1, 0, 0},
-                   {"the slot is cursed", 2, 0, 2},         {"already locked", 2, 1, 0}};
+    } refused[] = {{"no skill since it entered", -1, 0, 0},
+                   {"its skill is of rule 173", 1, 0, 0},
+                   {"the slot is cursed", 2, 0, 2},
+                   {"already locked", 2, 1, 0}};
     for (const auto& c : refused) {
         GivenTargetUsed(c.slot);
         DollOf(kOpponent).lock_turns = c.lock;
@@ -57,7 +59,8 @@ TEST_F(SkillLock, LockingTheLastSkill) {
     EXPECT_EQ(run.check, 1);
     EXPECT_EQ(+DollOf(kOpponent).lock_turns, 3);
     EXPECT_EQ(+DollOf(kOpponent).locked_slot, 2);
-    EXPECT_EQ(run.messages, std::vector<std::string>{kFoe + "は 調子に乗って\\n" + SkillName(42) + "しか 出せなくなった！"});
+    EXPECT_EQ(run.messages, std::vector<std::string>{kFoe + "は 調子に乗って\\n" + SkillName(42) +
+                                                     "しか 出せなくなった！"});
     EXPECT_EQ(run.draws, 0);
 }
 
@@ -89,9 +92,10 @@ TEST_F(SkillLock, HighTensionAndClaim) {
         const RuleRun run = RunRule(174, kPlayer, 0);
         EXPECT_EQ(run.check, tension == 0 ? 1 : 0);
         EXPECT_EQ(+DollOf(kOpponent).tension_turns, tension == 0 ? 3 : 2);
-        EXPECT_EQ(run.messages, std::vector<std::string>{
-                                    tension == 0 ? kFoe + "は ハイテンションになって\\n攻撃スキルしか 出せなくなった！"
-                                                 : kFailed});
+        EXPECT_EQ(run.messages,
+                  std::vector<std::string>{
+                      tension == 0 ? kFoe + "は ハイテンションになって\\n攻撃スキルしか 出せなくなった！"
+                                   : kFailed});
     }
     Given(Player(Doll()), Opponent(Doll()));
     const RuleRun run = RunRule(219, kPlayer, 0);
@@ -105,7 +109,8 @@ TEST_F(SkillLock, CursingTheLastSlot) {
     const RuleRun run = RunRule(207, kPlayer, 0);
     EXPECT_EQ(+DollOf(kOpponent).curse_turns, 4);
     EXPECT_EQ(+DollOf(kOpponent).cursed_slots[0], 1);
-    EXPECT_EQ(run.messages, std::vector<std::string>{kFoe + "の " + SkillName(41) + "は\\n呪われてしまった！"});
+    EXPECT_EQ(run.messages,
+              std::vector<std::string>{kFoe + "の " + SkillName(41) + "は\\n呪われてしまった！"});
     DollOf(kOpponent).curse_turns = 1;
     EXPECT_EQ(RunRule(207, kPlayer, 0).check, 0);
     EXPECT_EQ(RunRule(225, kPlayer, 0).check, 0);
@@ -126,8 +131,8 @@ TEST_F(SkillLock, CursingTwoRandomSlots) {
         EXPECT_EQ(+DollOf(kOpponent).curse_turns, 4);
         EXPECT_EQ(+DollOf(kOpponent).cursed_slots[0], 0);
         EXPECT_EQ(+DollOf(kOpponent).cursed_slots[1], 1);
-        EXPECT_EQ(run.messages, std::vector<std::string>{kFoe + "の " + SkillName(40) + "と " + SkillName(41) +
-                                                         "は\\n呪われてしまった！"});
+        EXPECT_EQ(run.messages, std::vector<std::string>{kFoe + "の " + SkillName(40) + "と " +
+                                                         SkillName(41) + "は\\n呪われてしまった！"});
     }
     {
         SCOPED_TRACE("every value names an empty slot: no partial curse");
@@ -148,9 +153,7 @@ TEST_F(SkillLock, CursingTwoRandomSlots) {
 }
 
 TEST_F(SkillLock, CuttingTheLastSkillsSp) {
-    const struct {
-        int sp, check, after;
-    } cases[] = {{3, 1, 0}, {10, 1, 6}, {0, 0, 0}};
+    const struct { int sp, check, after; } cases[] = {{3, 1, 0}, {10, 1, 6}, {0, 0, 0}};
     for (const auto& c : cases) {
         Skill(40).Sp(20);
         Given(Player(Doll()), Opponent(Doll().Skills({40, 0, 0, 0})));
@@ -167,8 +170,9 @@ TEST_F(SkillLock, CuttingTheLastSkillsSp) {
         Given(Player(Doll().Skills({40, 0, 0, 0})), Opponent(Doll().Skills({40, 0, 0, 0})));
         DollOf(user ^ 1).last_used_slot = 0;
         const RuleRun run = RunRule(213, user, 0);
-        EXPECT_EQ(run.messages, std::vector<std::string>{(user == kPlayer ? "相手" : "ドール") + std::string("の ") +
-                                                         SkillName(40) + "の\\nＳＰが 削られた！"})
+        EXPECT_EQ(run.messages,
+                  std::vector<std::string>{(user == kPlayer ? "相手" : "ドール") + std::string("の ") +
+                                           SkillName(40) + "の\\nＳＰが 削られた！"})
             << user;
     }
 }

@@ -2,9 +2,9 @@
 // accessory theft and exchange, skill locks and borrowed skills, ability and element changes, one
 // skill per rule at skill 790 + rule; the consumable accessories and the abilities those rules test get
 // names of their own.
-#include "tools/mkdata/rule_skills_gen.h"
-
 #include <iterator>
+
+#include "tools/mkdata/rule_skills_gen.h"
 
 namespace mkdata {
 namespace {
