@@ -657,6 +657,11 @@ bool StepMosaicToClear(BattleDoll& doll) {
     return true;
 }
 
+void ResetAbilityState() {
+    ability_state = kStateStart;
+    ability_frame = 0;
+}
+
 int TriggerEntryAbility(int side) {
     side &= 1;
     if (ability_state == kStateIdle) return 0;

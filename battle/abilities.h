@@ -20,6 +20,8 @@ extern std::int32_t end_of_turn_ability_side;
 // The side's entry ability: the send-out phase (twice per arrival, so that a copied ability acts too)
 // and the skills that swap or copy abilities. Sets the doll's entry-ability-done flag when it acted.
 int TriggerEntryAbility(int side);
+// The shared coroutine state and frame counter back to the start, before a new run.
+void ResetAbilityState();
 // The holder's ability against the skill used on it (its own when reflected), by the skill use:
 // 0 nothing happened, 1 running, 10 the skill has no effect on the holder, 20 absorbed with an effect.
 int RunIncomingSkillAbility(int side);

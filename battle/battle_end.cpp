@@ -376,6 +376,11 @@ int BattleEndTest() {
     return t0 >= 1 && t1 >= 1 ? 1 : 0;
 }
 
+void StartCertainEscape() {
+    escape_state = 0;
+    escape_certain = 1;
+}
+
 int BattlePhaseEscape() {
     const bool g0 = own_command.gives_up != 0;
     const bool g1 = peer_command.gives_up != 0;

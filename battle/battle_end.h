@@ -13,6 +13,8 @@ extern std::int32_t escape_state;
 extern std::int32_t escape_counter;
 extern std::uint8_t escape_success;
 extern std::uint8_t escape_certain;
+// The escape phase starts over at its first step and the escape succeeds without a roll.
+void StartCertainEscape();
 
 // Result state, reset by BattleEndTest.
 extern std::int32_t result_frame_counter;

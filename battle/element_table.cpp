@@ -25,6 +25,8 @@ void FillRow(int row, double value) {
 
 int ElementIndex(std::uint8_t element) { return element < kElementCount ? element : 0; }
 
+const char* ElementName(std::uint8_t element) { return kElementNames[ElementIndex(element)]; }
+
 const ElementTable& LoadElementTable() {
     element_table_loaded = true;
     UseGameArchives();

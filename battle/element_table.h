@@ -16,6 +16,8 @@ extern const char kElementNames[kElementCount][8];
 
 // An element as a row or column of the table: elements above 16 (from data or a replay) read as 0.
 int ElementIndex(std::uint8_t element);
+// The name of an element: 1-16 their names, 0 and anything above 16 "NULL".
+const char* ElementName(std::uint8_t element);
 
 // Reads Compatibility.csv (each file value x 0.5; rows missing from the file and a missing file give 1.0).
 const ElementTable& LoadElementTable();

@@ -19,6 +19,7 @@
 #include "battle/status_anims.h"
 #include "battle/skill_use.h"
 #include "battle/stat_stages.h"
+#include "battle/turn_phase_steps.h"
 #include "data/data_tables.h"
 #include "data/doll_records.h"
 #include "data/text_tables.h"
@@ -61,20 +62,12 @@ bool EitherHasAbility(std::uint16_t ability) {
     return battle_sides[0].doll.ability == ability || battle_sides[1].doll.ability == ability;
 }
 const char* ItemName(std::uint16_t item) { return GetTableString(item, GetItemTable().name); }
-const char* ElementName(std::uint8_t e) { return kElementNames[ElementIndex(e)]; }
 
 // The holder and the item in a message: "%s ... %s".
 void FormatHolderItem(const char* format, int side, std::uint16_t item) {
     char name[kBattleNameBytes];
     FormatBattleDollName(name, side);
     std::snprintf(work.text, sizeof(work.text), format, name, ItemName(item));
-}
-
-bool HasReplacement(int side) {
-    for (std::uint8_t slot = 0; slot < 6; ++slot) {
-        if (CanSwitchToSlot(slot, battle_sides[side & 1])) return true;
-    }
-    return false;
 }
 
 void StartItem(int side, std::uint16_t item) {
@@ -371,9 +364,9 @@ int RunEjectItem(int side) {
     if (work.step == kItemTest) {
         if (battle_kind == 0 || EitherHasAbility(252) || holder.ability == 245) return 0;
         const std::uint16_t a = GetHeldItem(holder);
-        if (a == 194 && IsDollInPlay(foe) && foe.switch_mode == 0 && HasReplacement(attacker)) {
+        if (a == 194 && IsDollInPlay(foe) && foe.switch_mode == 0 && SideHasReplacement(attacker)) {
             StartItem(side, a);
-        } else if (a == 195 && IsDollInPlay(holder) && holder.switch_mode == 0 && HasReplacement(side)) {
+        } else if (a == 195 && IsDollInPlay(holder) && holder.switch_mode == 0 && SideHasReplacement(side)) {
             StartItem(side, a);
         } else {
             return 0;
@@ -395,17 +388,10 @@ int RunEjectItem(int side) {
     }
     if (RunItemTail(side)) return 1;
     if (work.item == 194) {
-        BattleCommand& command = attacker == 0 ? own_command : peer_command;
-        command.switch_slot = 255;
-        command.forced_switch = 1;
-        foe.switch_mode = 3;
+        QueueForcedSwitch(attacker, 3, true);
     } else {
-        (side == 0 ? own_command : peer_command).switch_slot = 255;
-        holder.switch_mode = 2;
+        QueueForcedSwitch(side, 2, false);
     }
-    // The rest of the turn: both switch phases with their send-outs, both skill uses, the turn's end.
-    static constexpr std::uint8_t kAfterEject[8] = {10, 4, 11, 4, 12, 13, 14, 5};
-    std::memcpy(GetPhaseQueue()->phase + 1, kAfterEject, sizeof(kAfterEject));
     work.item = 0;
     return 0;
 }

@@ -70,8 +70,7 @@ void SealRoll(std::uint16_t item, const BattleDoll& target) {
 void Resolve(int side, std::uint16_t item) {
     if (item == kLureItem && IsWildBattle()) {
         GetPhaseQueue()->phase[1] = kPhaseEscape;
-        escape_state = 0;
-        escape_certain = 1;
+        StartCertainEscape();
     } else if (IsSealItem(item) && IsWildBattle()) {
         SealRoll(item, battle_sides[side ^ 1].doll);
     }

@@ -169,7 +169,8 @@ void FinishBookkeeping(BattleDoll& user, BattleDoll& target) {
         user.choice_slot == -1 && user.selected_slot != -1)
         user.choice_slot = user.selected_slot;
     if (user.damage_dealt <= 0) user.rampage_turns = 0;
-    if (BattleEndTest() == 0) {
+    // A side that fled by its skill ends the battle through the escape phase queued next.
+    if (BattleEndTest() == 0 && GetPhaseQueue()->phase[1] != kPhaseEscape) {
         PhaseQueue* queue = GetPhaseQueue();
         queue->phase[1] = kPhaseResult;
         queue->phase[2] = kPhaseLeave;

@@ -175,6 +175,10 @@ int RunAbilityBanner(int side, int hold) {
     return 0;
 }
 
+void ResetAbilityBanner(int side) {
+    banner_counter[side & 1] = 0;
+}
+
 void DrawAilmentAnim() {
     for (int side = 0; side < 2; ++side) {
         if (ailment_anim_cell[side] == 0) continue;

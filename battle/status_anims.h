@@ -41,6 +41,8 @@ void StartAccessoryAnim(int side);
 int RunAccessoryAnim();
 int RunRecoveryAnim();
 int RunAbilityBanner(int side, int hold);
+// The side's banner starts again from its first frame on the next RunAbilityBanner.
+void ResetAbilityBanner(int side);
 
 // The draws, called by the battle screen every drawn frame in this order. Each leaves blend 17 at 255,
 // nearest sampling and the game buffer as the draw target.

@@ -1,6 +1,8 @@
 // Steps the send-out, switch, item and end-of-turn phases share (see turn_phase_steps.h).
 #include "battle/turn_phase_steps.h"
 
+#include <cstring>
+
 #include "app/message_window.h"
 #include "app/scenes.h"
 #include "battle/battle_command.h"
@@ -71,9 +73,9 @@ void OpenReplacementMenu(std::uint8_t marked_slot) {
     scene_id = SceneDollMenu;
 }
 
-void StartRecoveryAnim(int side) {
+void StartRecoveryAnim(int side, int kind) {
     recovery_side = side;
-    recovery_kind = 0;
+    recovery_kind = kind;
     recovery_counter = 0;
 }
 
@@ -88,3 +90,37 @@ bool IsSendableSlot(std::uint8_t slot, const BattleSide& side) {
 int SideAtSpeedPosition(int position) { return speed_order[position & 1] == &battle_sides[1] ? 1 : 0; }
 
 BattleCommand& CommandOfSide(int side) { return (side & 1) ? peer_command : own_command; }
+
+namespace {
+// Switch, send-out, switch, send-out, both skill uses, end of turn, next turn's start.
+constexpr std::uint8_t kAfterForcedSwitch[8] = {kPhaseSwitchFirst, kPhaseSendOut, kPhaseSwitchSecond, kPhaseSendOut,
+                                                kPhaseSkillFirst,  kPhaseSkillSecond, kPhaseEndOfTurn, kPhaseTurnStart};
+
+void MarkLeaving(int side, std::uint8_t mode, bool forced) {
+    BattleCommand& command = CommandOfSide(side);
+    command.switch_slot = kNoSwitchSlot;
+    if (forced) command.forced_switch = 1;
+    battle_sides[side & 1].doll.switch_mode = mode;
+}
+}  // namespace
+
+void QueueForcedSwitch(int side, std::uint8_t mode, bool forced) {
+    MarkLeaving(side, mode, forced);
+    std::memcpy(GetPhaseQueue()->phase + 1, kAfterForcedSwitch, sizeof(kAfterForcedSwitch));
+}
+
+void QueueForcedFlee(int side, std::uint8_t mode, bool forced) {
+    MarkLeaving(side, mode, forced);
+    CommandOfSide(side).gives_up = 1;
+    StartCertainEscape();
+    PhaseQueue* queue = GetPhaseQueue();
+    queue->phase[1] = kPhaseEscape;
+    std::memcpy(queue->phase + 2, kAfterForcedSwitch, sizeof(kAfterForcedSwitch));
+}
+
+bool SideHasReplacement(int side) {
+    for (std::uint8_t slot = 0; slot < 6; ++slot) {
+        if (CanSwitchToSlot(slot, battle_sides[side & 1])) return true;
+    }
+    return false;
+}

@@ -27,8 +27,8 @@ void QueueFadeBefore(std::uint8_t phase, bool to_clear);
 void OpenReplacementMenu(std::uint8_t marked_slot);
 std::uint8_t ReplacementMenuChoice();
 
-// Starts the recovery animation (kind 0) over side's doll.
-void StartRecoveryAnim(int side);
+// Starts the recovery animation over side's doll (kind 0 HP, 1 ailments).
+void StartRecoveryAnim(int side, int kind = 0);
 
 // A party slot a send-out may put on the field: 0-5 with a doll that has HP left.
 bool IsSendableSlot(std::uint8_t slot, const struct BattleSide& side);
@@ -36,3 +36,14 @@ bool IsSendableSlot(std::uint8_t slot, const struct BattleSide& side);
 int SideAtSpeedPosition(int position);
 // The command of a side: the player's own (0) or the opponent's (1).
 struct BattleCommand& CommandOfSide(int side);
+
+// A side's doll leaves in the middle of the turn: its command leaves the replacement to the switch phase
+// (255), `forced` marks a doll blown away (the send-out announces its replacement as dragged out), the
+// doll's switch_mode = mode, and the rest of the turn becomes both switch phases with their send-outs,
+// both skill uses, the turn's end and the next turn's start (queue entries 1-8).
+void QueueForcedSwitch(int side, std::uint8_t mode, bool forced);
+// The same for a side that flees a wild battle: its command also gives up, and the escape phase runs
+// first, from its first step, succeeding without a roll (queue entries 1-9).
+void QueueForcedFlee(int side, std::uint8_t mode, bool forced);
+// Whether any party slot of the side passes CanSwitchToSlot.
+bool SideHasReplacement(int side);

@@ -3,12 +3,16 @@
 
 #include "data/data_files.h"
 #include "data/text_tables.h"
+#include "kit/system.h"
 
 std::uint8_t box_scene_box = 0;
 std::uint8_t DollSpriteLoadFlags[512][4];
 
 std::uint8_t GetItemGenre(std::uint16_t item) {
-    if (item >= kItemCount) return kNoGenre;
+    if (item >= kItemCount) {
+        KitLogFormat("道具番号 %u は範囲外のため分類はありません\n", static_cast<unsigned>(item));
+        return kNoGenre;
+    }
     return GetItemTable().genre[item];
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// The bag genre of an item (0-6; 5 battle items), 255 for no genre or an id above 1023.
+// The bag genre of an item (0-6; 5 battle items), 255 for no genre or an id above 1023 (logged).
 std::uint8_t GetItemGenre(std::uint16_t item);
 
 // The box (0-29) shown and edited by the doll box scene.

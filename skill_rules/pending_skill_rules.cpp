@@ -27,9 +27,6 @@ constexpr std::uint16_t kPendingSkillRuleIds[] = {
     // healing, barrier option and screens
     54, 59, 90, 91, 92,
 
-    // forced switches and escapes
-    57, 58, 60, 61, 86,
-
     // rule checks of damage-only skills
     107, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 129, 130, 132, 133, 134, 135, 136, 137, 138, 139, 140, 144, 148, 160, 161, 170,
 
@@ -48,17 +45,8 @@ constexpr std::uint16_t kPendingSkillRuleIds[] = {
     // HP effects
     141, 177, 184, 191,
 
-    // accessory effects
-    143, 146, 172, 186, 197,
-
-    // skill locks and borrowed skills
-    151, 173, 174, 185, 207, 208, 213, 219, 225,
-
     // two-turn, rampage and multi-hit effects
     145, 150, 166, 169, 224,
-
-    // ability and element changes
-    190, 199, 204, 205, 209, 210, 211, 220,
 };
 // clang-format on
 
@@ -80,8 +68,6 @@ void RegisterStatStageSideEffectRules() {}
 
 void RegisterHealingAndScreenRules() {}
 
-void RegisterForcedSwitchRules() {}
-
 void RegisterDamageOnlyCheckRules() {}
 
 void RegisterStatStageEffectRules() {}
@@ -94,10 +80,4 @@ void RegisterLingeringMarkRules() {}
 
 void RegisterHpEffectRules() {}
 
-void RegisterAccessoryEffectRules() {}
-
-void RegisterSkillLockRules() {}
-
 void RegisterMultiTurnRules() {}
-
-void RegisterAbilityElementChangeRules() {}

@@ -199,12 +199,18 @@ TEST_F(SkillUseSteps, GraphicEffectPlaysUnlessSkippedAndNetworkBattlesAlwaysPlay
         battle_kind = c.kind;
         effect_calls.clear();
         effect_frames = 0;
+        // 185 works only after another skill was used on the field.
+        GetFieldState()->last_field_skill = 1;
         PinRandom({0, 1, 14, 50, 50});
         UseFirst();
         EXPECT_EQ(effect_calls, (std::vector<std::pair<int, int>>(c.calls, {kStrike, kPlayer})));
         EXPECT_EQ(skill_gr_work.current_skill, 0) << "the effect is cleared once it ends";
-        EXPECT_EQ(DrawTags(), (std::vector<std::string>{"hit", "critical", "damage factor", "damaged ability",
-                                                        "after-hit ability"}));
+        const std::vector<std::string> hit = {"hit", "critical", "damage factor", "damaged ability",
+                                              "after-hit ability"};
+        std::vector<std::string> tags = hit;
+        // 185's own hit, then the borrowed field skill's.
+        if (c.effect == 185) tags.insert(tags.end(), hit.begin(), hit.end());
+        EXPECT_EQ(DrawTags(), tags);
         battle_kind = kBattleHandler;
     }
 }

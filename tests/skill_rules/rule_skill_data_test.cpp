@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "data/data_fixture.h"
 #include "data/data_tables.h"
+#include "data/text_tables.h"
 #include "kit/test.h"
 
 namespace {
@@ -13,6 +15,9 @@ namespace {
 const int kAilmentRuleIds[] = {1,   2,   3,   4,   5,   6,   17,  93,  94,  95,  96,  98,  99,
                                100, 20,  21,  22,  23,  24,  25,  26,  27,  28,  101, 102, 103,
                                104, 105, 106, 108, 127, 128, 147, 165, 188, 203, 221, 223};
+// Every rule id of the switch, accessory, skill-lock and ability families.
+const int kExchangeRuleIds[] = {57,  58,  60,  61,  86,  143, 146, 172, 186, 197, 151, 173, 174, 185,
+                                207, 208, 213, 219, 225, 190, 199, 204, 205, 209, 210, 211, 220};
 }  // namespace
 
 class SampleRuleSkills : public ::testing::Test {
@@ -27,7 +32,9 @@ class SampleRuleSkills : public ::testing::Test {
 };
 
 TEST_F(SampleRuleSkills, EachRuleHasItsSkill) {
-    for (int rule : kAilmentRuleIds) {
+    std::vector<int> rules(std::begin(kAilmentRuleIds), std::end(kAilmentRuleIds));
+    rules.insert(rules.end(), std::begin(kExchangeRuleIds), std::end(kExchangeRuleIds));
+    for (int rule : rules) {
         const SkillRecord& s = GetSkillRecord(static_cast<std::uint16_t>(790 + rule));
         EXPECT_EQ(+s.rule_effect_id, rule) << rule;
         EXPECT_GT(std::strlen(s.name), 0u) << rule;
@@ -35,6 +42,17 @@ TEST_F(SampleRuleSkills, EachRuleHasItsSkill) {
         EXPECT_EQ(s.category == 2, s.power == 0) << rule << ": status skills deal no damage";
     }
     EXPECT_EQ(+GetSkillRecord(27).rule_effect_id, 1023);
+}
+
+TEST_F(SampleRuleSkills, TheStolenAccessoriesAreNamedConsumables) {
+    const int consumables[] = {148, 149, 150, 151, 152, 153, 154, 155, 156, 161, 165,
+                               166, 167, 168, 169, 170, 171, 172, 173, 177, 180, 189};
+    for (int item : consumables) {
+        EXPECT_EQ(GetItemTable().genre[item], 2) << item;
+        EXPECT_STRNE(GetTableString(item, GetItemTable().name), "？？？") << item;
+    }
+    for (int ability : {182, 250, 284, 287, 293, 296, 301, 311, 313})
+        EXPECT_STRNE(GetTableString(ability, GetAbilityNames().name), "（なし）") << ability;
 }
 
 using SkillRecordBounds = DataFolderTest;

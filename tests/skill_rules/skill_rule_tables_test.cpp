@@ -18,6 +18,10 @@
 #include "skill_rules/ailment_after_hit_rules.h"
 #include "skill_rules/ailment_flinch_rules.h"
 #include "skill_rules/ailment_skill_rules.h"
+#include "skill_rules/ability_element_rules.h"
+#include "skill_rules/accessory_rules.h"
+#include "skill_rules/forced_switch_rules.h"
+#include "skill_rules/skill_lock_rules.h"
 #include "skill_rules/skill_rule_helpers.h"
 
 namespace {
@@ -40,7 +44,6 @@ const std::map<std::string, std::vector<int>> kPendingFamilies = {
     {"target stat-stage", {12, 13, 14, 15, 16, 44, 45, 46, 47, 48, 89}},
     {"stat-stage side effects", {29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 49, 56, 62, 63, 64, 65, 77, 78}},
     {"healing and screens", {54, 59, 90, 91, 92}},
-    {"forced switches", {57, 58, 60, 61, 86}},
     {"damage-only checks",
      {107, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125,
       126, 129, 130, 132, 133, 134, 135, 136, 137, 138, 139, 140, 144, 148, 160, 161, 170}},
@@ -49,10 +52,7 @@ const std::map<std::string, std::vector<int>> kPendingFamilies = {
     {"guards", {142, 162, 167, 168, 175, 176, 179, 180, 181}},
     {"lingering marks", {149, 171, 178, 182, 183, 187, 189, 198, 206, 214, 215, 216, 217, 222}},
     {"HP effects", {141, 177, 184, 191}},
-    {"accessory effects", {143, 146, 172, 186, 197}},
-    {"skill locks", {151, 173, 174, 185, 207, 208, 213, 219, 225}},
     {"multi-turn", {145, 150, 166, 169, 224}},
-    {"ability and element changes", {190, 199, 204, 205, 209, 210, 211, 220}},
 };
 
 const std::map<int, Handlers> kBuiltRules = {
@@ -97,6 +97,37 @@ const std::map<int, Handlers> kBuiltRules = {
     {203, {SkillRule203Check, SkillRule203Execute}},
     {221, {SkillRule221Check, SkillRule221Execute}},
     {223, {SkillRule223Check, SkillRule223Execute}},
+    // Forced switches and escapes.
+    {57, {SkillRule57Check, SkillRule57Execute}},
+    {58, {kCheckTarget, SkillRule58Execute}},
+    {60, {kCheckTarget, SkillRule60Execute}},
+    {61, {SkillRule61Check, SkillRule61Execute}},
+    {86, {SkillRule86Check, SkillRule86Execute}},
+    // Accessory effects.
+    {143, {kCheckTarget, SkillRule143Execute}},
+    {146, {kCheckTarget, SkillRule146Execute}},
+    {172, {kCheckTarget, SkillRule172Execute}},
+    {186, {SkillRule186Check, SkillRule186Execute}},
+    {197, {SkillRule197Check, SkillRule197Execute}},
+    // Skill locks and borrowed skills.
+    {151, {SkillRule151Check, SkillRule151Execute}},
+    {173, {SkillRule173Check, SkillRule173Execute}},
+    {174, {SkillRule174Check, SkillRule174Execute}},
+    {185, {SkillRule185Check, SkillRule185Execute}},
+    {207, {SkillRule207Check, SkillRule207Execute}},
+    {208, {SkillRule208Check, SkillRule208Execute}},
+    {213, {SkillRule213Check, SkillRule213Execute}},
+    {219, {SkillRule219Check, SkillRule219Execute}},
+    {225, {SkillRule225Check, SkillRule225Execute}},
+    // Ability and element changes.
+    {190, {SkillRule190Check, SkillRule190Execute}},
+    {199, {SkillRule199Check, SkillRule199Execute}},
+    {204, {SkillRule204Check, SkillRule204Execute}},
+    {205, {SkillRule205Check, SkillRule205Execute}},
+    {209, {SkillRule209Check, SkillRule209Execute}},
+    {210, {SkillRule210Check, SkillRule210Execute}},
+    {211, {SkillRule211Check, SkillRule211Execute}},
+    {220, {SkillRule220Check, SkillRule220Execute}},
     // The skill of a doll with no usable skill.
     {1023, {SkillRule1023Check, SkillRule1023Execute}},
 };

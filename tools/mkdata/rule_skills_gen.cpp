@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kSkillTablePath = "dat\\vh_dat3\\doll\\skill\\SkillData.sbs";
 constexpr const char* kSkillNamesPath = "dat\\vh_dat3\\doll\\skill\\SkillData.csv";
 constexpr const char* kAbilityNamesPath = "dat\\vh_dat3\\doll\\ability\\AbilityData.csv";
+constexpr const char* kItemTablePath = "dat\\vh_dat3\\item\\ItemData.csv";
 constexpr const char* kSpeciesTablePath = "dat\\vh_dat3\\doll\\DollData.dbs";
 
 Bytes FileOf(const DataSet& set, const char* path) {
@@ -74,6 +75,18 @@ void NameAbility(DataSet& set, int id, const char* name, const char* description
     if (rows[static_cast<std::size_t>(id)].compare(0, unnamed.size(), unnamed) != 0) return;
     rows[static_cast<std::size_t>(id)] = std::to_string(id) + "," + name + "," + description;
     StoreRows(set, kAbilityNamesPath, rows);
+}
+
+void NameItem(DataSet& set, int id, const char* name, int price, int genre, const char* description) {
+    std::vector<std::string> rows = RowsOf(set, kItemTablePath);
+    // Row 0 is the header; item k stands in row k + 1.
+    const std::size_t row = static_cast<std::size_t>(id) + 1;
+    if (id < 0 || row >= rows.size()) return;
+    const std::string unnamed = std::to_string(id) + ",？？？,";
+    if (rows[row].compare(0, unnamed.size(), unnamed) != 0) return;
+    rows[row] = std::to_string(id) + "," + name + "," + std::to_string(price) + "," + std::to_string(genre) +
+                ",0,0,1,1,0,0," + description;
+    StoreRows(set, kItemTablePath, rows);
 }
 
 void TeachAtLevel86(DataSet& set, int species, std::uint16_t skill) {

@@ -25,6 +25,9 @@ struct RuleSkill {
 void StoreRuleSkills(DataSet& set, const RuleSkill* rows, int count);
 // Names ability `id` in AbilityData.csv unless a generator named it already.
 void NameAbility(DataSet& set, int id, const char* name, const char* description);
+// Names item `id` in ItemData.csv with its bag genre (an accessory's A-D flags: held, discardable) unless
+// a generator named it already.
+void NameItem(DataSet& set, int id, const char* name, int price, int genre, const char* description);
 // Species `species` learns skill `skill` at level 86 (style skill slot 8) in every style.
 void TeachAtLevel86(DataSet& set, int species, std::uint16_t skill);
 
