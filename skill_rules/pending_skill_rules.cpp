@@ -12,9 +12,6 @@ namespace {
 // One group per family; keep the blank lines between them so the families' edits never touch.
 // clang-format off
 constexpr std::uint16_t kPendingSkillRuleIds[] = {
-    // damage side effects
-    0, 18, 19, 50, 51, 52, 53, 55, 88, 97,
-
     // self stat-stage skills
     7, 8, 9, 10, 11, 39, 40, 41, 42, 43, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 79, 80, 81, 82, 83, 84, 85, 87,
 
@@ -24,14 +21,8 @@ constexpr std::uint16_t kPendingSkillRuleIds[] = {
     // stat-stage side effects of hits
     29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 49, 56, 62, 63, 64, 65, 77, 78,
 
-    // healing, barrier option and screens
-    54, 59, 90, 91, 92,
-
     // forced switches and escapes
     57, 58, 60, 61, 86,
-
-    // rule checks of damage-only skills
-    107, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 129, 130, 132, 133, 134, 135, 136, 137, 138, 139, 140, 144, 148, 160, 161, 170,
 
     // stat-stage effects
     131, 192, 193, 194, 195, 196, 200, 201, 202, 212, 218, 226,
@@ -54,9 +45,6 @@ constexpr std::uint16_t kPendingSkillRuleIds[] = {
     // skill locks and borrowed skills
     151, 173, 174, 185, 207, 208, 213, 219, 225,
 
-    // two-turn, rampage and multi-hit effects
-    145, 150, 166, 169, 224,
-
     // ability and element changes
     190, 199, 204, 205, 209, 210, 211, 220,
 };
@@ -70,19 +58,13 @@ void RegisterPendingSkillRules() {
 }
 
 // Families whose handlers are not built yet.
-void RegisterDamageSideEffectRules() {}
-
 void RegisterSelfStatStageRules() {}
 
 void RegisterTargetStatStageRules() {}
 
 void RegisterStatStageSideEffectRules() {}
 
-void RegisterHealingAndScreenRules() {}
-
 void RegisterForcedSwitchRules() {}
-
-void RegisterDamageOnlyCheckRules() {}
 
 void RegisterStatStageEffectRules() {}
 
@@ -97,7 +79,5 @@ void RegisterHpEffectRules() {}
 void RegisterAccessoryEffectRules() {}
 
 void RegisterSkillLockRules() {}
-
-void RegisterMultiTurnRules() {}
 
 void RegisterAbilityElementChangeRules() {}
