@@ -76,6 +76,10 @@ int RunSkillRuleFailureStep(std::int32_t done_step) {
     return 0;
 }
 
+namespace {
+
+// The charge animation on two values (the same one for a glow); the doll's fields are packed, so the
+// caller passes copies and stores them back.
 int StepChargeGlow(ChargeGlow& glow, float& rising, float& falling) {
     switch (glow.phase) {
     case 0:
@@ -94,6 +98,24 @@ int StepChargeGlow(ChargeGlow& glow, float& rising, float& falling) {
         falling = 0.0f;
         return 0;
     }
+}
+
+}  // namespace
+
+int StepWhiteGlow(ChargeGlow& glow, BattleDoll& doll) {
+    float strength = doll.flash1_opacity;
+    const int running = StepChargeGlow(glow, strength, strength);
+    doll.flash1_opacity = strength;
+    return running;
+}
+
+int StepDarkFade(ChargeGlow& glow, BattleDoll& doll) {
+    float shade = doll.flash2_opacity;
+    float opacity = doll.opacity;
+    const int running = StepChargeGlow(glow, shade, opacity);
+    doll.flash2_opacity = shade;
+    doll.opacity = opacity;
+    return running;
 }
 
 int RunHitSeries(int side, std::int32_t (*first_hits)(const BattleDoll& user), std::int32_t& hit_count) {
@@ -215,7 +237,7 @@ int SkillRule55Execute(int side, int arg) {
         return 1;
     }
     case kWindGlow:
-        if (StepChargeGlow(rule55_glow, user.flash1_opacity, user.flash1_opacity)) return 1;
+        if (StepWhiteGlow(rule55_glow, user)) return 1;
         user.charge[0] = kChargedCounter;
         s.frame = 0;
         s.sub_state = kWindMessage;

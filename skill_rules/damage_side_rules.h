@@ -30,14 +30,16 @@ int CheckChargeKind(int side, int kind);
 // `sub_state` = done_step and 0.
 int RunSkillRuleFailureStep(std::int32_t done_step);
 
-// A charge glow on a doll's sprite: `rising` climbs by 24 a frame to 255, holds while the frame count
-// climbs past 30, then `falling` drops by 24 a frame to 0. Start it by zeroing the record.
+// A charge animation on a doll's sprite: a value climbs by 24 a frame to 255, holds while the frame
+// count climbs past 30, then a value drops by 24 a frame to 0. Start it by zeroing the record.
 struct ChargeGlow {
     std::int32_t phase;   // 0 rising, 1 holding, 2 falling
     std::int32_t frames;  // frames held
 };
-// One frame of the glow -> 1 while it runs, 0 on the frame `falling` reaches 0.
-int StepChargeGlow(ChargeGlow& glow, float& rising, float& falling);
+// One frame -> 1 while it runs, 0 on the frame the falling value reaches 0. The white glow raises and
+// lowers overlay 1; the dark fade raises overlay 2 and then lowers the sprite's opacity.
+int StepWhiteGlow(ChargeGlow& glow, BattleDoll& doll);
+int StepDarkFade(ChargeGlow& glow, BattleDoll& doll);
 
 // One call per hit of a multi-hit skill, run as an execute: the first hit (the user's hits left below
 // 1) sets the hits left to first_hits(user); each call counts a hit. While hits are left and both dolls

@@ -58,7 +58,6 @@ std::int32_t LightGathered() {
 int RunTwoTurn(int side, const TwoTurnSkill& skill, ChargeGlow& glow) {
     SkillRuleState& s = skill_rule_state;
     BattleDoll& user = SkillRuleUser(side);
-    std::int32_t& counter = user.charge[skill.kind];
     switch (s.sub_state) {
     case kChargeStart:
         glow = {};
@@ -66,8 +65,8 @@ int RunTwoTurn(int side, const TwoTurnSkill& skill, ChargeGlow& glow) {
             s.sub_state = kChargeFailed;
             return 1;
         }
-        if (counter > 0) {  // the striking use: nothing to show
-            counter = 0;
+        if (user.charge[skill.kind] > 0) {  // the striking use: nothing to show
+            user.charge[skill.kind] = 0;
             s.sub_state = kChargeDone;
             return 0;
         }
@@ -77,15 +76,12 @@ int RunTwoTurn(int side, const TwoTurnSkill& skill, ChargeGlow& glow) {
             user.flash1_colour = static_cast<std::int32_t>(KitPackColor(255, 255, 255));
         s.sub_state = kChargeGlow;
         [[fallthrough]];
-    case kChargeGlow: {
-        const bool running = skill.darkens ? StepChargeGlow(glow, user.flash2_opacity, user.opacity)
-                                           : StepChargeGlow(glow, user.flash1_opacity, user.flash1_opacity);
-        if (running) return 1;
-        counter = skill.charged();
+    case kChargeGlow:
+        if (skill.darkens ? StepDarkFade(glow, user) : StepWhiteGlow(glow, user)) return 1;
+        user.charge[skill.kind] = skill.charged();
         glow.frames = 0;
         s.sub_state = kChargeMessage;
         return 1;
-    }
     case kChargeMessage:
         if (ShowNamedMessage(skill.message, side, &glow.frames)) return 1;
         if (!skill.raises_focus_defence) {
