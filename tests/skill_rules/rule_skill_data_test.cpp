@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "data/data_fixture.h"
@@ -13,6 +14,11 @@ namespace {
 const int kAilmentRuleIds[] = {1,   2,   3,   4,   5,   6,   17,  93,  94,  95,  96,  98,  99,
                                100, 20,  21,  22,  23,  24,  25,  26,  27,  28,  101, 102, 103,
                                104, 105, 106, 108, 127, 128, 147, 165, 188, 203, 221, 223};
+// Every rule id of the damage side effects, healing and screens, damage-only and multi-turn families.
+const int kDamageCareRuleIds[] = {0,   18,  19,  50,  51,  52,  53,  55,  88,  97,  54,  59,  90,  91,  92,
+                                  107, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122,
+                                  123, 124, 125, 126, 129, 130, 132, 133, 134, 135, 136, 137, 138, 139, 140,
+                                  144, 148, 160, 161, 170, 145, 150, 166, 169, 224};
 }  // namespace
 
 class SampleRuleSkills : public ::testing::Test {
@@ -27,7 +33,9 @@ class SampleRuleSkills : public ::testing::Test {
 };
 
 TEST_F(SampleRuleSkills, EachRuleHasItsSkill) {
-    for (int rule : kAilmentRuleIds) {
+    std::vector<int> rules(std::begin(kAilmentRuleIds), std::end(kAilmentRuleIds));
+    rules.insert(rules.end(), std::begin(kDamageCareRuleIds), std::end(kDamageCareRuleIds));
+    for (int rule : rules) {
         const SkillRecord& s = GetSkillRecord(static_cast<std::uint16_t>(790 + rule));
         EXPECT_EQ(+s.rule_effect_id, rule) << rule;
         EXPECT_GT(std::strlen(s.name), 0u) << rule;

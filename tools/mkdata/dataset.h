@@ -43,6 +43,7 @@ void AddBagAndBoxFiles(DataSet& set);  // item bag and doll box images, ItemBuyL
 void AddBattleImages(DataSet& set);  // battle screen images, backdrops, locationBGLoadFlag.bin
 void AddNetworkFiles(DataSet& set);  // the network scene's images and StandName.csv
 void AddAilmentRuleSkills(DataSet& set);  // the ailment rules' sample skills and abilities (after AddDataTables)
+void AddDamageRuleSkills(DataSet& set);  // the damage and care rules' sample skills and abilities (after AddDataTables)
 void AddFieldObjects(DataSet& set);  // map objects, their sheets and first activity, handler files
 
 }  // namespace mkdata

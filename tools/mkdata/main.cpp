@@ -31,6 +31,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddDollMenuImages(set);
     mkdata::AddNetworkFiles(set);
     mkdata::AddAilmentRuleSkills(set);
+    mkdata::AddDamageRuleSkills(set);
     mkdata::AddBagAndBoxFiles(set);
 }
 
