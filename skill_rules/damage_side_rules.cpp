@@ -218,6 +218,7 @@ int SkillRule55Execute(int side, int arg) {
     BattleDoll& user = SkillRuleUser(side);
     switch (s.sub_state) {
     case kWindStart: {
+        s.frame = 0;
         if (s.worked == 0) {
             s.sub_state = kWindFailed;
             return 1;

@@ -3,6 +3,9 @@
 // abilities those rules test get names, and a few sample species learn the skills.
 #include "tools/mkdata/rule_skills_gen.h"
 
+#include <iterator>
+#include <utility>
+
 namespace mkdata {
 namespace {
 
@@ -78,36 +81,24 @@ constexpr RuleSkill kMultiTurnSkills[] = {
     {224, "二段突き", "二回 続けて 突く。", 6, 35, 90, 20, 0, 0, 1},
 };
 
-// The abilities these rules test.
-constexpr struct {
-    int id;
-    const char* name;
-    const char* description;
-} kRuleAbilities[] = {
-    {236, "受け身上手", "反動の ダメージを 受けない。"},
+// The abilities only these rules test (the ailment rules' generator names 236, 287, 293, 297 and 305).
+struct AbilityName { int id; const char* name; const char* description; };
+constexpr AbilityName kAbilityNames[] = {
     {245, "無頓着", "自分の 装飾品の 効果が 出ない。"},
-    {287, "すり抜け", "相手の 身代わりを すり抜ける。"},
-    {288, "連打の達人", "連続で 当たる スキルが\\n必ず 五回 当たる。"},
-    {293, "押し通し", "相手の 特性に 邪魔されない。"},
-    {296, "湿り気", "場の 誰も 自分から 倒れる\\nスキルを 使えない。"},
-    {297, "頑丈な殻", "反動や 装飾品の ダメージを 受けない。"},
-    {305, "泰然自若", "相手の スキルの 追加効果を 受けない。"},
+    {288, "連打の達人", "連続で 当たる スキルが 必ず 五回 当たる。"},
+    {296, "湿り気", "場の 誰も 自分から 倒れる スキルを 使えない。"},
 };
 // clang-format on
-
-template <int N>
-void Store(DataSet& set, const RuleSkill (&rows)[N]) {
-    StoreRuleSkills(set, rows, N);
-}
 
 }  // namespace
 
 void AddDamageRuleSkills(DataSet& set) {
-    Store(set, kDamageSideSkills);
-    Store(set, kCareSkills);
-    Store(set, kDamageOnlySkills);
-    Store(set, kMultiTurnSkills);
-    for (const auto& a : kRuleAbilities) NameAbility(set, a.id, a.name, a.description);
+    for (const auto& [rows, count] : {std::pair{kDamageSideSkills, std::size(kDamageSideSkills)},
+                                      std::pair{kCareSkills, std::size(kCareSkills)},
+                                      std::pair{kDamageOnlySkills, std::size(kDamageOnlySkills)},
+                                      std::pair{kMultiTurnSkills, std::size(kMultiTurnSkills)}})
+        StoreRuleSkills(set, rows, static_cast<int>(count));
+    for (const AbilityName& a : kAbilityNames) NameAbility(set, a.id, a.name, a.description);
     TeachAtLevel86(set, 4, kRuleSkillBase + 54);    // アクアリ: the healing light
     TeachAtLevel86(set, 6, kRuleSkillBase + 55);    // カザミ: the whirlwind cut
     TeachAtLevel86(set, 5, kRuleSkillBase + 97);    // イワツチ: the bouncing stone
