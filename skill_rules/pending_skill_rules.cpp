@@ -12,9 +12,6 @@ namespace {
 // One group per family; keep the blank lines between them so the families' edits never touch.
 // clang-format off
 constexpr std::uint16_t kPendingSkillRuleIds[] = {
-    // damage side effects
-    0, 18, 19, 50, 51, 52, 53, 55, 88, 97,
-
     // self stat-stage skills
     7, 8, 9, 10, 11, 39, 40, 41, 42, 43, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 79, 80, 81, 82, 83, 84, 85, 87,
 
@@ -23,12 +20,6 @@ constexpr std::uint16_t kPendingSkillRuleIds[] = {
 
     // stat-stage side effects of hits
     29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 49, 56, 62, 63, 64, 65, 77, 78,
-
-    // healing, barrier option and screens
-    54, 59, 90, 91, 92,
-
-    // rule checks of damage-only skills
-    107, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 129, 130, 132, 133, 134, 135, 136, 137, 138, 139, 140, 144, 148, 160, 161, 170,
 
     // stat-stage effects
     131, 192, 193, 194, 195, 196, 200, 201, 202, 212, 218, 226,
@@ -44,9 +35,6 @@ constexpr std::uint16_t kPendingSkillRuleIds[] = {
 
     // HP effects
     141, 177, 184, 191,
-
-    // two-turn, rampage and multi-hit effects
-    145, 150, 166, 169, 224,
 };
 // clang-format on
 
@@ -58,17 +46,11 @@ void RegisterPendingSkillRules() {
 }
 
 // Families whose handlers are not built yet.
-void RegisterDamageSideEffectRules() {}
-
 void RegisterSelfStatStageRules() {}
 
 void RegisterTargetStatStageRules() {}
 
 void RegisterStatStageSideEffectRules() {}
-
-void RegisterHealingAndScreenRules() {}
-
-void RegisterDamageOnlyCheckRules() {}
 
 void RegisterStatStageEffectRules() {}
 
@@ -80,4 +62,3 @@ void RegisterLingeringMarkRules() {}
 
 void RegisterHpEffectRules() {}
 
-void RegisterMultiTurnRules() {}

@@ -9,12 +9,12 @@ void RegisterAilmentSkillRules();         // ailment skills (ailment_skill_rules
 void RegisterSelfStatStageRules();        // self stat-stage skills
 void RegisterTargetStatStageRules();      // target stat-stage skills
 void RegisterStatStageSideEffectRules();  // stat-stage side effects of hits
-void RegisterDamageSideEffectRules();     // damage side effects
-void RegisterHealingAndScreenRules();     // healing, barrier option and screens
+void RegisterDamageSideEffectRules();     // damage side effects (damage_side_rules.cpp)
+void RegisterHealingAndScreenRules();     // healing, barrier option and screens (healing_screen_rules.cpp)
 void RegisterForcedSwitchRules();         // forced switches and escapes
 // Ids 101-226.
 void RegisterAilmentFlinchRules();    // ailment, flinch and off-balance effects (ailment_flinch_rules.cpp)
-void RegisterDamageOnlyCheckRules();  // rule checks of damage-only skills
+void RegisterDamageOnlyCheckRules();  // rule checks of damage-only skills (damage_only_checks.cpp)
 void RegisterStatStageEffectRules();  // stat-stage effects
 void RegisterWeatherTerrainRules();   // weather and terrain setters
 void RegisterGuardRules();            // guards and protections
@@ -22,7 +22,7 @@ void RegisterLingeringMarkRules();    // lingering marks, traps and doom
 void RegisterHpEffectRules();         // HP effects
 void RegisterAccessoryEffectRules();  // accessory effects
 void RegisterSkillLockRules();        // skill locks and borrowed skills
-void RegisterMultiTurnRules();        // two-turn, rampage and multi-hit effects
+void RegisterMultiTurnRules();        // two-turn, rampage and multi-hit effects (multi_turn_rules.cpp)
 void RegisterAbilityElementChangeRules();  // ability and element changes
 
 // The interim pair of every pending id: plain damage while the target is in play.

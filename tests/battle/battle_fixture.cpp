@@ -14,6 +14,10 @@
 #include "battle/entry_anims.h"
 #include "battle/status_anims.h"
 #include "battle/skill_use.h"
+#include "battle/command_phase.h"
+#include "battle/turn_exchange.h"
+#include "app/scenes.h"
+#include "menus/doll_menu.h"
 #include "data/doll_services.h"
 #include "skill_rules/skill_rule_tables.h"
 #include "tools/mkdata/dataset.h"
@@ -222,6 +226,30 @@ void BattleRule::SetWeather(int weather, bool suppressed) {
 }
 
 void BattleRule::SetTerrain(int terrain) { GetFieldState()->terrain = static_cast<std::uint8_t>(terrain); }
+
+int BattleRule::PlayTurns(int turns, std::uint8_t replacement) {
+    std::memset(GetPhaseQueue(), 0, sizeof(PhaseQueue));
+    GetPhaseQueue()->phase[0] = kPhaseTurnStart;
+    GetPhaseQueue()->phase[1] = kPhaseCommand;
+    command_state = 0;
+    remembered_skill_owner = 255;
+    bool pressed = false;
+    int starts = 0;
+    for (int frame = 1; frame <= 50000; ++frame) {
+        if (scene_id == SceneDollMenu) {
+            doll_menu_choice = replacement;
+            scene_id = SceneBattle;
+        }
+        const std::uint8_t head = GetPhaseQueue()->phase[0];
+        if (head == kPhaseResult) return frame;
+        if (head == kPhaseTurnStart && turn_exchange.start_step == kTurnStartNew && ++starts > turns) return frame;
+        const bool menu = head == kPhaseCommand && (command_state == 1 || command_state == 2);
+        pressed = menu && !pressed;
+        PressAction(pressed ? 5 : -1);
+        BattleFrame();
+    }
+    return -1;
+}
 
 int BattleRule::RunFrames(const std::function<int()>& frame, int* frames) {
     constexpr int kFrameLimit = 20000;

@@ -135,6 +135,12 @@ class BattleRule : public DataFolderTest {
     };
     void UseFlatElementTable(std::initializer_list<ElementCell> cells);
 
+    // Whole turns through the frame driver, from a turn start (after UseDistinctActionKeys): the player
+    // confirms the first menu entry and then slot 0 whenever a menu waits, and the doll menu answers
+    // `replacement`. Stops at the result phase or after `turns` turn starts -> the frames run (-1: it
+    // never stopped).
+    int PlayTurns(int turns, std::uint8_t replacement = 1);
+
     // Runs a per-frame routine until it stops returning 1 -> its last result; fails the test after
     // 20000 frames. *frames (when given) gets the number of calls.
     int RunFrames(const std::function<int()>& frame, int* frames = nullptr);

@@ -116,15 +116,15 @@ TEST_F(SkillUse, TwoTurnSkillChargesSilentlyThenReleasesWithoutSp) {
     PinRandom({0, 1, 14, 50});
     const int foe_hp = Hp(kOpponent);
     UseFirst();
-    // The charging turn: no announcement, no damage, SP paid once.
-    EXPECT_TRUE(Messages().empty());
+    // The charging turn: no announcement and no damage (only the rule tells of the charge), SP paid once.
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"ドールは 集中力を高めた！", "ドールの 集防が\\n上がった！"}));
     EXPECT_EQ(Hp(kOpponent), foe_hp);
     EXPECT_EQ(DollOf(kPlayer).sp[0], 9);
     // The release: the charge counter of effect 145 is set by its rule; it is announced and hits, free.
     DollOf(kPlayer).acted = 0;
     DollOf(kPlayer).charge[ChargeKindOfEffect(145)] = 1;
     UseFirst();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"ドールの スキル40！"}));
+    EXPECT_EQ(Messages().back(), "ドールの スキル40！");
     EXPECT_LT(Hp(kOpponent), foe_hp);
     EXPECT_EQ(DollOf(kPlayer).sp[0], 9);
 }

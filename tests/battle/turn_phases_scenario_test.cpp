@@ -35,32 +35,6 @@ class TurnPhases : public BattleRule {
         Skill(kWildSkill).Power(60);
         scene_id = SceneBattle;
     }
-    // Frames from a turn start; the player confirms the first menu entry (a skill) and then slot 0
-    // whenever a menu waits, and the doll menu answers `replacement`. Stops at the result phase or
-    // after `turns` turn starts.
-    int Play(int turns, std::uint8_t replacement = 1) {
-        std::memset(GetPhaseQueue(), 0, sizeof(PhaseQueue));
-        GetPhaseQueue()->phase[0] = kPhaseTurnStart;
-        GetPhaseQueue()->phase[1] = kPhaseCommand;
-        command_state = 0;
-        remembered_skill_owner = 255;
-        bool pressed = false;
-        int starts = 0;
-        for (int frame = 1; frame <= 50000; ++frame) {
-            if (scene_id == SceneDollMenu) {
-                doll_menu_choice = replacement;
-                scene_id = SceneBattle;
-            }
-            const std::uint8_t head = GetPhaseQueue()->phase[0];
-            if (head == kPhaseResult) return frame;
-            if (head == kPhaseTurnStart && turn_exchange.start_step == kTurnStartNew && ++starts > turns) return frame;
-            const bool menu = head == kPhaseCommand && (command_state == 1 || command_state == 2);
-            pressed = menu && !pressed;
-            PressAction(pressed ? 5 : -1);
-            BattleFrame();
-        }
-        return -1;
-    }
     // One turn from commands already chosen (an item or a switch), as the command phase queues it.
     void RunChosenTurn() {
         static constexpr std::uint8_t kTurn[] = {kPhaseItemFirst, kPhaseItemSecond, kPhaseSwitchFirst, kPhaseSendOut,
@@ -90,7 +64,7 @@ TEST_F(TurnPhases, ADollFaintsAndThePlayerSendsTheNextOne) {
                   Doll().Name("リン").Skills({kPlayerSkill}).Base({100, 100, 100, 100, 100, 200})}),
           Opponent(Doll().Name("ノラ").Skills({kWildSkill}).Speed(100)));
     PartyOf(kOpponent).hp = 1;
-    ASSERT_GT(Play(5), 0);
+    ASSERT_GT(PlayTurns(5), 0);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"相手の ノラの スキル41！", "ミコは 倒れた！", "行け！ リン！",
                                                     "リンの スキル40！", "相手の ノラは 倒れた！"}));
     EXPECT_EQ(Side(kPlayer).active_slot, 1);
@@ -172,7 +146,7 @@ TEST_F(TurnPhases, EndOfTurnDamageAndHealsOverSeveralTurns) {
     const int pm = MaxHp(kPlayer), om = MaxHp(kOpponent);
     PartyOf(kPlayer).hp = static_cast<std::int16_t>(pm / 2);
     DollOf(kPlayer).rooted = 1;
-    ASSERT_GT(Play(3), 0);
+    ASSERT_GT(PlayTurns(3), 0);
     // Each turn: the fountain's heal, then the growing poison (1, 2, 3 sixteenths); the foe's burn.
     const std::vector<std::string> expected_turn = {"ミコは 命の泉の\\n恩恵を 受けた！", "ミコは 毒の\\nダメージを 受けた！",
                                                     "相手の ノラは 火傷の\\nダメージを 受けた！"};

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr std::uint16_t kPlayerSkill = 40, kWildSkill = 41;
+constexpr int kManyTurns = 1000;  // play on until the result phase
 
 class WildBattle : public BattleRule {
   protected:
@@ -24,30 +25,12 @@ class WildBattle : public BattleRule {
         Skill(kPlayerSkill).Power(60);
         Skill(kWildSkill).Power(60);
     }
-    // Frames of the battle until the result phase; the player confirms "skill" and then slot 0
-    // whenever a menu waits.
-    int PlayUntilResult(int limit = 20000) {
-        std::memset(GetPhaseQueue(), 0, sizeof(PhaseQueue));
-        GetPhaseQueue()->phase[0] = kPhaseTurnStart;
-        GetPhaseQueue()->phase[1] = kPhaseCommand;
-        command_state = 0;
-        remembered_skill_owner = 255;
-        bool pressed = false;
-        for (int frame = 1; frame <= limit; ++frame) {
-            const bool menu = GetPhaseQueue()->phase[0] == kPhaseCommand && (command_state == 1 || command_state == 2);
-            pressed = menu && !pressed;
-            PressAction(pressed ? 5 : -1);
-            BattleFrame();
-            if (GetPhaseQueue()->phase[0] == kPhaseResult) return frame;
-        }
-        return -1;
-    }
 };
 
 TEST_F(WildBattle, PlayerWinsInOneTurn) {
     Given(Player(Doll().Name("ミコ").Skills({kPlayerSkill}).Speed(120)),
           Opponent(Doll().Name("ノラ").Hp(1).Skills({kWildSkill}).Speed(80)));
-    ASSERT_GT(PlayUntilResult(), 0);
+    ASSERT_GT(PlayTurns(kManyTurns), 0);
     EXPECT_EQ(Hp(kOpponent), 0);
     // The fainted wild doll never acts.
     EXPECT_EQ(Messages(), (std::vector<std::string>{"ミコの スキル40！", "相手の ノラは 倒れた！"}));
@@ -61,7 +44,7 @@ TEST_F(WildBattle, PlayerWinsInOneTurn) {
 TEST_F(WildBattle, PlayerLosesAfterBothAct) {
     Given(Player(Doll().Name("ミコ").Hp(1).Skills({kPlayerSkill}).Speed(80)),
           Opponent(Doll().Name("ノラ").Skills({kWildSkill}).Speed(120)));
-    ASSERT_GT(PlayUntilResult(), 0);
+    ASSERT_GT(PlayTurns(kManyTurns), 0);
     EXPECT_EQ(Hp(kPlayer), 0);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"相手の ノラの スキル41！", "ミコは 倒れた！"}));
 }
@@ -73,7 +56,7 @@ TEST_F(WildBattle, TwoTurnsWhenTheFirstHitLeavesTheFoeStanding) {
     Given(Player(Doll().Name("ミコ").Skills({kPlayerSkill}).Speed(120)),
           Opponent(Doll().Name("ノラ").Skills({kWildSkill}).Speed(80)));
     PartyOf(kOpponent).hp = static_cast<std::int16_t>(MaxHp(kOpponent) / 2 + 1);
-    ASSERT_GT(PlayUntilResult(), 0);
+    ASSERT_GT(PlayTurns(kManyTurns), 0);
     EXPECT_EQ(Hp(kOpponent), 0);
     int announced = 0;
     for (const std::string& line : Messages()) announced += line == "ミコの スキル40！";

@@ -3,6 +3,8 @@
 
 #include "battle/battle_message.h"
 #include "battle/battle_random.h"
+#include "battle/command_rules.h"
+#include "battle/skill_use.h"
 #include "skill_rules/skill_rule_tables.h"
 
 void SkillRuleTest::SetUp() {
@@ -40,6 +42,15 @@ RuleRun SkillRuleTest::RunExecuteOnly(std::uint16_t effect, int side, int arg, i
     skill_rule_state.frame = 0;
     StartSkillRuleExecute();
     return RunSteps([&] { return RunSkillRuleExecute(effect, side, arg); });
+}
+
+void SkillRuleTest::UseFirstSkill(int side) {
+    action_order[0] = &Side(kPlayer);
+    action_order[1] = &Side(kOpponent);
+    BattleDoll& doll = DollOf(side);
+    doll.selected_slot = 0;
+    Use(side, doll.skills[0]);
+    EXPECT_EQ(RunFrames([side] { return BattlePhaseUseSkill(side, 1); }), 0);
 }
 
 void SkillRuleTest::PinValues(const std::vector<std::uint32_t>& values) {

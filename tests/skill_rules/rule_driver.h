@@ -27,6 +27,9 @@ class SkillRuleTest : public BattleRule {
     RuleRun RunExecuteOnly(std::uint16_t effect, int side, int arg, int worked);
     // A helper or handler run from step 0 once a frame until it returns 0.
     RuleRun RunSteps(const std::function<int()>& step);
+    // The doll of `side` uses its slot-0 skill through the whole skill-use phase, the player first in
+    // the action order.
+    void UseFirstSkill(int side);
     // PinRandom for a table row's values.
     void PinValues(const std::vector<std::uint32_t>& values);
     // The doll name as messages show it: "%s" on side 0, "相手の %s" on side 1.

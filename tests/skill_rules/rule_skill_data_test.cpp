@@ -18,6 +18,11 @@ const int kAilmentRuleIds[] = {1,   2,   3,   4,   5,   6,   17,  93,  94,  95, 
 // Every rule id of the switch, accessory, skill-lock and ability families.
 const int kExchangeRuleIds[] = {57,  58,  60,  61,  86,  143, 146, 172, 186, 197, 151, 173, 174, 185,
                                 207, 208, 213, 219, 225, 190, 199, 204, 205, 209, 210, 211, 220};
+// Every rule id of the damage side effects, healing and screens, damage-only and multi-turn families.
+const int kDamageCareRuleIds[] = {0,   18,  19,  50,  51,  52,  53,  55,  88,  97,  54,  59,  90,  91,  92,
+                                  107, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122,
+                                  123, 124, 125, 126, 129, 130, 132, 133, 134, 135, 136, 137, 138, 139, 140,
+                                  144, 148, 160, 161, 170, 145, 150, 166, 169, 224};
 }  // namespace
 
 class SampleRuleSkills : public ::testing::Test {
@@ -34,6 +39,7 @@ class SampleRuleSkills : public ::testing::Test {
 TEST_F(SampleRuleSkills, EachRuleHasItsSkill) {
     std::vector<int> rules(std::begin(kAilmentRuleIds), std::end(kAilmentRuleIds));
     rules.insert(rules.end(), std::begin(kExchangeRuleIds), std::end(kExchangeRuleIds));
+    rules.insert(rules.end(), std::begin(kDamageCareRuleIds), std::end(kDamageCareRuleIds));
     for (int rule : rules) {
         const SkillRecord& s = GetSkillRecord(static_cast<std::uint16_t>(790 + rule));
         EXPECT_EQ(+s.rule_effect_id, rule) << rule;

@@ -22,6 +22,10 @@
 #include "skill_rules/accessory_rules.h"
 #include "skill_rules/forced_switch_rules.h"
 #include "skill_rules/skill_lock_rules.h"
+#include "skill_rules/damage_only_checks.h"
+#include "skill_rules/damage_side_rules.h"
+#include "skill_rules/healing_screen_rules.h"
+#include "skill_rules/multi_turn_rules.h"
 #include "skill_rules/skill_rule_helpers.h"
 
 namespace {
@@ -38,7 +42,6 @@ struct Handlers {
 
 // Ids by family, as the index of rule ids gives them.
 const std::map<std::string, std::vector<int>> kPendingFamilies = {
-    {"damage side effects", {0, 18, 19, 50, 51, 52, 53, 55, 88, 97}},
     {"self stat-stage", {7,  8,  9,  10, 11, 39, 40, 41, 42, 43, 66, 67, 68, 69, 70,
                          71, 72, 73, 74, 75, 76, 79, 80, 81, 82, 83, 84, 85, 87}},
     {"target stat-stage", {12, 13, 14, 15, 16, 44, 45, 46, 47, 48, 89}},
@@ -47,12 +50,16 @@ const std::map<std::string, std::vector<int>> kPendingFamilies = {
     {"damage-only checks",
      {107, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125,
       126, 129, 130, 132, 133, 134, 135, 136, 137, 138, 139, 140, 144, 148, 160, 161, 170}},
+    {"forced switches", {57, 58, 60, 61, 86}},
     {"stat-stage effects", {131, 192, 193, 194, 195, 196, 200, 201, 202, 212, 218, 226}},
     {"weather and terrain", {152, 153, 154, 155, 156, 157, 158, 159, 163, 164}},
     {"guards", {142, 162, 167, 168, 175, 176, 179, 180, 181}},
     {"lingering marks", {149, 171, 178, 182, 183, 187, 189, 198, 206, 214, 215, 216, 217, 222}},
     {"HP effects", {141, 177, 184, 191}},
     {"multi-turn", {145, 150, 166, 169, 224}},
+    {"accessory effects", {143, 146, 172, 186, 197}},
+    {"skill locks", {151, 173, 174, 185, 207, 208, 213, 219, 225}},
+    {"ability and element changes", {190, 199, 204, 205, 209, 210, 211, 220}},
 };
 
 const std::map<int, Handlers> kBuiltRules = {
@@ -128,6 +135,65 @@ const std::map<int, Handlers> kBuiltRules = {
     {210, {SkillRule210Check, SkillRule210Execute}},
     {211, {SkillRule211Check, SkillRule211Execute}},
     {220, {SkillRule220Check, SkillRule220Execute}},
+    // Damage side effects.
+    {0, {kCheckTarget, SkillRuleExecuteNone}},
+    {18, {kCheckTarget, SkillRule18Execute}},
+    {19, {kCheckTarget, SkillRuleExecuteNone}},
+    {50, {kCheckTarget, SkillRule50Execute}},
+    {51, {kCheckTarget, SkillRule51Execute}},
+    {52, {kCheckTarget, SkillRule52Execute}},
+    {53, {kCheckTarget, SkillRule53Execute}},
+    {55, {SkillRule55Check, SkillRule55Execute}},
+    {88, {SkillRule88Check, SkillRuleExecuteNone}},
+    {97, {kCheckTarget, SkillRule97Execute}},
+    // Healing, barrier option and screens.
+    {54, {SkillRule54Check, SkillRule54Execute}},
+    {59, {SkillRule59Check, SkillRule59Execute}},
+    {90, {SkillRule90Check, SkillRule90Execute}},
+    {91, {SkillRule91Check, SkillRule91Execute}},
+    {92, {SkillRule92Check, SkillRule92Execute}},
+    // Checks of damage-only skills.
+    {110, {kCheckTarget, SkillRuleExecuteNone}},
+    {111, {kCheckTarget, SkillRuleExecuteNone}},
+    {112, {kCheckTarget, SkillRuleExecuteNone}},
+    {113, {kCheckTarget, SkillRuleExecuteNone}},
+    {114, {kCheckTarget, SkillRuleExecuteNone}},
+    {115, {kCheckTarget, SkillRuleExecuteNone}},
+    {116, {kCheckTarget, SkillRuleExecuteNone}},
+    {117, {kCheckTarget, SkillRuleExecuteNone}},
+    {118, {kCheckTarget, SkillRuleExecuteNone}},
+    {119, {kCheckTarget, SkillRuleExecuteNone}},
+    {120, {kCheckTarget, SkillRuleExecuteNone}},
+    {121, {kCheckTarget, SkillRuleExecuteNone}},
+    {122, {kCheckTarget, SkillRuleExecuteNone}},
+    {123, {kCheckTarget, SkillRuleExecuteNone}},
+    {124, {kCheckTarget, SkillRuleExecuteNone}},
+    {125, {kCheckTarget, SkillRuleExecuteNone}},
+    {126, {kCheckTarget, SkillRuleExecuteNone}},
+    {129, {kCheckTarget, SkillRuleExecuteNone}},
+    {130, {kCheckTarget, SkillRuleExecuteNone}},
+    {132, {kCheckTarget, SkillRuleExecuteNone}},
+    {133, {kCheckTarget, SkillRuleExecuteNone}},
+    {139, {kCheckTarget, SkillRuleExecuteNone}},
+    {148, {kCheckTarget, SkillRuleExecuteNone}},
+    {160, {kCheckTarget, SkillRuleExecuteNone}},
+    {161, {kCheckTarget, SkillRuleExecuteNone}},
+    {170, {kCheckTarget, SkillRuleExecuteNone}},
+    {107, {SkillRule107Check, SkillRuleExecuteNone}},
+    {109, {SkillRule109Check, SkillRuleExecuteNone}},
+    {134, {SkillRule88Check, SkillRuleExecuteNone}},
+    {135, {SkillRule135Check, SkillRuleExecuteNone}},
+    {136, {SkillRule136Check, SkillRuleExecuteNone}},
+    {137, {SkillRule137Check, SkillRuleExecuteNone}},
+    {138, {SkillRule88Check, SkillRule138Execute}},
+    {140, {SkillRule140Check, SkillRuleExecuteNone}},
+    {144, {SkillRule144Check, SkillRuleExecuteNone}},
+    // Two-turn, rampage and multi-hit effects.
+    {145, {SkillRule145Check, SkillRule145Execute}},
+    {150, {kCheckTarget, SkillRule150Execute}},
+    {166, {SkillRule166Check, SkillRule166Execute}},
+    {169, {SkillRule169Check, SkillRule169Execute}},
+    {224, {kCheckTarget, SkillRule224Execute}},
     // The skill of a doll with no usable skill.
     {1023, {SkillRule1023Check, SkillRule1023Execute}},
 };

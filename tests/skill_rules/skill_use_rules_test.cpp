@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_frame.h"
-#include "battle/command_rules.h"
-#include "battle/skill_use.h"
 #include "rule_driver.h"
 
 namespace {
@@ -16,18 +13,7 @@ namespace {
 constexpr std::uint16_t kThunderCharge = 40;  // rule 98, chance 30
 constexpr std::uint16_t kNumbingPowder = 41;  // rule 24
 
-class SkillUseRules : public SkillRuleTest {
-  protected:
-    // The actor of `order` (0 the player first) uses its slot 0 skill to the end.
-    void Act(int order) {
-        action_order[0] = &Side(kPlayer);
-        action_order[1] = &Side(kOpponent);
-        BattleDoll& doll = DollOf(order);
-        doll.selected_slot = 0;
-        Use(order, doll.skills[0]);
-        EXPECT_EQ(RunFrames([order] { return BattlePhaseUseSkill(order, 1); }), 0);
-    }
-};
+using SkillUseRules = SkillRuleTest;
 
 }  // namespace
 
@@ -40,11 +26,11 @@ TEST_F(SkillUseRules, RecoilAndParalysisThenAParalysingPowder) {
     PinValues({0, 1, 14, 50, 29, 0, 99, 0, 1, 14});
     const int player_hp = Hp(kPlayer);
     const int foe_hp = Hp(kOpponent);
-    Act(0);
+    UseFirstSkill(0);
     const int dealt = DollOf(kPlayer).damage_dealt;
     EXPECT_EQ(foe_hp - Hp(kOpponent), dealt);
     EXPECT_EQ(player_hp - Hp(kPlayer), std::max(dealt / 3, 1));
-    Act(1);
+    UseFirstSkill(1);
     EXPECT_EQ(DrawTags(), (std::vector<std::string>{"hit", "critical", "damage factor", "damaged ability",
                                                     "rule ailment roll", "rule random ailment",
                                                     "after-hit ability", "hit", "critical", "damage factor"}));
@@ -61,7 +47,7 @@ TEST_F(SkillUseRules, NoUsableSkillStrugglesWithRecoil) {
     Given(Player(Doll().Skills({kNoUsableSkill})), Opponent(Doll()));
     PinValues({0, 1, 14, 50});
     const int player_hp = Hp(kPlayer);
-    Act(0);
+    UseFirstSkill(0);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"ドールは 使えるスキルがない！", "ドールの スキル27！",
                                                     "ドールは スキルの\\n反動を受けた！"}));
     EXPECT_EQ(player_hp - Hp(kPlayer), std::max(MaxHp(kPlayer) / 3, 1));

@@ -32,6 +32,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddNetworkFiles(set);
     mkdata::AddAilmentRuleSkills(set);
     mkdata::AddExchangeRuleSkills(set);
+    mkdata::AddDamageRuleSkills(set);
     mkdata::AddBagAndBoxFiles(set);
     mkdata::AddBookAndEndingFiles(set);
     mkdata::AddReinforceFiles(set);
