@@ -25,9 +25,6 @@ FieldVectors field_vectors;
 
 void RunWorldMapScene() { scene_id = SceneField; }
 
-// The town tables come with the event scripts.
-void MarkTownOfMap() {}
-
 // The event interpreter comes with the event scripts.
 void RunEvent() {}
 void DrawEventOverlays() {}

@@ -18,6 +18,7 @@
 #include "field/object_services.h"
 #include "field/player.h"
 #include "field/player_step.h"
+#include "field/town_tables.h"
 
 // The world map (scene 9).
 void RunWorldMapScene();
@@ -30,8 +31,6 @@ extern FieldColor field_backdrop_color;
 // Which map-object images exist (ObjGLoadFlag.bin, 1000 bytes).
 constexpr int kObjImageFlagCount = 1000;
 extern std::uint8_t obj_image_flags[kObjImageFlagCount];
-// Map set-up: the town of the map becomes reachable on the world map (with the town tables).
-void MarkTownOfMap();
 
 // The event page (32 instructions of 20 bytes) and the doll record events work on.
 struct EventPage {
