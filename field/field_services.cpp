@@ -12,10 +12,7 @@
 
 FieldColor field_backdrop_color = {80.0f, 160.0f, 245.0f, 255.0f};
 std::uint8_t obj_image_flags[kObjImageFlagCount];
-EventPage event_page;
-std::uint8_t event_running = 0;
 HandlerBattleCall last_handler_battle;
-DollCore event_doll_core;
 TextLines gender_message;
 std::uint8_t event_direction_flag = 0;
 std::uint8_t event_question_kind = 0;
@@ -25,8 +22,7 @@ FieldVectors field_vectors;
 
 void RunWorldMapScene() { scene_id = SceneField; }
 
-// The event interpreter comes with the event scripts.
-void RunEvent() {}
+// The overlays come with the gender choice.
 void DrawEventOverlays() {}
 void DrawBattleIntro() {}
 // With no pause menu yet the field goes on: the lock the pause key set is lifted again.
@@ -48,8 +44,6 @@ void StartHandlerBattleProgram(int object, int handler) {
     player_locked = 0;
 }
 
-void ClearEventPage() { std::memset(&event_page, 0, sizeof(event_page)); }
-
 void InitFieldGlobals() {
     for (FieldVec& v : field_vectors.view_size) v = {1024.0f, 1024.0f};
     field_vectors.view_size_ref = &field_vectors.view_size[0];
@@ -60,7 +54,7 @@ void InitFieldGlobals() {
     std::memset(field_vectors.world_map_tables, 0, sizeof(field_vectors.world_map_tables));
     std::memset(map_objects, 0, sizeof(map_objects));
     InitDollOperator();
-    ClearEventPage();
-    ClearDollCore(&event_doll_core);
+    std::memset(&event_page, 0, sizeof(event_page));
+    ClearDollCore(&event_doll);
     LoadTextLines("NULL", 1, "SexSelectMessage.txt", "dat\\vh_dat1\\common\\message", &gender_message);
 }
