@@ -142,11 +142,12 @@ void LoadTownTables() {
     for (int town = 0; town < kTownMapCount; ++town) ReadTownRows(*town_tables, town);
 }
 
+int TownMapOfFieldMap(int map) { return IsTownMap(map) ? GetTownMapTables().map_town[map] : 0; }
+
 void MarkTownOfMap() {
-    const TownMapTables& t = GetTownMapTables();
     if (!IsTownMap(loaded_map_id)) return;
-    const int town = t.map_town[loaded_map_id];
-    if (town >= 0 && town < 32) SetWorldMapFlag(town);
+    // SetWorldMapFlag keeps only towns 0-31.
+    SetWorldMapFlag(TownMapOfFieldMap(loaded_map_id));
 }
 
 void SetMapTownBit(int map, bool on) {

@@ -26,6 +26,8 @@ TownMapTables& GetTownMapTables();
 void LoadTownTables();
 // Map set-up: the town map of the loaded map becomes reachable on the world map.
 void MarkTownOfMap();
+// The town map a field map lies on (0 for maps of 512 and above).
+int TownMapOfFieldMap(int map);
 
 // The town bit of a field map (a place the world map offers for travel); maps of 512 and above have none.
 void SetMapTownBit(int map, bool on);
