@@ -42,7 +42,7 @@ protected:
         std::memset(player_chips, 0, sizeof(player_chips));
         std::memset(object_chips, 0, sizeof(object_chips));
         std::memset(vehicle_chips, 0, sizeof(vehicle_chips));
-        last_handler_battle = HandlerBattleCall{};
+        ClearEventPage();
     }
     void TearDown() override {
         field_random = KitRandom;
@@ -78,6 +78,8 @@ protected:
         return ok;
     }
     bool Has(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+    // The battle programs stay on the event page after they ran: their first instruction tells which.
+    static bool BattleProgramOnPage(int opcode) { return event_page.instructions[0].opcode == opcode; }
     // Holds the keys until the player stands still on `x`, `y` (at most `limit` frames).
     int WalkTo(std::initializer_list<int> keys, float x, float y, Watch* w, int limit = 200) {
         int frames = 0;
@@ -207,17 +209,14 @@ TEST_F(FieldWalk, ASavedGameOnTheRoadMeetsAWildDollFromTheMapsList) {
     bool met = false;
     for (int lap = 0; lap < 12 && !met; ++lap) {
         WalkTo({kKeyRight}, 10, 12, &w, 400);
-        met = LogText().find("wild doll:") != std::string::npos;
+        met = BattleProgramOnPage(12);
         if (met) break;
         WalkTo({kKeyLeft}, 3, 12, &w, 400);
-        met = LogText().find("wild doll:") != std::string::npos;
+        met = BattleProgramOnPage(12);
     }
     ASSERT_TRUE(met) << "an encounter came due in the grass";
-    const std::string log = LogText();
-    unsigned species = 0, style = 9, level = 0;
-    ASSERT_EQ(std::sscanf(log.c_str() + log.find("wild doll:"), "wild doll: species %u style %u level %u",
-                          &species, &style, &level),
-              3);
+    const unsigned species = event_page.instructions[0].a0, style = event_page.instructions[0].a3,
+                   level = event_page.instructions[0].a4;
     struct Entry {
         unsigned species, level;
     } list[] = {{6, 3}, {1, 4}, {9, 5}};
@@ -292,7 +291,7 @@ TEST_F(FieldWalk, VillageTownspeopleWanderBlockAndAHandlerWalksUp) {
     // Left into the handler's line on column 9.
     bool balloon = false, walked = false, shot_balloon = false, shot_walk = false;
     int frames = 0;
-    for (; frames < 600 && last_handler_battle.count == 0; ++frames) {
+    for (; frames < 600 && !BattleProgramOnPage(13); ++frames) {
         Step(player_locked ? std::initializer_list<int>{} : std::initializer_list<int>{kKeyLeft}, &w);
         const MapObject& h = field_objects[512];
         if (h.action == 5 && h.balloon == 13 && h.step_frame > 12) {
@@ -304,9 +303,9 @@ TEST_F(FieldWalk, VillageTownspeopleWanderBlockAndAHandlerWalksUp) {
             if (!shot_walk && h.step_frame == 8) Shot("22_field_village_handler_approach"), shot_walk = true;
         }
     }
-    ASSERT_EQ(last_handler_battle.count, 1) << "the handler battle started";
-    EXPECT_EQ(last_handler_battle.object, 512);
-    EXPECT_EQ(last_handler_battle.handler, 1) << "with the handler's file";
+    ASSERT_TRUE(BattleProgramOnPage(13)) << "the handler battle started";
+    EXPECT_EQ(event_owner, 512);
+    EXPECT_EQ(event_page.instructions[0].a0, 1) << "with the handler's file";
     EXPECT_TRUE(balloon) << "the \"!\" showed";
     EXPECT_TRUE(walked) << "the handler walked up";
     EXPECT_EQ(field_player.cell.x, 9.0f);
@@ -322,14 +321,14 @@ TEST_F(FieldWalk, AHandlerFarAbovePansTheCameraUpAndBack) {
     Watch w;
     float highest = 0.0f;
     bool shot = false;
-    for (int frames = 0; frames < 900 && last_handler_battle.count == 0; ++frames) {
+    for (int frames = 0; frames < 900 && !BattleProgramOnPage(13); ++frames) {
         Step(player_locked ? std::initializer_list<int>{} : std::initializer_list<int>{kKeyUp}, &w);
         highest = std::min(highest, camera_offset.y);
         if (!shot && camera_offset.y == -48.0f) Shot("23_field_road_camera_pan"), shot = true;
     }
-    ASSERT_EQ(last_handler_battle.count, 1);
-    EXPECT_EQ(last_handler_battle.object, 514);
-    EXPECT_EQ(last_handler_battle.handler, 3);
+    ASSERT_TRUE(BattleProgramOnPage(13));
+    EXPECT_EQ(event_owner, 514);
+    EXPECT_EQ(event_page.instructions[0].a0, 3);
     EXPECT_EQ(field_player.cell.y, 18.0f) << "seen six cells below the handler";
     EXPECT_EQ(highest, -48.0f) << "the view went three cells up";
     EXPECT_EQ(camera_offset.y, 0.0f) << "and came back";
