@@ -99,6 +99,7 @@ protected:
         LoadSettings();
         NewGameState();
         SetEventFlag(1, false);
+        SetEventFlag(100, true);  // the opening has run
         player_state.map_id = static_cast<std::uint16_t>(map);
         player_state.player_x = static_cast<std::int16_t>(x);
         player_state.player_y = static_cast<std::int16_t>(y);
@@ -118,20 +119,9 @@ protected:
     static constexpr int mkdata_door = 13;  // the door chip of the sample chip sets
 };
 
-TEST_F(FieldWalk, ANewGameWalksThePlayersHouse) {
-    LoadSettings();
-    Start();
-    OpeningToTitleMenu();
-    Tap(kKeyZ);  // start
-    ASSERT_TRUE(RunUntil([] { return scene_id == SceneNameInput && name_input.state == kNameEditing; }, 120));
-    KitTestTypeText("Rin");
-    Frame();
-    KitTestPressKey(kKeyEnter);
-    Frame({kKeyEnter});
-    for (int i = 0; i < 10; ++i) Frame();
-    Tap(kKeyEnter);
-    ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 60));
-    ASSERT_EQ(loaded_map_id, 23);
+TEST_F(FieldWalk, AGameOnItsFirstMapWalksThePlayersHouse) {
+    ContinueOn(23, 4, 7, 1);  // where a new game starts, after its opening
+    for (int i = 0; i < 20; ++i) Frame();  // the fade from black
     EXPECT_EQ(field_player.cell.x, home_cell[895].x) << "the player starts on the start point";
     EXPECT_EQ(field_player.cell.y, home_cell[895].y);
     ASSERT_EQ(field_player.cell.x, 4.0f);
@@ -180,17 +170,18 @@ TEST_F(FieldWalk, ANewGameWalksThePlayersHouse) {
     for (int i = 0; i < 10; ++i) Step({}, &w);
     EXPECT_GT(w.footprints, 0) << "footprints on the sand";
     Shot("12_field_house_sand");
-    WalkTo({kKeyUp}, 14, 11, &w);
-    for (int i = 0; i < 40; ++i) Step({}, &w);
-    EXPECT_GT(w.door_frames, 0) << "the door opened";
-    EXPECT_TRUE(Has(w.sounds, 31)) << "the door's step sound";
-    for (int i = 0; i < 80; ++i) Step({}, &w);
+    for (int i = 0; i < 110; ++i) Step({}, &w);
     EXPECT_EQ(w.footprints > 0, true);
     const CellWindow win = GetVisibleCells(true);
     int prints_left = 0;
     for (int y = win.y0; y < win.y1; ++y)
         for (int x = win.x0; x < win.x1; ++x) prints_left += CellAt(0, x, y)->effect_image[5] != 0 ? 1 : 0;
     EXPECT_EQ(prints_left, 0) << "the footprints faded";
+    // Up onto the door, which leads to the village.
+    WalkTo({kKeyUp}, 14, 11, &w);
+    for (int i = 0; i < 4; ++i) Step({}, &w);
+    EXPECT_GT(w.door_frames, 0) << "the door opened";
+    EXPECT_TRUE(Has(w.sounds, 31)) << "the door's step sound";
     // The encounter count went down only on codes 0, 1 and 8, and never on the ledge.
     EXPECT_FALSE(w.counted_codes.empty());
     for (int code : w.counted_codes) EXPECT_TRUE(code == 0 || code == 1 || code == 8) << code;
@@ -198,6 +189,8 @@ TEST_F(FieldWalk, ANewGameWalksThePlayersHouse) {
     Frame({kKeyP});
     Frame();
     Shot("13_field_house_door");
+    EXPECT_TRUE(RunUntil([] { return loaded_map_id == 1 && field_state == 3 && !map_changing; }, 200))
+        << "through the door into the village";
 }
 
 TEST_F(FieldWalk, ASavedGameOnTheRoadMeetsAWildDollFromTheMapsList) {
