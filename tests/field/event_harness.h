@@ -11,6 +11,8 @@
 
 #include "app/action_input.h"
 #include "app/talk_window.h"
+#include "data/doll_services.h"
+#include "data/player_state.h"
 #include "field/event_handover.h"
 #include "field/event_interpreter.h"
 #include "field/event_script.h"
@@ -139,6 +141,23 @@ protected:
         std::snprintf(path, sizeof(path), "dat\\vh_dat3\\script\\talk\\%03d\\%05d.txt", id / 100, id);
         const std::string body = "\r\n" + text + "\r\n";
         WriteGameFile(path, mkdata::Bytes(body.begin(), body.end()));
+    }
+
+    // The party: one doll of each species given (nicknamed "DOLL0", "DOLL1", ...), the rest empty.
+    static void SetParty(std::initializer_list<int> species) {
+        const DollCore empty = EmptyDollCore();
+        for (int s = 0; s < 6; ++s) SetPartyDoll(s, &empty);
+        int s = 0;
+        for (int sp : species) {
+            DollCore core = EmptyDollCore();
+            core.species = static_cast<std::uint16_t>(sp);
+            std::snprintf(core.nickname, sizeof(core.nickname), "DOLL%d", s);
+            SetPartyDoll(s++, &core);
+        }
+    }
+    static int PartySpecies(int slot) {
+        DollCore core;
+        return GetPartyDollCore(slot, &core) ? core.species : -1;
     }
 
     TalkHooks saved_hooks_{};
