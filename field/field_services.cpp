@@ -1,6 +1,6 @@
 // Stand-ins of the parts of the field still to come (see field_services.h): the world map hands back to
-// the field; the handler battle is only recorded; the event page and gender line start cleared; the
-// steps of the field frame that events and the pause menu fill are empty until they exist.
+// the field; the event page and gender line start cleared; the steps of the field frame that the pause
+// menu and the battle intro fill are empty until they exist.
 #include "field/field_services.h"
 
 #include <cstring>
@@ -12,8 +12,6 @@
 
 FieldColor field_backdrop_color = {80.0f, 160.0f, 245.0f, 255.0f};
 std::uint8_t obj_image_flags[kObjImageFlagCount];
-HandlerBattleCall last_handler_battle;
-TextLines gender_message;
 std::uint8_t event_direction_flag = 0;
 std::uint8_t event_question_kind = 0;
 char event_nickname[32] = {};
@@ -22,30 +20,11 @@ FieldVectors field_vectors;
 
 void RunWorldMapScene() { scene_id = SceneField; }
 
-// The town tables come with the event scripts.
-void MarkTownOfMap() {}
-
-// The overlays come with the gender choice.
-void DrawEventOverlays() {}
 void DrawBattleIntro() {}
 // With no pause menu yet the field goes on: the lock the pause key set is lifted again.
 void PauseMenu() {}
 void DrawPauseMenu() {}
 void OpenPauseMenu() { player_locked = 0; }
-
-// The wild-battle program belongs to the events; until then the pick is only logged.
-void StartWildBattleProgram(std::uint16_t species, std::uint8_t style, std::uint8_t level) {
-    KitLogFormat("wild doll: species %u style %u level %u\n", species, style, level);
-}
-
-void StartHandlerBattleProgram(int object, int handler) {
-    KitLogFormat("handler battle: object %d handler %d\n", object, handler);
-    last_handler_battle.object = object;
-    last_handler_battle.handler = handler;
-    ++last_handler_battle.count;
-    if (object >= 0 && object < kMapObjectSlots) field_objects[object].sight_state = 0;
-    player_locked = 0;
-}
 
 void InitFieldGlobals() {
     for (FieldVec& v : field_vectors.view_size) v = {1024.0f, 1024.0f};

@@ -7,19 +7,23 @@
 #include "app/settings.h"
 #include "data/doll_records.h"
 
+#include "field/builtin_programs.h"
 #include "field/camera_scroll.h"
 #include "field/doll_operator.h"
 #include "field/event_interpreter.h"
 #include "field/event_script.h"
 #include "field/field_cells.h"
 #include "field/field_draw.h"
+#include "field/field_overlays.h"
 #include "field/field_scene.h"
+#include "field/gender_choice.h"
 #include "field/map_files.h"
 #include "field/map_objects.h"
 #include "field/object_decisions.h"
 #include "field/object_services.h"
 #include "field/player.h"
 #include "field/player_step.h"
+#include "field/town_tables.h"
 
 // The world map (scene 9).
 void RunWorldMapScene();
@@ -32,19 +36,7 @@ extern FieldColor field_backdrop_color;
 // Which map-object images exist (ObjGLoadFlag.bin, 1000 bytes).
 constexpr int kObjImageFlagCount = 1000;
 extern std::uint8_t obj_image_flags[kObjImageFlagCount];
-// Map set-up: the town of the map becomes reachable on the world map (with the town tables).
-void MarkTownOfMap();
 
-// The handler battle program for the handler object and its handler file. A stand-in until the event
-// programs and the battles exist: it records the call and gives the field back to the player, changing
-// nothing saved (so the handler will challenge again).
-void StartHandlerBattleProgram(int object, int handler);
-struct HandlerBattleCall {
-    int object = 0, handler = 0, count = 0;
-};
-extern HandlerBattleCall last_handler_battle;
-// The gender-choice line (SexSelectMessage.txt).
-extern TextLines gender_message;
 
 // What the event interpreter sets for the talk window: while the direction flag is set a just-pressed
 // direction closes the talk text; the question kind is 0 none, 1 yes/no, 2 buy/sell/quit.
