@@ -527,6 +527,18 @@ TEST_F(EventOpcodes, AScriptThatChainsToItselfIsEndedByTheBudget) {
     EXPECT_TRUE(LogHas("no wait in 10000 instructions"));
 }
 
+TEST_F(EventOpcodes, AnItemUsedByTheScriptRunsInTheNextFramesStepLogic) {
+    Start({Op(47, 999)});
+    Frame();
+    EXPECT_FALSE(event_running);
+    EXPECT_EQ(field_player.item_used, 1);
+    UpdatePlayerStep();
+    EXPECT_EQ(field_player.item_used, 0) << "the step logic took the item";
+    EXPECT_EQ(event_running, 1) << "an item with no use here: the cannot-use talk";
+    EXPECT_EQ(event_page.instructions[0].opcode, 5);
+    EXPECT_EQ(event_page.instructions[0].a0, 5);
+}
+
 class EventPresentation : public EventOpcodes {};
 
 TEST_F(EventPresentation, BarsGrowHoldAndRetractAroundATenFrameProgram) {
