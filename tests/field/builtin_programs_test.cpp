@@ -12,6 +12,7 @@
 #include "field/event_script.h"
 #include "field/map_objects.h"
 #include "field/player.h"
+#include "tests/field/field_fixture.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ std::string Describe(const EventInstruction& in) {
            std::to_string(in.a4) + ")";
 }
 
-TEST(BuiltinPrograms, EachWritesExactlyItsSlotsOwnerAndBars) {
+using BuiltinPrograms = field_test::FieldTest;
+
+TEST_F(BuiltinPrograms, EachWritesExactlyItsSlotsOwnerAndBars) {
     std::memset(map_objects, 0, sizeof(map_objects));
     map_objects[900].program = 9;   // the warp's target map
     map_objects[900].alias = 31;    // its arrival object
