@@ -23,8 +23,6 @@ namespace {
 
 constexpr unsigned kBlack = 0x000000;
 constexpr unsigned kWhite = 0xFFFFFF;
-constexpr int kScreenW = 960;
-constexpr int kScreenH = 720;
 constexpr int kMoneyRight = 940;
 
 int TextWidth(const char* text, int font) { return KitTextWidth(text, static_cast<int>(std::strlen(text)), font); }
@@ -32,8 +30,8 @@ int TextWidth(const char* text, int font) { return KitTextWidth(text, static_cas
 void DrawBars() {
     const int h = letterbox_height;
     if (h <= 0) return;
-    KitDrawRect(0, 0, kScreenW, h, kBlack, 1);
-    KitDrawRect(0, kScreenH - h, kScreenW, kScreenH, kBlack, 1);
+    KitDrawRect(0, 0, kGameWidth, h, kBlack, 1);
+    KitDrawRect(0, kGameHeight - h, kGameWidth, kGameHeight, kBlack, 1);
 }
 
 void DrawBanner() {
@@ -41,8 +39,8 @@ void DrawBanner() {
     if (p == 0) return;
     const int font = GetFont19(-1);
     const int w = TextWidth(map_banner_text, font);
-    KitDrawImageStretched(kScreenW - 2 * w - 60, p - 60, kScreenW, p, banner_image, 1);
-    KitDrawTextScaled(kScreenW - 2 * w - 30, p - 48, 2.0, 2.0, map_banner_text, kBlack, font);
+    KitDrawImageStretched(kGameWidth - 2 * w - 60, p - 60, kGameWidth, p, banner_image, 1);
+    KitDrawTextScaled(kGameWidth - 2 * w - 30, p - 48, 2.0, 2.0, map_banner_text, kBlack, font);
 }
 
 void DrawMoney() {
@@ -93,6 +91,6 @@ void DrawMessageOverField() {
     KitDrawImageStretched(0, 272, 480, 360, common_graphics[kCommonTextBox], 1);
     DrawMessage(GetFont19(-1), 15, 284, kBlack, 3, 0.0);
     KitSetDrawTarget(game_buffer);
-    KitDrawImageStretched(0, 0, kScreenW, kScreenH, menu_half_canvas, 1);
+    KitDrawImageStretched(0, 0, kGameWidth, kGameHeight, menu_half_canvas, 1);
     KitSetDrawTarget(previous);
 }

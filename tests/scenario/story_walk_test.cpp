@@ -8,7 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/sound.h"
 #include "app/talk_window.h"
+#include "data/doll_services.h"
+#include "field/builtin_programs.h"
 #include "field/event_interpreter.h"
 #include "field/field_services.h"
 #include "field/gender_choice.h"
@@ -203,6 +206,45 @@ TEST_F(StoryWalk, ANewGameOpensTalksWalksThroughTheDoorAndSeesTheVillage) {
     ASSERT_TRUE(RunUntil([] { return loaded_map_id == 1 && !map_changing && !player_locked; }, 300));
     EXPECT_EQ(field_player.cell.x, 25.0f) << "back beside the way east";
     EXPECT_EQ(field_player.cell.y, 10.0f);
+}
+
+// A lost battle's program on the road: talk 40, picture 1 fades in, talk 41, the party healed without a
+// sound, the door sound and the move onto the village's return point facing down, the picture released.
+TEST_F(StoryWalk, TheDefeatProgramTakesThePlayerHealedToTheReturnPoint) {
+    int full_hp = 0;
+    ContinueSavedOnTheRoad([&] {
+        FillParty(2, 20);
+        full_hp = GetPartyDoll(0)->hp;
+        GetPartyDoll(0)->hp = 1;
+        player_state.place_map = 1;
+    });
+    ASSERT_GT(full_hp, 1);
+    for (int i = 0; i < 30; ++i) Frame();
+    StartDefeatProgram();
+    bool talk40 = false, talk41 = false, picture = false, door = false, quiet_heal = true;
+    for (int i = 0; i < 900 && event_running; ++i) {
+        talk40 = talk40 || (talk_window.state == kTalkTyping && TalkSays("真っ暗"));
+        talk41 = talk41 || (talk_window.state == kTalkTyping && TalkSays("見覚え"));
+        picture = picture || event_picture_alpha == 255;
+        door = door || IsSePlaying(29) == 1;
+        quiet_heal = quiet_heal && IsSePlaying(8) != 1;
+        if (talk_window.state == kTalkTyping && talk_window.last_step >= 2)
+            Tap(kKeyZ);
+        else
+            Frame();
+    }
+    EXPECT_EQ(event_running, 0);
+    EXPECT_TRUE(talk40);
+    EXPECT_TRUE(talk41);
+    EXPECT_TRUE(picture) << "picture 1 faded in";
+    EXPECT_TRUE(door) << "the door sound";
+    EXPECT_TRUE(quiet_heal);
+    EXPECT_EQ(GetPartyDoll(0)->hp, full_hp) << "healed";
+    EXPECT_EQ(loaded_map_id, 1);
+    EXPECT_EQ(field_player.cell.x, 5.0f) << "on the village's return point";
+    EXPECT_EQ(field_player.cell.y, 11.0f);
+    EXPECT_EQ(field_player.facing, 1);
+    EXPECT_EQ(event_picture, 0) << "released";
 }
 
 }  // namespace
