@@ -146,13 +146,13 @@ TEST_F(StoryWalk, ANewGameOpensTalksWalksThroughTheDoorAndSeesTheVillage) {
     ASSERT_EQ(loaded_map_id, 1);
     EXPECT_TRUE(wiped) << "the door's warp wipes";
     ASSERT_TRUE(RunUntil([] { return field_player.action_frames == 0 && !player_locked && !event_running; }, 120));
-    EXPECT_EQ(field_player.cell.x, 10.0f);
-    EXPECT_EQ(field_player.cell.y, 13.0f) << "one step on from the arrival point (10, 14)";
+    EXPECT_EQ(field_player.cell.x, 11.0f);
+    EXPECT_EQ(field_player.cell.y, 4.0f) << "one step on from the arrival point (11, 5)";
 
-    // The villager's scene (9, 13): he walks, the view pans, narration, a picture.
+    // The villager's scene (10, 4): he walks, the view pans, narration, a picture.
     FaceAndConfirm(kKeyLeft);
     ASSERT_EQ(event_owner, 108);
-    float lowest_x = 9.0f, highest_pan = 0.0f;
+    float lowest_x = 10.0f, highest_pan = 0.0f;
     bool narration = false, picture = false;
     for (int i = 0; i < 1200 && event_running; ++i) {
         lowest_x = std::min(lowest_x, field_objects[108].cell.x);
@@ -168,8 +168,8 @@ TEST_F(StoryWalk, ANewGameOpensTalksWalksThroughTheDoorAndSeesTheVillage) {
             Frame();
     }
     EXPECT_EQ(event_running, 0);
-    EXPECT_EQ(lowest_x, 7.0f) << "he walked two cells";
-    EXPECT_EQ(field_objects[108].cell.x, 9.0f) << "and back";
+    EXPECT_EQ(lowest_x, 8.0f) << "he walked two cells";
+    EXPECT_EQ(field_objects[108].cell.x, 10.0f) << "and back";
     EXPECT_EQ(highest_pan, -32.0f) << "the view went two cells up";
     EXPECT_EQ(camera_offset.y, 0.0f) << "and came back";
     EXPECT_TRUE(narration);
@@ -177,7 +177,7 @@ TEST_F(StoryWalk, ANewGameOpensTalksWalksThroughTheDoorAndSeesTheVillage) {
     EXPECT_EQ(event_picture, 0) << "released";
 
     // The village's return point (5, 11), reached above the handler (9, 10), who looks down.
-    ASSERT_LT(WalkTo(kKeyUp, 10, 9), 400);
+    ASSERT_LT(WalkTo(kKeyDown, 11, 9), 400);
     ASSERT_LT(WalkTo(kKeyLeft, 5, 9), 400);
     ASSERT_LT(WalkTo(kKeyDown, 5, 11), 400);
     EXPECT_EQ(player_state.place_map, 1);

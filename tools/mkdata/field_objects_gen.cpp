@@ -114,11 +114,11 @@ std::vector<PlacedObject> SampleObjects() {
         {1, 107, 13, 18, obj(990, 0, 255, 0, 1)},
         {1, 894, 5, 11, obj(0, 0, 0, 0, 0)},
         // A villager with a scene to show, the way home, the road east and a locked house.
-        {1, 108, 9, 13, obj(2, 1, 255, 101, 1)},
+        {1, 108, 10, 4, obj(2, 1, 255, 101, 1)},
         {1, 896, 5, 6, warp(23, 800, 0)},
         {1, 897, 26, 10, warp(2, 800, 1)},
         {1, 898, 21, 6, warp(23, 800, 0), false},
-        {1, 800, 10, 14, marker},
+        {1, 800, 11, 5, marker},
         {1, 801, 25, 10, marker},
         // 2, the road: a handler watching along the narrow path, one looking down the east corridor.
         {2, 513, 1, 18, obj(8, 3, 255, 2, 1, 6)},
