@@ -6,6 +6,7 @@
 
 #include "app/settings.h"
 #include "app/text_draw.h"
+#include "field/town_tables.h"
 #include "kit/sjis.h"
 #include "kit/text.h"
 
@@ -77,6 +78,7 @@ int CreateMessageFont() {
 }
 
 int CreateMenuFont() {
+    GetTownMapTables();
     menu_font = CreateFontToHandle(kGothicFace, 14, 1, 1, -1, -1, 0, -1);
     return menu_font == -1 ? -1 : 0;
 }

@@ -78,7 +78,7 @@ void SetupNameInput() {
     CopyLine(s.error, messages, 3);
     CopyLine(s.caption, captions, ModeIndex());
     if (s.mode == kNameDoll) {
-        std::string species = GetTableString(event_doll_core.species, GetDollNames().name);
+        std::string species = GetTableString(event_doll.species, GetDollNames().name);
         species += " ";
         ReplaceAll(species.c_str(), "\\t", s.caption, sizeof(s.caption));
     }
@@ -171,8 +171,8 @@ void DrawNameInput() {
     KitDrawImageStretched(0, 0, kGameWidth, kGameHeight, menu_half_canvas, 0);
     if (s.mode == kNamePlayer) {
         DrawGraphScaled(150, GetPlayerWalkCell(player_state.gender), 230, 3.0f, 1);
-    } else if (s.mode == kNameDoll && event_doll_core.species < kSpeciesCount) {
-        DrawGraphScaled(150, DollIcons[event_doll_core.species], s.bob_counter >= 8 ? 237 : 245, 2.0f, 1);
+    } else if (s.mode == kNameDoll && event_doll.species < kSpeciesCount) {
+        DrawGraphScaled(150, DollIcons[event_doll.species], s.bob_counter >= 8 ? 237 : 245, 2.0f, 1);
     }
     if (s.fade_alpha > 0) {
         KitFillImage(screen_work, 0, 0, 0, 255);

@@ -543,7 +543,7 @@ int AfterBattle() {
     case kAfterToNameInput:
         if (FadeUp(&screen_fade.opacity)) {
             after_battle_state = kAfterFromNameInput;
-            event_doll_core = sealed_core;
+            SetEventDoll(sealed_core);
             OpenNameInput(sealed_core.nickname, kNameDoll, SceneBattle);
             scene_id = SceneNameInput;
         }

@@ -101,6 +101,11 @@ bool IsOperatorDefeated(int handler) {
     return TestBit(player_state.operator_defeated, handler);
 }
 
+void SetOperatorDefeated(int handler, bool on) {
+    if (handler < 0 || handler >= kOperatorCount) return;
+    PutBit(player_state.operator_defeated, handler, on);
+}
+
 std::int64_t AddMoney(std::int64_t amount) {
     std::int64_t sum = static_cast<std::int64_t>(player_state.money) + amount;
     player_state.money = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, kMoneyCap));

@@ -101,6 +101,7 @@ void SetEventFlag(int flag, bool on);  // flags outside 0-8,191 are ignored
 bool IsEventFlagSet(int flag);
 void SetWorldMapFlag(int bit);
 bool IsOperatorDefeated(int handler);
+void SetOperatorDefeated(int handler, bool on);  // handlers outside 0-1,023 are ignored
 std::int64_t AddMoney(std::int64_t amount);
 
 // ---- Network record ----

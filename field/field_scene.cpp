@@ -14,6 +14,8 @@
 #include "app/window.h"
 #include "data/player_state.h"
 #include "field/camera_scroll.h"
+#include "field/event_interpreter.h"
+#include "field/event_script.h"
 #include "field/field_cells.h"
 #include "field/field_draw.h"
 #include "field/map_files.h"
@@ -62,13 +64,6 @@ void QueueMapGrid(const char* sub, const char* name, int* slots, int count, int 
 void ClearObjectDrawLists() { std::memset(object_draw_count, 0, sizeof(object_draw_count)); }
 
 void RunFieldScene() {
-    // A new game asks the player's name on its first field frame, before the map loads.
-    if (field_state == kFieldWaitMap && IsEventFlagSet(1)) {
-        SetEventFlag(1, false);
-        OpenNameInput(nullptr, kNamePlayer, SceneField);
-        scene_id = SceneNameInput;
-        return;
-    }
     if (field_state == kFieldWaitMap) {
         QueueMapFiles();
         if (LoadsDone()) {
@@ -114,6 +109,7 @@ void EnterMap() {
     transition_state = kTransitionIdle;
     RestorePlayer();
     ResetTalk();
+    BeginMapEvents();
 }
 
 void MoveToMap(int map, int direction, int arrival_object, int wipe, int sound) {

@@ -45,6 +45,5 @@ void QueueFieldEffectGraphics();
 // Every object draw list emptied (a map is set up: the old map's ids must not be drawn).
 void ClearObjectDrawLists();
 
-// Steps of the frame that later parts of the field fill: the event interpreter and the pause menu.
-void RunEvent();
+// The step of the frame that the pause menu fills.
 void PauseMenu();

@@ -1,6 +1,6 @@
 // Stand-ins of the parts of the field still to come (see field_services.h): the world map hands back to
-// the field; the handler battle is only recorded; the event page and gender line start cleared; the
-// steps of the field frame that events and the pause menu fill are empty until they exist.
+// the field; the event page and gender line start cleared; the steps of the field frame that the pause
+// menu and the battle intro fill are empty until they exist.
 #include "field/field_services.h"
 
 #include <cstring>
@@ -12,11 +12,6 @@
 
 FieldColor field_backdrop_color = {80.0f, 160.0f, 245.0f, 255.0f};
 std::uint8_t obj_image_flags[kObjImageFlagCount];
-EventPage event_page;
-std::uint8_t event_running = 0;
-HandlerBattleCall last_handler_battle;
-DollCore event_doll_core;
-TextLines gender_message;
 std::uint8_t event_direction_flag = 0;
 std::uint8_t event_question_kind = 0;
 char event_nickname[32] = {};
@@ -25,33 +20,11 @@ FieldVectors field_vectors;
 
 void RunWorldMapScene() { scene_id = SceneField; }
 
-// The town tables come with the event scripts.
-void MarkTownOfMap() {}
-
-// The event interpreter comes with the event scripts.
-void RunEvent() {}
-void DrawEventOverlays() {}
 void DrawBattleIntro() {}
 // With no pause menu yet the field goes on: the lock the pause key set is lifted again.
 void PauseMenu() {}
 void DrawPauseMenu() {}
 void OpenPauseMenu() { player_locked = 0; }
-
-// The wild-battle program belongs to the events; until then the pick is only logged.
-void StartWildBattleProgram(std::uint16_t species, std::uint8_t style, std::uint8_t level) {
-    KitLogFormat("wild doll: species %u style %u level %u\n", species, style, level);
-}
-
-void StartHandlerBattleProgram(int object, int handler) {
-    KitLogFormat("handler battle: object %d handler %d\n", object, handler);
-    last_handler_battle.object = object;
-    last_handler_battle.handler = handler;
-    ++last_handler_battle.count;
-    if (object >= 0 && object < kMapObjectSlots) field_objects[object].sight_state = 0;
-    player_locked = 0;
-}
-
-void ClearEventPage() { std::memset(&event_page, 0, sizeof(event_page)); }
 
 void InitFieldGlobals() {
     for (FieldVec& v : field_vectors.view_size) v = {1024.0f, 1024.0f};
@@ -63,7 +36,7 @@ void InitFieldGlobals() {
     std::memset(field_vectors.world_map_tables, 0, sizeof(field_vectors.world_map_tables));
     std::memset(map_objects, 0, sizeof(map_objects));
     InitDollOperator();
-    ClearEventPage();
-    ClearDollCore(&event_doll_core);
+    std::memset(&event_page, 0, sizeof(event_page));
+    ClearDollCore(&event_doll);
     LoadTextLines("NULL", 1, "SexSelectMessage.txt", "dat\\vh_dat1\\common\\message", &gender_message);
 }

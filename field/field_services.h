@@ -7,17 +7,23 @@
 #include "app/settings.h"
 #include "data/doll_records.h"
 
+#include "field/builtin_programs.h"
 #include "field/camera_scroll.h"
 #include "field/doll_operator.h"
+#include "field/event_interpreter.h"
+#include "field/event_script.h"
 #include "field/field_cells.h"
 #include "field/field_draw.h"
+#include "field/field_overlays.h"
 #include "field/field_scene.h"
+#include "field/gender_choice.h"
 #include "field/map_files.h"
 #include "field/map_objects.h"
 #include "field/object_decisions.h"
 #include "field/object_services.h"
 #include "field/player.h"
 #include "field/player_step.h"
+#include "field/town_tables.h"
 
 // The world map (scene 9).
 void RunWorldMapScene();
@@ -30,34 +36,13 @@ extern FieldColor field_backdrop_color;
 // Which map-object images exist (ObjGLoadFlag.bin, 1000 bytes).
 constexpr int kObjImageFlagCount = 1000;
 extern std::uint8_t obj_image_flags[kObjImageFlagCount];
-// Map set-up: the town of the map becomes reachable on the world map (with the town tables).
-void MarkTownOfMap();
 
-// The event page (32 instructions of 20 bytes) and the doll record events work on.
-struct EventPage {
-    std::uint8_t instructions[32][20];
-};
-extern EventPage event_page;
-void ClearEventPage();
-// An event program runs: map objects decide nothing of their own meanwhile.
-extern std::uint8_t event_running;
-// The handler battle program for the handler object and its handler file. A stand-in until the event
-// programs and the battles exist: it records the call and gives the field back to the player, changing
-// nothing saved (so the handler will challenge again).
-void StartHandlerBattleProgram(int object, int handler);
-struct HandlerBattleCall {
-    int object = 0, handler = 0, count = 0;
-};
-extern HandlerBattleCall last_handler_battle;
-extern DollCore event_doll_core;
-// The gender-choice line (SexSelectMessage.txt).
-extern TextLines gender_message;
 
 // What the event interpreter sets for the talk window: while the direction flag is set a just-pressed
 // direction closes the talk text; the question kind is 0 none, 1 yes/no, 2 buy/sell/quit.
 extern std::uint8_t event_direction_flag;
 extern std::uint8_t event_question_kind;
-// The nickname of the doll the current event handles (the talk code \d).
+// The nickname of the doll the current event handles (the talk code \d); kept by SetEventDoll.
 extern char event_nickname[32];
 // The pause menu's close flag: the settings screen sets it when left with action 4 or 12.
 extern std::uint8_t pause_close_flag;

@@ -17,6 +17,7 @@
 #include "data/player_state.h"
 #include "data/text_tables.h"
 #include "field/player.h"
+#include "field/town_tables.h"
 #include "kit/file.h"
 #include "kit/system.h"
 #include "menus/doll_box.h"
@@ -414,8 +415,8 @@ void OpenItemBag(std::uint8_t return_scene, int mode, int shop) {
     std::memset(b.shop_flags, 0, sizeof(b.shop_flags));
     std::memset(b.shop_list, 0, sizeof(b.shop_list));
     if (shop < 0 || shop > 999) return;
-    char path[64];
-    std::snprintf(path, sizeof(path), "dat\\vh_dat3\\item\\ItemBuyList%03d.csv", shop);
+    char path[128];
+    FormatBuyListPath(path, shop);
     UseGameArchives();
     const std::int64_t size = KitFileSize(path);
     if (size <= 0 || size > (1 << 20)) return;

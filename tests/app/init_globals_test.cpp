@@ -101,7 +101,7 @@ TEST_F(StartValues, HandlerRecordFieldVectorsAndEventPage) {
     EXPECT_EQ(doll_operator.reserved_a, 1);
     EXPECT_EQ(doll_operator.name[0], 0);
     EXPECT_EQ(doll_operator.title[31], 0);
-    EXPECT_EQ(event_page.instructions[31][19], 0);
+    EXPECT_EQ(event_page.instructions[31].reserved[7], 0);
     EXPECT_EQ(field_vectors.view_size[2].x, 1024.0f);
     EXPECT_EQ(field_vectors.view_size_ref, &field_vectors.view_size[0]);
     EXPECT_EQ(field_vectors.view_size_ref_copy, &field_vectors.view_size[0]);

@@ -329,7 +329,7 @@ TEST_F(SealedDoll, GetsANicknameFromTheNameInput) {
     RunToEnd(true);
     EXPECT_STREQ(Decode(player_state.party[3]).nickname, "ポチ");
     EXPECT_STREQ(Decode(battle_sides[0].slots[3].party_doll).nickname, "ポチ");
-    EXPECT_EQ(+event_doll_core.species, foe_species_);
+    EXPECT_EQ(+event_doll.species, foe_species_);
 }
 
 TEST_F(SealedDoll, GoesToTheFirstFreeBoxSlotWhenThePartyIsFull) {

@@ -63,6 +63,8 @@ protected:
         anim_clock = 0;
         anim_busy = 0;
         player_locked = 0;
+        event_running = 0;
+        talk_pending = prompt_pending = 0;
         field_state = 0;
         transition_state = transition_frames = map_changing = 0;
         ClearObjectDrawLists();

@@ -236,20 +236,21 @@ TEST_F(Decisions, TheHandlerWalksUpAndStartsItsBattle) {
     StandPlayer(5, 8, kDirDown);
     field_random = KitRandom;
     int frames = 0;
-    for (; frames < 600 && last_handler_battle.count == 0; ++frames) {
+    for (; frames < 600 && !event_running; ++frames) {
         UpdatePlayerStep();
         UpdatePlayer();
         UpdateMapObjects();
         RunCameraScroll();
     }
-    ASSERT_EQ(last_handler_battle.count, 1);
-    EXPECT_EQ(last_handler_battle.object, 600);
-    EXPECT_EQ(last_handler_battle.handler, 7);
+    ASSERT_EQ(event_running, 1) << "the handler battle program started";
+    EXPECT_EQ(event_owner, 600);
+    EXPECT_EQ(event_page.instructions[0].opcode, 13);
+    EXPECT_EQ(event_page.instructions[0].a0, 7) << "the handler's file";
     EXPECT_EQ(field_objects[600].cell.y, 7.0f) << "it stops next to the player";
     EXPECT_EQ(field_objects[600].facing, kDirDown);
     EXPECT_EQ(field_player.facing, kDirUp) << "the player turned toward it";
     EXPECT_EQ(camera_offset.y, 0.0f) << "the pan came back";
-    EXPECT_EQ(player_locked, 0) << "the stand-in gives the field back";
+    EXPECT_EQ(player_locked, 1) << "the player waits while the battle program runs";
 }
 
 }  // namespace

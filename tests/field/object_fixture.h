@@ -27,7 +27,7 @@ protected:
         save_loaded = 0;
         event_running = 0;
         ClearCameraScroll();
-        last_handler_battle = HandlerBattleCall{};
+        ClearEventPage();
         field_random = KitRandom;
     }
 

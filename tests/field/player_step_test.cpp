@@ -210,7 +210,11 @@ TEST_F(PlayerStep, ADueEncounterWaitsWhileARepelRuns) {
     pinned = {0, 1};
     UpdatePlayerStep();
     EXPECT_EQ(field_player.encounter_due, 0);
-    EXPECT_TRUE(LogHas("wild doll: species 5 style 0 level 10"));
+    const EventInstruction& battle = event_page.instructions[0];
+    EXPECT_EQ(battle.opcode, 12) << "the wild battle program";
+    EXPECT_EQ(battle.a0, 5);
+    EXPECT_EQ(battle.a3, 0) << "style";
+    EXPECT_EQ(battle.a4, 10) << "level";
 }
 
 TEST_F(PlayerStep, HeldKeysBecomeTheNextAction) {

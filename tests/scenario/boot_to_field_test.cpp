@@ -100,11 +100,12 @@ TEST(Scenario, BootThroughLoadingSettingsOpeningAndTitleIntoTheField) {
         if (scene_id == SceneOpening && opening_state == 1 && tap) return Keys({confirm});  // skip
         if (scene_id == SceneTitle && title_screen.state == kTitleMenu && ++title_frames == 10)
             return Keys({confirm});  // start
+        if (scene_id == SceneField && tap) return Keys({confirm});  // the opening's talk read on
         return Keys({});
     });
     const std::vector<std::uint8_t> expected = {SceneLoadCommon, SceneLoadTitle, SceneLoadDone,
                                                 SceneSettings,   SceneOpening,   SceneTitle,
-                                                SceneField,      SceneNameInput};  // a new game asks the name
+                                                SceneField,      SceneNameInput};  // the opening asks the name
     EXPECT_EQ(first.scenes, expected);
     ASSERT_EQ(first.frames_in.size(), expected.size());
     EXPECT_EQ(first.frames_in[0], 1) << "every boot load issued in the first frame";
@@ -112,7 +113,7 @@ TEST(Scenario, BootThroughLoadingSettingsOpeningAndTitleIntoTheField) {
     EXPECT_EQ(first.frames_in[2], 15) << "the fade-out";
     EXPECT_EQ(title_frames, 10) << "the title's menu waited for confirm";
     EXPECT_GE(first.frames_in[5], 10 + 30) << "the menu, then the fade-out and 30 black frames";
-    EXPECT_EQ(first.frames_in[6], 1) << "the field's first frame opens the name input";
+    EXPECT_GT(first.frames_in[6], 32) << "the opening fades in and talks before it asks the name";
 
     const std::string settings = folder.path() + "/save/vornhal.cnf";
     struct stat st {};

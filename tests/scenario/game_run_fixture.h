@@ -127,6 +127,7 @@ protected:
         LoadSettings();
         NewGameState();
         SetEventFlag(1, false);
+        SetEventFlag(100, true);  // the opening has run
         player_state.map_id = 2;
         player_state.player_x = 2;
         player_state.player_y = 12;

@@ -78,6 +78,8 @@ TEST_F(GameRun, AFirstRunShowsTheSettingsThenANewGameAsksForTheName) {
     OpeningToTitleMenu();
 
     Tap(kKeyZ);  // start
+    // The opening's first talk is read on with Z until it asks for the player's name.
+    for (int i = 0; i < 120 && scene_id != SceneNameInput; ++i) Tap(kKeyZ);
     ASSERT_TRUE(RunUntil([] { return scene_id == SceneNameInput && name_input.state == kNameEditing; }, 120))
         << "the new game's field asks for the player's name";
     KitTestTypeText("Rin");

@@ -36,6 +36,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddBagAndBoxFiles(set);
     mkdata::AddBookAndEndingFiles(set);
     mkdata::AddReinforceFiles(set);
+    mkdata::AddEventFiles(set);
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// Town tables and buy lists read from small CSVs written into a temporary game folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "field/field_fixture.h"
+#include "field/town_tables.h"
+
+namespace field_test {
+namespace {
+
+class TownTables : public FieldTest {
+protected:
+    void WriteText(const std::string& path, const std::string& text) {
+        WriteGameFile(path, mkdata::Bytes(text.begin(), text.end()));
+    }
+};
+
+TEST_F(TownTables, CellRowsGiveMarkersCaptionsAndDestinations) {
+    // ソ is 0x83 0x5C in Shift-JIS: its trail byte is a backslash, which must survive the reading.
+    WriteText("dat\\vh_dat3\\map\\town\\townMapData0.csv",
+              "no,before,after,caption,caption2,map\r\n"
+              "1,3,5,ソヨギの村,ソヨギの村へ,23\r\n"
+              "2,1,2,0,湖畔,9\r\n"
+              "3,0,0,0abc,0,0\r\n");
+    LoadTownTables();
+    const TownMapTables& t = GetTownMapTables();
+    EXPECT_EQ(t.marker_unvisited[0][1], 3);
+    EXPECT_EQ(t.marker_visited[0][1], 5);
+    EXPECT_EQ(t.caption_unvisited[0][1], "ソヨギの村");
+    EXPECT_EQ(t.caption_visited[0][1], "ソヨギの村へ");
+    EXPECT_EQ(t.destination_map[0][1], 23);
+    EXPECT_EQ(t.caption_unvisited[0][2], "") << "a caption 0 is none";
+    EXPECT_EQ(t.caption_visited[0][2], "湖畔");
+    EXPECT_EQ(t.destination_map[0][2], 9);
+    EXPECT_EQ(t.caption_unvisited[0][3], "") << "any caption starting with 0";
+    EXPECT_EQ(t.caption_visited[0][3], "");
+    // Rows the file does not have keep their cell numbers as captions.
+    EXPECT_EQ(t.caption_unvisited[0][4], "004");
+    EXPECT_EQ(t.caption_visited[0][4], "004");
+    EXPECT_EQ(t.caption_visited[0][531], "531");
+    EXPECT_EQ(t.marker_visited[0][531], 0);
+    EXPECT_EQ(t.caption_visited[0][0], "") << "cell 0 has no captions";
+}
+
+TEST_F(TownTables, AShortMapListLeavesTheOtherMapsOnTownZeroCellZero) {
+    WriteText("dat\\vh_dat3\\map\\town\\MapToTownMapData.csv",
+              "map,name,town,cell\r\n"
+              "1,ソヨギの家,2,7\r\n"
+              "2,村,1,40\r\n");
+    LoadTownTables();
+    const TownMapTables& t = GetTownMapTables();
+    EXPECT_EQ(t.map_town[1], 2);
+    EXPECT_EQ(t.map_cell[1], 7);
+    EXPECT_EQ(t.map_town[2], 1);
+    EXPECT_EQ(t.map_cell[2], 40);
+    for (int map : {0, 3, 100, 511}) {
+        EXPECT_EQ(t.map_town[map], 0) << map;
+        EXPECT_EQ(t.map_cell[map], 0) << map;
+    }
+    // Map set-up marks the map's town map on the world map.
+    player_state.world_map_flags = 0;
+    loaded_map_id = 1;
+    MarkTownOfMap();
+    EXPECT_EQ(+player_state.world_map_flags, 1u << 2);
+}
+
+TEST_F(TownTables, ABuyListHeaderIsReadOnceAndAMissingListKeepsTheTalks) {
+    const std::string list = "dat\\vh_dat3\\item\\ItemBuyList004.csv";
+    WriteText(list, "120,121,122\r\n10,repel\r\n");
+    BuyList shop;
+    LoadBuyList(4, &shop);
+    EXPECT_EQ(shop.list_number, 4);
+    EXPECT_EQ(shop.greeting_talk, 120);
+    EXPECT_EQ(shop.again_talk, 121);
+    EXPECT_EQ(shop.farewell_talk, 122);
+    // The same list again is not read again.
+    WriteText(list, "130,131,132\r\n");
+    LoadBuyList(4, &shop);
+    EXPECT_EQ(shop.greeting_talk, 120);
+    // A list that does not open changes nothing.
+    LoadBuyList(5, &shop);
+    EXPECT_EQ(shop.list_number, 4);
+    EXPECT_EQ(shop.greeting_talk, 120);
+    EXPECT_EQ(shop.farewell_talk, 122);
+    // A list that opens is read over the last one.
+    WriteText("dat\\vh_dat3\\item\\ItemBuyList006.csv", "7,8,9\r\n");
+    LoadBuyList(6, &shop);
+    EXPECT_EQ(shop.list_number, 6);
+    EXPECT_EQ(shop.again_talk, 8);
+}
+
+TEST_F(TownTables, TownBitsAndTheReturnPoint) {
+    std::memset(player_state.visited_places, 0, sizeof(player_state.visited_places));
+    player_state.place_map = 0;
+    MarkReturnPoint(23);
+    EXPECT_EQ(player_state.place_map, 23);
+    EXPECT_EQ(player_state.visited_places[2], 1 << 7) << "bit 23 is bit 7 of byte 2";
+    EXPECT_TRUE(IsMapTownBitSet(23));
+    SetMapTownBit(23, false);
+    EXPECT_FALSE(IsMapTownBitSet(23));
+    MarkReturnPoint(512);
+    EXPECT_EQ(player_state.place_map, 23) << "maps of 512 and above are no return points";
+}
+
+TEST(FormatText, ALongTextIsCutAt127Bytes) {
+    char buf[128];
+    const std::string long_text(300, 'a');
+    EXPECT_EQ(FormatText128(buf, "%s", long_text.c_str()), 127);
+    EXPECT_EQ(std::string(buf), long_text.substr(0, 127));
+}
+
+}  // namespace
+}  // namespace field_test
