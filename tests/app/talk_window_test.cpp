@@ -385,7 +385,7 @@ protected:
 
 TEST_F(TalkDrawing, NameBoxStandPictureAndQuestionAreWhereTheWindowPutsThem) {
     ASSERT_GT(common_graphics[2], 0) << "yesNoBox";
-    ASSERT_EQ(StartTalk(2), 0);
+    ASSERT_EQ(StartTalk(51), 0);
     for (int i = 0; i < 200 && !(talk_window.state == kTalkTyping && talk_window.last_step == 3); ++i) Frame();
     ASSERT_EQ(talk_window.last_step, 3) << "the text is typed to its end";
     ASSERT_GT(talk_stand_image, 0);

@@ -42,7 +42,7 @@ protected:
         std::memset(player_chips, 0, sizeof(player_chips));
         std::memset(object_chips, 0, sizeof(object_chips));
         std::memset(vehicle_chips, 0, sizeof(vehicle_chips));
-        last_handler_battle = HandlerBattleCall{};
+        ClearEventPage();
     }
     void TearDown() override {
         field_random = KitRandom;
@@ -78,6 +78,8 @@ protected:
         return ok;
     }
     bool Has(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+    // The battle programs stay on the event page after they ran: their first instruction tells which.
+    static bool BattleProgramOnPage(int opcode) { return event_page.instructions[0].opcode == opcode; }
     // Holds the keys until the player stands still on `x`, `y` (at most `limit` frames).
     int WalkTo(std::initializer_list<int> keys, float x, float y, Watch* w, int limit = 200) {
         int frames = 0;
@@ -97,6 +99,7 @@ protected:
         LoadSettings();
         NewGameState();
         SetEventFlag(1, false);
+        SetEventFlag(100, true);  // the opening has run
         player_state.map_id = static_cast<std::uint16_t>(map);
         player_state.player_x = static_cast<std::int16_t>(x);
         player_state.player_y = static_cast<std::int16_t>(y);
@@ -116,20 +119,9 @@ protected:
     static constexpr int mkdata_door = 13;  // the door chip of the sample chip sets
 };
 
-TEST_F(FieldWalk, ANewGameWalksThePlayersHouse) {
-    LoadSettings();
-    Start();
-    OpeningToTitleMenu();
-    Tap(kKeyZ);  // start
-    ASSERT_TRUE(RunUntil([] { return scene_id == SceneNameInput && name_input.state == kNameEditing; }, 120));
-    KitTestTypeText("Rin");
-    Frame();
-    KitTestPressKey(kKeyEnter);
-    Frame({kKeyEnter});
-    for (int i = 0; i < 10; ++i) Frame();
-    Tap(kKeyEnter);
-    ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 60));
-    ASSERT_EQ(loaded_map_id, 23);
+TEST_F(FieldWalk, AGameOnItsFirstMapWalksThePlayersHouse) {
+    ContinueOn(23, 4, 7, 1);  // where a new game starts, after its opening
+    for (int i = 0; i < 20; ++i) Frame();  // the fade from black
     EXPECT_EQ(field_player.cell.x, home_cell[895].x) << "the player starts on the start point";
     EXPECT_EQ(field_player.cell.y, home_cell[895].y);
     ASSERT_EQ(field_player.cell.x, 4.0f);
@@ -178,17 +170,18 @@ TEST_F(FieldWalk, ANewGameWalksThePlayersHouse) {
     for (int i = 0; i < 10; ++i) Step({}, &w);
     EXPECT_GT(w.footprints, 0) << "footprints on the sand";
     Shot("12_field_house_sand");
-    WalkTo({kKeyUp}, 14, 11, &w);
-    for (int i = 0; i < 40; ++i) Step({}, &w);
-    EXPECT_GT(w.door_frames, 0) << "the door opened";
-    EXPECT_TRUE(Has(w.sounds, 31)) << "the door's step sound";
-    for (int i = 0; i < 80; ++i) Step({}, &w);
+    for (int i = 0; i < 110; ++i) Step({}, &w);
     EXPECT_EQ(w.footprints > 0, true);
     const CellWindow win = GetVisibleCells(true);
     int prints_left = 0;
     for (int y = win.y0; y < win.y1; ++y)
         for (int x = win.x0; x < win.x1; ++x) prints_left += CellAt(0, x, y)->effect_image[5] != 0 ? 1 : 0;
     EXPECT_EQ(prints_left, 0) << "the footprints faded";
+    // Up onto the door, which leads to the village.
+    WalkTo({kKeyUp}, 14, 11, &w);
+    for (int i = 0; i < 4; ++i) Step({}, &w);
+    EXPECT_GT(w.door_frames, 0) << "the door opened";
+    EXPECT_TRUE(Has(w.sounds, 31)) << "the door's step sound";
     // The encounter count went down only on codes 0, 1 and 8, and never on the ledge.
     EXPECT_FALSE(w.counted_codes.empty());
     for (int code : w.counted_codes) EXPECT_TRUE(code == 0 || code == 1 || code == 8) << code;
@@ -196,6 +189,8 @@ TEST_F(FieldWalk, ANewGameWalksThePlayersHouse) {
     Frame({kKeyP});
     Frame();
     Shot("13_field_house_door");
+    EXPECT_TRUE(RunUntil([] { return loaded_map_id == 1 && field_state == 3 && !map_changing; }, 200))
+        << "through the door into the village";
 }
 
 TEST_F(FieldWalk, ASavedGameOnTheRoadMeetsAWildDollFromTheMapsList) {
@@ -207,17 +202,14 @@ TEST_F(FieldWalk, ASavedGameOnTheRoadMeetsAWildDollFromTheMapsList) {
     bool met = false;
     for (int lap = 0; lap < 12 && !met; ++lap) {
         WalkTo({kKeyRight}, 10, 12, &w, 400);
-        met = LogText().find("wild doll:") != std::string::npos;
+        met = BattleProgramOnPage(12);
         if (met) break;
         WalkTo({kKeyLeft}, 3, 12, &w, 400);
-        met = LogText().find("wild doll:") != std::string::npos;
+        met = BattleProgramOnPage(12);
     }
     ASSERT_TRUE(met) << "an encounter came due in the grass";
-    const std::string log = LogText();
-    unsigned species = 0, style = 9, level = 0;
-    ASSERT_EQ(std::sscanf(log.c_str() + log.find("wild doll:"), "wild doll: species %u style %u level %u",
-                          &species, &style, &level),
-              3);
+    const unsigned species = event_page.instructions[0].a0, style = event_page.instructions[0].a3,
+                   level = event_page.instructions[0].a4;
     struct Entry {
         unsigned species, level;
     } list[] = {{6, 3}, {1, 4}, {9, 5}};
@@ -292,7 +284,7 @@ TEST_F(FieldWalk, VillageTownspeopleWanderBlockAndAHandlerWalksUp) {
     // Left into the handler's line on column 9.
     bool balloon = false, walked = false, shot_balloon = false, shot_walk = false;
     int frames = 0;
-    for (; frames < 600 && last_handler_battle.count == 0; ++frames) {
+    for (; frames < 600 && !BattleProgramOnPage(13); ++frames) {
         Step(player_locked ? std::initializer_list<int>{} : std::initializer_list<int>{kKeyLeft}, &w);
         const MapObject& h = field_objects[512];
         if (h.action == 5 && h.balloon == 13 && h.step_frame > 12) {
@@ -304,9 +296,9 @@ TEST_F(FieldWalk, VillageTownspeopleWanderBlockAndAHandlerWalksUp) {
             if (!shot_walk && h.step_frame == 8) Shot("22_field_village_handler_approach"), shot_walk = true;
         }
     }
-    ASSERT_EQ(last_handler_battle.count, 1) << "the handler battle started";
-    EXPECT_EQ(last_handler_battle.object, 512);
-    EXPECT_EQ(last_handler_battle.handler, 1) << "with the handler's file";
+    ASSERT_TRUE(BattleProgramOnPage(13)) << "the handler battle started";
+    EXPECT_EQ(event_owner, 512);
+    EXPECT_EQ(event_page.instructions[0].a0, 1) << "with the handler's file";
     EXPECT_TRUE(balloon) << "the \"!\" showed";
     EXPECT_TRUE(walked) << "the handler walked up";
     EXPECT_EQ(field_player.cell.x, 9.0f);
@@ -322,14 +314,14 @@ TEST_F(FieldWalk, AHandlerFarAbovePansTheCameraUpAndBack) {
     Watch w;
     float highest = 0.0f;
     bool shot = false;
-    for (int frames = 0; frames < 900 && last_handler_battle.count == 0; ++frames) {
+    for (int frames = 0; frames < 900 && !BattleProgramOnPage(13); ++frames) {
         Step(player_locked ? std::initializer_list<int>{} : std::initializer_list<int>{kKeyUp}, &w);
         highest = std::min(highest, camera_offset.y);
         if (!shot && camera_offset.y == -48.0f) Shot("23_field_road_camera_pan"), shot = true;
     }
-    ASSERT_EQ(last_handler_battle.count, 1);
-    EXPECT_EQ(last_handler_battle.object, 514);
-    EXPECT_EQ(last_handler_battle.handler, 3);
+    ASSERT_TRUE(BattleProgramOnPage(13));
+    EXPECT_EQ(event_owner, 514);
+    EXPECT_EQ(event_page.instructions[0].a0, 3);
     EXPECT_EQ(field_player.cell.y, 18.0f) << "seen six cells below the handler";
     EXPECT_EQ(highest, -48.0f) << "the view went three cells up";
     EXPECT_EQ(camera_offset.y, 0.0f) << "and came back";

@@ -76,7 +76,7 @@ void AddItemBagImages(DataSet& set) {
 // The sample shop: healing items, an accessory, a card (394), an exclusive card (466), a battle item, a
 // key item (genre 6, never sold) and an id with no genre (never sold).
 void AddShopList(DataSet& set) {
-    std::string csv = "ID,備考\r\n";
+    std::string csv = "60,61,62\r\n";  // the shop keeper's greeting, again and farewell talks
     for (int id : {71, 72, 79, 130, 394, 466, 531, 579, 300}) csv += std::to_string(id) + ",0\r\n";
     set.AddText("dat\\vh_dat3\\item\\ItemBuyList000.csv", csv);
 }

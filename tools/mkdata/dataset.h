@@ -44,5 +44,6 @@ void AddBattleImages(DataSet& set);  // battle screen images, backdrops, locatio
 void AddNetworkFiles(DataSet& set);  // the network scene's images and StandName.csv
 void AddAilmentRuleSkills(DataSet& set);  // the ailment rules' sample skills and abilities (after AddDataTables)
 void AddFieldObjects(DataSet& set);  // map objects, their sheets and first activity, handler files
+void AddEventFiles(DataSet& set);  // field talks, event scripts, picture, gender choice, town tables
 
 }  // namespace mkdata

@@ -68,6 +68,7 @@ void SetMapCell(DataSet& set, int map, int layer, int x, int y, std::uint16_t va
 struct PlacedObject {
     int map, id, x, y;
     ObjectPlan plan;
+    bool active = true;  // switched on at the start of a game
 };
 
 // The sample world's objects (graphics 0-9 are the sheets below; 990 the vehicle).
@@ -79,11 +80,29 @@ std::vector<PlacedObject> SampleObjects() {
         p.sight_range = sight;
         return p;
     };
+    // A warp to `map`, arriving on its object `arrival`; `wipe` 1 draws the wipe and walks one cell on.
+    auto warp = [](std::uint16_t map, std::uint16_t arrival, std::uint8_t wipe) {
+        ObjectPlan p;
+        p.program = map, p.alias = arrival, p.solid = wipe;
+        return p;
+    };
+    auto touch = [](std::uint16_t graphic, std::uint16_t program) {
+        ObjectPlan p;
+        p.graphic = graphic, p.program = program, p.touch_trigger = 1;
+        return p;
+    };
+    const ObjectPlan marker{};  // an arrival point or the return point: no figure, no program
     return {
         // 23, the player's house: a parent who looks about, a notice board, the companion by the start.
-        {23, 100, 7, 5, obj(0, 5, 60, 0, 1)},
-        {23, 101, 10, 6, obj(1, 0, 255, 0, 1)},
+        {23, 100, 7, 5, obj(0, 5, 60, 2301, 1)},
+        {23, 101, 10, 6, obj(1, 0, 255, 2302, 1)},
         {23, 893, 3, 6, obj(0, 9, 0, 0, 1)},
+        // Its door leads to the village (with the wipe), the north-east corner to the hill path.
+        {23, 896, 14, 11, warp(1, 800, 1)},
+        {23, 897, 18, 3, warp(24, 800, 0)},
+        {23, 800, 14, 12, marker},
+        {23, 801, 17, 3, marker},
+        {23, 894, 2, 7, marker},
         // 1, the village: three townspeople who walk, walk away and spin, a shopkeeper facing left, a
         // healer, a handler by the road, the vehicle on the pier and the return point.
         {1, 102, 5, 15, obj(2, 6, 30, 0, 1)},
@@ -94,11 +113,29 @@ std::vector<PlacedObject> SampleObjects() {
         {1, 512, 9, 10, obj(3, 1, 255, 1, 1, 4)},
         {1, 107, 13, 18, obj(990, 0, 255, 0, 1)},
         {1, 894, 5, 11, obj(0, 0, 0, 0, 0)},
+        // A villager with a scene to show, the way home, the road east and a locked house.
+        {1, 108, 9, 13, obj(2, 1, 255, 101, 1)},
+        {1, 896, 5, 6, warp(23, 800, 0)},
+        {1, 897, 26, 10, warp(2, 800, 1)},
+        {1, 898, 21, 6, warp(23, 800, 0), false},
+        {1, 800, 10, 14, marker},
+        {1, 801, 25, 10, marker},
         // 2, the road: a handler watching along the narrow path, one looking down the east corridor.
         {2, 513, 1, 18, obj(8, 3, 255, 2, 1, 6)},
         {2, 514, 30, 12, obj(9, 1, 255, 3, 1, 6)},
+        // A signpost read by stepping on it; back to the village, north to the cave.
+        {2, 110, 16, 12, touch(1, 201)},
+        {2, 896, 1, 11, warp(1, 801, 0)},
+        {2, 897, 16, 1, warp(9, 800, 0)},
+        {2, 800, 1, 12, marker},
+        {2, 801, 16, 2, marker},
         // 9, the cave: a handler among the glowing stones.
         {9, 515, 17, 8, obj(8, 1, 255, 4, 1, 3)},
+        {9, 896, 1, 1, warp(2, 801, 0)},
+        {9, 800, 3, 4, marker},
+        // 24, the hill path: back to the house.
+        {24, 896, 1, 6, warp(23, 801, 0)},
+        {24, 800, 4, 7, marker},
     };
 }
 
@@ -219,14 +256,14 @@ void AddFieldObjects(DataSet& set) {
     if (auto it = set.Files().find("dat\\vh_dat3\\map\\obj\\ObjFirstActivity.bin");
         it != set.Files().end() && it->second.size() == activity.size())
         activity = it->second;
-    for (int map : {1, 2, 9, 23}) {
+    for (int map : {1, 2, 9, 23, 24}) {
         std::vector<std::pair<int, ObjectPlan>> records;
         for (const PlacedObject& o : objects)
             if (o.map == map) {
                 records.push_back({o.id, o.plan});
                 SetMapCell(set, map, kObjectLayer0, o.x, o.y, static_cast<std::uint16_t>(o.id));
                 const int bit = map * 1024 + o.id;
-                activity[static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(1 << (bit % 8));
+                if (o.active) activity[static_cast<std::size_t>(bit / 8)] |= static_cast<std::uint8_t>(1 << (bit % 8));
             }
         set.Add(MapFilePath(map, "obs"), ObsFileOf(records));
     }

@@ -32,6 +32,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddNetworkFiles(set);
     mkdata::AddAilmentRuleSkills(set);
     mkdata::AddBagAndBoxFiles(set);
+    mkdata::AddEventFiles(set);
 }
 
 }  // namespace

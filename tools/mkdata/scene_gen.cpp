@@ -240,7 +240,7 @@ void AddTalkFiles(DataSet& set) {
     }
 
     const std::string talk_dir = "dat\\vh_dat3\\script\\talk\\";
-    set.AddText(talk_dir + "000\\00001.txt",
+    set.AddText(talk_dir + "000\\00050.txt",
                 Lines({
                     "ミレイ",
                     "1",
@@ -251,13 +251,13 @@ void AddTalkFiles(DataSet& set) {
                     "\\s2",
                     "おっと、ミレイちゃんの話は長いぞ。\\n\\pくん、何か買っていくかい？",
                 }));
-    set.AddText(talk_dir + "000\\00002.txt",
+    set.AddText(talk_dir + "000\\00051.txt",
                 Lines({
                     "トウゴ",
                     "2",
                     "いらっしゃい！\\n今日は何にする？",
                 }));
-    set.AddText(talk_dir + "000\\00003.txt",
+    set.AddText(talk_dir + "000\\00052.txt",
                 Lines({
                     "",
                     "0",

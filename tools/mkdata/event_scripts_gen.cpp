@@ -1,0 +1,212 @@
+// Sample data: the talks the field gives meaning to and the sample world's talks, the event scripts
+// (.evs) of the opening and the world's people, the event picture, the gender choice's stand pictures
+// and line, the town tables and the shop's talk header.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/mkdata/dataset.h"
+#include "tools/mkdata/image_gen.h"
+
+namespace mkdata {
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+void AddTalk(DataSet& set, int id, const std::string& speaker, int stand, const std::vector<std::string>& text) {
+    std::vector<std::string> lines = {speaker, std::to_string(stand)};
+    lines.insert(lines.end(), text.begin(), text.end());
+    char path[80];
+    std::snprintf(path, sizeof(path), "dat\\vh_dat3\\script\\talk\\%03d\\%05d.txt", id / 100, id);
+    set.AddText(path, Lines(lines));
+}
+
+// One instruction of a script: opcode, no_wait and the five operands.
+struct Ins {
+    std::uint8_t op = 0, no_wait = 0;
+    std::uint16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0, a4 = 0;
+};
+
+// The 640-byte page: the instructions from slot 0, the rest zero (end).
+Bytes EventScript(const std::vector<Ins>& program) {
+    Bytes page(640, 0);
+    for (std::size_t slot = 0; slot < program.size() && slot < 32; ++slot) {
+        const Ins& in = program[slot];
+        const std::size_t at = 20 * slot;
+        page[at] = in.op;
+        page[at + 1] = in.no_wait;
+        const std::uint16_t a[5] = {in.a0, in.a1, in.a2, in.a3, in.a4};
+        for (int k = 0; k < 5; ++k) {
+            page[at + 2 + 2 * k] = static_cast<std::uint8_t>(a[k] & 0xFF);
+            page[at + 3 + 2 * k] = static_cast<std::uint8_t>(a[k] >> 8);
+        }
+    }
+    return page;
+}
+
+void AddScript(DataSet& set, int number, const std::vector<Ins>& program) {
+    char path[80];
+    std::snprintf(path, sizeof(path), "dat\\vh_dat3\\script\\event\\%03d\\%05d.evs", number / 100, number);
+    set.Add(path, EventScript(program));
+}
+
+// Talks with the ids the field itself starts (doors, the boat, walls, items, repels, gifts, the gender
+// question, a lost battle).
+void AddFieldTalks(DataSet& set) {
+    AddTalk(set, 1, "", 0, {"扉には 鍵が かかっている。"});
+    AddTalk(set, 2, "", 0, {"小舟を 呼びますか？"});
+    AddTalk(set, 3, "", 0, {"水が 深くて 渡れない。\\n小舟が あれば 渡れそうだ。"});
+    AddTalk(set, 4, "", 0, {"壁に 古い 文字が 刻まれている。\\n……読めない。"});
+    AddTalk(set, 5, "", 0, {"ここでは 使えません。"});
+    AddTalk(set, 6, "", 0, {"虫よけの香を たいた。\\n弱い 野良人形が 寄ってこなくなった。"});
+    AddTalk(set, 7, "", 0, {"虫よけの香の 効き目が 切れた。"});
+    AddTalk(set, 8, "", 0, {"もう一度 虫よけの香を たきますか？"});
+    AddTalk(set, 10, "", 0, {"人形を 受け取った！"});
+    AddTalk(set, 11, "", 0, {"手持ちが いっぱいなので\\n人形は ボックスに 送られた。"});
+    AddTalk(set, 20, "", 0, {"道具を 受け取った！"});
+    AddTalk(set, 21, "", 0, {"道具袋が いっぱいで 受け取れない。"});
+    AddTalk(set, 30, "", 0, {"これで いいですか？"});
+    AddTalk(set, 40, "", 0, {"目の前が 真っ暗に なった……"});
+    AddTalk(set, 41, "", 0, {"……気がつくと 見覚えのある 場所に いた。"});
+}
+
+// The sample world's talks: the opening, the house, the village and the road.
+void AddWorldTalks(DataSet& set) {
+    AddTalk(set, 101, "母", 1, {"おはよう。今日は 人形使いとして\\n旅立つ 日ね。", "\\b", "そういえば あなたの 名前……\\nもう一度 聞かせてくれる？"});
+    AddTalk(set, 102, "母", 1, {"\\pね。いい 名前だわ。\\n気をつけて 行ってらっしゃい。"});
+    AddTalk(set, 2301, "母", 1, {"村の 人たちにも\\nあいさつして いきなさいね。"});
+    AddTalk(set, 2302, "母", 1, {"まだ いたの？\\n村は 家を 出て すぐよ。"});
+    AddTalk(set, 2303, "", 0, {"掲示板がある。\\n「人形使い 見習い 募集中」"});
+    AddTalk(set, 110, "", 0, {"この村には 古くから\\n人形と 暮らす 言い伝えが ある……"});
+    AddTalk(set, 111, "村人", 2, {"ほら、あれが 村の 守り人形の 絵だよ。"});
+    AddTalk(set, 201, "", 0, {"立て札がある。\\n「東 鳴き砂の洞　北 湖」"});
+    // The shop keeper's greeting, again and farewell (the header of ItemBuyList000.csv).
+    AddTalk(set, 60, "トウゴ", 2, {"いらっしゃい！\\n今日は 何にする？"});
+    AddTalk(set, 61, "トウゴ", 2, {"ほかに 何か いるかい？"});
+    AddTalk(set, 62, "トウゴ", 2, {"まいど！\\nまた 来てくれよ。"});
+}
+
+void AddScripts(DataSet& set) {
+    // 100, the opening of a new game on the house map: the flag first, so that a game saved during it
+    // does not start it again; the fade from black, the mother, the name, the gender, home as the
+    // return point.
+    AddScript(set, 100, {
+                            {6, 0, 100, 1},        // flag 100 on
+                            {10, 0, 0, 0, 8},      // fade in from black
+                            {5, 0, 101},           // the mother asks the name
+                            {16, 0, 0},            // name input (the player's name)
+                            {17},                  // the gender choice
+                            {5, 0, 102},           // the mother answers
+                            {36, 0, 23, 1, 1},     // home: its town bit and the return point
+                            {0},
+                        });
+    // 2301, the mother (object 100 on the house map): a second talk differs.
+    AddScript(set, 2301, {
+                             {9, 0, 101, 4},   // talked before: to slot 4
+                             {5, 0, 2301},
+                             {6, 0, 101, 1},
+                             {0},
+                             {5, 0, 2302},
+                             {0},
+                         });
+    // 2302, the notice board (object 101): read without turning it.
+    AddScript(set, 2302, {{5, 0, 2303}, {0}});
+    // 101, a villager's scene (object 108 in the village): he walks two cells left, the view pans up
+    // and back, narration is typed over the field, a picture fades in for a talk and out again.
+    AddScript(set, 101, {
+                            {2, 0, 13, 2, 2},       // the villager walks left twice (first opcode 2: no turn)
+                            {3, 0, 4, 4, 2},        // the view two cells up
+                            {3, 0, 6, 4, 1, 0, 1},  // and back to the player
+                            {33, 0, 110, 2},        // narration
+                            {11, 0, 1, 16, 255},    // picture 1 fades in
+                            {5, 0, 111},
+                            {11, 0, 0, 16, 0},      // and out, released
+                            {2, 0, 13, 3, 2},       // the villager walks back
+                            {0},
+                        });
+    // 201, the road's signpost, read by stepping on it.
+    AddScript(set, 201, {{5, 0, 201}, {0}});
+}
+
+// The event picture 1 (960 x 720): a guardian doll drawn over a night sky, labelled.
+void AddPictures(DataSet& set) {
+    Canvas picture(960, 720, {20, 24, 60, 255});
+    for (int i = 0; i < 40; ++i) picture.FillCircle((i * 173) % 960, (i * 97) % 400, 2, {250, 250, 210, 255});
+    picture.FillCircle(480, 260, 110, {240, 220, 200, 255});
+    picture.FillRect(380, 360, 200, 300, {180, 60, 80, 255});
+    picture.FrameRect(40, 40, 880, 640, {240, 200, 120, 255}, 6);
+    picture.DrawLabel(440, 600, "0001", {255, 255, 255, 255}, 4);
+    AddPng(set, "dat\\vh_dat1\\graph\\0001.png", picture);
+}
+
+// The stand pictures of the gender choice, only in dat\PlayerImage (the chips are not there, so the
+// game keeps its own player images).
+void AddGenderChoice(DataSet& set) {
+    const Rgba colours[2] = {{220, 80, 110, 255}, {60, 100, 210, 255}};
+    const char* const names[2] = {"GirlStand.png", "BoyStand.png"};
+    for (int k = 0; k < 2; ++k) {
+        Canvas stand(360, 640);
+        stand.FillCircle(180, 110, 70, {250, 220, 190, 255});
+        stand.FillRect(95, 190, 170, 450, colours[k]);
+        stand.FillRect(60, 210, 35, 220, colours[k]);
+        stand.FillRect(265, 210, 35, 220, colours[k]);
+        stand.DrawLabel(160, 300, k == 0 ? "G" : "B", {255, 255, 255, 255}, 6);
+        AddPng(set, std::string("dat\\PlayerImage\\") + names[k], stand);
+    }
+    set.AddText("dat\\vh_dat1\\common\\message\\SexSelectMessage.txt",
+                Lines({"あなたは 女の子？ 男の子？\\n左右で 選んで 決定してください。"}));
+}
+
+// Town map 0 holds the sample world: the house, village, road, cave and hill path on its cells.
+void AddTownTables(DataSet& set) {
+    std::string maps = "ID,名前,町マップ,セル\r\n";
+    for (int id = 1; id <= 30; ++id) {
+        int town = 0, cell = 0;
+        if (id == 1) cell = 61;
+        if (id == 2) cell = 63;
+        if (id == 9) cell = 93;
+        if (id == 23) cell = 60;
+        if (id == 24) cell = 32;
+        maps += std::to_string(id) + ",map" + std::to_string(id) + "," + std::to_string(town) + "," +
+                std::to_string(cell) + "\r\n";
+    }
+    set.AddText("dat\\vh_dat3\\map\\town\\MapToTownMapData.csv", maps);
+
+    // Markers 3 (a town) and 5 (a place on the way); captions before and after the first visit.
+    std::string town0 = "セル,前,後,前の名前,後の名前,行き先\r\n";
+    for (int cell = 1; cell <= 100; ++cell) {
+        std::string row = std::to_string(cell) + ",0,0,0,0,0";
+        if (cell == 60) row = "60,3,3,ソヨギの家,ソヨギの家,23";
+        if (cell == 61) row = "61,3,3,？？？,ソヨギの村,1";
+        if (cell == 63) row = "63,5,5,？？？,ソヨギ街道,2";
+        if (cell == 93) row = "93,5,5,？？？,鳴き砂の洞,9";
+        if (cell == 32) row = "32,5,5,0,裏山の小道,24";
+        town0 += row + "\r\n";
+    }
+    set.AddText("dat\\vh_dat3\\map\\town\\townMapData0.csv", town0);
+    for (int town = 1; town <= 3; ++town) {
+        std::string csv = "セル,前,後,前の名前,後の名前,行き先\r\n";
+        csv += "1,3,3,？？？,遠い町" + std::to_string(town) + ",0\r\n";
+        csv += "2,5,5,0,港" + std::to_string(town) + ",0\r\n";
+        set.AddText("dat\\vh_dat3\\map\\town\\townMapData" + std::to_string(town) + ".csv", csv);
+    }
+}
+
+}  // namespace
+
+void AddEventFiles(DataSet& set) {
+    AddFieldTalks(set);
+    AddWorldTalks(set);
+    AddScripts(set);
+    AddPictures(set);
+    AddGenderChoice(set);
+    AddTownTables(set);
+}
+
+}  // namespace mkdata
