@@ -320,6 +320,41 @@ TEST_F(EventOpcodes, PlayerActionsWaitForTheLastQueuedOneUnlessNoWait) {
     EXPECT_EQ(field_player.cell.y, 7.0f) << "two cells down";
 }
 
+TEST_F(EventOpcodes, ObjectActionsGoToTheObjectOrOwnerAndWaitWhileItIsBusy) {
+    MapObject& o = field_objects[30];
+    auto reset = [&o] {
+        o.active = 1;
+        o.cell = {6.0f, 6.0f};
+        o.step_frame = 0;
+        o.queue_count = o.queue_index = 0;
+    };
+    reset();
+    StartParked({Op(2, 13, 2, 3, 0)}, 30);
+    Frame();
+    EXPECT_EQ(o.queue_count, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(o.queue_action[i], 13);
+        EXPECT_EQ(o.queue_direction[i], 2);
+        EXPECT_EQ(o.queue_parameter[i], 0);
+    }
+    EXPECT_EQ(event_index, 0) << "waits while the owner is busy";
+    Frame();
+    EXPECT_EQ(o.queue_count, 3) << "queued on the first run only";
+    o.queue_index = 3;
+    Frame();
+    EXPECT_EQ(event_index, 1);
+
+    // Action 5 is queued once, with its extra; no_wait goes on at once; a3 names the object.
+    reset();
+    StartParked({Op(2, 5, 4, 9, 30, 7, 1)}, 12);
+    Frame();
+    EXPECT_EQ(o.queue_count, 1);
+    EXPECT_EQ(o.queue_action[0], 5);
+    EXPECT_EQ(o.queue_direction[0], 4);
+    EXPECT_EQ(o.queue_parameter[0], 7);
+    EXPECT_EQ(event_index, 1);
+}
+
 TEST_F(EventOpcodes, CameraScrollOfThreeCellsDownAtSpeedFour) {
     ClearCameraScroll();
     camera_offset = {0.0f, 0.0f};
