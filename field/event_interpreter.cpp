@@ -46,9 +46,9 @@ char map_banner_last[32] = {};
 
 namespace {
 
-constexpr int kNextSlot = 33;      // in the jump operands that allow it: the next instruction
-constexpr int kLastFlag = 8191;    // event flags 0-8191
-constexpr int kMapBgm = 10000;     // opcode 23: the loaded map's own BGM
+constexpr int kNextSlot = 33;    // in the jump operands that allow it: the next instruction
+constexpr int kLastFlag = 8191;  // event flags 0-8191
+constexpr int kMapBgm = 10000;   // opcode 23: the loaded map's own BGM
 constexpr int kScreenFadeStep = 24;
 constexpr int kBannerTurnFrame = 120;
 constexpr float kBannerStep = 2.0f;
@@ -72,21 +72,31 @@ Turn JumpTo(int target) {
     return Turn::kGo;
 }
 // A jump where 33 means the next instruction.
-Turn JumpOrNext(int target) { return target == kNextSlot ? MoveOn() : JumpTo(target); }
+Turn JumpOrNext(int target) {
+    return target == kNextSlot ? MoveOn() : JumpTo(target);
+}
 
 int NextOpcode() {
     return event_index + 1 < kEventSlots ? event_page.instructions[event_index + 1].opcode : 0;
 }
-int OwnerOr(int id) { return id != 0 ? id : event_owner; }
-bool FlagSet(int flag) { return flag <= kLastFlag && IsEventFlagSet(flag); }
-bool FirstRun() { return event_step == 0; }
+int OwnerOr(int id) {
+    return id != 0 ? id : event_owner;
+}
+bool FlagSet(int flag) {
+    return flag <= kLastFlag && IsEventFlagSet(flag);
+}
+bool FirstRun() {
+    return event_step == 0;
+}
 
+// The queues hold 15 commands: a larger count queues no more.
 Turn PlayerActions(const EventInstruction& in) {
     if (FirstRun()) {
         if (in.a0 == 5)
             QueuePlayerAction(5, in.a1, in.a4);
         else
-            for (int i = 0; i < in.a2; ++i) QueuePlayerAction(in.a0, in.a1, 0);
+            for (int i = 0; i < std::min<int>(in.a2, kPlayerQueueCapacity); ++i)
+                QueuePlayerAction(in.a0, in.a1, 0);
     }
     if (in.no_wait || !IsPlayerBusy()) return MoveOn();
     return Turn::kWait;
@@ -98,7 +108,8 @@ Turn ObjectActions(const EventInstruction& in) {
         if (in.a0 == 5)
             QueueObjectAction(object, 5, in.a1, in.a4);
         else
-            for (int i = 0; i < in.a2; ++i) QueueObjectAction(object, in.a0, in.a1, 0);
+            for (int i = 0; i < std::min<int>(in.a2, kObjectQueueCapacity); ++i)
+                QueueObjectAction(object, in.a0, in.a1, 0);
     }
     if (in.no_wait || !IsObjectBusy(object)) return MoveOn();
     return Turn::kWait;
@@ -106,7 +117,7 @@ Turn ObjectActions(const EventInstruction& in) {
 
 Turn CameraScroll(const EventInstruction& in) {
     if (FirstRun())
-        for (int i = 0; i < in.a2; ++i)
+        for (int i = 0; i < std::min<int>(in.a2, kCameraScrollCapacity); ++i)
             QueueCameraScroll(static_cast<std::uint8_t>(in.a0 & 0xff), static_cast<std::uint8_t>(in.a1),
                               static_cast<std::uint16_t>(OwnerOr(in.a3)), in.a4);
     if (in.no_wait || scroll_busy == 0) return MoveOn();
@@ -212,19 +223,18 @@ Turn HealingOpcode(const EventInstruction& in) {
     }
     if (in.a0 != 2) return MoveOn();  // no such mode: nothing to wait for
     switch (event_stage) {
-    case kHealStart:
-        RequestBgm(10, 0, 1);
-        CompactParty();
-        HealParty();
-        event_stage = kHealDarken;
-        [[fallthrough]];
-    case kHealDarken:
-        StepScreenFade(0, kScreenFadeStep, 255);
-        if (screen_fade_alpha != 255 || IsBgmPlaying(10) != 0) return Turn::kWait;
-        event_stage = kHealBrighten;
-        return Turn::kWait;
-    default:
-        return StepScreenFade(0, kScreenFadeStep, 0) == 0 ? MoveOn() : Turn::kWait;
+        case kHealStart:
+            RequestBgm(10, 0, 1);
+            CompactParty();
+            HealParty();
+            event_stage = kHealDarken;
+            [[fallthrough]];
+        case kHealDarken:
+            StepScreenFade(0, kScreenFadeStep, 255);
+            if (screen_fade_alpha != 255 || IsBgmPlaying(10) != 0) return Turn::kWait;
+            event_stage = kHealBrighten;
+            return Turn::kWait;
+        default: return StepScreenFade(0, kScreenFadeStep, 0) == 0 ? MoveOn() : Turn::kWait;
     }
 }
 
@@ -301,62 +311,71 @@ Turn NotYet(const EventInstruction& in) {
 
 Turn Execute(const EventInstruction& in) {
     switch (in.opcode) {
-    case 0: return JumpTo(kEventSlots);
-    case 1: return PlayerActions(in);
-    case 2: return ObjectActions(in);
-    case 3: return CameraScroll(in);
-    case 4: return ChangeMap(in);
-    case 5: return Talk(in);
-    case 6:
-        if (in.a0 >= 2 && in.a0 <= kLastFlag) SetEventFlag(in.a0, in.a1 != 0);
-        return MoveOn();
-    case 7:
-        if (!FlagSet(in.a0)) return MoveOn();
-        LoadEventScript(event_owner, in.a1);
-        event_stage = 0;
-        return Turn::kGo;
-    case 8:
-        SetObjectActive(OwnerOr(in.a1), in.a0 != 0 ? in.a0 : loaded_map_id, in.a2 == 1, in.a3 != 0);
-        return MoveOn();
-    case 9: return FlagSet(in.a0) ? JumpTo(in.a1) : MoveOn();
-    case 10: return ScreenFade(in);
-    case 11: return Picture(in);
-    case 15:
-        if (in.a0 < 1024) SetOperatorDefeated(in.a0, in.a1 != 0);
-        return MoveOn();
-    case 16: return RunNameInputOpcode(in) == 0 ? MoveOn() : Turn::kWait;
-    case 17: return GenderChoice();
-    case 21:
-        RemoveItem(in.a1, in.a0);
-        return MoveOn();
-    case 22: return GetItemCount(in.a0) >= (in.a1 & 0xff) ? MoveOn() : JumpTo(in.a2);
-    case 23: return Music(in);
-    case 24: return Sound(in);
-    case 26: return MovementPattern(in);
-    case 27: return FacingBranch(in);
-    case 29: return HealingOpcode(in);
-    case 30: return ClearColour(in);
-    case 31: return CountDollBook() >= (in.a0 & 0xff) ? MoveOn() : JumpTo(in.a1);
-    case 32: return Place(in);
-    case 33: return Narration(in);
-    case 36: return TownMark(in);
-    case 41:
-        return ReleasePartyDoll(static_cast<std::int8_t>(doll_menu_choice)) == 1 ? MoveOn() : JumpOrNext(in.a0);
-    case 43:
-        money_display_on = money_display_on ? 0 : 1;
-        return MoveOn();
-    case 44:
-        return player_state.money >= in.a0 || in.a1 == kNextSlot ? MoveOn() : JumpTo(in.a1);
-    case 45: return Money(in);
-    case 47:
-        field_player.item_used = 1;
-        field_player.used_item = in.a0;
-        return MoveOn();
-    case 12: case 13: case 14: case 18: case 19: case 20: case 25: case 28: case 34: case 35: case 37:
-    case 38: case 39: case 40: case 42: case 48:
-        return NotYet(in);
-    default:  // 46 and every opcode above 48
-        return MoveOn();
+        case 0: return JumpTo(kEventSlots);
+        case 1: return PlayerActions(in);
+        case 2: return ObjectActions(in);
+        case 3: return CameraScroll(in);
+        case 4: return ChangeMap(in);
+        case 5: return Talk(in);
+        case 6:
+            if (in.a0 >= 2 && in.a0 <= kLastFlag) SetEventFlag(in.a0, in.a1 != 0);
+            return MoveOn();
+        case 7:
+            if (!FlagSet(in.a0)) return MoveOn();
+            LoadEventScript(event_owner, in.a1);
+            event_stage = 0;
+            return Turn::kGo;
+        case 8:
+            SetObjectActive(OwnerOr(in.a1), in.a0 != 0 ? in.a0 : loaded_map_id, in.a2 == 1, in.a3 != 0);
+            return MoveOn();
+        case 9: return FlagSet(in.a0) ? JumpTo(in.a1) : MoveOn();
+        case 10: return ScreenFade(in);
+        case 11: return Picture(in);
+        case 15:
+            if (in.a0 < 1024) SetOperatorDefeated(in.a0, in.a1 != 0);
+            return MoveOn();
+        case 16: return RunNameInputOpcode(in) == 0 ? MoveOn() : Turn::kWait;
+        case 17: return GenderChoice();
+        case 21: RemoveItem(in.a1, in.a0); return MoveOn();
+        case 22: return GetItemCount(in.a0) >= (in.a1 & 0xff) ? MoveOn() : JumpTo(in.a2);
+        case 23: return Music(in);
+        case 24: return Sound(in);
+        case 26: return MovementPattern(in);
+        case 27: return FacingBranch(in);
+        case 29: return HealingOpcode(in);
+        case 30: return ClearColour(in);
+        case 31: return CountDollBook() >= (in.a0 & 0xff) ? MoveOn() : JumpTo(in.a1);
+        case 32: return Place(in);
+        case 33: return Narration(in);
+        case 36: return TownMark(in);
+        case 41:
+            return ReleasePartyDoll(static_cast<std::int8_t>(doll_menu_choice)) == 1 ? MoveOn()
+                                                                                     : JumpOrNext(in.a0);
+        case 43: money_display_on = money_display_on ? 0 : 1; return MoveOn();
+        case 44: return player_state.money >= in.a0 || in.a1 == kNextSlot ? MoveOn() : JumpTo(in.a1);
+        case 45: return Money(in);
+        case 47:
+            field_player.item_used = 1;
+            field_player.used_item = in.a0;
+            return MoveOn();
+        case 12:
+        case 13:
+        case 14:
+        case 18:
+        case 19:
+        case 20:
+        case 25:
+        case 28:
+        case 34:
+        case 35:
+        case 37:
+        case 38:
+        case 39:
+        case 40:
+        case 42:
+        case 48: return NotYet(in);
+        default:  // 46 and every opcode above 48
+            return MoveOn();
     }
 }
 

@@ -8,8 +8,8 @@
 
 // Instructions one frame may run before the program is taken as stuck (a loop with no wait) and ended.
 constexpr int kEventFrameBudget = 10000;
-constexpr int kLetterboxFull = 60;     // bar height: screen height / 12
-constexpr int kLetterboxStep = 10;     // screen height / 72 a frame
+constexpr int kLetterboxFull = 60;  // bar height: screen height / 12
+constexpr int kLetterboxStep = 10;  // screen height / 72 a frame
 constexpr int kLetterboxIdleMax = 30;
 constexpr int kLetterboxHoldFrames = 6;  // idle frames the bars stay before they retract
 constexpr float kMapBannerHeight = 60.0f;
@@ -20,8 +20,8 @@ extern std::uint8_t event_skip_pressed;  // action 5 or 6 just pressed this fram
 extern std::uint8_t scene_fade_out;  // a scene-switching opcode fades to black before switching
 extern int event_picture;            // picture of opcode 11; 0 = none, -1 = failed to load
 extern std::int32_t event_picture_alpha;
-extern std::uint8_t narration_on;       // opcode 33 types text over the field without the talk window
-extern std::int32_t narration_state;    // the message window's last result for it
+extern std::uint8_t narration_on;     // opcode 33 types text over the field without the talk window
+extern std::int32_t narration_state;  // the message window's last result for it
 extern std::uint8_t money_display_on;
 extern std::int32_t letterbox_height;       // each bar, in pixels
 extern std::int32_t letterbox_idle_frames;  // 0-30: frames since the bars last had a reason to stay

@@ -37,6 +37,8 @@ void InitFieldGlobals() {
     std::memset(map_objects, 0, sizeof(map_objects));
     InitDollOperator();
     std::memset(&event_page, 0, sizeof(event_page));
-    ClearDollCore(&event_doll);
+    DollCore cleared = event_doll;
+    ClearDollCore(&cleared);
+    SetEventDoll(cleared);
     LoadTextLines("NULL", 1, "SexSelectMessage.txt", "dat\\vh_dat1\\common\\message", &gender_message);
 }

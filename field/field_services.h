@@ -1,5 +1,5 @@
 // What the field gives the rest of the game: its headers, and the stand-ins of the parts still to come
-// (world map, handler battle, events, pause menu), each doing the least its callers rely on.
+// (world map, pause menu, battle intro), each doing the least its callers rely on.
 #pragma once
 
 #include <cstdint>

@@ -13,7 +13,7 @@ using event_test::EventTest;
 using event_test::Op;
 
 class EventHandover : public EventTest {
-protected:
+  protected:
     void SetUp() override {
         EventTest::SetUp();
         UseMap();

@@ -21,7 +21,8 @@
 namespace event_test {
 
 // One instruction: opcode and operands; no_wait last.
-inline EventInstruction Op(int opcode, int a0 = 0, int a1 = 0, int a2 = 0, int a3 = 0, int a4 = 0, int no_wait = 0) {
+inline EventInstruction Op(int opcode, int a0 = 0, int a1 = 0, int a2 = 0, int a3 = 0, int a4 = 0,
+                           int no_wait = 0) {
     EventInstruction in{};
     in.opcode = static_cast<std::uint8_t>(opcode);
     in.no_wait = static_cast<std::uint8_t>(no_wait);
@@ -61,7 +62,7 @@ inline void ResetEventState() {
 }
 
 class EventTest : public field_test::FieldTest {
-protected:
+  protected:
     static constexpr int kMap = 1;
     static constexpr int kMapW = 20, kMapH = 15;
 
@@ -80,7 +81,8 @@ protected:
         FieldTest::TearDown();
     }
 
-    // Map 1 ("Pond Lane"), 20 x 15 cells of ground, loaded with its objects; the player on (5, 5) facing down.
+    // Map 1 ("Pond Lane"), 20 x 15 cells of ground, loaded with its objects; the player on (5, 5) facing
+    // down.
     void UseMap() {
         mkdata::MapHeadPlan head = SetOne();
         head.name = "Pond Lane";

@@ -24,7 +24,7 @@ constexpr int kParkSe = 50;
 const EventInstruction kPark = Op(24, kParkSe, 1);
 
 class EventOpcodes : public EventTest {
-protected:
+  protected:
     void SetUp() override {
         EventTest::SetUp();
         UseMap();
@@ -33,7 +33,8 @@ protected:
     // where the program went.
     static void StartParked(std::initializer_list<EventInstruction> program, int owner = 0) {
         Start(program, owner);
-        for (int s = static_cast<int>(program.size()); s < kEventSlots; ++s) event_page.instructions[s] = kPark;
+        for (int s = static_cast<int>(program.size()); s < kEventSlots; ++s)
+            event_page.instructions[s] = kPark;
     }
     static bool Ended() { return !event_running && event_index >= kEventSlots; }
 };
@@ -55,7 +56,8 @@ TEST_F(EventOpcodes, InstructionsThatFinishInTheirFirstFrame) {
         {"op 6 clears flag 8191", Op(6, 8191, 0), [] { SetEventFlag(8191, true); }, 1,
          [] { EXPECT_FALSE(IsEventFlagSet(8191)); }},
         {"op 6 leaves flag 0", Op(6, 0, 1), none, 1, [] { EXPECT_FALSE(IsEventFlagSet(0)); }},
-        {"op 6 leaves flag 1", Op(6, 1, 0), [] { SetEventFlag(1, true); }, 1, [] { EXPECT_TRUE(IsEventFlagSet(1)); }},
+        {"op 6 leaves flag 1", Op(6, 1, 0), [] { SetEventFlag(1, true); }, 1,
+         [] { EXPECT_TRUE(IsEventFlagSet(1)); }},
         {"op 6 refuses flag 8192", Op(6, 8192, 1), none, 1,
          [] {
              for (std::uint8_t b : player_state.event_flags) EXPECT_EQ(b, 0);
@@ -71,7 +73,12 @@ TEST_F(EventOpcodes, InstructionsThatFinishInTheirFirstFrame) {
          [] { EXPECT_TRUE(IsOperatorDefeated(1023)); }},
         {"op 15 clears a handler", Op(15, 40, 0), [] { player_state.operator_defeated[5] = 1; }, 1,
          [] { EXPECT_FALSE(IsOperatorDefeated(40)); }},
-        {"op 21 removes a1 of item a0", Op(21, 10, 2), [] { AddItem(5, 10); AddItem(5, 2); }, 1,
+        {"op 21 removes a1 of item a0", Op(21, 10, 2),
+         [] {
+             AddItem(5, 10);
+             AddItem(5, 2);
+         },
+         1,
          [] {
              EXPECT_EQ(GetItemCount(10), 3);
              EXPECT_EQ(GetItemCount(2), 5);
@@ -80,19 +87,32 @@ TEST_F(EventOpcodes, InstructionsThatFinishInTheirFirstFrame) {
         {"op 22 below the count jumps", Op(22, 10, 4, 7), [] { AddItem(3, 10); }, 7, none},
         {"op 22 reads the count's low byte", Op(22, 10, 0x103, 7), [] { AddItem(3, 10); }, 1, none},
         {"op 22 with a2 = 33 ends", Op(22, 10, 1, 33), none, 32, none},
-        {"op 27 facing down, a1 = 33 goes on", Op(27, 1024, 33, 6, 7, 8), [] { field_player.facing = 1; }, 1, none},
-        {"op 27 facing right jumps to a3", Op(27, 1024, 33, 6, 7, 8), [] { field_player.facing = 3; }, 7, none},
+        {"op 27 facing down, a1 = 33 goes on", Op(27, 1024, 33, 6, 7, 8), [] { field_player.facing = 1; }, 1,
+         none},
+        {"op 27 facing right jumps to a3", Op(27, 1024, 33, 6, 7, 8), [] { field_player.facing = 3; }, 7,
+         none},
         {"op 27 facing up jumps to a4", Op(27, 1024, 33, 6, 7, 8), [] { field_player.facing = 4; }, 8, none},
         {"op 27 facing 0 goes on", Op(27, 1024, 5, 6, 7, 8), [] { field_player.facing = 0; }, 1, none},
         {"op 27 facing 5 goes on", Op(27, 1024, 5, 6, 7, 8), [] { field_player.facing = 5; }, 1, none},
-        {"op 30 white", Op(30, 1), none, 1, [] { EXPECT_EQ(transition_colour, KitPackColor(255, 255, 255)); }},
+        {"op 30 white", Op(30, 1), none, 1,
+         [] { EXPECT_EQ(transition_colour, KitPackColor(255, 255, 255)); }},
         {"op 30 black", Op(30, 0), [] { transition_colour = KitPackColor(255, 255, 255); }, 1,
          [] { EXPECT_EQ(transition_colour, KitPackColor(0, 0, 0)); }},
-        {"op 30 other values change nothing", Op(30, 2), [] { transition_colour = KitPackColor(255, 255, 255); }, 1,
+        {"op 30 other values change nothing", Op(30, 2),
+         [] { transition_colour = KitPackColor(255, 255, 255); }, 1,
          [] { EXPECT_EQ(transition_colour, KitPackColor(255, 255, 255)); }},
         {"op 31 with enough dolls in the book goes on", Op(31, 2, 9),
-         [] { RegisterDollBook(5, 0); RegisterDollBook(6, 1); }, 1, none},
-        {"op 31 with too few jumps", Op(31, 3, 9), [] { RegisterDollBook(5, 0); RegisterDollBook(6, 1); }, 9, none},
+         [] {
+             RegisterDollBook(5, 0);
+             RegisterDollBook(6, 1);
+         },
+         1, none},
+        {"op 31 with too few jumps", Op(31, 3, 9),
+         [] {
+             RegisterDollBook(5, 0);
+             RegisterDollBook(6, 1);
+         },
+         9, none},
         {"op 31 with a1 = 33 ends", Op(31, 3, 33), none, 32, none},
         {"op 36 marks the loaded map, its world-map flag and the return point", Op(36, 0, 1, 1), none, 1,
          [] {
@@ -101,7 +121,11 @@ TEST_F(EventOpcodes, InstructionsThatFinishInTheirFirstFrame) {
              EXPECT_EQ(+player_state.place_map, 1);
          }},
         {"op 36 clears a town bit and keeps the return point", Op(36, 23, 0, 0),
-         [] { player_state.visited_places[2] = 0xff; player_state.place_map = 9; }, 1,
+         [] {
+             player_state.visited_places[2] = 0xff;
+             player_state.place_map = 9;
+         },
+         1,
          [] {
              EXPECT_EQ(+player_state.visited_places[2], 0xff & ~(1 << 7));
              EXPECT_EQ(+player_state.place_map, 9);
@@ -111,20 +135,38 @@ TEST_F(EventOpcodes, InstructionsThatFinishInTheirFirstFrame) {
              EXPECT_EQ(+player_state.place_map, 9);
              for (std::uint8_t b : player_state.visited_places) EXPECT_EQ(b, 0);
          }},
-        {"op 41 on a one-doll party jumps", Op(41, 6), [] { SetParty({5}); doll_menu_choice = 0; }, 6,
-         [] { EXPECT_EQ(PartySpecies(0), 5); }},
-        {"op 41 with no doll picked jumps", Op(41, 6), [] { SetParty({5, 6}); doll_menu_choice = 255; }, 6,
-         [] { EXPECT_EQ(PartySpecies(1), 6); }},
-        {"op 41 releases the picked doll", Op(41, 6), [] { SetParty({5, 6, 7}); doll_menu_choice = 1; }, 1,
+        {"op 41 on a one-doll party jumps", Op(41, 6),
+         [] {
+             SetParty({5});
+             doll_menu_choice = 0;
+         },
+         6, [] { EXPECT_EQ(PartySpecies(0), 5); }},
+        {"op 41 with no doll picked jumps", Op(41, 6),
+         [] {
+             SetParty({5, 6});
+             doll_menu_choice = 255;
+         },
+         6, [] { EXPECT_EQ(PartySpecies(1), 6); }},
+        {"op 41 releases the picked doll", Op(41, 6),
+         [] {
+             SetParty({5, 6, 7});
+             doll_menu_choice = 1;
+         },
+         1,
          [] {
              EXPECT_EQ(PartySpecies(0), 5);
              EXPECT_EQ(PartySpecies(1), 7);
              EXPECT_EQ(CountPartyDolls(), 2);
          }},
-        {"op 41 with a0 = 33 goes on after a refusal", Op(41, 33), [] { SetParty({5}); doll_menu_choice = 0; }, 1,
-         none},
+        {"op 41 with a0 = 33 goes on after a refusal", Op(41, 33),
+         [] {
+             SetParty({5});
+             doll_menu_choice = 0;
+         },
+         1, none},
         {"op 43 shows the money", Op(43), none, 1, [] { EXPECT_EQ(money_display_on, 1); }},
-        {"op 43 hides the money", Op(43), [] { money_display_on = 1; }, 1, [] { EXPECT_EQ(money_display_on, 0); }},
+        {"op 43 hides the money", Op(43), [] { money_display_on = 1; }, 1,
+         [] { EXPECT_EQ(money_display_on, 0); }},
         {"op 44 with enough money goes on", Op(44, 500, 9), [] { player_state.money = 500; }, 1, none},
         {"op 44 short of money jumps", Op(44, 501, 9), [] { player_state.money = 500; }, 9, none},
         {"op 44 with a1 = 33 goes on", Op(44, 501, 33), [] { player_state.money = 500; }, 1, none},
@@ -203,7 +245,8 @@ TEST_F(EventOpcodes, MovementPatternOnlyForPlainObjectsAndTheCompanion) {
         bool changes;
         int wander_after;
     };
-    const Row rows[] = {{5, 0, true, 3}, {767, 9, true, 9}, {768, 9, false, 3}, {893, 9, true, 9}, {894, 9, false, 3}};
+    const Row rows[] = {
+        {5, 0, true, 3}, {767, 9, true, 9}, {768, 9, false, 3}, {893, 9, true, 9}, {894, 9, false, 3}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.object);
         field_objects[r.object].move_type = 2;
@@ -229,11 +272,11 @@ TEST_F(EventOpcodes, PlacingRefusesColumnAndRowZeroAndKeepsTheLevelFromTwo) {
         int want_level;
     };
     const Row rows[] = {
-        {3, 4, 0, 3, 4, 0},    // placed, level taken
-        {6, 7, 2, 6, 7, 1},    // level 2: kept
-        {0, 4, 0, 5, 5, 1},    // column 0 refused
-        {3, 0, 0, 5, 5, 1},    // row 0 refused
-        {20, 4, 0, 5, 5, 1},   // past the map's width
+        {3, 4, 0, 3, 4, 0},   // placed, level taken
+        {6, 7, 2, 6, 7, 1},   // level 2: kept
+        {0, 4, 0, 5, 5, 1},   // column 0 refused
+        {3, 0, 0, 5, 5, 1},   // row 0 refused
+        {20, 4, 0, 5, 5, 1},  // past the map's width
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.x * 100 + r.y);
@@ -275,6 +318,41 @@ TEST_F(EventOpcodes, PlayerActionsWaitForTheLastQueuedOneUnlessNoWait) {
     EXPECT_GT(moved_on, 2);
     EXPECT_EQ(field_player.cell.x, 5.0f);
     EXPECT_EQ(field_player.cell.y, 7.0f) << "two cells down";
+}
+
+TEST_F(EventOpcodes, ObjectActionsGoToTheObjectOrOwnerAndWaitWhileItIsBusy) {
+    MapObject& o = field_objects[30];
+    auto reset = [&o] {
+        o.active = 1;
+        o.cell = {6.0f, 6.0f};
+        o.step_frame = 0;
+        o.queue_count = o.queue_index = 0;
+    };
+    reset();
+    StartParked({Op(2, 13, 2, 3, 0)}, 30);
+    Frame();
+    EXPECT_EQ(o.queue_count, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(o.queue_action[i], 13);
+        EXPECT_EQ(o.queue_direction[i], 2);
+        EXPECT_EQ(o.queue_parameter[i], 0);
+    }
+    EXPECT_EQ(event_index, 0) << "waits while the owner is busy";
+    Frame();
+    EXPECT_EQ(o.queue_count, 3) << "queued on the first run only";
+    o.queue_index = 3;
+    Frame();
+    EXPECT_EQ(event_index, 1);
+
+    // Action 5 is queued once, with its extra; no_wait goes on at once; a3 names the object.
+    reset();
+    StartParked({Op(2, 5, 4, 9, 30, 7, 1)}, 12);
+    Frame();
+    EXPECT_EQ(o.queue_count, 1);
+    EXPECT_EQ(o.queue_action[0], 5);
+    EXPECT_EQ(o.queue_direction[0], 4);
+    EXPECT_EQ(o.queue_parameter[0], 7);
+    EXPECT_EQ(event_index, 1);
 }
 
 TEST_F(EventOpcodes, CameraScrollOfThreeCellsDownAtSpeedFour) {
@@ -552,7 +630,7 @@ TEST_F(EventPresentation, BarsGrowHoldAndRetractAroundATenFrameProgram) {
     }
     const std::vector<int> want = {10, 20, 30, 40, 50, 60, 60, 60, 60,  // frames 1-9: the program runs
                                    60, 60, 60, 60, 60, 60,              // frames 10-15: idle 1-6
-                                   50, 40, 30, 20, 10, 0, 0, 0, 0};     // idle 7 on: 10 a frame
+                                   50, 40, 30, 20, 10, 0,  0,  0,  0};  // idle 7 on: 10 a frame
     EXPECT_EQ(heights, want);
 }
 

@@ -6,7 +6,6 @@
 #include <random>
 
 #include "app/message_window.h"
-
 #include "tests/field/event_harness.h"
 
 namespace {
@@ -14,7 +13,7 @@ namespace {
 using event_test::EventTest;
 
 class EventRandomPages : public EventTest {
-protected:
+  protected:
     void SetUp() override {
         EventTest::SetUp();
         KitTestEnd();
@@ -29,10 +28,10 @@ TEST_F(EventRandomPages, ThreeHundredFramesOfRandomPagesStayInRange) {
     // Half the opcodes among the known ones, half anything; operands often small, sometimes anything.
     auto operand = [&rng]() -> std::uint16_t {
         switch (rng() % 4) {
-        case 0: return static_cast<std::uint16_t>(rng() % 34);
-        case 1: return static_cast<std::uint16_t>(rng() % 1100);
-        case 2: return static_cast<std::uint16_t>(rng() % 8200);
-        default: return static_cast<std::uint16_t>(rng());
+            case 0: return static_cast<std::uint16_t>(rng() % 34);
+            case 1: return static_cast<std::uint16_t>(rng() % 1100);
+            case 2: return static_cast<std::uint16_t>(rng() % 8200);
+            default: return static_cast<std::uint16_t>(rng());
         }
     };
     for (int page = 0; page < 24; ++page) {

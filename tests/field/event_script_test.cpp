@@ -27,7 +27,8 @@ TEST_F(EventScript, ScriptNumbersNameTheirFolderAndFile) {
         EventScriptPath(r.number, path, sizeof(path));
         EXPECT_STREQ(path, r.path);
         // Each file holds its own number in slot 3 and a marked first instruction.
-        WriteScript(r.number, PageBytes({Op(43, r.number % 1000, 0, 0, 0, 0, 1), Op(0), Op(0), Op(6, r.number)}));
+        WriteScript(r.number,
+                    PageBytes({Op(43, r.number % 1000, 0, 0, 0, 0, 1), Op(0), Op(0), Op(6, r.number)}));
     }
     for (const Row& r : rows) {
         player_locked = 0;
@@ -47,7 +48,8 @@ TEST_F(EventScript, ScriptNumbersNameTheirFolderAndFile) {
 
 TEST_F(EventScript, FileBytesLandLittleEndianInTheirFields) {
     std::string bytes(640, '\0');
-    const unsigned char slot2[20] = {9, 1, 0x34, 0x12, 0x78, 0x56, 2, 0, 3, 0, 0xff, 0xff, 1, 2, 3, 4, 5, 6, 7, 8};
+    const unsigned char slot2[20] = {9,    1,    0x34, 0x12, 0x78, 0x56, 2, 0, 3, 0,
+                                     0xff, 0xff, 1,    2,    3,    4,    5, 6, 7, 8};
     for (int i = 0; i < 20; ++i) bytes[40 + i] = static_cast<char>(slot2[i]);
     WriteScript(12345, bytes);
     LoadEventScript(0, 12345);
