@@ -4,13 +4,14 @@
 #include <bitset>
 #include <cstdio>
 
+#include "effects/basic/skill_fx_1_16.h"
 #include "kit/system.h"
 
 namespace {
 
 // The effect groups, ascending by skill id. Each effect file adds its line here.
 constexpr SkillGrGroup kGroups[] = {
-    nullptr,  // keeps the list non-empty until the first group is in; skipped
+    BasicEffects1To16,
 };
 
 }  // namespace
