@@ -7,6 +7,7 @@
 #include "app/geometry.h"
 #include "app/sound.h"
 #include "battle/battle_screen.h"
+#include "effects/basic/skill_fx_17_22.h"
 #include "effects/core/effect_dolls.h"
 #include "effects/core/effect_draw.h"
 #include "effects/core/fx_circle_draws.h"
@@ -409,13 +410,7 @@ int SkillFx12Update(int side) {
             const int n = w.frame + 1;
             w.frame = n;
             if (n > 239) w.work_b[kBeamHead] = 1.0f;
-            if (w.work_c[kMuzzle] == 0.0f) {
-                w.work_b[kMuzzle] -= 0.02f;
-                if (w.work_b[kMuzzle] <= 0.95f) w.work_c[kMuzzle] = 1.0f;
-            } else {
-                w.work_b[kMuzzle] += 0.02f;
-                if (w.work_b[kMuzzle] >= 1.0f) w.work_c[kMuzzle] = 0.0f;
-            }
+            PulseBeamMuzzle();
             if (n < 30) {
                 if (n == 1) PlaySe(74);
                 w.scale[kMuzzle] = std::min(w.scale[kMuzzle] + 0.1875f, 3.0f);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "effects/basic/skill_fx_1_16.h"
+#include "effects/basic/skill_fx_17_22.h"
 #include "kit/system.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 // The effect groups, ascending by skill id. Each effect file adds its line here.
 constexpr SkillGrGroup kGroups[] = {
     BasicEffects1To16,
+    BasicEffects17To22,
 };
 
 }  // namespace

@@ -1,6 +1,12 @@
 // The shared fire patterns (see fire_patterns.h).
 #include "effects/fire/fire_patterns.h"
 
+#include <cmath>
+
+#include "app/geometry.h"
+#include "effects/core/skill_gr_sheets.h"
+#include "kit/system.h"
+
 #include "effects/core/effect_draw.h"
 #include "effects/core/skill_gr.h"
 #include "kit/gfx.h"
@@ -50,5 +56,50 @@ void DrawShotWithTrail(int side, int handle) {
     for (int k = 0; k < 3; ++k) {
         KitSetBlendMode(18, opacity / divisor[k]);
         KitDrawImageRotatedF(w.pos[6 + k].x, w.pos[6 + k].y, w.scale[0], w.angle[0], handle, 1, flip);
+    }
+}
+
+void SetUpRayBurst(Vec2 aim) {
+    SkillGrWork& w = skill_gr_work;
+    for (int i = 0; i < 16; ++i) {
+        w.aux[i] = aim;
+        const double a = KitRandom(360) * kPi / 180.0;
+        w.pos[i] = {static_cast<float>(aim.x + 244.0 * std::cos(a)), static_cast<float>(aim.y + 244.0 * std::sin(a))};
+        w.work_b[i] = static_cast<float>(KitRandom(32) + 10) / 42.0f;
+        w.work_c[i] = 0.0f;
+        w.work_d[i] = static_cast<float>(2 * i + 1);
+        w.angle[i] = w.work_a[i] = std::atan2(w.pos[i].y - aim.y, w.pos[i].x - aim.x);
+        w.scale[i] = 0.0f;
+    }
+}
+
+bool StepRay(int i) {
+    SkillGrWork& w = skill_gr_work;
+    if (w.work_c[i] == 0.0f) {
+        w.scale[i] += 0.2f;
+        if (w.scale[i] <= 2.0f) return false;
+        w.scale[i] = 2.0f;
+        w.work_c[i] = 1.0f;
+        return true;
+    }
+    w.pos[i] = w.aux[i];
+    w.work_c[i] = 2.0f;
+    w.scale[i] -= 0.2f;
+    if (w.scale[i] < 0.0f) {
+        w.scale[i] = 0.0f;
+        w.work_c[i] = 1.0f;
+    }
+    return false;
+}
+
+void DrawRayBurst(int first, int count, int laser_cell, float x_factor, bool alpha_test) {
+    const SkillGrWork& w = skill_gr_work;
+    const int handle = SkillGrSheetCell(kSheetLaser, laser_cell);
+    KitSetBlendMode(18, 255);
+    for (int i = first; i < first + count; ++i) {
+        if (alpha_test && TruncOpacity(w.alpha[i]) < 1) continue;
+        const float pivot_x = w.work_c[i] == 2.0f ? 0.0f : 122.0f;
+        KitDrawImagePivotScaledF(w.pos[i].x, w.pos[i].y, pivot_x, 5.0f, w.scale[i] * x_factor, w.work_b[i] * w.scale[i],
+                                 w.angle[i], handle, 1, 0);
     }
 }

@@ -20,3 +20,21 @@ void StepShotWithTrail(const EffectDolls& dolls, int n, int launch_se);
 // The shot with its trail, when trunc(alpha[0]) is 1 or more: blend 18 at alpha[0], then the trail
 // slots at trunc(alpha[0]) / 2, / 4 and / 6, all with slot 0's scale and angle, mirrored on side 1.
 void DrawShotWithTrail(int side, int handle);
+
+// ---- The ray burst: rays in slots first .. first + count - 1 (aim point aux, anchor pos, angle and work_a
+// the heading from the aim point to the anchor, length factor scale, thickness work_b, state work_c:
+// 0 growing, 1 full or spent, 2 retracting; start frame work_d). ----
+
+// Sixteen rays about `aim` in slots 0-15, each from a random heading R(360) degrees 244 px out, thickness
+// (R(32) + 10) / 42, starting on frames 1, 3, ..., 31.
+void SetUpRayBurst(Vec2 aim);
+
+// One call of ray i: growing by 0.2 up to 2 (true in the call it gets there), then moved onto its aim
+// point and retracting by 0.2 down to 0, where it stays.
+bool StepRay(int i);
+
+// The rays as pivot-scaled laser cells under one blend 18 at 255, each drawn (no opacity test): its
+// anchor at the cell's far end (122, 5) while it grows, at its near end (0, 5) while it retracts; x scale
+// scale x `x_factor`, y scale work_b x scale. With `alpha_test`, rays whose trunc(alpha) is below 1 are
+// skipped.
+void DrawRayBurst(int first, int count, int laser_cell, float x_factor, bool alpha_test);

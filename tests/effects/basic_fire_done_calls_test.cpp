@@ -42,6 +42,34 @@ const DoneRow kRows[] = {
     // (call 115; pose on 2); frames 0-179 (116-295), 296 moves on; frames 0-119 (297-416), 417 phase 4;
     // 418 returns 0.
     {16, 418, 2, std::vector<int>(64, 10)},
+    // 17: set-up (1); the flare counts n = 1-76 (calls 2-77, pose on 2); the beam stage's muzzle grows to
+    // 6 by n = 32 and shrinks by 0.1875 from n = 160: 0 on n = 191, below 0 on n = 192 (call 269), which
+    // ends the stage; 270 starts phase 3, whose 16 calls are 271-286; 287 returns 0.
+    {17, 287, 2, std::vector<int>(32, 7)},
+    // 18: set-up (1); the circle's 16 calls (2-17, pose on 2). The bomb leaves (212, y) at (17.75, -16)
+    // under gravity 1: after k moves it is at (212 + 17.75 k, y - 16 k + k (k - 1) / 2); k = 31 is 35.7
+    // from the target, k = 32 is 16, so it strikes on n = 32 (call 49). Explosion k starts 5k calls later
+    // and lasts 24 calls: the last one (k = 7) is gone on n = 32 + 35 + 23 = 90, when the bomb's trailing
+    // point is long past x 960; n = 90 is call 107; 108 starts phase 3; the radius 32 falls by 3 to
+    // 32 - 33 < 0 on its 11th call (119); 120 returns 0.
+    {18, 120, 2, std::vector<int>(16, 16)},
+    // 19: set-up (1); the streaks run n = 1-69 and the circle grows from n = 60 by 24, past 256 on n = 70
+    // (call 71; pose on 2). The muzzle grows for n = 1-29 (29 x 0.1875) and shrinks from n = 130: below
+    // 0 on n = 159 (call 230); 231 starts phase 3; the radius 256 falls by 24 to below 0 on its 11th call
+    // (242); 243 returns 0.
+    {19, 243, 2, std::vector<int>(32, 7)},
+    // 20: set-up (1); 16 calls of the circle (2-17, pose on 2); n = 1-179 (calls 18-196); n = 180 (197)
+    // falls into phase 3, whose radius 48 and wash 128 are both 0 on its 16th call (212); 213 returns 0.
+    {20, 213, 2, std::vector<int>(96, 3)},
+    // 21: set-up (1); 60 calls of the satellites (2-61, pose on 2); the muzzle grows to 3 and shrinks
+    // from n = 120 for 16 calls to 0, below 0 on n = 136 (call 197); 198 starts phase 3; n = 1-29 fade
+    // the satellites (199-227); n = 30 (228) ends; 229 returns 0.
+    {21, 229, 2, {}},
+    // 22: set-up (1); 64 calls out to radius 256 (2-65, pose on 2). Orbs 0 and 1 start 456.4 from the
+    // target and hit after 14 moves of 32 (frames 13 and 23, launched on 0 and 10); orbs 2 and 3 start
+    // 801.7 away and hit after 25 moves (frames 44 and 54, launched on 20 and 30). Frame 0 is call 66,
+    // so the last hit comes on call 120, which moves on with frame 1; 121 ends, 122 returns 0.
+    {22, 122, 2, {}},
 };
 
 class DoneCalls : public EffectTest {};
