@@ -103,7 +103,26 @@ void DrawBeam(int cell) {
                              0);
 }
 
-int PunpunImage() { return punpun[0]; }
+void SetUpAngerMarks(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    const Vec2 u = d.U();
+    const float su = d.su();
+    w.pos[kMarkBack] = {u.x - 24.0f * su * d.dir, u.y - 24.0f * su};
+    w.pos[kMarkFront] = {u.x + 24.0f * su * d.dir, u.y - 24.0f * su};
+    w.alpha[kMarkBack] = w.scale[kMarkBack] = w.alpha[kMarkFront] = w.scale[kMarkFront] = 0.0f;
+}
+
+void PulseAngerMarks(int n, float su) {
+    SkillGrWork& w = skill_gr_work;
+    if (n == 1 || n == 16) w.alpha[kMarkBack] = w.alpha[kMarkFront] = 255.0f;
+    if (n < 32) w.scale[kMarkBack] = w.scale[kMarkFront] = su * static_cast<float>(n % 16) / 16.0f;
+    if (n > 40) w.alpha[kMarkBack] = w.alpha[kMarkFront] = 0.0f;
+}
+
+void DrawAngerMarks(int side) {
+    DrawSlotRotated(kMarkBack, punpun[0], 17, 0.0f, side != 1 ? 1 : 0);
+    DrawSlotRotated(kMarkFront, punpun[0], 17, 0.0f, side == 1 ? 1 : 0);
+}
 
 // ---- 17 ----
 
@@ -117,9 +136,7 @@ int SkillFx17Update(int side) {
         const Vec2 charge{u.x + (32.0f * su + 64.0f) * d.dir, d.T().y};
         SetUpRayBurst(charge);
         SetUpBeamMuzzle(charge, d.dir);
-        w.pos[kMarkBack] = {u.x - 24.0f * su * d.dir, u.y - 24.0f * su};
-        w.pos[kMarkFront] = {u.x + 24.0f * su * d.dir, u.y - 24.0f * su};
-        w.alpha[kMarkBack] = w.scale[kMarkBack] = w.alpha[kMarkFront] = w.scale[kMarkFront] = 0.0f;
+        SetUpAngerMarks(d);
         d.user->flash1_colour = static_cast<std::int32_t>(KitPackColor(255, 0, 0));
         d.user->flash1_opacity = 0.0f;
         w.pos[kSlotCircle] = {u.x + 32.0f * su * d.dir, d.T().y};
@@ -136,13 +153,10 @@ int SkillFx17Update(int side) {
         const int n = w.frame + 1;
         w.frame = n;
         if (n == 1) {
-            w.alpha[kMarkBack] = w.alpha[kMarkFront] = 255.0f;
             d.user->pose = 1;
             PlaySe(68);
         }
-        if (n == 16) w.alpha[kMarkBack] = w.alpha[kMarkFront] = 255.0f;
-        if (n < 32) w.scale[kMarkBack] = w.scale[kMarkFront] = su * static_cast<float>(n % 16) / 16.0f;
-        if (n > 40) w.alpha[kMarkBack] = w.alpha[kMarkFront] = 0.0f;
+        PulseAngerMarks(n, su);
         w.alpha[kSlotTint] = std::min(w.alpha[kSlotTint] + 4.0f, 64.0f);
         d.user->flash1_opacity = std::min(d.user->flash1_opacity + 8.0f, 128.0f);
         w.scale[kSlotCircle] = std::min(w.scale[kSlotCircle] + 24.0f, 256.0f);
@@ -212,8 +226,7 @@ void SkillFx17DrawFront(int side) {
     BeginEffectDraw();
     DrawScreenTint(255, 255, 255, 19, w.alpha[kSlotTint]);
     DrawCircleStep(CircleShape::kStanding, FxImage{kSheetMgc6, 0}, false);
-    DrawSlotRotated(kMarkBack, punpun[0], 17, 0.0f, side != 1 ? 1 : 0);
-    DrawSlotRotated(kMarkFront, punpun[0], 17, 0.0f, side == 1 ? 1 : 0);
+    DrawAngerMarks(side);
     DrawBeamStreaks();
     DrawBeam(12);
     if (w.alpha[kLines] > 0.0f)

@@ -41,7 +41,14 @@ void SkillFx21DrawFront(int side);
 int SkillFx22Update(int side);
 void SkillFx22DrawFront(int side);
 
-// The anger marks' image, loaded by 17 and also drawn by 25.
-int PunpunImage();
+// ---- The anger marks (slots 102 and 103) beside the user's head, of 17 and 25. ----
+
+// Both marks beside the user's head, hidden at scale 0.
+void SetUpAngerMarks(const EffectDolls& dolls);
+// Stage call n: the marks pop on n = 1 and again on 16, growing to the user's size over 16 calls each
+// time, and vanish after n = 40.
+void PulseAngerMarks(int n, float su);
+// The marks under blend 17 at their alphas, 102 mirrored on side 0 and 103 on side 1.
+void DrawAngerMarks(int side);
 
 std::span<const SkillGrRow> BasicEffects17To22();

@@ -6,6 +6,7 @@
 
 #include "effects/basic/skill_fx_1_16.h"
 #include "effects/basic/skill_fx_17_22.h"
+#include "effects/basic/skill_fx_23_33.h"
 #include "kit/system.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 constexpr SkillGrGroup kGroups[] = {
     BasicEffects1To16,
     BasicEffects17To22,
+    BasicEffects23To33,
 };
 
 }  // namespace

@@ -70,6 +70,48 @@ const DoneRow kRows[] = {
     // 801.7 away and hit after 25 moves (frames 44 and 54, launched on 20 and 30). Frame 0 is call 66,
     // so the last hit comes on call 120, which moves on with frame 1; 121 ends, 122 returns 0.
     {22, 122, 2, {}},
+    // 23, 30, 31: set-up falls into 16 calls of waiting (1-16, pose on 1); the wave stage counts n = 1 on
+    // call 17 and returns 0 in the call that reaches n = 60 (76).
+    {23, 76, 1, {}},
+    {30, 76, 1, {}},
+    {31, 76, 1, {}},
+    // 24: set-up (1); n = 1-48 (calls 2-49; pose on 49 with n > 47); the muzzle is 6 from n = 32 and
+    // shrinks from n = 160 to below 0 on n = 192 (call 241); n = 1025 (242) falls into phase 3, whose
+    // radius (256 by 24) and darkening (64 by 4) are both 0 on its 16th call (257); 258 returns 0.
+    {24, 258, 49, std::vector<int>(32, 7)},
+    // 25: set-up (1); n = 1-86 (calls 2-87, pose on 87 with n > 85). Both shots fly 32 above and below the
+    // target's point, exactly 32 away at best, but 212 + 46k never equals 780: no hit. F = 0 is call 88,
+    // F = 90 (178) moves on; the radius 32 falls by 3 below 0 on the 11th closing call (189); 190: 0.
+    {25, 190, 87, {}},
+    // 26: set-up (1); 16 circle calls (2-17, pose on 2); spear 2 leaves on F = 20 and is at
+    // 212 + 46 x 12 = 764 on F = 31; the impact shows 4 cells of 4 calls: over on F = 46 (call 64); 65
+    // moves on; 11 closing calls (66-76); 77 returns 0.
+    {26, 77, 2, {}},
+    // 27: 16 calls of the red glow (1-16); n = 1-59 (17-75); n = 60 (76) falls into phase 3: the wash 128
+    // falls by 8 and goes below 0 on its 17th call (92); 93 returns 0. The user's pose is never set.
+    {27, 93, 0, {}},
+    // 28: 16 circle calls (2-17, pose on 2); F = 0 is call 18; cutter 0 hits on F = 11 (764) and is faded
+    // on F = 26, cutter 1 (from F = 10) hits on F = 21 and is faded on F = 36 (call 54): none left, so
+    // F = 255 (55) moves on; 11 closing calls (56-66); 67 returns 0.
+    {28, 67, 2, {}},
+    // 29: 16 circle calls (2-17, pose on 2); n = 1 is call 18. From (180, y - 64) the target is
+    // sqrt(600^2 + 64^2) = 603.4 away: 16 a call reaches it (within 32) on the 36th move. Scale k starts
+    // on n = 9k + 1, so the last one strikes on n = 19 + 35 = 54 (call 71); 72 moves on; 11 closing calls
+    // (73-83); 84 returns 0.
+    {29, 84, 2, {}},
+    // 32: 16 circle calls (2-17, pose on 2); ball 31 leaves on F = 155 and is still fading at F = 180
+    // (hit on 166, faded on 181), so the cap ends the stage: F = 180 is call 198; 11 closing calls
+    // (199-209); 210 returns 0. Randoms: no spread, size 4, element 2.
+    {32, 210, 2, [] {
+         std::vector<int> r;
+         for (int k = 0; k < 32; ++k) r.insert(r.end(), {10, 3, 1});
+         return r;
+     }()},
+    // 33: 16 circle calls (2-17, pose on 2); the fans pass the target: the inner balls' line comes within
+    // 29.7 of its point, but at distances 552 and 598 along it, outside the 555.5-579.2 where they would
+    // be within 32; the outer lines pass 89 away. No hit: F = 60 (call 78) moves on; 11 closing calls
+    // (79-89); 90 returns 0.
+    {33, 90, 2, {}},
 };
 
 class DoneCalls : public EffectTest {};
