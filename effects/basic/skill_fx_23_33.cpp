@@ -102,19 +102,50 @@ void WaveDrawFront(int side, int sheet, int first_cell) {
     EndEffectDraw();
 }
 
-// ---- The volleys' shot stage ----
+void PlaceCircle(Vec2 at) {
+    SkillGrWork& w = skill_gr_work;
+    w.pos[kSlotCircle] = at;
+    w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
+    w.frame = 0;
+    w.phase = 1;
+}
 
-struct VolleyParams {
-    int shots;
-    int cap;            // the stage's last frame
-    int launch_se;
-    bool count_first;   // the frame is counted before the shots (29), else after them
-    bool launched_flag; // a shot's first frame is marked in work_d (25, 28), else it is its start frame
-    bool chain_next;    // a hit starts the next shot (25, 28)
-    bool fade;          // a spent shot fades by 16 a call, else it vanishes at once (29)
-};
+// Level shots from in front of the user, 10 calls apart.
+void SetUpLevelShots(const EffectDolls& d, int shots, const float* heights) {
+    SkillGrWork& w = skill_gr_work;
+    for (int k = 0; k < shots; ++k) {
+        w.pos[k] = {d.U().x + 32.0f * d.su() * d.dir, heights[k]};
+        w.vel[k] = {46.0f * d.dir, 0.0f};
+        w.angle[k] = static_cast<float>(d.dir * kPi / 2);
+        w.scale[k] = 4.0f;
+        w.alpha[k] = w.work_c[k] = w.work_d[k] = 0.0f;
+        w.work_b[k] = static_cast<float>(10 * k);
+    }
+}
 
-// One call of the shot stage (phase 2).
+constexpr VolleyParams kVolley25{2, 90, 92, false, true, true, true};
+constexpr VolleyParams kVolley28{2, 90, 107, false, true, true, true};
+constexpr VolleyParams kVolley29{3, 90, 71, true, false, false, false};
+constexpr VolleyParams kVolley32{32, 180, 71, false, false, false, true};
+constexpr VolleyParams kVolley33{12, 60, 71, false, false, false, true};
+
+// A stretched pivot draw of a visible slot.
+void DrawSlotStretched(int slot, int handle, float cx, float cy, float sx, float sy) {
+    const SkillGrWork& w = skill_gr_work;
+    const int opacity = TruncOpacity(w.alpha[slot]);
+    if (opacity < 1) return;
+    KitSetBlendMode(18, opacity);
+    KitDrawImagePivotScaledF(w.pos[slot].x, w.pos[slot].y, cx, cy, sx, sy, w.angle[slot], handle, 1, 0);
+}
+
+FxJavelinParams Javelin26() {
+    return {13, FxImage{kSheetYari, 13}, 18, FxImage{0, 0, gatotsu, 4}, 142, false, true, false};
+}
+
+}  // namespace
+
+// ---- The volleys' stages ----
+
 void StepVolleyShots(const EffectDolls& d, const VolleyParams& p) {
     SkillGrWork& w = skill_gr_work;
     int f = w.frame;
@@ -157,7 +188,6 @@ void StepVolleyShots(const EffectDolls& d, const VolleyParams& p) {
     if (!any) w.frame = 255;
 }
 
-// Phases 1-4 of a volley: the circle opens over 16 calls, the shots fly, the circle closes.
 int VolleyStages(int side, const VolleyParams& p) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
@@ -177,48 +207,6 @@ int VolleyStages(int side, const VolleyParams& p) {
         return 1;
     }
 }
-
-void PlaceCircle(Vec2 at) {
-    SkillGrWork& w = skill_gr_work;
-    w.pos[kSlotCircle] = at;
-    w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
-    w.frame = 0;
-    w.phase = 1;
-}
-
-// Level shots from in front of the user, 10 calls apart.
-void SetUpLevelShots(const EffectDolls& d, int shots, const float* heights) {
-    SkillGrWork& w = skill_gr_work;
-    for (int k = 0; k < shots; ++k) {
-        w.pos[k] = {d.U().x + 32.0f * d.su() * d.dir, heights[k]};
-        w.vel[k] = {46.0f * d.dir, 0.0f};
-        w.angle[k] = static_cast<float>(d.dir * kPi / 2);
-        w.scale[k] = 4.0f;
-        w.alpha[k] = w.work_c[k] = w.work_d[k] = 0.0f;
-        w.work_b[k] = static_cast<float>(10 * k);
-    }
-}
-
-constexpr VolleyParams kVolley25{2, 90, 92, false, true, true, true};
-constexpr VolleyParams kVolley28{2, 90, 107, false, true, true, true};
-constexpr VolleyParams kVolley29{3, 90, 71, true, false, false, false};
-constexpr VolleyParams kVolley32{32, 180, 71, false, false, false, true};
-constexpr VolleyParams kVolley33{12, 60, 71, false, false, false, true};
-
-// A stretched pivot draw of a visible slot.
-void DrawSlotStretched(int slot, int handle, float cx, float cy, float sx, float sy) {
-    const SkillGrWork& w = skill_gr_work;
-    const int opacity = TruncOpacity(w.alpha[slot]);
-    if (opacity < 1) return;
-    KitSetBlendMode(18, opacity);
-    KitDrawImagePivotScaledF(w.pos[slot].x, w.pos[slot].y, cx, cy, sx, sy, w.angle[slot], handle, 1, 0);
-}
-
-FxJavelinParams Javelin26() {
-    return {13, FxImage{kSheetYari, 13}, 18, FxImage{0, 0, gatotsu, 4}, 142, false, true, false};
-}
-
-}  // namespace
 
 // ---- 23, 30, 31 ----
 

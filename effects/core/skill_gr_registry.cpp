@@ -7,6 +7,7 @@
 #include "effects/basic/skill_fx_1_16.h"
 #include "effects/basic/skill_fx_17_22.h"
 #include "effects/basic/skill_fx_23_33.h"
+#include "effects/basic/skill_fx_34_40.h"
 #include "kit/system.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr SkillGrGroup kGroups[] = {
     BasicEffects1To16,
     BasicEffects17To22,
     BasicEffects23To33,
+    BasicEffects34To40,
 };
 
 }  // namespace

@@ -112,6 +112,28 @@ const DoneRow kRows[] = {
     // be within 32; the outer lines pass 89 away. No hit: F = 60 (call 78) moves on; 11 closing calls
     // (79-89); 90 returns 0.
     {33, 90, 2, {}},
+    // 34: set-up (1); 31 calls of fading in (2-32; pose on F = 31, call 32); 60 moves and the hit call
+    // (33-93); the fade-out starts after F = 30 and takes 240 / 4 = 60 more (94-183); 184 returns 0.
+    {34, 184, 32, {}},
+    // 35: the set-up call is phase 1's F = 1 (pose on 1); F = 46 on call 46; phase 2's 60 moves and the
+    // call that ends it (47-107); the radius 32 falls by 3 to below 0 on the 11th call (108-118); 119: 0.
+    {35, 119, 1, {}},
+    // 36: set-up (1); 16 circle calls (2-17, pose on 2). The side lanes pass 568 sin 9 deg = 88.9 from
+    // the target and never hit, so the stage runs frames 0-59 and moves on at 60 (18-78); 11 closing
+    // calls (79-89); 90 returns 0.
+    {36, 90, 2, {}},
+    // 37: set-up (1); 60 calls of the user's columns (2-61, pose on 2); 90 calls on the target and the
+    // one that ends them (62-152); 12 closing calls from 48 by 4 (153-164); 165 returns 0.
+    {37, 165, 2, {}},
+    // 38: as 37 with 60 calls on the target: 62-122, 123-134; 135 returns 0.
+    {38, 135, 2, {}},
+    // 39: with R(6) = 3 every shot flies on the line: shot k leaves on frame 10k, hits after 12 moves
+    // (frame 10k + 11) and has faded 16 calls later; shot 2 on frame 46 (call 18 + 46 = 64), leaving
+    // nothing showing; 65 moves on; 11 closing calls (66-76); 77 returns 0.
+    {39, 77, 2, {3, 3, 3}},
+    // 40: set-up (1, pose on 1); 31 shaking calls (2-32); the wash 8 a call passes 128 on the 17th
+    // (33-49) and falls below 0 on the 17th (50-66); 67 returns 0.
+    {40, 67, 1, {}},
 };
 
 class DoneCalls : public EffectTest {};
