@@ -431,6 +431,11 @@ void SkillFx39DrawFront(int) { DrawScales(3); }
 
 // ---- 40 ----
 
+void StepDollShake(BattleDoll* doll, float* step, float size) {
+    doll->slide_x += *step;
+    if (doll->slide_x < -3.0f * size || doll->slide_x > 3.0f * size) *step = -*step;
+}
+
 int SkillFx40Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
@@ -446,8 +451,7 @@ int SkillFx40Update(int side) {
         w.phase = 1;
         return 1;
     case 1:  // the doll shakes
-        d.user->slide_x += w.work_b[0];
-        if (d.user->slide_x < -3.0f * su || d.user->slide_x > 3.0f * su) w.work_b[0] = -w.work_b[0];
+        StepDollShake(d.user, &w.work_b[0], su);
         if (w.frame < 30) {
             w.frame += 1;
             return 1;

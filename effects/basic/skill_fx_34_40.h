@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "battle/battle_records.h"
 #include "effects/core/skill_gr_registry.h"
 
 int SkillFx34Update(int side);
@@ -22,5 +23,8 @@ void SkillFx37DrawFront(int side);  // also skill 38's
 int SkillFx39Update(int side);
 void SkillFx39DrawFront(int side);
 int SkillFx40Update(int side);
+
+// The doll's shake: slide_x moves by *step and the step turns once the slide leaves -3 to +3 sizes.
+void StepDollShake(BattleDoll* doll, float* step, float size);
 
 std::span<const SkillGrRow> BasicEffects34To40();

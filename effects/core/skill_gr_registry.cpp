@@ -8,6 +8,7 @@
 #include "effects/basic/skill_fx_17_22.h"
 #include "effects/basic/skill_fx_23_33.h"
 #include "effects/basic/skill_fx_34_40.h"
+#include "effects/basic/skill_fx_41_50.h"
 #include "kit/system.h"
 
 namespace {
@@ -18,6 +19,7 @@ constexpr SkillGrGroup kGroups[] = {
     BasicEffects17To22,
     BasicEffects23To33,
     BasicEffects34To40,
+    BasicEffects41To50,
 };
 
 }  // namespace

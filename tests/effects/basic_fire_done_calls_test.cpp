@@ -134,6 +134,33 @@ const DoneRow kRows[] = {
     // 40: set-up (1, pose on 1); 31 shaking calls (2-32); the wash 8 a call passes 128 on the 17th
     // (33-49) and falls below 0 on the 17th (50-66); 67 returns 0.
     {40, 67, 1, {}},
+    // 41, 46: set-up falls into the circle's 16 calls (1-16, pose on 1); the flash stage's 47 (17-63);
+    // the radius 36 falls by 3 to 0 on the 12th closing call (64-75); 76 returns 0.
+    {41, 76, 1, {}},
+    {46, 76, 1, {}},
+    // 43: set-up falls into 16 calls of darkening (1-16, pose on 1); phase 2's F = 1 is call 17. The width
+    // grows by 1/30 to 1 and from F = 89 falls by 1/30: in single precision the 30th step leaves
+    // 1.2e-7 and the 31st goes below 0 on F = 118 (call 134), which falls into phase 3; the darkening 64
+    // falls by 4 below 0 on the 17th call (150); 151 returns 0.
+    {43, 151, 1, {}},
+    // 44: set-up (1); 60 calls of plasters and the call that moves on (2-62); 31 squashing (63-93); 31
+    // springing back (94-124); 125 returns 0. The user's pose is never set to 1.
+    {44, 125, 0, std::vector<int>(9, 16)},
+    // 45: set-up (1); two hops of 9 calls (slide -4, -7, -9, -10, -10, -9, -7, -4, 0): 2-19, pose on 19;
+    // 60 calls of rings and the call that moves on (20-80); 81 ends; 82 returns 0.
+    {45, 82, 19, {}},
+    // 47: set-up (1); the wash passes 128 on its 33rd step of 4 (2-34, pose on 2); the sparkle's cells
+    // 0, 1, 2, 1 for 6 calls each (35-58); the wash falls below 0 on the 33rd call (59-91); 92 returns 0.
+    {47, 92, 2, {}},
+    // 48: set-up (1); pose (2); the wash passes 128 on the 33rd call (3-35); below 0 on the 33rd (36-68);
+    // 69 returns 0.
+    {48, 69, 2, {}},
+    // 49: set-up (1); pose (2); the opacity 255 falls by 8.5 below 0 on the 31st call (3-33) and rises
+    // past 255 on the 31st (34-64); 65 returns 0.
+    {49, 65, 2, {}},
+    // 50: set-up (1); 24 calls of swelling (2-25, pose on 2); the flash stage's 47 (26-72); 24 of
+    // shrinking (73-96); 97 returns 0.
+    {50, 97, 2, {}},
 };
 
 class DoneCalls : public EffectTest {};
