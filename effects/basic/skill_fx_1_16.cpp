@@ -8,6 +8,7 @@
 #include "app/sound.h"
 #include "battle/battle_screen.h"
 #include "effects/basic/skill_fx_17_22.h"
+#include "effects/basic/skill_fx_51_55.h"
 #include "effects/core/effect_dolls.h"
 #include "effects/core/effect_draw.h"
 #include "effects/core/fx_circle_draws.h"
@@ -169,13 +170,6 @@ constexpr int kBeamHead = 101;
 
 constexpr int kCharm = 1000;
 constexpr int kChargeBall = 1008;
-constexpr float kCharmElements[8] = {2, 13, 8, 7, 4, 3, 12, 14};
-
-void PlaceCharm(int k, Vec2 u) {
-    SkillGrWork& w = skill_gr_work;
-    const int s = kCharm + k;
-    w.pos[s] = {u.x + w.work_c[s] * std::cos(w.work_a[s]), u.y + w.work_c[s] * std::sin(w.work_a[s])};
-}
 
 // ---- 16 ----
 
@@ -489,17 +483,7 @@ int SkillFx13Update(int side) {
     const Vec2 u = d.U();
     if (w.phase == 0) {
         SetUpChargedShot(d);
-        for (int k = 0; k < 8; ++k) {
-            const int s = kCharm + k;
-            w.scale[s] = d.su();
-            w.angle[s] = static_cast<float>(k * kPi / 4 * d.dir);
-            w.alpha[s] = 0.0f;
-            w.work_c[s] = 32.0f * d.su();
-            w.work_a[s] = static_cast<float>(w.angle[s] - kPi / 2);
-            PlaceCharm(k, u);
-            w.work_d[s] = static_cast<float>(8 * k + 1);
-            w.work_b[s] = kCharmElements[k];
-        }
+        SetUpOrbRing(d, kCharm);
         w.scale[kChargeBall] = w.alpha[kChargeBall] = 0.0f;
         w.pos[kChargeBall] = u;
         w.frame = 0;
@@ -510,12 +494,7 @@ int SkillFx13Update(int side) {
         const int n = w.frame + 1;
         w.frame = n;
         if (n < 64) {  // the charms light up one by one
-            SeOncePerCall se;
-            for (int k = 0; k < 8; ++k) {
-                const int s = kCharm + k;
-                if (static_cast<float>(n) == w.work_d[s]) se.Play(23);
-                if (w.work_d[s] <= static_cast<float>(n)) w.alpha[s] = std::min(w.alpha[s] + 31.875f, 255.0f);
-            }
+            StepOrbRingFadeIn(kCharm, n, 23);
         } else if (n < 128) {  // the ring closes in on the growing ball
             if (n == 64) PlaySe(41);
             w.alpha[kChargeBall] = 255.0f;
@@ -523,7 +502,7 @@ int SkillFx13Update(int side) {
             for (int k = 0; k < 8; ++k) {
                 const int s = kCharm + k;
                 w.work_c[s] = static_cast<float>(32 - (n - 64) / 2) * w.scale[s];
-                PlaceCharm(k, u);
+                PlaceOrbOnRing(s, u);
             }
         } else {
             for (int s = kCharm; s <= kChargeBall; ++s) w.alpha[s] = 0.0f;

@@ -332,16 +332,44 @@ void SkillFx45DrawFront(int) {
 
 // ---- 47 ----
 
+void SetUpSparkle(Vec2 at) {
+    SkillGrWork& w = skill_gr_work;
+    w.pos[0] = at;
+    w.scale[0] = 4.0f;
+    w.alpha[0] = w.work_b[0] = w.work_c[0] = w.work_e[0] = 0.0f;
+    w.work_f[0] = 1.0f;
+}
+
+bool StepSparkle() {
+    SkillGrWork& w = skill_gr_work;
+    w.work_b[0] += 1.0f;
+    if (w.work_b[0] >= 6.0f) {
+        w.work_b[0] = 0.0f;
+        w.work_c[0] += w.work_f[0];
+        if (w.work_c[0] >= 2.0f) {
+            w.work_f[0] = -w.work_f[0];
+            w.work_e[0] = 1.0f;
+        }
+        if (w.work_c[0] < 0.0f) w.work_c[0] = 0.0f;
+    }
+    if (w.work_c[0] != 0.0f || w.work_e[0] != 1.0f) return false;
+    w.alpha[0] = 0.0f;
+    return true;
+}
+
+void DrawSparkle() {
+    const SkillGrWork& w = skill_gr_work;
+    if (w.work_c[0] <= 2.0f)
+        DrawSlotRotated(0, SkillGrSheetCell(kSheetKiran, static_cast<int>(w.work_c[0])), 17, 0.0f, 0);
+}
+
 int SkillFx47Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     const float su = d.su();
     switch (w.phase) {
     case 0:
-        w.pos[0] = {d.U().x + 16.0f * su * d.dir, d.U().y - 16.0f * su};
-        w.scale[0] = 4.0f;
-        w.alpha[0] = w.work_b[0] = w.work_c[0] = w.work_e[0] = 0.0f;
-        w.work_f[0] = 1.0f;
+        SetUpSparkle({d.U().x + 16.0f * su * d.dir, d.U().y - 16.0f * su});
         d.user->flash1_colour = static_cast<std::int32_t>(KitPackColor(255, 255, 255));
         d.user->flash1_opacity = 0.0f;
         w.alpha[kSlotTint] = 0.0f;
@@ -361,19 +389,8 @@ int SkillFx47Update(int side) {
             w.alpha[0] = 255.0f;
         }
         return 1;
-    case 2:  // the sparkle: cells 0, 1, 2, 1, six calls each
-        w.work_b[0] += 1.0f;
-        if (w.work_b[0] >= 6.0f) {
-            w.work_b[0] = 0.0f;
-            w.work_c[0] += w.work_f[0];
-            if (w.work_c[0] >= 2.0f) {
-                w.work_f[0] = -w.work_f[0];
-                w.work_e[0] = 1.0f;
-            }
-            if (w.work_c[0] < 0.0f) w.work_c[0] = 0.0f;
-        }
-        if (w.work_c[0] == 0.0f && w.work_e[0] == 1.0f) {
-            w.alpha[0] = 0.0f;
+    case 2:
+        if (StepSparkle()) {
             w.frame = 0;
             w.phase = 3;
         }
@@ -400,10 +417,8 @@ int SkillFx47Update(int side) {
 }
 
 void SkillFx47DrawFront(int) {
-    const SkillGrWork& w = skill_gr_work;
     BeginEffectDraw();
-    if (w.work_c[0] <= 2.0f)
-        DrawSlotRotated(0, SkillGrSheetCell(kSheetKiran, static_cast<int>(w.work_c[0])), 17, 0.0f, 0);
+    DrawSparkle();
     EndEffectDraw();
 }
 

@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "app/geometry.h"
 #include "effects/core/skill_gr_registry.h"
 
 int SkillFx41Update(int side);  // also skill 46's
@@ -28,5 +29,14 @@ int SkillFx48Update(int side);
 int SkillFx49Update(int side);
 int SkillFx50Update(int side);
 void SkillFx50DrawFront(int side);
+
+// ---- The sparkle of slot 0 (47, 53): frame counter work_b, cell work_c, step work_f, reversed flag
+// work_e. ----
+void SetUpSparkle(Vec2 at);
+// One call of its cycle, cells 0, 1, 2, 1 for six calls each; true (and hidden) in the call its cell
+// returns to 0.
+bool StepSparkle();
+// Kiran cell trunc(work_c) under blend 17 at alpha[0], when visible.
+void DrawSparkle();
 
 std::span<const SkillGrRow> BasicEffects41To50();

@@ -9,6 +9,7 @@
 #include "effects/basic/skill_fx_23_33.h"
 #include "effects/basic/skill_fx_34_40.h"
 #include "effects/basic/skill_fx_41_50.h"
+#include "effects/basic/skill_fx_51_55.h"
 #include "kit/system.h"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr SkillGrGroup kGroups[] = {
     BasicEffects23To33,
     BasicEffects34To40,
     BasicEffects41To50,
+    BasicEffects51To55,
 };
 
 }  // namespace

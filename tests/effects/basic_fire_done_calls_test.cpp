@@ -161,6 +161,21 @@ const DoneRow kRows[] = {
     // 50: set-up (1); 24 calls of swelling (2-25, pose on 2); the flash stage's 47 (26-72); 24 of
     // shrinking (73-96); 97 returns 0.
     {50, 97, 2, {}},
+    // 51: set-up (1); F = 1-63 light the orbs and F = 64 moves on (2-65, pose on 2); one call (66); 32
+    // fading and the call that ends (67-99); 100 returns 0.
+    {51, 100, 2, {}},
+    // 52: set-up (1); F = 1-48 of squash (2-49, pose on 2); frames 0-59 and the call that moves on
+    // (50-110); 111 ends; 112 returns 0.
+    {52, 112, 2, {}},
+    // 53: set-up (1); 16 calls of the band (2-17, pose on 2); the sparkle's 24 (18-41); the band 2 by
+    // 0.0625 and the darkening 64 by 4 are both 0 on the 32nd call (42-73); 74 returns 0.
+    {53, 74, 2, {}},
+    // 54: set-up falls into the circle's 16 calls (1-16, pose on 1); n = 1-31 (17-47); n = 32 (48) falls
+    // into the closing, 12 steps from 48 by 4 (48-59); 60 returns 0.
+    {54, 60, 1, {}},
+    // 55: set-up falls into the 32 parting calls (1-32, pose on 1); 32 turning calls and the one that
+    // moves on (33-65); the radii 48 fall by 2 to 0 in 24 calls (66-89); 90 returns 0.
+    {55, 90, 1, {}},
 };
 
 class DoneCalls : public EffectTest {};
