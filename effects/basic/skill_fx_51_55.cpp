@@ -76,23 +76,28 @@ void StepRingTrail(int n, float size) {
     }
     if (n <= 16)
         w.scale[0] = std::min(w.scale[0] + size / 16.0f, size);
-    else
+    else if (n <= 32)
         w.pos[0].y -= 4.0f * size;
+    else
+        w.scale[0] = std::max(w.scale[0] - size / 16.0f, 0.0f);
 }
 
-void DrawRingTrail(int cell, float pivot_y) {
+void DrawRingTrail(int cell, float pivot_y, bool alpha_test) {
     const SkillGrWork& w = skill_gr_work;
     const int handle = SkillGrSheetCell(kSheetKabe, cell);
+    if (!alpha_test) KitSetBlendMode(18, 255);
     for (int s : {0, 4, 8, 12}) {
-        if (!(w.alpha[s] > 0.0f)) continue;
-        KitSetBlendMode(18, TruncOpacity(w.alpha[s]));
+        if (alpha_test) {
+            if (!(w.alpha[s] > 0.0f)) continue;
+            KitSetBlendMode(18, TruncOpacity(w.alpha[s]));
+        }
         KitDrawImagePivotF(w.pos[s].x, w.pos[s].y, 28.0f, pivot_y, w.scale[s], 0.0, handle, 1, 0);
     }
 }
 
 // ---- 51 ----
 
-int SkillFx51Update(int side) {
+int OrbRingUpdate(int side, int first_se, int appear_se, bool darkens) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     switch (w.phase) {
@@ -101,24 +106,29 @@ int SkillFx51Update(int side) {
         w.frame = 0;
         w.phase = 1;
         return 1;
-    case 1: {
-        if (w.frame == 0) d.user->pose = 1;
+    case 1: {  // the orbs appear one by one
+        if (w.frame == 0) {
+            if (first_se) PlaySe(first_se);
+            d.user->pose = 1;
+        }
         const int n = ++w.frame;
         if (n >= 64) {
             w.phase = 2;
             w.frame = 0;
             return 1;
         }
-        StepOrbRingFadeIn(0, n, 71);
+        StepOrbRingFadeIn(0, n, appear_se);
+        if (darkens) w.alpha[kSlotTint] = std::min(w.alpha[kSlotTint] + 4.0f, 64.0f);
         return 1;
     }
     case 2:
         w.frame = 0;
         w.phase = 3;
         return 1;
-    case 3:
+    case 3:  // and fade
         if (w.frame < 32) {
             for (int k = 0; k < 8; ++k) w.alpha[k] = std::max(w.alpha[k] - 7.0f, 0.0f);
+            if (darkens) w.alpha[kSlotTint] = std::max(w.alpha[kSlotTint] - 4.0f, 0.0f);
             w.frame += 1;
             return 1;
         }
@@ -132,6 +142,8 @@ int SkillFx51Update(int side) {
         return 1;
     }
 }
+
+int SkillFx51Update(int side) { return OrbRingUpdate(side, 0, 71, false); }
 
 void SkillFx51DrawFront(int side) {
     const SkillGrWork& w = skill_gr_work;
@@ -334,13 +346,13 @@ int SkillFx54Update(int side) {
 void SkillFx54DrawBack(int) {
     BeginEffectDraw();
     DrawCircleStep(CircleShape::kLying, FxImage{kSheetMgc5, 12}, false);
-    DrawRingTrail(1, 13.0f);
+    DrawRingTrail(1, 13.0f, true);
     EndEffectDraw();
 }
 
 void SkillFx54DrawFront(int) {
     BeginEffectDraw();
-    DrawRingTrail(0, 1.0f);
+    DrawRingTrail(0, 1.0f, true);
     EndEffectDraw();
 }
 

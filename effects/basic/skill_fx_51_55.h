@@ -24,11 +24,16 @@ void StepOrbRingFadeIn(int first, int n, int se);
 // rises, followed by its earlier positions in slots 1-15; slots 0, 4, 8 and 12 are drawn. ----
 // Rings at (x, 490), the trail shown (255), the leader not.
 void SetUpRingTrail(float x);
-// Call n (1-31) of the rise: the trail moves down one place, the leader grows to `size` by n = 16 and
-// then rises 4 sizes a call.
+// Call n of the rise: the trail moves down one place, the leader grows to `size` by n = 16, rises 4
+// sizes a call up to n = 32 and then shrinks by a sixteenth of `size` a call down to 0.
 void StepRingTrail(int n, float size);
-// The visible rings of the trail as kabe cell `cell` pivoted at (28, pivot_y) under blend 18.
-void DrawRingTrail(int cell, float pivot_y);
+// The rings of slots 0, 4, 8 and 12 as kabe cell `cell` pivoted at (28, pivot_y) under blend 18: at
+// their alphas and only when above 0 (`alpha_test`), else all at 255.
+void DrawRingTrail(int cell, float pivot_y, bool alpha_test);
+
+// The orb ring's whole effect (51, and 60 with `first_se` 68 and the darkening): the orbs appear with
+// `appear_se`, hold, and fade by 7 a call over 32 calls.
+int OrbRingUpdate(int side, int first_se, int appear_se, bool darkens);
 
 int SkillFx51Update(int side);
 void SkillFx51DrawFront(int side);

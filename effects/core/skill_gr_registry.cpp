@@ -10,6 +10,7 @@
 #include "effects/basic/skill_fx_34_40.h"
 #include "effects/basic/skill_fx_41_50.h"
 #include "effects/basic/skill_fx_51_55.h"
+#include "effects/basic/skill_fx_56_62.h"
 #include "kit/system.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr SkillGrGroup kGroups[] = {
     BasicEffects34To40,
     BasicEffects41To50,
     BasicEffects51To55,
+    BasicEffects56To62,
 };
 
 }  // namespace

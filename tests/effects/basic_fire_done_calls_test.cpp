@@ -176,6 +176,20 @@ const DoneRow kRows[] = {
     // 55: set-up falls into the 32 parting calls (1-32, pose on 1); 32 turning calls and the one that
     // moves on (33-65); the radii 48 fall by 2 to 0 in 24 calls (66-89); 90 returns 0.
     {55, 90, 1, {}},
+    // 56, 58: the card volley: the set-up call is the first of 16 wind-up calls (1-16, pose on 1); the
+    // flight counts F = 1-89 (17-105) and F = 90 (106) ends and returns 0 at once.
+    {56, 106, 1, {}},
+    {58, 106, 1, {}},
+    // 57, 59: set-up falls into the circle's 16 calls (1-16, pose on 1); F = 1-89 (17-105); F = 90 (106)
+    // falls into the closing, 11 steps from 32 by 3 (106-116); 117 returns 0.
+    {57, 117, 1, {}},
+    {59, 117, 1, {}},
+    // 60: as 51: 1 + 64 + 1 + 33 calls, pose on 2; 100 returns 0.
+    {60, 100, 2, {}},
+    // 61, 62: set-up falls into the circle's 16 calls (1-16, pose on 1); n = 1-63 (17-79); n = 64 (80)
+    // falls into the closing, 12 steps from 48 by 4 (80-91); 92 returns 0.
+    {61, 92, 1, {}},
+    {62, 92, 1, {}},
 };
 
 class DoneCalls : public EffectTest {};
