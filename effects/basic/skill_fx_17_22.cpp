@@ -72,10 +72,7 @@ void PulseBeamMuzzle() {
     }
 }
 
-void StepBeamStreaks(int n) {
-    for (int i = 0; i < 16; ++i)
-        if (skill_gr_work.work_d[i] < static_cast<float>(n)) StepRay(i);
-}
+void StepBeamStreaks(int n) { StepRayBurst(n); }
 
 void StepBeamHead(const EffectDolls& d) {
     SkillGrWork& w = skill_gr_work;

@@ -125,17 +125,6 @@ void StepEruption(const EffectDolls& d) {
 
 // ---- 11 and 13: the charged shot ----
 
-void SetUpChargedShot(const EffectDolls& d) {
-    SkillGrWork& w = skill_gr_work;
-    w.pos[0] = {d.U().x + 32.0f * d.su() * d.dir, d.T().y};
-    w.pos[6] = w.pos[7] = w.pos[8] = w.pos[0];
-    w.vel[0] = {46.0f * d.dir, 0.0f};
-    w.angle[0] = static_cast<float>(d.dir * kPi / 2);
-    w.scale[0] = 3.0f;
-    w.alpha[0] = w.work_c[0] = w.work_d[0] = 0.0f;
-    w.work_b[0] = 1.0f;
-}
-
 // The shot's flight stage: true in the call that ends it (90 calls, or the call after a spent shot faded).
 bool StepChargedShotStage(const EffectDolls& d) {
     SkillGrWork& w = skill_gr_work;
@@ -267,7 +256,7 @@ int SkillFx11Update(int side) {
     const EffectDolls d(side);
     switch (w.phase) {
     case 0:
-        SetUpChargedShot(d);
+        SetUpLevelShotWithTrail(d);
         w.pos[kSlotCircle] = w.pos[kSlotTint] = d.U();
         w.scale[kSlotCircle] = d.su();
         w.work_c[kSlotCircle] = w.alpha[kSlotCircle] = 0.0f;
@@ -482,7 +471,7 @@ int SkillFx13Update(int side) {
     const EffectDolls d(side);
     const Vec2 u = d.U();
     if (w.phase == 0) {
-        SetUpChargedShot(d);
+        SetUpLevelShotWithTrail(d);
         SetUpOrbRing(d, kCharm);
         w.scale[kChargeBall] = w.alpha[kChargeBall] = 0.0f;
         w.pos[kChargeBall] = u;

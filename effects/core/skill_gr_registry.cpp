@@ -11,6 +11,7 @@
 #include "effects/basic/skill_fx_41_50.h"
 #include "effects/basic/skill_fx_51_55.h"
 #include "effects/basic/skill_fx_56_62.h"
+#include "effects/fire/fire_101_105.h"
 #include "kit/system.h"
 
 namespace {
@@ -24,6 +25,7 @@ constexpr SkillGrGroup kGroups[] = {
     BasicEffects41To50,
     BasicEffects51To55,
     BasicEffects56To62,
+    FireEffects101To105,
 };
 
 }  // namespace

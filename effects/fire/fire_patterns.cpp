@@ -1,6 +1,7 @@
 // The shared fire patterns (see fire_patterns.h).
 #include "effects/fire/fire_patterns.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/geometry.h"
@@ -16,6 +17,17 @@ void ShiftShotTrail() {
     w.pos[8] = w.pos[7];
     w.pos[7] = w.pos[6];
     w.pos[6] = w.pos[0];
+}
+
+void SetUpLevelShotWithTrail(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    w.pos[0] = {d.U().x + 32.0f * d.su() * d.dir, d.T().y};
+    w.pos[6] = w.pos[7] = w.pos[8] = w.pos[0];
+    w.vel[0] = {46.0f * d.dir, 0.0f};
+    w.angle[0] = static_cast<float>(d.dir * kPi / 2);
+    w.scale[0] = 3.0f;
+    w.alpha[0] = w.work_c[0] = w.work_d[0] = 0.0f;
+    w.work_b[0] = 1.0f;
 }
 
 void StepShotWithTrail(const EffectDolls& d, int n, int launch_se) {
@@ -73,6 +85,11 @@ void SetUpRayBurst(Vec2 aim) {
     }
 }
 
+void StepRayBurst(int n) {
+    for (int i = 0; i < 16; ++i)
+        if (skill_gr_work.work_d[i] < static_cast<float>(n)) StepRay(i);
+}
+
 bool StepRay(int i) {
     SkillGrWork& w = skill_gr_work;
     if (w.work_c[i] == 0.0f) {
@@ -101,5 +118,25 @@ void DrawRayBurst(int first, int count, int laser_cell, float x_factor, bool alp
         const float pivot_x = w.work_c[i] == 2.0f ? 0.0f : 122.0f;
         KitDrawImagePivotScaledF(w.pos[i].x, w.pos[i].y, pivot_x, 5.0f, w.scale[i] * x_factor, w.work_b[i] * w.scale[i],
                                  w.angle[i], handle, 1, 0);
+    }
+}
+
+void StepSwellingOrb(int s, int frame, float limit, int start_se, bool fade_in, const EffectDolls& d,
+                     SeOncePerCall& se) {
+    SkillGrWork& w = skill_gr_work;
+    const float divisor = w.work_c[s];
+    const float f = static_cast<float>(frame);
+    if (f >= w.work_b[s]) {
+        w.scale[s] += 1.0f / divisor;
+        if (f == w.work_b[s]) se.Play(start_se);
+    }
+    if (fade_in && w.scale[s] <= 1.0f) w.alpha[s] = std::min(w.alpha[s] + 255.0f / divisor, 255.0f);
+    if (w.scale[s] > limit) {
+        w.alpha[s] = std::max(w.alpha[s] - 255.0f / divisor, 0.0f);
+        if (w.work_d[s] == 0.0f) {
+            w.work_d[s] = 1.0f;
+            se.Play(68);
+            d.target->pose = 2;
+        }
     }
 }

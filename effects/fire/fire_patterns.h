@@ -11,6 +11,10 @@
 // The trail follows the shot: 8 takes 7, 7 takes 6, 6 takes the shot.
 void ShiftShotTrail();
 
+// The shot in front of the user on the target's height, flying level at 46 px a call from launch frame 1,
+// scale 3, its trail on its start.
+void SetUpLevelShotWithTrail(const EffectDolls& dolls);
+
 // One call of the shot's flight in stage call n (the stage's counter already holds n): the trail shifts;
 // from the launch frame on an unspent shot moves, showing with `launch_se` the first time; its first
 // touch of the target requests SE 68 and sets the target's pose 2. A spent shot fades by 16 a call; once
@@ -29,6 +33,9 @@ void DrawShotWithTrail(int side, int handle);
 // (R(32) + 10) / 42, starting on frames 1, 3, ..., 31.
 void SetUpRayBurst(Vec2 aim);
 
+// The rays of slots 0-15 that started before frame n take their step.
+void StepRayBurst(int n);
+
 // One call of ray i: growing by 0.2 up to 2 (true in the call it gets there), then moved onto its aim
 // point and retracting by 0.2 down to 0, where it stays.
 bool StepRay(int i);
@@ -38,3 +45,11 @@ bool StepRay(int i);
 // scale x `x_factor`, y scale work_b x scale. With `alpha_test`, rays whose trunc(alpha) is below 1 are
 // skipped.
 void DrawRayBurst(int first, int count, int laser_cell, float x_factor, bool alpha_test);
+
+// ---- The swelling orbs: start frame work_b, divisor work_c, hit flag work_d. ----
+
+// One call of orb `slot` on `frame`: from its start frame it swells by 1 / divisor (its start requesting
+// `start_se`, once per call); while no bigger than 1 it fades in by 255 / divisor (unless `fade_in` is
+// off); past `limit` it fades out by 255 / divisor, its first time striking the target (SE 68, pose 2).
+void StepSwellingOrb(int slot, int frame, float limit, int start_se, bool fade_in, const EffectDolls& dolls,
+                     SeOncePerCall& se);

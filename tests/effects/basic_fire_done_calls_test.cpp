@@ -190,6 +190,23 @@ const DoneRow kRows[] = {
     // falls into the closing, 12 steps from 48 by 4 (80-91); 92 returns 0.
     {61, 92, 1, {}},
     {62, 92, 1, {}},
+    // 101: set-up (1); 16 circle calls (2-17, pose on 2); frames 0-89 (18-107); 108 moves on; 11 closing
+    // calls from 32 by 3 (109-119); 120 returns 0.
+    {101, 120, 2, {}},
+    // 102: set-up (1); the ring's frames 0-64 and the call after (2-67, pose on 67); the shot leaves from
+    // 212 at 46 a call on n = 1 (call 68), is at 764 on n = 12 and has faded (255 - 16 x 16 < 0) on n = 27
+    // (94); 95 moves on; the tint 102 falls by 6.375 to 0 on the 16th call (96-111); 112 returns 0.
+    {102, 112, 67, {}},
+    // 103: set-up (1); n = 1-60 (2-61, pose on 61); orb frames 0-179 (62-241); 242 moves on; the tint 102
+    // is 0 on the 16th closing call (243-258); 259 returns 0.
+    {103, 259, 61, std::vector<int>(64, 16)},
+    // 104: set-up (1); 31 calls of the orb (2-32, pose on 32); n = 1-59 (33-91); n = 60 (92) drops the orb
+    // to -34 x 2 = -68; it falls by 8 onto the user's point y 463 in 67 calls (93-159), then shrinks by
+    // 2/30 to 0 in 30 calls while the opacity climbs back (160-189); 190 returns 0.
+    {104, 190, 32, {}},
+    // 105: set-up (1); pose (2); frames 0-89 (3-92); 93 moves on; frames 0-16 fade the flames (94-110);
+    // 111 ends; 112 returns 0.
+    {105, 112, 2, std::vector<int>(16, 16)},
 };
 
 class DoneCalls : public EffectTest {};

@@ -17,13 +17,13 @@ struct OwnEffectImage {
 };
 
 // The singles are sized for their draws: the concentration lines cover the screen at scale 4, the
-// explosion backdrop is drawn in two copies 880 px apart that scroll together.
+// explosion backdrop is drawn at scale 4 in two copies 880 px apart that scroll together.
 constexpr OwnEffectImage kImages[] = {
     {"charge_orange", 8, 2, 96, 96}, {"syoujun", 3, 1, 37, 37},    {"surprise", 1, 1, 32, 32},
     {"syuutyuusen2", 1, 1, 240, 180}, {"punpun", 1, 1, 32, 32},    {"gatotsu", 4, 1, 37, 36},
     {"trieffect", 1, 1, 64, 64},     {"bansoukou", 1, 1, 32, 16},  {"hibashira", 6, 1, 48, 128},
     {"endan", 1, 1, 32, 32},         {"enkusa", 1, 9, 16, 32},     {"firejavelin", 4, 1, 33, 44},
-    {"hienbuyuu", 1, 3, 80, 64},     {"explosion", 1, 1, 880, 720},
+    {"hienbuyuu", 1, 3, 80, 64},     {"explosion", 1, 1, 240, 220},
 };
 
 void DrawOwnCell(Canvas& c, int index, int cell, int x, int y, int w, int h) {
