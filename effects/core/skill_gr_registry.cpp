@@ -12,6 +12,7 @@
 #include "effects/basic/skill_fx_51_55.h"
 #include "effects/basic/skill_fx_56_62.h"
 #include "effects/fire/fire_101_105.h"
+#include "effects/fire/fire_106_110.h"
 #include "kit/system.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr SkillGrGroup kGroups[] = {
     BasicEffects51To55,
     BasicEffects56To62,
     FireEffects101To105,
+    FireEffects106To110,
 };
 
 }  // namespace

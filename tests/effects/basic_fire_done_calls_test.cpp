@@ -207,6 +207,20 @@ const DoneRow kRows[] = {
     // 105: set-up (1); pose (2); frames 0-89 (3-92); 93 moves on; frames 0-16 fade the flames (94-110);
     // 111 ends; 112 returns 0.
     {105, 112, 2, std::vector<int>(16, 16)},
+    // 106: the javelin volley of 26: 77, pose on 2.
+    {106, 77, 2, {}},
+    // 107: set-up (1); 16 circle calls (2-17, pose on 2); the outer rows fly 64 from the target's point
+    // and never hit, so frames 1-89 run (18-106) and 90 (107) moves on; 11 closing calls (108-118);
+    // 119 returns 0.
+    {107, 119, 2, {}},
+    // 108: set-up (1); frames 0-119 of the birds (2-121) and 122 moves on; frames 0-119 of the orbs
+    // (123-242) and 243 moves on; 244 ends; 245 returns 0. The user's pose is never set to 1.
+    {108, 245, 0, {}},
+    // 109: set-up (1); n = 1-60 (2-61, pose on 2); frames 0-90 (62-152) and 153 moves on; the picture's
+    // 255 falls by 7.96875 to 0 on the 32nd call (154-185); 186 returns 0.
+    {109, 186, 2, std::vector<int>(32, 16)},
+    // 110: skill 1's timeline: 212, pose on 1.
+    {110, 212, 1, std::vector<int>(48, 4)},
 };
 
 class DoneCalls : public EffectTest {};
