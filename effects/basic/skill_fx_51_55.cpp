@@ -298,28 +298,29 @@ void SkillFx53DrawFront(int) {
 
 // ---- 54 ----
 
-int SkillFx54Update(int side) {
+int RingTrailUpdate(int side, bool at_target, int stage_calls, bool fade) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
-    const float st = d.st();
+    const float size = at_target ? d.st() : d.su();
     if (w.phase == 0) {
-        SetUpRingTrail(d.T().x);
-        w.pos[kSlotCircle] = {d.T().x, kGround};
+        const float x = at_target ? d.T().x : d.U().x;
+        SetUpRingTrail(x);
+        w.pos[kSlotCircle] = {x, kGround};
         w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
         w.frame = 0;
         w.phase = 1;  // and the circle's first call at once
     }
     switch (w.phase) {
     case 1:
-        StepCircleOpen(side, 16, 4.0f * st, 48.0f * st);
+        StepCircleOpen(side, 16, 4.0f * size, 48.0f * size);
         return 1;
     case 2: {
         const int n = w.frame + 1;
-        if (n < 32) {
+        if (n < stage_calls) {
             w.frame = n;
             if (n == 1) PlaySe(88);
             w.work_c[kSlotCircle] += 1.0f;
-            StepRingTrail(n, st);
+            StepRingTrail(n, size);
             return 1;
         }
         w.frame = 0;
@@ -328,9 +329,10 @@ int SkillFx54Update(int side) {
     }
     case 3:
         if (w.frame++ == 0) d.user->pose = 0;
-        for (int k = 0; k < 15; ++k) w.alpha[k] -= 15.9375f;
+        if (fade)
+            for (int k = 0; k < 15; ++k) w.alpha[k] -= 15.9375f;
         w.work_c[kSlotCircle] += 1.0f;
-        w.scale[kSlotCircle] -= 4.0f * st;
+        w.scale[kSlotCircle] -= 4.0f * size;
         if (w.scale[kSlotCircle] <= 0.0f) {
             w.scale[kSlotCircle] = 0.0f;
             w.phase = 4;
@@ -342,6 +344,8 @@ int SkillFx54Update(int side) {
         return 1;
     }
 }
+
+int SkillFx54Update(int side) { return RingTrailUpdate(side, true, 32, true); }
 
 void SkillFx54DrawBack(int) {
     BeginEffectDraw();

@@ -27,6 +27,9 @@ void SetUpRingTrail(float x);
 // Call n of the rise: the trail moves down one place, the leader grows to `size` by n = 16, rises 4
 // sizes a call up to n = 32 and then shrinks by a sixteenth of `size` a call down to 0.
 void StepRingTrail(int n, float size);
+// The whole effect: the lying circle opens under the target (54) or the user over 16 calls, the rings
+// grow and rise for `stage_calls` - 1 calls, and the circle closes (the trail fading when `fade`).
+int RingTrailUpdate(int side, bool at_target, int stage_calls, bool fade);
 // The rings of slots 0, 4, 8 and 12 as kabe cell `cell` pivoted at (28, pivot_y) under blend 18: at
 // their alphas and only when above 0 (`alpha_test`), else all at 255.
 void DrawRingTrail(int cell, float pivot_y, bool alpha_test);

@@ -71,47 +71,6 @@ void CloseCircleHiding(int side, float su, int hidden) {
     }
 }
 
-int RingsAroundUserUpdate(int side) {
-    SkillGrWork& w = skill_gr_work;
-    const EffectDolls d(side);
-    const float su = d.su();
-    if (w.phase == 0) {
-        SetUpRingTrail(d.U().x);
-        PlaceCircle({d.U().x, kGround});  // and the circle's first call at once
-    }
-    switch (w.phase) {
-    case 1:
-        StepCircleOpen(side, 16, 4.0f * su, 48.0f * su);
-        return 1;
-    case 2: {
-        const int n = w.frame + 1;
-        if (n < 64) {
-            w.frame = n;
-            if (n == 1) PlaySe(88);
-            w.work_c[kSlotCircle] += 1.0f;
-            StepRingTrail(n, su);
-            return 1;
-        }
-        w.frame = 0;
-        w.phase = 3;
-        [[fallthrough]];
-    }
-    case 3:
-        if (w.frame++ == 0) d.user->pose = 0;
-        w.work_c[kSlotCircle] += 1.0f;
-        w.scale[kSlotCircle] -= 4.0f * su;
-        if (w.scale[kSlotCircle] <= 0.0f) {
-            w.scale[kSlotCircle] = 0.0f;
-            w.phase = 4;
-        }
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
-
 void RingsBack(int cell) {
     BeginEffectDraw();
     KitSetBlendMode(18, 255);
@@ -300,7 +259,7 @@ void SkillFx60DrawFront(int side) {
 
 // ---- 61, 62 ----
 
-int SkillFx61Update(int side) { return RingsAroundUserUpdate(side); }
+int SkillFx61Update(int side) { return RingTrailUpdate(side, false, 64, false); }
 void SkillFx61DrawBack(int) { RingsBack(1); }
 void SkillFx61DrawFront(int) { RingsFront(0); }
 void SkillFx62DrawBack(int) { RingsBack(3); }
