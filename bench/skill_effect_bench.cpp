@@ -127,7 +127,7 @@ constexpr int kBeastEffect = 1003;
 void BeastFront(int) { FxGuardianBeastDrawFront(SkillGrSheetHandles(kSheetKobusi)); }
 
 // The ids measured: the benchmark's own; effect issues add their heaviest effects here.
-constexpr int kBenchIds[] = {kPlainEffect, kWorstEffect, kDiamondEffect, kBeastEffect};
+constexpr int kBenchIds[] = {kPlainEffect, kWorstEffect, kDiamondEffect, kBeastEffect, 32, 108, 109, 17, 53};
 constexpr int kBenchIdCount = static_cast<int>(std::size(kBenchIds));
 
 // ---- The battle frame ----

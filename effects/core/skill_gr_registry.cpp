@@ -4,13 +4,30 @@
 #include <bitset>
 #include <cstdio>
 
+#include "effects/basic/skill_fx_1_16.h"
+#include "effects/basic/skill_fx_17_22.h"
+#include "effects/basic/skill_fx_23_33.h"
+#include "effects/basic/skill_fx_34_40.h"
+#include "effects/basic/skill_fx_41_50.h"
+#include "effects/basic/skill_fx_51_55.h"
+#include "effects/basic/skill_fx_56_62.h"
+#include "effects/fire/fire_101_105.h"
+#include "effects/fire/fire_106_110.h"
 #include "kit/system.h"
 
 namespace {
 
 // The effect groups, ascending by skill id. Each effect file adds its line here.
 constexpr SkillGrGroup kGroups[] = {
-    nullptr,  // keeps the list non-empty until the first group is in; skipped
+    BasicEffects1To16,
+    BasicEffects17To22,
+    BasicEffects23To33,
+    BasicEffects34To40,
+    BasicEffects41To50,
+    BasicEffects51To55,
+    BasicEffects56To62,
+    FireEffects101To105,
+    FireEffects106To110,
 };
 
 }  // namespace

@@ -37,6 +37,7 @@ void AddDollImages(DataSet& set);  // doll pose sheets, icons and their load fla
 void AddBootFiles(DataSet& set);  // loading screen, walking objects and their flags, common images
 void AddElementTable(DataSet& set);  // Compatibility.csv
 void AddEffectSheets(DataSet& set);  // the skill effects' 84 shared sheets
+void AddBasicAndFireEffectImages(DataSet& set);  // the own images of basic skills 1-62 and fire 101-110
 void AddDollMenuImages(DataSet& set);  // the doll menu and status images, DollSealMapMessage.txt
 std::string CompatibilityCsv();      // its text, for the tests
 void AddBagAndBoxFiles(DataSet& set);  // item bag and doll box images, ItemBuyList000.csv

@@ -1,0 +1,30 @@
+// The fire effects 101-105: the fire pillars (101), the fire ring and shot (102), the converging rays and
+// swelling orbs (103), the user turned fire shot (104) and the rising rays and flames (105). Registered
+// by the effect registry; enkusa, loaded by 105, is also drawn by 121.
+#pragma once
+
+#include <span>
+
+#include "effects/core/skill_gr_registry.h"
+
+int SkillFx101Update(int side);
+void SkillFx101DrawFront(int side);
+void SkillFx101Load();
+void SkillFx101Unload();
+int SkillFx102Update(int side);
+void SkillFx102DrawFront(int side);
+void SkillFx102Load();    // also skill 104's
+void SkillFx102Unload();  // also skill 104's
+int SkillFx103Update(int side);
+void SkillFx103DrawFront(int side);
+int SkillFx104Update(int side);
+void SkillFx104DrawFront(int side);
+int SkillFx105Update(int side);
+void SkillFx105DrawFront(int side);
+void SkillFx105Load();
+void SkillFx105Unload();
+
+// The flame image of 105 (9 cells), for the effects that draw it too.
+const int* EnkusaCells();
+
+std::span<const SkillGrRow> FireEffects101To105();

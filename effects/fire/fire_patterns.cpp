@@ -1,0 +1,142 @@
+// The shared fire patterns (see fire_patterns.h).
+#include "effects/fire/fire_patterns.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/geometry.h"
+#include "effects/core/skill_gr_sheets.h"
+#include "kit/system.h"
+
+#include "effects/core/effect_draw.h"
+#include "effects/core/skill_gr.h"
+#include "kit/gfx.h"
+
+void ShiftShotTrail() {
+    SkillGrWork& w = skill_gr_work;
+    w.pos[8] = w.pos[7];
+    w.pos[7] = w.pos[6];
+    w.pos[6] = w.pos[0];
+}
+
+void SetUpLevelShotWithTrail(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    w.pos[0] = {d.U().x + 32.0f * d.su() * d.dir, d.T().y};
+    w.pos[6] = w.pos[7] = w.pos[8] = w.pos[0];
+    w.vel[0] = {46.0f * d.dir, 0.0f};
+    w.angle[0] = static_cast<float>(d.dir * kPi / 2);
+    w.scale[0] = 3.0f;
+    w.alpha[0] = w.work_c[0] = w.work_d[0] = 0.0f;
+    w.work_b[0] = 1.0f;
+}
+
+void StepShotWithTrail(const EffectDolls& d, int n, int launch_se) {
+    SkillGrWork& w = skill_gr_work;
+    SeOncePerCall se;
+    ShiftShotTrail();
+    if (static_cast<float>(n) >= w.work_b[0]) {
+        if (w.work_c[0] == 0.0f) {
+            w.pos[0].x += w.vel[0].x;
+            w.pos[0].y += w.vel[0].y;
+        }
+        if (w.work_d[0] == 0.0f) {
+            w.work_d[0] = 1.0f;
+            w.alpha[0] = 255.0f;
+            se.Play(launch_se);
+        }
+    }
+    if (IsNearDoll(*d.target, w.pos[0].x, w.pos[0].y, 0.0) && w.work_c[0] == 0.0f) {
+        w.work_c[0] = 1.0f;
+        w.work_b[1] = 1.0f;
+        se.Play(68);
+        d.target->pose = 2;
+    }
+    if (w.work_c[0] != 1.0f) return;
+    w.alpha[0] -= 16.0f;
+    if (w.alpha[0] < 0.0f) w.alpha[0] = 0.0f;
+    if (w.alpha[0] == 0.0f) w.frame = 255;
+}
+
+void DrawShotWithTrail(int side, int handle) {
+    const SkillGrWork& w = skill_gr_work;
+    const int opacity = TruncOpacity(w.alpha[0]);
+    if (opacity < 1) return;
+    const int flip = side == 1 ? 1 : 0;
+    KitSetBlendMode(18, opacity);
+    KitDrawImageRotatedF(w.pos[0].x, w.pos[0].y, w.scale[0], w.angle[0], handle, 1, flip);
+    const int divisor[3] = {2, 4, 6};
+    for (int k = 0; k < 3; ++k) {
+        KitSetBlendMode(18, opacity / divisor[k]);
+        KitDrawImageRotatedF(w.pos[6 + k].x, w.pos[6 + k].y, w.scale[0], w.angle[0], handle, 1, flip);
+    }
+}
+
+void SetUpRayBurst(Vec2 aim) {
+    SkillGrWork& w = skill_gr_work;
+    for (int i = 0; i < 16; ++i) {
+        w.aux[i] = aim;
+        const double a = KitRandom(360) * kPi / 180.0;
+        w.pos[i] = {static_cast<float>(aim.x + 244.0 * std::cos(a)), static_cast<float>(aim.y + 244.0 * std::sin(a))};
+        w.work_b[i] = static_cast<float>(KitRandom(32) + 10) / 42.0f;
+        w.work_c[i] = 0.0f;
+        w.work_d[i] = static_cast<float>(2 * i + 1);
+        w.angle[i] = w.work_a[i] = std::atan2(w.pos[i].y - aim.y, w.pos[i].x - aim.x);
+        w.scale[i] = 0.0f;
+    }
+}
+
+void StepRayBurst(int n) {
+    for (int i = 0; i < 16; ++i)
+        if (skill_gr_work.work_d[i] < static_cast<float>(n)) StepRay(i);
+}
+
+bool StepRay(int i) {
+    SkillGrWork& w = skill_gr_work;
+    if (w.work_c[i] == 0.0f) {
+        w.scale[i] += 0.2f;
+        if (w.scale[i] <= 2.0f) return false;
+        w.scale[i] = 2.0f;
+        w.work_c[i] = 1.0f;
+        return true;
+    }
+    w.pos[i] = w.aux[i];
+    w.work_c[i] = 2.0f;
+    w.scale[i] -= 0.2f;
+    if (w.scale[i] < 0.0f) {
+        w.scale[i] = 0.0f;
+        w.work_c[i] = 1.0f;
+    }
+    return false;
+}
+
+void DrawRayBurst(int first, int count, int laser_cell, float x_factor, bool alpha_test) {
+    const SkillGrWork& w = skill_gr_work;
+    const int handle = SkillGrSheetCell(kSheetLaser, laser_cell);
+    KitSetBlendMode(18, 255);
+    for (int i = first; i < first + count; ++i) {
+        if (alpha_test && TruncOpacity(w.alpha[i]) < 1) continue;
+        const float pivot_x = w.work_c[i] == 2.0f ? 0.0f : 122.0f;
+        KitDrawImagePivotScaledF(w.pos[i].x, w.pos[i].y, pivot_x, 5.0f, w.scale[i] * x_factor, w.work_b[i] * w.scale[i],
+                                 w.angle[i], handle, 1, 0);
+    }
+}
+
+void StepSwellingOrb(int s, int frame, float limit, int start_se, bool fade_in, const EffectDolls& d,
+                     SeOncePerCall& se) {
+    SkillGrWork& w = skill_gr_work;
+    const float divisor = w.work_c[s];
+    const float f = static_cast<float>(frame);
+    if (f >= w.work_b[s]) {
+        w.scale[s] += 1.0f / divisor;
+        if (f == w.work_b[s]) se.Play(start_se);
+    }
+    if (fade_in && w.scale[s] <= 1.0f) w.alpha[s] = std::min(w.alpha[s] + 255.0f / divisor, 255.0f);
+    if (w.scale[s] > limit) {
+        w.alpha[s] = std::max(w.alpha[s] - 255.0f / divisor, 0.0f);
+        if (w.work_d[s] == 0.0f) {
+            w.work_d[s] = 1.0f;
+            se.Play(68);
+            d.target->pose = 2;
+        }
+    }
+}
