@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdio>
 
+#include "effects/steel/steel_322_328.h"
 #include "kit/system.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 // The effect groups, ascending by skill id. Each effect file adds its line here.
 constexpr SkillGrGroup kGroups[] = {
     nullptr,  // keeps the list non-empty until the first group is in; skipped
+    SteelEffects322To328,
 };
 
 }  // namespace

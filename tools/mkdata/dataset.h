@@ -37,6 +37,7 @@ void AddDollImages(DataSet& set);  // doll pose sheets, icons and their load fla
 void AddBootFiles(DataSet& set);  // loading screen, walking objects and their flags, common images
 void AddElementTable(DataSet& set);  // Compatibility.csv
 void AddEffectSheets(DataSet& set);  // the skill effects' 84 shared sheets
+void AddEffects47Images(DataSet& set);  // own images of the steel 322-328, wind, thunder and drain effects
 void AddDollMenuImages(DataSet& set);  // the doll menu and status images, DollSealMapMessage.txt
 std::string CompatibilityCsv();      // its text, for the tests
 void AddBagAndBoxFiles(DataSet& set);  // item bag and doll box images, ItemBuyList000.csv

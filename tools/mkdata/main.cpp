@@ -28,6 +28,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddFieldImages(set);
     mkdata::AddFieldObjects(set);
     mkdata::AddEffectSheets(set);
+    mkdata::AddEffects47Images(set);
     mkdata::AddDollMenuImages(set);
     mkdata::AddNetworkFiles(set);
     mkdata::AddAilmentRuleSkills(set);

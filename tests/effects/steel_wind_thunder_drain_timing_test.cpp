@@ -1,0 +1,75 @@
+// When each steel 322-328, wind, thunder and drain effect ends and when its user starts acting, from
+// both sides, with the dolls placed facing each other (user centre x 240, target x 720 on side 0,
+// mirrored on side 1, both at y 400, both of size 1). Every number is counted by hand from the effect's
+// timeline; the first and the last call are where the counts go wrong, so they are pinned here.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/effects/placed_effect_test.h"
+
+namespace {
+
+struct Timing {
+    int id;
+    int done;  // the call on which the update first returns 0
+    int pose;  // the call after which the user's pose is first 1
+    std::vector<int> random;
+};
+
+// Shorthand in the comments: S = the set-up call, O = the 16 calls of the opening circle (the first sets
+// the pose), C = the 11 calls of the closing circle (radius 32 less 3 a call: 32 - 33 < 0), R = the call
+// that finds phase 4 and returns 0. Geometry: the circle in front of the user is P = (272, 400), the
+// target's centre T = (720, 400), its hit radius 32.
+const Timing kTimings[] = {
+    // 322: S 1, O 2-17, phase 2 frames 0-119 on calls 18-137, call 138 finds 120 and starts phase 3,
+    // frames 0-15 on 139-154, call 155 finds 16 and sets phase 4, R 156.
+    {322, 156, 2, {}},
+    // 323: a lob from P at T flies (14, -16) with gravity 1; after k calls it is at
+    // (14 (k - 32), k (k - 33) / 2) from T: k 31 gives (-14, -31), 196 + 961 > 1024, k 32 gives (0, -16), a hit.
+    // Knife i starts at frame 16 i and flies from that frame, so it hits at frame 16 i + 31 and is hidden
+    // on the next; knife 2 is hidden at frame 64 (call 18 + 64 = 82), which leaves every alpha 0 and sets
+    // frame 255. Call 83 starts phase 3, C 84-94, R 95.
+    {323, 95, 2, {}},
+    // 324: S and the first opening call on call 1, phase 2 n = 1 on call 17. Ball i flies from n = 16 i + 1
+    // and hits at its 32nd flight call (as in 323) at x 720, then flies on at 14 / 2 = 7 px a call. Judged
+    // four calls back (28 px), it leaves the screen when x - 28 >= 960: 39 calls after the hit. Ball 2
+    // hits at n = 33 + 31 = 64, is off at n = 103 (call 119), which sets frame 180; call 120 starts
+    // phase 3 with its first closing step, C 120-130, R 131.
+    {324, 131, 1, {}},
+    // 325: knife 0 from x 272 at 46 px a call: after m moves 448 - 46 m <= 32 first at m = 10 (frame 9);
+    // knives 1 and 2 fly 64 px above and below the centre and miss, so phase 2 runs frames 0-89 on
+    // calls 18-107, call 108 finds 90 and starts phase 3, C 109-119, R 120.
+    {325, 120, 2, {}},
+    // 326: S and the first opening call on call 1, phase 2 n = 1 on call 17; laser 2 starts at n 19 at
+    // x 272 + 48 and is at 272 + 48 (n - 18): beyond 1090 first at n = 36 (1136; 1088 at 35), call 52,
+    // which sets frame 90; call 53 starts phase 3 with its first closing step, C 53-63, R 64.
+    {326, 64, 1, {}},
+    // 327: the card volley: S with the first wind-up call, 16 wind-up calls, the 90th flight call ends.
+    {327, 106, 1, {}},
+    // 328: S 1 sets the pose; the glow grows by 1/30 a call: 30 calls (2-31) in single precision; phase 2
+    // frames 0-59 on calls 32-91 and 60-89 on 92-121; call 122 finds 90; the glow shrinks 30 calls
+    // (123-152), the last one sets phase 4; R 153.
+    {328, 153, 1, {}},
+};
+
+class EffectTiming : public PlacedEffectTest {};
+
+TEST_F(EffectTiming, EachEffectEndsAndPosesTheUserOnItsCall) {
+    for (const Timing& t : kTimings)
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(testing::Message() << "skill " << t.id << " side " << side);
+            ResetSpriteDrawRecord(&Doll(0));
+            ResetSpriteDrawRecord(&Doll(1));
+            Doll(0).pose = Doll(1).pose = 0;
+            SetDollSizes(1, 1);
+            PlaceFacing(side);
+            EffectRunOptions options;
+            options.random = t.random;
+            const EffectTrace trace = RunEffect(t.id, side, options);
+            EXPECT_EQ(DoneCall(trace), t.done);
+            EXPECT_EQ(FirstPoseCall(trace), t.pose);
+        }
+}
+
+}  // namespace
