@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "effects/steel/steel_322_328.h"
+#include "effects/wind/wind_351_357.h"
 #include "kit/system.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 constexpr SkillGrGroup kGroups[] = {
     nullptr,  // keeps the list non-empty until the first group is in; skipped
     SteelEffects322To328,
+    WindEffects351To357,
 };
 
 }  // namespace

@@ -51,6 +51,31 @@ const Timing kTimings[] = {
     // frames 0-59 on calls 32-91 and 60-89 on 92-121; call 122 finds 90; the glow shrinks 30 calls
     // (123-152), the last one sets phase 4; R 153.
     {328, 153, 1, {}},
+    // 351: S with the first opening call on call 1, phase 2 n = 1 on call 17; the tornado fades by 8
+    // from n = 121: 255 - 8 k < 0 first at k = 32, n = 152 (call 168), which sets frame 180; call 169
+    // starts phase 3 with its first step; the circle (16 calls of 4 capped at 48) shrinks by 4: 12
+    // calls (169-180), R 181.
+    {351, 181, 1, {}},
+    // 352: S 1 sets the pose; phase 1 90 calls (2-91), phase 2 frames 0-89 on 92-181, call 182 finds 90;
+    // the sky's 255 (32 x 7.96875) falls by 7.96875 to 0 in 32 calls (183-214); R 215.
+    {352, 215, 1, {}},
+    // 353: the javelin: spear 2 leaves at frame 20 and hits after 10 moves (frame 29, as in 325); the
+    // burst ticks 16 calls (frames 29-44) and sets frame 255 on call 18 + 44 = 62; call 63 starts
+    // phase 3, C 64-74, R 75.
+    {353, 75, 2, {}},
+    // 354: the bolt hits at frame 9 (as 325's knife) and fades by 16: 255 - 16 x 16 < 0 on its 16th
+    // fading call, frame 24 (call 42), which sets frame 255; call 43 starts phase 3, C 44-54, R 55.
+    {354, 55, 2, {}},
+    // 355: S with the first phase-1 call on call 1, phase 1 calls 1-30, phase 2 frames 0-89 on 31-120,
+    // call 121 finds 90, phase 3 steps 122-151, call 152 finds 30 and sets phase 4, R 153.
+    {355, 153, 1, {}},
+    // 356: bolts 0, 1, 2 leave at frames 0, 10, 20 and hit at 9, 19, 29 (each hit brings the next
+    // launch to the following call, which is its own frame anyway); bolt 2 fades out at frame 44
+    // (call 62); call 63 starts phase 3, C 64-74, R 75.
+    {356, 75, 2, {}},
+    // 357: two bolts, the second hits at 19 and is faded at 34 (call 52); call 53 starts phase 3,
+    // C 54-64, R 65.
+    {357, 65, 2, {}},
 };
 
 class EffectTiming : public PlacedEffectTest {};

@@ -17,6 +17,8 @@ struct OwnEffectImage {
 
 const OwnEffectImage kOwnImages[] = {
     {"bale_2", 1, 1, 24, 48, 40},  // a barrier panel standing on its pivot (4, 42)
+    {"fuuenfoehn", 1, 1, 240, 220, 41},  // a sky backdrop: copies 880 px apart at scale 4
+    {"windjavelin", 4, 1, 61, 41, 42},
 };
 
 void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
