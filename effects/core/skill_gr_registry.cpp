@@ -6,6 +6,7 @@
 
 #include "effects/steel/steel_322_328.h"
 #include "effects/wind/wind_351_357.h"
+#include "effects/wind/wind_358_363.h"
 #include "kit/system.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr SkillGrGroup kGroups[] = {
     nullptr,  // keeps the list non-empty until the first group is in; skipped
     SteelEffects322To328,
     WindEffects351To357,
+    WindEffects358To363,
 };
 
 }  // namespace

@@ -110,12 +110,17 @@ int fuuenfoehn_handle[1] = {0};
 constexpr int kSkyCopies = 5;
 constexpr float kSkyAcceleration = 16.0f / 15.0f;
 
-void ScrollSky() {
-    SkillGrWork& w = skill_gr_work;
-    for (int k = kSlotTint; k < kSlotTint + kSkyCopies; ++k) w.pos[k].y += w.vel[kSlotTint].y;
-}
+void ScrollSky() { MoveSkyCopies(kSkyCopies); }
 
 }  // namespace
+
+void MoveSkyCopies(int copies) {
+    SkillGrWork& w = skill_gr_work;
+    for (int k = kSlotTint; k < kSlotTint + copies; ++k) {
+        w.pos[k].x += w.vel[kSlotTint].x;
+        w.pos[k].y += w.vel[kSlotTint].y;
+    }
+}
 
 int SkillFx352Update(int side) {
     SkillGrWork& w = skill_gr_work;
@@ -231,8 +236,9 @@ int FxWindBoltUpdate(int side, const FxWindBoltParams& p) {
     switch (w.phase) {
     case 0: {
         const Vec2 start{d.U().x + 32.0f * d.su() * d.dir, d.T().y};
+        const float row[3] = {0.0f, p.row_step, -p.row_step};
         for (int i = 0; i < p.bolts; ++i) {
-            w.pos[i] = start;
+            w.pos[i] = {start.x, start.y + row[i]};
             w.vel[i] = {46.0f * d.dir, 0.0f};
             w.angle[i] = p.start_angle * d.dir;
             w.scale[i] = 4.0f;

@@ -76,6 +76,25 @@ const Timing kTimings[] = {
     // 357: two bolts, the second hits at 19 and is faded at 34 (call 52); call 53 starts phase 3,
     // C 54-64, R 65.
     {357, 65, 2, {}},
+    // 358: S 1, O 2-17 (the 16th also hits the target), phase 2 frames 0-59 on 18-77, call 78 finds 60,
+    // phase 3 frames 0-15 on 79-94, call 95 finds 16 and sets phase 4, R 96.
+    {358, 96, 2, {}},
+    // 359: S 1, phase 1 (pose on its first call) until the sky's 7.96875 a call reaches 255: 32 calls
+    // (2-33); phase 2 frames 0-119 on 34-153, call 154 finds 120; the sky fades 32 calls (155-186), R 187.
+    {359, 187, 2, {}},
+    // 360: S with the first opening call on call 1, phase 2 n = 1 on call 17 ... n = 119 on call 135,
+    // call 136 reaches n = 120 and starts phase 3; the circle (32) closes by 3: 11 calls (137-147), R 148.
+    {360, 148, 1, {}},
+    // 361: cutter 0 hits at frame 9 (as 325's knife), cutters 1 and 2 fly 64 px off the centre and miss:
+    // phase 2 frames 0-89 on 18-107, call 108 finds 90, C 109-119, R 120.
+    {361, 120, 2, {}},
+    // 362: S 1 (48 randoms), phase 1 frames 0-15 on 2-17, call 18 finds 16, phase 2 frames 0-119 on
+    // 19-138, call 139 finds 120, the tint's 102 falls by 6.375 in 16 calls (140-155), R 156; the user
+    // is never posed.
+    {362, 156, 0, std::vector<int>(48, 7)},
+    // 363: S 1, phase 1 frames 0-32 on 2-34, call 35 finds 33 and poses the user, phase 2 frames 0-60 on
+    // 36-96, call 97 finds 61, phase 3 frames 0-63 on 98-161, call 162 finds 64 and sets phase 4, R 163.
+    {363, 163, 35, {}},
 };
 
 class EffectTiming : public PlacedEffectTest {};

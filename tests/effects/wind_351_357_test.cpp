@@ -78,8 +78,8 @@ TEST_F(Wind, TornadoCircleFollowsBothSizesAndTheTargetShakesUntilPhaseThree) {
         if (w.phase == 2 && w.frame > 0 && Doll(1).slide_x == 0.0f) shook_at_zero = true;  // after a phase-2 step
         if (w.phase >= 3) {
             ++closing_calls;
-            EXPECT_EQ(Doll(1).slide_x, 0.0f);
-            EXPECT_EQ(Doll(1).slide_y, 0.0f);
+            EXPECT_EQ(float{Doll(1).slide_x}, 0.0f);
+            EXPECT_EQ(float{Doll(1).slide_y}, 0.0f);
         }
     }
     ASSERT_EQ(radius.size(), 16u);

@@ -19,6 +19,9 @@ const OwnEffectImage kOwnImages[] = {
     {"bale_2", 1, 1, 24, 48, 40},  // a barrier panel standing on its pivot (4, 42)
     {"fuuenfoehn", 1, 1, 240, 220, 41},  // a sky backdrop: copies 880 px apart at scale 4
     {"windjavelin", 4, 1, 61, 41, 42},
+    {"macroburst", 3, 1, 180, 180, 43},
+    {"macroburst_h", 1, 1, 270, 180, 44},  // sky backdrops: copies 1080 px apart at scale 4
+    {"shinsokuairraid", 1, 1, 270, 180, 45},
 };
 
 void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
