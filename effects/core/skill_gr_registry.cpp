@@ -7,6 +7,7 @@
 #include "effects/steel/steel_322_328.h"
 #include "effects/wind/wind_351_357.h"
 #include "effects/wind/wind_358_363.h"
+#include "effects/wind/wind_364_370.h"
 #include "kit/system.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr SkillGrGroup kGroups[] = {
     SteelEffects322To328,
     WindEffects351To357,
     WindEffects358To363,
+    WindEffects364To370,
 };
 
 }  // namespace

@@ -114,6 +114,14 @@ void ScrollSky() { MoveSkyCopies(kSkyCopies); }
 
 }  // namespace
 
+void PlaceSkyCopies(int copies, float dir, float speed, float y) {
+    SkillGrWork& w = skill_gr_work;
+    for (int k = 0; k < copies; ++k) w.pos[kSlotTint + k] = {480.0f - 1080.0f * static_cast<float>(k) * dir, y};
+    w.vel[kSlotTint] = {speed * dir, 0.0f};
+    w.scale[kSlotTint] = 4.0f;
+    w.alpha[kSlotTint] = 0.0f;
+}
+
 void MoveSkyCopies(int copies) {
     SkillGrWork& w = skill_gr_work;
     for (int k = kSlotTint; k < kSlotTint + copies; ++k) {
@@ -236,9 +244,8 @@ int FxWindBoltUpdate(int side, const FxWindBoltParams& p) {
     switch (w.phase) {
     case 0: {
         const Vec2 start{d.U().x + 32.0f * d.su() * d.dir, d.T().y};
-        const float row[3] = {0.0f, p.row_step, -p.row_step};
         for (int i = 0; i < p.bolts; ++i) {
-            w.pos[i] = {start.x, start.y + row[i]};
+            w.pos[i] = {start.x, start.y + p.rows[i]};
             w.vel[i] = {46.0f * d.dir, 0.0f};
             w.angle[i] = p.start_angle * d.dir;
             w.scale[i] = 4.0f;
@@ -282,7 +289,7 @@ int FxWindBoltUpdate(int side, const FxWindBoltParams& p) {
         for (int i = 0; i < p.bolts; ++i) {
             if (IsNearDoll(*d.target, w.pos[i].x, w.pos[i].y, 0.0) && w.work_c[i] == 0.0f) {
                 w.work_c[i] = 1.0f;
-                w.work_b[i + 1] = 1.0f;
+                if (p.hit_starts_next) w.work_b[i + 1] = 1.0f;
                 se.Play(68);
                 d.target->pose = 2;
             }
@@ -294,7 +301,7 @@ int FxWindBoltUpdate(int side, const FxWindBoltParams& p) {
         return 1;
     }
     case 3:
-        StepCircleClose(side, 3.0f * d.su(), 0);
+        StepCircleClose(side, 3.0f * d.su(), p.hide_on_close ? p.bolts : 0);
         return 1;
     case 4:
         return 0;

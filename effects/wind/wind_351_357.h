@@ -12,14 +12,19 @@ struct FxWindBoltParams {
     float start_angle;  // times dir
     int launch_se;
     void (*after_launch)(int i, float dir);  // the skill's own step of a launched bolt, or null
-    float row_step = 0.0f;  // bolts 1 and 2 fly this far below and above the target's centre
+    float rows[3] = {0.0f, 0.0f, 0.0f};       // each bolt's height beside the target's centre
+    bool hit_starts_next = true;             // a hit brings the next bolt's launch forward
+    bool hide_on_close = false;              // the closed circle hides the bolts
 };
 // One call of the bolt scheme: phase 0 places the bolts and the circle, phase 1 opens it over 16 calls,
 // phase 2 launches the bolts 10 calls apart until all have faded or 90 calls have gone (a hit starts the
 // next bolt on the following call), phase 3 closes the circle.
 int FxWindBoltUpdate(int side, const FxWindBoltParams& params);
 
-// The sky backdrop's copies (slots 1001 on) moved by the velocity of slot 1001.
+// The sky backdrop's copies side by side on slots 1001 on, 1080 px apart towards the user's back, at
+// height `y`, moving `speed` px a call forwards, scale 4, hidden.
+void PlaceSkyCopies(int copies, float dir, float speed, float y);
+// The copies moved by the velocity of slot 1001.
 void MoveSkyCopies(int copies);
 
 int SkillFx351Update(int side);

@@ -30,15 +30,6 @@ constexpr float kFade32 = 7.96875f;  // 255 / 32
 
 float Spun(float angle, float dir) { return static_cast<float>(angle + 0.04 * kPi * dir); }
 
-// Copies of the sky side by side, 1080 px apart towards the back of the user.
-void PlaceSky(int copies, float dir) {
-    SkillGrWork& w = skill_gr_work;
-    for (int k = 0; k < copies; ++k) w.pos[kSlotTint + k] = {480.0f - 1080.0f * static_cast<float>(k) * dir, 278.0f};
-    w.vel[kSlotTint] = {48.0f * dir, 0.0f};
-    w.scale[kSlotTint] = 4.0f;
-    w.alpha[kSlotTint] = 0.0f;
-}
-
 // The first contact of slot i with the target (flag `flag`): SE 68 and the target hit.
 bool FirstContact(int i, float* flag, const EffectDolls& d, SeOncePerCall& se) {
     const SkillGrWork& w = skill_gr_work;
@@ -144,7 +135,7 @@ int SkillFx359Update(int side) {
         w.alpha[kSlotMainSprite] = 0.0f;
         w.work_b[kSlotMainSprite] = w.work_c[kSlotMainSprite] = 0.0f;
         w.angle[kSlotMainSprite] = 0.0f;
-        PlaceSky(kCopies, d.dir);
+        PlaceSkyCopies(kCopies, d.dir, 48.0f, 278.0f);
         w.frame = 0;
         w.phase = 1;
         return 1;
@@ -247,7 +238,7 @@ int SkillFx360Update(int side) {
         w.scale[kSlotCircle] = 0.0f;
         w.work_c[kSlotCircle] = 0.0f;
         w.pos[kSlotCircle] = from;
-        PlaceSky(kCopies, d.dir);
+        PlaceSkyCopies(kCopies, d.dir, 48.0f, 278.0f);
         w.frame = 0;
         w.phase = 1;  // and the same call makes phase 1's first step
     }
@@ -319,7 +310,7 @@ void SkillFx360Unload() { DeleteOwnImage(shinsokuairraid_handle); }
 // ---- 361: wind cutters ----
 
 int SkillFx361Update(int side) {
-    return FxWindBoltUpdate(side, {3, static_cast<float>(kPi / 2), 79, nullptr, 64.0f});
+    return FxWindBoltUpdate(side, {3, static_cast<float>(kPi / 2), 79, nullptr, {0.0f, 64.0f, -64.0f}});
 }
 
 // ---- 362: petals over a green tint ----

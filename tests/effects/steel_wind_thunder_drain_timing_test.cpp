@@ -95,6 +95,29 @@ const Timing kTimings[] = {
     // 363: S 1, phase 1 frames 0-32 on 2-34, call 35 finds 33 and poses the user, phase 2 frames 0-60 on
     // 36-96, call 97 finds 61, phase 3 frames 0-63 on 98-161, call 162 finds 64 and sets phase 4, R 163.
     {363, 163, 35, {}},
+    // 364: the shots fly 32 px off the centre and no 46 px step from 272 lands on 720: no hit, phase 2
+    // frames 0-89 on 18-107, call 108 finds 90, C 109-119, R 120.
+    {364, 120, 2, {}},
+    // 365: S 1, phase 1 32 calls (2-33, the first poses), phase 2 frames 0-59 on 34-93, call 94 finds
+    // 60, the sky fades 32 calls (95-126), R 127.
+    {365, 127, 2, {}},
+    // 366: S 1, phase 1 16 calls (2-17), phase 2 n = 0 on call 18; the target's x offset
+    // |cos(0.05 pi n)| (160 + 12 (n - 80)) first passes 300 at n = 97 (324; 285 at 96), call 115, which
+    // sets frame 255; call 116 starts phase 3, call 117 sets phase 4, R 118.
+    {366, 118, 2, {}},
+    // 367: S with the first phase-1 call on call 1, phase 1 frames 0-15 on 1-16, call 17 finds 16,
+    // phase 2 n = 1-89 on 18-106, call 107 reaches 90, phase 3 frames 0-15 on 108-123, call 124 finds
+    // 16 and sets phase 4, R 125.
+    {367, 125, 1, {}},
+    // 368: S 1, phase 1 n = 1-61 on 2-62 (the 61st switches), phase 2 frames 0-29 on 63-92, call 93
+    // finds 30, phase 3 n = 1-60 on 94-153 (the alpha's 120 falls by 4 from n = 31), R 154.
+    {368, 154, 2, {}},
+    // 369: S 1, phase 1 until 7.96875 a call reaches 255: 32 calls (2-33), phase 2 on 34-63, call 64
+    // finds 30, phase 3 n = 1-62 on 65-126 (32 fading calls from n = 31), R 127.
+    {369, 127, 2, {}},
+    // 370: S 1, phase 1 61 calls (2-62) to 128, phase 2 frames 0-119 on 63-182, call 183 finds 120,
+    // phase 3 61 calls (184-244), R 245.
+    {370, 245, 2, {}},
 };
 
 class EffectTiming : public PlacedEffectTest {};

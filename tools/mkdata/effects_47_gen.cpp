@@ -22,6 +22,10 @@ const OwnEffectImage kOwnImages[] = {
     {"macroburst", 3, 1, 180, 180, 43},
     {"macroburst_h", 1, 1, 270, 180, 44},  // sky backdrops: copies 1080 px apart at scale 4
     {"shinsokuairraid", 1, 1, 270, 180, 45},
+    {"junpuu", 1, 1, 48, 48, 46},
+    {"idaten", 1, 1, 48, 48, 47},
+    {"nagi1", 1, 1, 270, 90, 48},   // a calm sky hanging from the top edge (pivot (135, 0))
+    {"nagi2", 1, 1, 270, 167, 49},  // and its lower half about its centre (135, 83.5)
 };
 
 void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
