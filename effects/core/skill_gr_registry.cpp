@@ -8,6 +8,7 @@
 #include "effects/wind/wind_351_357.h"
 #include "effects/wind/wind_358_363.h"
 #include "effects/wind/wind_364_370.h"
+#include "effects/wind/wind_371_376.h"
 #include "kit/system.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr SkillGrGroup kGroups[] = {
     WindEffects351To357,
     WindEffects358To363,
     WindEffects364To370,
+    WindEffects371To376,
 };
 
 }  // namespace

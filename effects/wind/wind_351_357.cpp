@@ -246,11 +246,11 @@ int FxWindBoltUpdate(int side, const FxWindBoltParams& p) {
         const Vec2 start{d.U().x + 32.0f * d.su() * d.dir, d.T().y};
         for (int i = 0; i < p.bolts; ++i) {
             w.pos[i] = {start.x, start.y + p.rows[i]};
-            w.vel[i] = {46.0f * d.dir, 0.0f};
+            w.vel[i] = {p.speed * d.dir, 0.0f};
             w.angle[i] = p.start_angle * d.dir;
             w.scale[i] = 4.0f;
             w.alpha[i] = 0.0f;
-            w.work_b[i] = static_cast<float>(10 * i);
+            w.work_b[i] = static_cast<float>(10 * (i / p.per_launch));
             w.work_c[i] = w.work_d[i] = 0.0f;
         }
         w.work_e[0] = w.work_f[0] = 0.0f;

@@ -8,13 +8,15 @@
 
 // Bolts flown horizontally from a standing circle beside the user at the target's height.
 struct FxWindBoltParams {
-    int bolts;          // 1-3
+    int bolts;          // 1-6
     float start_angle;  // times dir
     int launch_se;
     void (*after_launch)(int i, float dir);  // the skill's own step of a launched bolt, or null
-    float rows[3] = {0.0f, 0.0f, 0.0f};       // each bolt's height beside the target's centre
+    float rows[6] = {};                       // each bolt's height beside the target's centre
     bool hit_starts_next = true;             // a hit brings the next bolt's launch forward
     bool hide_on_close = false;              // the closed circle hides the bolts
+    float speed = 46.0f;                     // px a call
+    int per_launch = 1;                      // bolts launched together, 10 calls apart
 };
 // One call of the bolt scheme: phase 0 places the bolts and the circle, phase 1 opens it over 16 calls,
 // phase 2 launches the bolts 10 calls apart until all have faded or 90 calls have gone (a hit starts the

@@ -47,22 +47,21 @@ int SkillFx364Update(int side) {
 
 // ---- 365: a scrolling sky ----
 
-int SkillFx365Update(int side) {
+int FxSkyPassUpdate(int side, int copies, float speed, float y, int se) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
-    constexpr int kCopies = 5;
     switch (w.phase) {
     case 0:
-        PlaceSkyCopies(kCopies, d.dir, 32.0f, 278.0f);
+        PlaceSkyCopies(copies, d.dir, speed, y);
         w.frame = 0;
         w.phase = 1;
         return 1;
     case 1:
         if (w.frame++ == 0) {
             d.user->pose = 1;
-            PlaySe(147);
+            PlaySe(se);
         }
-        MoveSkyCopies(kCopies);
+        MoveSkyCopies(copies);
         w.alpha[kSlotTint] += kFade32;
         if (w.alpha[kSlotTint] >= 255.0f) {
             w.alpha[kSlotTint] = 255.0f;
@@ -76,10 +75,10 @@ int SkillFx365Update(int side) {
             return 1;
         }
         w.frame += 1;
-        MoveSkyCopies(kCopies);
+        MoveSkyCopies(copies);
         return 1;
     case 3:
-        MoveSkyCopies(kCopies);
+        MoveSkyCopies(copies);
         w.alpha[kSlotTint] -= kFade32;
         if (w.alpha[kSlotTint] <= 0.0f) {
             w.alpha[kSlotTint] = 0.0f;
@@ -93,6 +92,8 @@ int SkillFx365Update(int side) {
         return 1;
     }
 }
+
+int SkillFx365Update(int side) { return FxSkyPassUpdate(side, 5, 32.0f, 278.0f, 147); }
 
 // Skill 365 draws the air raid's sky, which skill 360 loads.
 void SkillFx365DrawBack(int side) { FxBackdropCopies(side, {0, 0, shinsokuairraid_handle, 1}, 5, 17, true); }

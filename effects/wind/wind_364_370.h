@@ -7,6 +7,10 @@
 
 #include "effects/core/skill_gr_registry.h"
 
+// A sky passing behind the dolls: `copies` copies at height `y` scroll `speed` px a call forwards,
+// fade in over 32 calls (the first poses the user and requests `se`), pass for 60 and fade out over 32.
+int FxSkyPassUpdate(int side, int copies, float speed, float y, int se);
+
 int SkillFx364Update(int side);
 int SkillFx365Update(int side);
 void SkillFx365DrawBack(int side);

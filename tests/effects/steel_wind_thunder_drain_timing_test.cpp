@@ -118,6 +118,23 @@ const Timing kTimings[] = {
     // 370: S 1, phase 1 61 calls (2-62) to 128, phase 2 frames 0-119 on 63-182, call 183 finds 120,
     // phase 3 61 calls (184-244), R 245.
     {370, 245, 2, {}},
+    // 371: S with the first opening call on call 1, phase 2 n = 1-59 on 17-75 (it never ends early),
+    // call 76 reaches 60 and makes the first closing step, C 76-86, R 87.
+    {371, 87, 1, {}},
+    // 372: the pairs fly 32 px off the centre, 24 px a call from 272: no step lands on 720, no hit;
+    // phase 2 frames 0-89 on 18-107, call 108 finds 90, C 109-119, R 120.
+    {372, 120, 2, {}},
+    // 373: the spinning shot: S 1, phase 1 frames 1-61 on 2-62 (the 61st launches and poses), 60 flight
+    // calls (63-122), call 123 hits, then 30 calls and 60 fading calls of 4 from 240 (124-213), R 214.
+    {373, 214, 62, {}},
+    // 374: the middle bolt flies 32 px a call straight at T: 448 - 32 x 13 = 32 hits at frame 12; the
+    // outer ones (9 degrees off) pass 65 and 70 px away and fly on, so phase 2 runs frames 0-59 on
+    // 18-77, call 78 finds 60, C 79-89, R 90.
+    {374, 90, 2, {}},
+    // 375: the card volley, as 327.
+    {375, 106, 1, {}},
+    // 376: as 365: S 1, 32 calls in (2-33), 60 (34-93), call 94, 32 out (95-126), R 127.
+    {376, 127, 2, {}},
 };
 
 class EffectTiming : public PlacedEffectTest {};

@@ -26,6 +26,8 @@ const OwnEffectImage kOwnImages[] = {
     {"idaten", 1, 1, 48, 48, 47},
     {"nagi1", 1, 1, 270, 90, 48},   // a calm sky hanging from the top edge (pivot (135, 0))
     {"nagi2", 1, 1, 270, 167, 49},  // and its lower half about its centre (135, 83.5)
+    {"sayoarashi", 1, 1, 64, 64, 50},
+    {"tachikaze", 1, 1, 270, 120, 51},  // a wind backdrop: copies 1080 px apart at scale 4
 };
 
 void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
