@@ -8,6 +8,7 @@
 #include "effects/wind/wind_351_357.h"
 #include "effects/wind/wind_358_363.h"
 #include "effects/wind/wind_364_370.h"
+#include "effects/thunder/thunder_401_409.h"
 #include "effects/wind/wind_371_376.h"
 #include "kit/system.h"
 
@@ -21,6 +22,7 @@ constexpr SkillGrGroup kGroups[] = {
     WindEffects358To363,
     WindEffects364To370,
     WindEffects371To376,
+    ThunderEffects401To409,
 };
 
 }  // namespace

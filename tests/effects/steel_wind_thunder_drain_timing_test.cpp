@@ -135,6 +135,32 @@ const Timing kTimings[] = {
     {375, 106, 1, {}},
     // 376: as 365: S 1, 32 calls in (2-33), 60 (34-93), call 94, 32 out (95-126), R 127.
     {376, 127, 2, {}},
+    // 401: S 1 poses the user, phase 1 frames 0-32 on 2-34, phase 2 frames 0-90 on 35-125, the tint's 64
+    // falls by 4 in 16 calls (126-141), R 142.
+    {401, 142, 1, {}},
+    // 402: S 1, phase 1 frames 0-30 on 2-32 (frame 30 poses the user), phase 2 frames 0-90 on 33-123,
+    // phase 3 frames 0-30 on 124-154, R 155.
+    {402, 155, 32, {}},
+    // 403: the javelin, as 353.
+    {403, 75, 2, {}},
+    // 404: S 1, phase 1 frames 0-59 on 2-61 (frame 0 poses); the sparks stand 240 px out on the
+    // diagonals: two are 353.7 px from T and hit after 11 moves of 32 (frame 10), two 671.5 px and hit
+    // after 20 (31.5 left, frame 19, call 81), which leaves none visible; call 82 ends phase 3, R 83.
+    {404, 83, 2, {}},
+    // 405: S with phase 1's frame 0 on call 1 (poses), phase 1 calls 1-16, phase 2 n = 1-119 on 17-135,
+    // call 136 reaches 120 and makes phase 3's first step; the tint's 64 falls by 4 in 16 calls
+    // (136-151), R 152.
+    {405, 152, 1, std::vector<int>(400, 3)},
+    // 406: S 1, phase 1 17 calls (2-18; the 17th passes 64), phase 2 frames 0-90 on 19-109, the tint
+    // falls 16 calls (110-125), R 126.
+    {406, 126, 1, {}},
+    // 407: S 1, the ball grows 1/30 a call to 1: 30 calls (2-31), phase 2 frames 0-90 on 32-122, the
+    // strike's 255 falls by 15 in 17 calls (123-139), R 140.
+    {407, 140, 1, {}},
+    // 408: S 1, O 2-17, phase 2 frames 0-120 on 18-138, C 139-149, R 150.
+    {408, 150, 2, {}},
+    // 409: S 1, O 2-17, phase 2 frames 0-90 on 18-108, C 109-119, R 120.
+    {409, 120, 2, {}},
 };
 
 class EffectTiming : public PlacedEffectTest {};

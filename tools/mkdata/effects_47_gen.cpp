@@ -28,6 +28,12 @@ const OwnEffectImage kOwnImages[] = {
     {"nagi2", 1, 1, 270, 167, 49},  // and its lower half about its centre (135, 83.5)
     {"sayoarashi", 1, 1, 64, 64, 50},
     {"tachikaze", 1, 1, 270, 120, 51},  // a wind backdrop: copies 1080 px apart at scale 4
+    {"rakurai_dai", 3, 1, 80, 80, 52},
+    {"toujoukaminari", 4, 1, 100, 100, 53},
+    {"sparkjavelin", 4, 1, 50, 52, 54},
+    {"godcry", 3, 1, 320, 320, 55},
+    {"thunderforce", 3, 1, 101, 112, 56},
+    {"kyouryokujiba", 3, 1, 98, 98, 57},
 };
 
 void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
