@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdio>
 
+#include "effects/drain/drain_1023.h"
 #include "effects/steel/steel_322_328.h"
 #include "effects/wind/wind_351_357.h"
 #include "effects/wind/wind_358_363.h"
@@ -23,6 +24,7 @@ constexpr SkillGrGroup kGroups[] = {
     WindEffects364To370,
     WindEffects371To376,
     ThunderEffects401To409,
+    DrainEffect1023,
 };
 
 }  // namespace

@@ -161,6 +161,9 @@ const Timing kTimings[] = {
     {408, 150, 2, {}},
     // 409: S 1, O 2-17, phase 2 frames 0-90 on 18-108, C 109-119, R 120.
     {409, 120, 2, {}},
+    // 1023: the set-up call is phase-2 frame 0, frames 0-54 on calls 1-55, call 56 switches, phase 3
+    // 16 calls (57-72), R 73; the drain never poses the user.
+    {1023, 73, 0, {}},
 };
 
 class EffectTiming : public PlacedEffectTest {};
