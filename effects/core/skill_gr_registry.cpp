@@ -10,6 +10,7 @@
 #include "effects/wind/wind_358_363.h"
 #include "effects/wind/wind_364_370.h"
 #include "effects/thunder/thunder_401_409.h"
+#include "effects/thunder/thunder_410_422.h"
 #include "effects/wind/wind_371_376.h"
 #include "kit/system.h"
 
@@ -24,6 +25,7 @@ constexpr SkillGrGroup kGroups[] = {
     WindEffects364To370,
     WindEffects371To376,
     ThunderEffects401To409,
+    ThunderEffects410To422,
     DrainEffect1023,
 };
 

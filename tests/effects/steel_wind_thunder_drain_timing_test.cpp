@@ -163,6 +163,41 @@ const Timing kTimings[] = {
     {409, 120, 2, {}},
     // 1023: the set-up call is phase-2 frame 0, frames 0-54 on calls 1-55, call 56 switches, phase 3
     // 16 calls (57-72), R 73; the drain never poses the user.
+    // 410: S 1, phase 1 frames 0-30 on 2-32 (frame 0 poses), phase 2 frames 0-60 on 33-93, phase 3
+    // frames 0-30 on 94-124, R 125.
+    {410, 125, 2, {}},
+    // 411: S 1, phase 1 one call (2), phase 2 frames 0-60 on 3-63, phase 3 17 calls (64-80: 255 less
+    // 15.9375 is 0 after 16 and below it on the 17th), R 81; the user is never posed.
+    {411, 81, 0, {}},
+    // 412: S 1, O 2-17, phase 2 frames 0-90 on 18-108, phase 3 frames 0-16 on 109-125, R 126.
+    {412, 126, 2, {}},
+    // 413: S 1, phase 1 frames 0-60 on 2-62, phase 2 frames 0-30 on 63-93, phase 3 frames 0-59 on
+    // 94-153 (120 falls by 4 from frame 30), R 154.
+    {413, 154, 2, {}},
+    // 414: S 1, phase 1 frames 0-60 on 2-62, phase 2 frames 0-60 on 63-123, phase 3: 240 falls by 4 in
+    // 60 calls (124-183), R 184.
+    {414, 184, 2, {}},
+    // 415: S 1, phase 1 one call (2, poses), phase 2 frames 0-60 on 3-63, phase 3 one call (64), R 65.
+    {415, 65, 2, {}},
+    // 416: S 1, phase 1 frames 0-90 on 2-92, phase 2 frames 0-30 on 93-123, phase 3 frames 0-89 on
+    // 124-213 (240 falls by 4 from frame 30), R 214.
+    {416, 214, 2, {}},
+    // 417: the shots fly 32 px off the centre line from 272 at 46 px a call: no step lands on 720, no
+    // hit; phase 2 frames 0-89 on 18-107, call 108 finds 90, C 109-119, R 120.
+    {417, 120, 2, {}},
+    // 418: S with the first opening call on call 1, O 1-16; the sparks leave (240, 336) for (720, 400),
+    // 484.25 px, 16 px a call: the 29th move comes within 32 (20.25); spark 2 (launched at frame 18)
+    // hits at frame 46 (call 63) and leaves none visible; call 64 switches, C 65-75, R 76.
+    {418, 76, 1, {}},
+    // 419: S with the first phase-1 call on call 1, phase 1 calls 1-16, phase 2 n = 1-89 on 17-105,
+    // call 106 reaches 90 and makes the first closing step, C 106-116, R 117.
+    {419, 117, 1, std::vector<int>(60, 90)},
+    // 420: S 1, phase 1 one call (2), phase 2 frames 0-90 on 3-93, phase 3 one call (94), R 95.
+    {420, 95, 2, {}},
+    // 421: the card volley, as 327.
+    {421, 106, 1, {}},
+    // 422: as 420: R 95.
+    {422, 95, 2, {}},
     {1023, 73, 0, {}},
 };
 

@@ -34,6 +34,10 @@ const OwnEffectImage kOwnImages[] = {
     {"godcry", 3, 1, 320, 320, 55},
     {"thunderforce", 3, 1, 101, 112, 56},
     {"kyouryokujiba", 3, 1, 98, 98, 57},
+    {"rakurai_syo", 3, 3, 26, 48, 58},
+    {"shiden", 3, 1, 26, 48, 59},
+    {"lightningcharge", 1, 1, 64, 64, 60},
+    {"thunderbale", 1, 1, 64, 64, 61},
 };
 
 void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
