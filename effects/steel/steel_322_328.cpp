@@ -50,16 +50,6 @@ void BounceOnGround(int i) {
     w.vel[i].y = -0.8f * w.vel[i].y;
 }
 
-// The first contact of projectile i with the target (flag work_c): SE 68 and the target hit.
-bool FirstContact(int i, const EffectDolls& d, SeOncePerCall& se) {
-    SkillGrWork& w = skill_gr_work;
-    if (!IsNearDoll(*d.target, w.pos[i].x, w.pos[i].y, 0.0) || w.work_c[i] != 0.0f) return false;
-    w.work_c[i] = 1.0f;
-    se.Play(68);
-    d.target->pose = 2;
-    return true;
-}
-
 int StartFrame(int i) { return static_cast<int>(skill_gr_work.work_b[i]); }
 
 }  // namespace
@@ -177,7 +167,7 @@ int SkillFx323Update(int side) {
                 }
             }
             BounceOnGround(i);
-            FirstContact(i, d, se);
+            HitOnce(i, &w.work_c[i], d, se);
         }
         w.frame += 1;
         if (!(w.alpha[0] > 0.0f) && !(w.alpha[1] > 0.0f) && !(w.alpha[2] > 0.0f)) w.frame = 255;
@@ -225,7 +215,7 @@ int SkillFx324Update(int side) {
                 }
                 BounceOnGround(i);
                 const float vy = w.vel[i].y;
-                if (FirstContact(i, d, se)) {  // bounces off the target once
+                if (HitOnce(i, &w.work_c[i], d, se)) {  // bounces off the target once
                     w.vel[i].y = -0.8f * vy;
                     w.vel[i].x *= 0.5f;
                 }
@@ -296,7 +286,7 @@ int SkillFx325Update(int side) {
                 }
             }
             // A knife not yet launched is tested at its start point too.
-            if (FirstContact(i, d, se) && i < 2) w.work_b[i + 1] = 1.0f;  // the next one goes at once
+            if (HitOnce(i, &w.work_c[i], d, se) && i < 2) w.work_b[i + 1] = 1.0f;  // the next one goes at once
             if (w.work_c[i] == 1.0f) w.alpha[i] = std::max(w.alpha[i] - 16.0f, 0.0f);
         }
         w.frame += 1;
@@ -348,7 +338,7 @@ int SkillFx326Update(int side) {
                     }
                     if (PointInRect(widened, w.pos[i])) on_screen = true;
                 }
-                FirstContact(i, d, se);  // the laser flies on through the target
+                HitOnce(i, &w.work_c[i], d, se);  // the laser flies on through the target
             }
             if (!on_screen) w.frame = 90;
             return 1;

@@ -31,22 +31,6 @@ int thunderforce_cells[3] = {0, 0, 0};
 // A cell animation: each cell shows for 4 calls, then the next; after the last, cell 0 again.
 void AnimateCell(float* tick, float* cell, int cells) { StepCellTick(tick, cell, 4, cells, true); }
 
-void Move(int i) {
-    SkillGrWork& w = skill_gr_work;
-    w.pos[i].x += w.vel[i].x;
-    w.pos[i].y += w.vel[i].y;
-}
-
-// The first contact of slot i with the target, kept in `flag`: SE 68 and the target hit.
-bool FirstContact(int i, float* flag, const EffectDolls& d) {
-    const SkillGrWork& w = skill_gr_work;
-    if (!IsNearDoll(*d.target, w.pos[i].x, w.pos[i].y, 0.0) || *flag != 0.0f) return false;
-    *flag = 1.0f;
-    PlaySe(68);
-    d.target->pose = 2;
-    return true;
-}
-
 int OwnCell(const int* cells, int count, float cell) {
     const int c = static_cast<int>(cell);
     return c >= 0 && c < count ? cells[c] : 0;
@@ -61,6 +45,7 @@ float Radians(int degrees) { return static_cast<float>(degrees * kPi / 180.0); }
 int SkillFx401Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
+    SeOncePerCall se;
     switch (w.phase) {
     case 0:
         PlaySe(76);
@@ -103,8 +88,8 @@ int SkillFx401Update(int side) {
             PlaySe(72);
         }
         for (int i = 0; i < 4; ++i) {
-            Move(i);
-            FirstContact(i, &w.work_c[0], d);  // one flag for the whole column
+            StepSlot(i);
+            HitOnce(i, &w.work_c[0], d, se);  // one flag for the whole column
         }
         w.frame += 1;
         return 1;
@@ -156,6 +141,7 @@ void SkillFx401Unload() {
 int SkillFx402Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
+    SeOncePerCall se;
     const float su = d.su();
     switch (w.phase) {
     case 0: {
@@ -211,8 +197,8 @@ int SkillFx402Update(int side) {
                     w.work_f[0] = 1.0f;
                 }
             }
-            Move(i);
-            FirstContact(i, &w.work_c[0], d);
+            StepSlot(i);
+            HitOnce(i, &w.work_c[0], d, se);
         }
         w.frame += 1;
         return 1;
@@ -320,7 +306,7 @@ int SkillFx404Update(int side) {
         bool any_visible = false;
         for (int i = 0; i < 4; ++i) {
             if (TruncOpacity(w.alpha[i]) <= 0) continue;
-            Move(i);
+            StepSlot(i);
             if (IsNearDoll(*d.target, w.pos[i].x, w.pos[i].y, 0.0)) {
                 se.Play(68);
                 d.target->pose = 2;
@@ -413,7 +399,7 @@ int SkillFx405Update(int side) {
                 w.alpha[k] = std::max(w.alpha[k] - 8.0f, 0.0f);
                 for (int j = 0; j < 4; ++j) {
                     const int s = SparkSlot(k, j);
-                    Move(s);
+                    StepSlot(s);
                     w.alpha[s] = w.alpha[k] > 0.0f ? 255.0f : std::max(w.alpha[s] - 8.0f, 0.0f);
                 }
             }
@@ -617,6 +603,7 @@ void SkillFx407Unload() { DeleteOwnImage(thunderforce_cells); }
 int SkillFx408Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
+    SeOncePerCall se;
     const float su = d.su();
     switch (w.phase) {
     case 0: {
@@ -643,10 +630,10 @@ int SkillFx408Update(int side) {
             return 1;
         }
         w.work_c[kSlotCircle] += 1.0f;
-        Move(0);
+        StepSlot(0);
         w.scale[0] += 0.05f;
         AnimateCell(&w.work_b[0], &w.work_c[0], 3);
-        FirstContact(0, &w.work_d[0], d);
+        HitOnce(0, &w.work_d[0], d, se);
         w.angle[0] = static_cast<float>(w.angle[0] + 0.02 * kPi * d.dir);
         w.frame += 1;
         return 1;
@@ -714,7 +701,7 @@ int SkillFx409Update(int side) {
         }
         w.work_c[kSlotCircle] += 1.0f;
         if (f < kTravel) {
-            Move(kCharge);
+            StepSlot(kCharge);
             if (f == 0) {
                 w.alpha[kCharge] = 255.0f;
                 PlaySe(89);
@@ -726,7 +713,7 @@ int SkillFx409Update(int side) {
                 d.target->pose = 2;
             }
             w.alpha[kCharge] = std::max(w.alpha[kCharge] - 16.0f, 0.0f);
-            for (int i = 0; i < 5; ++i) Move(i);
+            for (int i = 0; i < 5; ++i) StepSlot(i);
             if (f % 4 == 0) PlaySe(138);
         } else if (f >= kTravel + 2 * kBurst) {
             if (f == kTravel + 2 * kBurst) {  // home in on the user's centre, 30 calls away
@@ -736,7 +723,7 @@ int SkillFx409Update(int side) {
                     w.vel[i] = VectorFromAngle(static_cast<float>(std::atan2(dy, dx)), std::sqrt(dx * dx + dy * dy) / 30.0f);
                 }
             }
-            for (int i = 0; i < 5; ++i) Move(i);
+            for (int i = 0; i < 5; ++i) StepSlot(i);
         }
         w.frame += 1;
         return 1;

@@ -27,23 +27,7 @@ int shiden_cells[3] = {};
 int lightningcharge_handle[1] = {0};
 int thunderbale_handle[1] = {0};
 
-void Move(int i) {
-    SkillGrWork& w = skill_gr_work;
-    w.pos[i].x += w.vel[i].x;
-    w.pos[i].y += w.vel[i].y;
-}
-
 void AnimateCell(float* tick, float* cell, int cells) { StepCellTick(tick, cell, 4, cells, true); }
-
-// The first contact of slot i with the target, kept in `flag`: SE 68 and the target hit.
-bool FirstContact(int i, float* flag, const EffectDolls& d, SeOncePerCall& se) {
-    const SkillGrWork& w = skill_gr_work;
-    if (!IsNearDoll(*d.target, w.pos[i].x, w.pos[i].y, 0.0) || *flag != 0.0f) return false;
-    *flag = 1.0f;
-    se.Play(68);
-    d.target->pose = 2;
-    return true;
-}
 
 // Opens the standing circle at `at` (radius 0, rotation 0).
 void PlaceCircle(Vec2 at) {
@@ -211,7 +195,7 @@ int SkillFx411Update(int side) {
             w.alpha[b] = std::min(w.alpha[b] + 15.9375f, 255.0f);
             for (int j = 0; j < 3; ++j) w.pos[b + j] = {w.pos[b + j].x + w.vel[b].x, w.pos[b + j].y + w.vel[b].y};
         }
-        for (int b : {0, 3}) FirstContact(b, &w.work_c[0], d, se);
+        for (int b : {0, 3}) HitOnce(b, &w.work_c[0], d, se);
         w.frame += 1;
         return 1;
     case 3:
@@ -296,8 +280,8 @@ int SkillFx412Update(int side) {
                     w.work_f[0] = 1.0f;
                 }
             }
-            Move(s);
-            FirstContact(s, &w.work_c[0], d, se);
+            StepSlot(s);
+            HitOnce(s, &w.work_c[0], d, se);
         }
         w.frame += 1;
         return 1;
@@ -581,7 +565,7 @@ int SkillFx417Update(int side) {
         w.work_c[kSlotCircle] += 1.0f;
         for (int i = 0; i < 3; ++i) {
             if (w.frame >= static_cast<int>(w.work_b[i])) {
-                if (w.work_c[i] == 0.0f) Move(i);
+                if (w.work_c[i] == 0.0f) StepSlot(i);
                 if (w.work_d[i] == 0.0f) {
                     w.work_d[i] = 1.0f;
                     w.alpha[i] = 255.0f;
@@ -589,7 +573,7 @@ int SkillFx417Update(int side) {
                 }
             }
             // A hit brings the next shot's launch forward: it goes in this very call.
-            if (FirstContact(i, &w.work_c[i], d, se) && i < 2) w.work_b[i + 1] = 1.0f;
+            if (HitOnce(i, &w.work_c[i], d, se) && i < 2) w.work_b[i + 1] = 1.0f;
             if (w.work_c[i] != 0.0f) w.alpha[i] = std::max(w.alpha[i] - 16.0f, 0.0f);
         }
         w.frame += 1;
@@ -647,7 +631,7 @@ int SkillFx418Update(int side) {
         for (int i = 0; i < 3; ++i) {
             const int launch = static_cast<int>(w.work_b[i]);
             if (w.frame >= launch) {
-                Move(i);
+                StepSlot(i);
                 if (w.frame == launch) {
                     w.alpha[i] = 255.0f;
                     PlaySe(76);
@@ -823,8 +807,8 @@ int SkillFx420Update(int side) {
             const int start = static_cast<int>(w.work_b[i]);
             if (w.frame < start) continue;
             if (w.frame == start) se.Play(50);
-            Move(i);
-            FirstContact(i, &w.work_c[i], d, se);
+            StepSlot(i);
+            HitOnce(i, &w.work_c[i], d, se);
         }
         w.frame += 1;
         return 1;
@@ -863,8 +847,8 @@ int SkillFx422Update(int side) {
             return 1;
         }
         if (w.frame == 0) PlaySe(50);
-        Move(0);
-        Move(1);
+        StepSlot(0);
+        StepSlot(1);
         w.frame += 1;
         return 1;
     case 3:

@@ -30,16 +30,6 @@ constexpr float kFade32 = 7.96875f;  // 255 / 32
 
 float Spun(float angle, float dir) { return static_cast<float>(angle + 0.04 * kPi * dir); }
 
-// The first contact of slot i with the target (flag `flag`): SE 68 and the target hit.
-bool FirstContact(int i, float* flag, const EffectDolls& d, SeOncePerCall& se) {
-    const SkillGrWork& w = skill_gr_work;
-    if (!IsNearDoll(*d.target, w.pos[i].x, w.pos[i].y, 0.0) || *flag != 0.0f) return false;
-    *flag = 1.0f;
-    se.Play(68);
-    d.target->pose = 2;
-    return true;
-}
-
 }  // namespace
 
 // ---- 358: swinging blades ----
@@ -171,7 +161,7 @@ int SkillFx359Update(int side) {
             w.pos[i].x += w.vel[i].x;
             w.pos[i].y += w.vel[i].y;
             StepCellTick(&w.work_b[i], &w.work_c[i], 4, 3, true);
-            FirstContact(i, &w.work_d[i], d, se);
+            HitOnce(i, &w.work_d[i], d, se);
         }
         if (w.alpha[kSlotMainSprite] > 0.0f) w.alpha[kSlotMainSprite] -= kFade16;
         w.frame += 1;
@@ -267,7 +257,7 @@ int SkillFx360Update(int side) {
                 }
                 StepCellTick(&w.work_d[i], &w.work_f[i], 4, 3, true);
             }
-            if (FirstContact(i, &w.work_c[i], d, se)) w.alpha[i] = 0.0f;  // the bolt vanishes
+            if (HitOnce(i, &w.work_c[i], d, se)) w.alpha[i] = 0.0f;  // the bolt vanishes
             if (w.pos[i].y > 474.0f && w.alpha[i] != 0.0f) {  // a miss bursts on the ground
                 w.alpha[i] = 0.0f;
                 se.Play(68);
@@ -361,7 +351,7 @@ int SkillFx362Update(int side) {
             w.pos[i].x += w.vel[i].x;
             w.pos[i].y += w.vel[i].y;
             StepCellTick(&w.work_d[i], &w.work_f[i], 4, 3, true);
-            FirstContact(i, &w.work_c[i], d, se);  // the petals fly on after a hit
+            HitOnce(i, &w.work_c[i], d, se);  // the petals fly on after a hit
         }
         w.frame += 1;
         return 1;
