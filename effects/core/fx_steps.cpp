@@ -71,6 +71,21 @@ void MoveFromLaunch(int slot, int frame, int launch, int launch_se, SeOncePerCal
     se.Play(launch_se);
 }
 
+void StepSlot(int slot) {
+    SkillGrWork& w = skill_gr_work;
+    w.pos[slot].x += w.vel[slot].x;
+    w.pos[slot].y += w.vel[slot].y;
+}
+
+bool HitOnce(int slot, float* flag, const EffectDolls& dolls, SeOncePerCall& se) {
+    const SkillGrWork& w = skill_gr_work;
+    if (!IsNearDoll(*dolls.target, w.pos[slot].x, w.pos[slot].y, 0.0) || *flag != 0.0f) return false;
+    *flag = 1.0f;
+    se.Play(68);
+    dolls.target->pose = 2;
+    return true;
+}
+
 bool SpendOnHit(int slot, const EffectDolls& dolls, double extra, SeOncePerCall& se) {
     SkillGrWork& w = skill_gr_work;
     if (!IsNearDoll(*dolls.target, w.pos[slot].x, w.pos[slot].y, extra) || w.alpha[slot] == 0.0f) return false;

@@ -29,6 +29,12 @@ bool StepCellTick(float* tick, float* cell, int ticks, int cells, bool wrap);
 // A projectile of a volley in flight: from its launch frame on it moves by its velocity, and on the launch
 // frame itself it shows (alpha 255) with sound `launch_se` (once per call).
 void MoveFromLaunch(int slot, int frame, int launch, int launch_se, SeOncePerCall& se);
+// Slot `slot` moved by its velocity.
+void StepSlot(int slot);
+// The first contact of slot `slot` with the target (within 32 x its size of its centre), remembered in
+// *flag: it sets the flag, requests SE 68 (once per call) and puts the target in pose 2. True in that call.
+bool HitOnce(int slot, float* flag, const EffectDolls& dolls, SeOncePerCall& se);
+
 // A visible projectile within extra + 32 x the target's size of the target's centre is spent: hidden,
 // SE 68 (once per call) and the target's pose 2. True when it hit.
 bool SpendOnHit(int slot, const EffectDolls& dolls, double extra, SeOncePerCall& se);

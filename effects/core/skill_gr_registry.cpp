@@ -4,15 +4,23 @@
 #include <bitset>
 #include <cstdio>
 
-#include "effects/basic/skill_fx_1_16.h"
 #include "effects/basic/skill_fx_17_22.h"
+#include "effects/basic/skill_fx_1_16.h"
 #include "effects/basic/skill_fx_23_33.h"
 #include "effects/basic/skill_fx_34_40.h"
 #include "effects/basic/skill_fx_41_50.h"
 #include "effects/basic/skill_fx_51_55.h"
 #include "effects/basic/skill_fx_56_62.h"
+#include "effects/drain/drain_1023.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
+#include "effects/steel/steel_322_328.h"
+#include "effects/thunder/thunder_401_409.h"
+#include "effects/thunder/thunder_410_422.h"
+#include "effects/wind/wind_351_357.h"
+#include "effects/wind/wind_358_363.h"
+#include "effects/wind/wind_364_370.h"
+#include "effects/wind/wind_371_376.h"
 #include "kit/system.h"
 
 namespace {
@@ -28,6 +36,14 @@ constexpr SkillGrGroup kGroups[] = {
     BasicEffects56To62,
     FireEffects101To105,
     FireEffects106To110,
+    SteelEffects322To328,
+    WindEffects351To357,
+    WindEffects358To363,
+    WindEffects364To370,
+    WindEffects371To376,
+    ThunderEffects401To409,
+    ThunderEffects410To422,
+    DrainEffect1023,
 };
 
 }  // namespace

@@ -76,6 +76,8 @@ void EffectTest::SetUp() {
         const int cells = SkillGrSheets[s].grid.cells > 0 ? SkillGrSheets[s].grid.cells : 1;
         for (int c = 0; c < cells; ++c) SkillGrSheetHandles(s)[c] = 0;
     }
+    // So do the effects' own images that a test with emptied tables never unloaded.
+    for (int i = 0; i < SkillGrOwnImageCount(); ++i) SkillGrOwnImageAt(i).handles[0] = 0;
     screen_work = KitCreateRenderImage(960, 720, 1);
     ASSERT_TRUE(RegisterSkillGrEffects());
     LoadSkillGrEffects();

@@ -103,14 +103,12 @@ TEST_F(Registry, TallyOfTheGamesEffects) {
     int missing = 0;
     for (int id : ids)
         if (SkillGrUpdateTable[id] == ReturnZero) ++missing;
-    if (missing > 0) {
-        // Registered in part: the ids registered so far must still all be effects of the game.
-        for (int id = 0; id < kSkillGrIds; ++id)
-            if (!ids.count(id)) {
-                EXPECT_EQ(SkillGrUpdateTable[id], ReturnZero) << id;
-            }
-        GTEST_SKIP() << missing << " of the 442 effects are not registered yet";
+    // While the effects are registered group by group, no id outside the game's set may play.
+    for (int id = 0; id < kSkillGrIds; ++id) {
+        if (ids.count(id)) continue;
+        EXPECT_EQ(SkillGrUpdateTable[id], ReturnZero) << id;
     }
+    if (missing > 0) GTEST_SKIP() << missing << " of the 442 effects are not registered yet";
 
     const SkillGrDrawFn no_draw = NoOpHandler;
     const SkillGrLoadFn no_load = NoOpHandler;

@@ -31,6 +31,8 @@ struct SweepException {
 };
 const SweepException kSweepExceptions[] = {
     {0, "", ""},  // no effect departs yet
+    {366, "dolls at rest", "the tornado carries the target off and leaves it where the flight ended"},
+    {405, "dolls at rest", "the lightning leaves the target at its last shake offset"},
 };
 
 bool Excused(int id, const std::string& check) {

@@ -29,6 +29,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddFieldObjects(set);
     mkdata::AddEffectSheets(set);
     mkdata::AddBasicAndFireEffectImages(set);
+    mkdata::AddEffects47Images(set);
     mkdata::AddDollMenuImages(set);
     mkdata::AddNetworkFiles(set);
     mkdata::AddAilmentRuleSkills(set);
