@@ -86,6 +86,23 @@ bool HitOnce(int slot, float* flag, const EffectDolls& dolls, SeOncePerCall& se)
     return true;
 }
 
+void StepTimedVolley(int count, int launch_se, const EffectDolls& dolls, SeOncePerCall& se) {
+    SkillGrWork& w = skill_gr_work;
+    for (int i = 0; i < count; ++i) {
+        const int launch = static_cast<int>(w.work_b[i]);
+        if (w.frame < launch) continue;  // not launched: neither moves nor hits
+        if (w.frame == launch) {
+            w.alpha[i] = 255.0f;
+            if (w.work_f[0] == 0.0f) {
+                PlaySe(launch_se);
+                w.work_f[0] = 1.0f;
+            }
+        }
+        StepSlot(i);
+        HitOnce(i, &w.work_c[0], dolls, se);
+    }
+}
+
 bool SpendOnHit(int slot, const EffectDolls& dolls, double extra, SeOncePerCall& se) {
     SkillGrWork& w = skill_gr_work;
     if (!IsNearDoll(*dolls.target, w.pos[slot].x, w.pos[slot].y, extra) || w.alpha[slot] == 0.0f) return false;

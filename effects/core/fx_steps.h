@@ -35,6 +35,11 @@ void StepSlot(int slot);
 // *flag: it sets the flag, requests SE 68 (once per call) and puts the target in pose 2. True in that call.
 bool HitOnce(int slot, float* flag, const EffectDolls& dolls, SeOncePerCall& se);
 
+// Slots 0 .. count - 1 of a volley whose launch frames stand in work_b: from its launch frame on a slot
+// moves and may make the effect's first contact (remembered in work_c[0]); on its launch frame it shows
+// (alpha 255), and the effect's first launch plays `launch_se` (remembered in work_f[0]).
+void StepTimedVolley(int count, int launch_se, const EffectDolls& dolls, SeOncePerCall& se);
+
 // A visible projectile within extra + 32 x the target's size of the target's centre is spent: hidden,
 // SE 68 (once per call) and the target's pose 2. True when it hit.
 bool SpendOnHit(int slot, const EffectDolls& dolls, double extra, SeOncePerCall& se);

@@ -187,19 +187,7 @@ int SkillFx402Update(int side) {
         AnimateCell(&w.work_a[kCharge], &w.work_d[kCharge], 3);
         d.user->slide_x = std::max(d.user->slide_x - su, -5.0f * su);  // the recoil
         w.pos[kCharge].x = d.U().x + (16.0f * su + 64.0f) * d.dir;
-        for (int i = 0; i < 4; ++i) {
-            const int launch = static_cast<int>(w.work_b[i]);
-            if (w.frame < launch) continue;  // not launched: neither moves nor hits
-            if (w.frame == launch) {
-                w.alpha[i] = 255.0f;
-                if (w.work_f[0] == 0.0f) {  // one launch sound per effect
-                    PlaySe(72);
-                    w.work_f[0] = 1.0f;
-                }
-            }
-            StepSlot(i);
-            HitOnce(i, &w.work_c[0], d, se);
-        }
+        StepTimedVolley(4, 72, d, se);
         w.frame += 1;
         return 1;
     case 3:

@@ -270,19 +270,7 @@ int SkillFx412Update(int side) {
         }
         SeOncePerCall se;
         w.work_c[kSlotCircle] += 1.0f;
-        for (int s = 0; s < 8; ++s) {
-            const int launch = static_cast<int>(w.work_b[s]);
-            if (w.frame < launch) continue;
-            if (w.frame == launch) {
-                w.alpha[s] = 255.0f;
-                if (w.work_f[0] == 0.0f) {  // one launch sound per effect
-                    PlaySe(50);
-                    w.work_f[0] = 1.0f;
-                }
-            }
-            StepSlot(s);
-            HitOnce(s, &w.work_c[0], d, se);
-        }
+        StepTimedVolley(8, 50, d, se);
         w.frame += 1;
         return 1;
     }
