@@ -15,7 +15,7 @@
 #include "kit/test.h"
 #include "menus/reincarnation.h"
 #include "tests/menus/menu_fixture.h"
-#include "tests/menus/species_patch.h"
+#include "tests/menus/doll_record_patch.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "menus/menu_scenes.h"
 #include "menus/reinforce.h"
 #include "tests/menus/menu_fixture.h"
-#include "tests/menus/species_patch.h"
+#include "tests/menus/doll_record_patch.h"
 
 namespace {
 
