@@ -47,8 +47,9 @@ bool RunOneFrame(bool press) {
 
 }  // namespace
 
-CapturedSkillEffect CaptureSkillEffect(int skill, int side, const std::vector<int>& calls, int target_size,
-                                       const SkillGrRow* test_row) {
+CapturedSkillEffect CaptureSkillEffect(int skill, int side, const std::vector<int>& calls,
+                                       const CaptureOptions& capture) {
+    const SkillGrRow* test_row = capture.test_row;
     CapturedSkillEffect result;
     if (skill < 1 || skill >= kSkillGrIds || (side != 0 && side != 1)) return result;
     scenario::GameFolder folder;
@@ -75,7 +76,7 @@ CapturedSkillEffect CaptureSkillEffect(int skill, int side, const std::vector<in
     KitSeedRandom(7);
     CreateDoll(1, &core, 0, side == 0 ? 40 : 5);
     SetPartyDoll(0, &core);
-    SetWildBattleDoll(3, 0, side == 0 ? 3 : 40);
+    SetWildBattleDoll(side == 0 ? 3 : 40, 0, static_cast<std::uint16_t>(capture.wild_species));
     StartBattle(kBattleWild, 0, SceneField, 20261212);
     scene_id = SceneBattle;
 
@@ -91,6 +92,15 @@ CapturedSkillEffect CaptureSkillEffect(int skill, int side, const std::vector<in
     bool armed = false;
     int menu_wait = 0;
     int last_calls = 0;
+    int frames_after_end = 0;
+    // Writes the game buffer as `name` into the frames folder and lists it.
+    const auto save_frame = [&](const std::string& name) {
+        KitSetDrawTarget(game_buffer);
+        if (KitSaveTargetPng(0, 0, kGameWidth, kGameHeight, name.c_str(), 6) != 0) return;
+        std::error_code ec;
+        fs::copy_file(fs::path(folder.path()) / name, out / name, fs::copy_options::overwrite_existing, ec);
+        if (!ec) result.files.push_back((out / name).string());
+    };
     for (int frame = 0; frame < 6000 && scene_id == SceneBattle; ++frame) {
         const int phase = GetPhaseQueue()->phase[0];
         if (armed && phase >= kPhaseEndOfTurn) break;  // the turn's skill uses are over
@@ -106,7 +116,7 @@ CapturedSkillEffect CaptureSkillEffect(int skill, int side, const std::vector<in
                 int f = 0;
                 for (DollForm& form : species[sized_species].forms) {
                     saved_size[f++] = form.sprite_size;
-                    form.sprite_size = static_cast<std::uint8_t>(std::clamp(target_size, 1, 3));
+                    form.sprite_size = static_cast<std::uint8_t>(std::clamp(capture.target_size, 1, 3));
                 }
             }
             armed = true;
@@ -116,18 +126,14 @@ CapturedSkillEffect CaptureSkillEffect(int skill, int side, const std::vector<in
         if (!RunOneFrame(menu)) break;
         if (counted_calls != last_calls) {
             last_calls = counted_calls;
-            if (std::find(calls.begin(), calls.end(), counted_calls) != calls.end() && draw_this_frame) {
-                const std::string name =
-                    std::to_string(skill) + "_" + std::to_string(side) + "_" + std::to_string(counted_calls) + ".png";
-                KitSetDrawTarget(game_buffer);
-                if (KitSaveTargetPng(0, 0, kGameWidth, kGameHeight, name.c_str(), 6) == 0) {
-                    std::error_code ec;
-                    fs::copy_file(fs::path(folder.path()) / name, out / name, fs::copy_options::overwrite_existing, ec);
-                    if (!ec) result.files.push_back((out / name).string());
-                }
-            }
+            if (std::find(calls.begin(), calls.end(), counted_calls) != calls.end() && draw_this_frame)
+                save_frame(std::to_string(skill) + "_" + std::to_string(side) + "_" + std::to_string(counted_calls) +
+                           ".png");
         } else if (counted_calls > 0 && skill_gr_work.current_skill == 0) {
-            break;  // the effect has ended
+            // The effect has ended; what it left is shown `after_end` frames later.
+            if (++frames_after_end < capture.after_end) continue;
+            if (capture.after_end > 0) save_frame(std::to_string(skill) + "_" + std::to_string(side) + "_end.png");
+            break;
         }
     }
     result.effect_calls = counted_calls;

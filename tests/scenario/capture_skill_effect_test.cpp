@@ -33,7 +33,7 @@ void RingFront(int) {
 TEST(CaptureSkillEffect, WritesTheChosenCallsOfTheEffect) {
     constexpr int kSkill = 1;
     const SkillGrRow row{kSkill, RingUpdate, nullptr, RingFront, nullptr, nullptr};
-    const CapturedSkillEffect captured = CaptureSkillEffect(kSkill, 0, {1, 5, 9}, 2, &row);
+    const CapturedSkillEffect captured = CaptureSkillEffect(kSkill, 0, {1, 5, 9}, {.test_row = &row});
     if (captured.effect_calls == 0) GTEST_SKIP() << "the battle's skill use does not play graphic effects yet";
     EXPECT_EQ(captured.effect_calls, 10);
     ASSERT_EQ(captured.files.size(), 3u);

@@ -42,13 +42,19 @@ void StoreRows(DataSet& set, const char* path, const std::vector<std::string>& r
 }  // namespace
 
 void StoreRuleSkills(DataSet& set, const RuleSkill* rows, int count) {
+    std::vector<std::uint16_t> ids;
+    for (int k = 0; k < count; ++k) ids.push_back(static_cast<std::uint16_t>(kRuleSkillBase + rows[k].rule));
+    StoreSkillsAt(set, rows, ids.data(), count);
+}
+
+void StoreSkillsAt(DataSet& set, const RuleSkill* rows, const std::uint16_t* ids, int count) {
     Bytes table = FileOf(set, kSkillTablePath);
     std::vector<std::string> names = RowsOf(set, kSkillNamesPath);
     if (table.size() != sizeof(SkillRecord) * kSkillCount || names.size() != kSkillCount) return;
     auto* records = reinterpret_cast<SkillRecord*>(table.data());
     for (int k = 0; k < count; ++k) {
         const RuleSkill& s = rows[k];
-        const int id = kRuleSkillBase + s.rule;
+        const int id = ids[k];
         if (id >= kSkillCount) continue;
         SkillRecord& r = records[id];
         std::memset(r.name, 0, sizeof(r.name));

@@ -23,6 +23,8 @@ struct RuleSkill {
 
 // Writes each row as skill kRuleSkillBase + rule into SkillData.sbs and SkillData.csv of the set.
 void StoreRuleSkills(DataSet& set, const RuleSkill* rows, int count);
+// Writes row k as skill ids[k] (its rule effect `rule`) into SkillData.sbs and SkillData.csv of the set.
+void StoreSkillsAt(DataSet& set, const RuleSkill* rows, const std::uint16_t* ids, int count);
 // Names ability `id` in AbilityData.csv unless a generator named it already.
 void NameAbility(DataSet& set, int id, const char* name, const char* description);
 // Names item `id` in ItemData.csv with its bag genre (an accessory's A-D flags: held, discardable) unless

@@ -1,0 +1,31 @@
+// Sample skills under the ids whose graphic effects the battle shows off: the spotlight, the fire
+// javelin, the downburst, the tornado, the lightning columns and the turning emblem get names and
+// numbers of their own, so that a battle using them reads like the game's.
+#include <iterator>
+
+#include "tools/mkdata/rule_skills_gen.h"
+
+namespace mkdata {
+namespace {
+
+// clang-format off
+constexpr std::uint16_t kShowcaseIds[] = {43, 106, 359, 366, 405, 406};
+// Rule 7 raises the user's focused attack by one stage; rule 0 is damage only.
+constexpr RuleSkill kShowcaseSkills[] = {
+    {7, "晴れ舞台", "光を 一身に 浴びて\\n集弾を 上げる。", 1, 0, 0, 20, 2, 0, 0},
+    {0, "炎槍投げ", "燃えさかる 槍を\\n投げつける。", 2, 80, 100, 15, 0, 0, 1},
+    {0, "吹き下ろし", "空から 激しい 風を\\n叩きつける。", 7, 85, 90, 10, 1, 0, 1},
+    {0, "竜巻さらい", "竜巻で 相手を\\n空高く 巻き上げる。", 7, 70, 95, 15, 0, 0, 1},
+    {0, "雷柱陣", "幾筋もの 雷の 柱で\\n相手を 打つ。", 8, 90, 85, 10, 1, 0, 1},
+    {0, "雷紋の裁き", "回る 雷紋から\\n裁きの 雷を 落とす。", 8, 110, 80, 5, 1, 0, 1},
+};
+// clang-format on
+static_assert(sizeof(kShowcaseIds) / sizeof(kShowcaseIds[0]) == sizeof(kShowcaseSkills) / sizeof(kShowcaseSkills[0]));
+
+}  // namespace
+
+void AddEffectShowcaseSkills(DataSet& set) {
+    StoreSkillsAt(set, kShowcaseSkills, kShowcaseIds, static_cast<int>(std::size(kShowcaseIds)));
+}
+
+}  // namespace mkdata
