@@ -63,6 +63,16 @@ TEST_F(HpEffectRules, DrainGivesHalfTheDamageDealt) {
     }
 }
 
+TEST_F(HpEffectRules, DrainBoostIsWorkedOutInDoublePrecision) {
+    // Amount 90 x 1.3 is 117 in double precision; single precision gives 116, and 1.3 held as a float
+    // but multiplied in double gives 116 as well (10 x 1.3 then gives 12 instead of 13).
+    Given(Player(Doll().Level(80).Hp(100).Holding(274)), Opponent(Doll()));
+    ASSERT_EQ(MaxHp(kPlayer), 250);
+    DollOf(kPlayer).damage_dealt = 180;
+    RunRule(141, kPlayer, 0);
+    EXPECT_EQ(Hp(kPlayer), 217);
+}
+
 TEST_F(HpEffectRules, RestRefusals) {
     const struct {
         const char* name;

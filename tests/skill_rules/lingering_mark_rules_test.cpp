@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "battle/battle_message.h"
 #include "data/data_tables.h"
 #include "rule_driver.h"
 #include "skill_rules/skill_rule_tables.h"
@@ -245,20 +245,18 @@ TEST_F(LingeringMarkRules, DeathMarkCostsHalfTheUsersMaximumHp) {
     for (const auto& c : cases) {
         Given(Player(Doll().Level(30).Hp(c.hp)), Opponent(Doll()));
         ASSERT_EQ(MaxHp(kPlayer), 100);
-        EXPECT_EQ(RunSkillRuleCheck(206, kPlayer), 1) << c.name;
-        StartSkillRuleExecute();
-        std::vector<int> steps;
-        const RuleRun run = RunSteps([&] {
-            const int r = RunSkillRuleExecute(206, kPlayer, 0);
-            steps.push_back(skill_rule_state.sub_state);
-            return r;
-        });
+        const std::string first = "ドールは 自分の体力を代償に\\n死神を呼び寄せた！";
+        const std::string second = "相手の ドールは\\n死神に魅入られてしまった……";
+        const RuleRun run = RunRule(206, kPlayer, 0);
+        EXPECT_EQ(run.check, 1) << c.name;
         EXPECT_EQ(Hp(kPlayer), c.hp_after) << c.name;
         EXPECT_EQ(+DollOf(kOpponent).death_mark, 1) << c.name;
-        EXPECT_EQ(run.messages, (std::vector<std::string>{"ドールは 自分の体力を代償に\\n死神を呼び寄せた！",
-                                                          "相手の ドールは\\n死神に魅入られてしまった……"}))
-            << c.name;
-        // Between the two messages the rule idles for exactly one frame.
-        EXPECT_EQ(std::count(steps.begin(), steps.end(), 2), 1) << c.name;
+        EXPECT_EQ(run.messages, (std::vector<std::string>{first, second})) << c.name;
+        // The first message starts on the rule's first frame; one idle frame follows it.
+        int first_frames = 0, second_frames = 0;
+        std::int32_t hold = 0;
+        RunFrames([&] { return RunBattleMessage(first.c_str(), &hold); }, &first_frames);
+        RunFrames([&] { return RunBattleMessage(second.c_str(), &hold); }, &second_frames);
+        EXPECT_EQ(run.frames, first_frames + 1 + second_frames) << c.name;
     }
 }
