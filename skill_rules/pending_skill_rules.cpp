@@ -24,17 +24,6 @@ constexpr std::uint16_t kPendingSkillRuleIds[] = {
     // stat-stage effects
     131, 192, 193, 194, 195, 196, 200, 201, 202, 212, 218, 226,
 
-    // weather and terrain setters
-    152, 153, 154, 155, 156, 157, 158, 159, 163, 164,
-
-    // guards and protections
-    142, 162, 167, 168, 175, 176, 179, 180, 181,
-
-    // lingering marks, traps and doom
-    149, 171, 178, 182, 183, 187, 189, 198, 206, 214, 215, 216, 217, 222,
-
-    // HP effects
-    141, 177, 184, 191,
 };
 // clang-format on
 
@@ -53,12 +42,3 @@ void RegisterTargetStatStageRules() {}
 void RegisterStatStageSideEffectRules() {}
 
 void RegisterStatStageEffectRules() {}
-
-void RegisterWeatherTerrainRules() {}
-
-void RegisterGuardRules() {}
-
-void RegisterLingeringMarkRules() {}
-
-void RegisterHpEffectRules() {}
-

@@ -16,10 +16,10 @@ void RegisterForcedSwitchRules();         // forced switches and escapes
 void RegisterAilmentFlinchRules();    // ailment, flinch and off-balance effects (ailment_flinch_rules.cpp)
 void RegisterDamageOnlyCheckRules();  // rule checks of damage-only skills (damage_only_checks.cpp)
 void RegisterStatStageEffectRules();  // stat-stage effects
-void RegisterWeatherTerrainRules();   // weather and terrain setters
-void RegisterGuardRules();            // guards and protections
-void RegisterLingeringMarkRules();    // lingering marks, traps and doom
-void RegisterHpEffectRules();         // HP effects
+void RegisterWeatherTerrainRules();   // weather and terrain setters (weather_terrain_rules.cpp)
+void RegisterGuardRules();            // guards and protections (guard_rules.cpp)
+void RegisterLingeringMarkRules();    // lingering marks, traps and doom (lingering_mark_rules.cpp)
+void RegisterHpEffectRules();         // HP effects (hp_effect_rules.cpp)
 void RegisterAccessoryEffectRules();  // accessory effects
 void RegisterSkillLockRules();        // skill locks and borrowed skills
 void RegisterMultiTurnRules();        // two-turn, rampage and multi-hit effects (multi_turn_rules.cpp)

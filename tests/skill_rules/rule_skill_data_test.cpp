@@ -23,6 +23,10 @@ const int kDamageCareRuleIds[] = {0,   18,  19,  50,  51,  52,  53,  55,  88,  9
                                   107, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122,
                                   123, 124, 125, 126, 129, 130, 132, 133, 134, 135, 136, 137, 138, 139, 140,
                                   144, 148, 160, 161, 170, 145, 150, 166, 169, 224};
+// Every rule id of the weather and terrain, guard, lingering mark and HP effect families.
+const int kFieldRuleIds[] = {152, 153, 154, 155, 156, 157, 158, 159, 163, 164, 142, 162, 167,
+                             168, 175, 176, 179, 180, 181, 149, 171, 178, 182, 183, 187, 189,
+                             198, 206, 214, 215, 216, 217, 222, 141, 177, 184, 191};
 }  // namespace
 
 class SampleRuleSkills : public ::testing::Test {
@@ -40,6 +44,7 @@ TEST_F(SampleRuleSkills, EachRuleHasItsSkill) {
     std::vector<int> rules(std::begin(kAilmentRuleIds), std::end(kAilmentRuleIds));
     rules.insert(rules.end(), std::begin(kExchangeRuleIds), std::end(kExchangeRuleIds));
     rules.insert(rules.end(), std::begin(kDamageCareRuleIds), std::end(kDamageCareRuleIds));
+    rules.insert(rules.end(), std::begin(kFieldRuleIds), std::end(kFieldRuleIds));
     for (int rule : rules) {
         const SkillRecord& s = GetSkillRecord(static_cast<std::uint16_t>(790 + rule));
         EXPECT_EQ(+s.rule_effect_id, rule) << rule;
@@ -58,6 +63,15 @@ TEST_F(SampleRuleSkills, TheStolenAccessoriesAreNamedConsumables) {
         EXPECT_STRNE(GetTableString(item, GetItemTable().name), "？？？") << item;
     }
     for (int ability : {182, 250, 284, 287, 293, 296, 301, 311, 313})
+        EXPECT_STRNE(GetTableString(ability, GetAbilityNames().name), "（なし）") << ability;
+}
+
+TEST_F(SampleRuleSkills, TheWeatherAndDrainAccessoriesAndTheirAbilitiesAreNamed) {
+    for (int item : {274, 303, 304, 305, 306, 307}) {
+        EXPECT_EQ(GetItemTable().genre[item], 3) << item;
+        EXPECT_STRNE(GetTableString(item, GetItemTable().name), "？？？") << item;
+    }
+    for (int ability : {182, 245, 287, 296, 303, 318, 319})
         EXPECT_STRNE(GetTableString(ability, GetAbilityNames().name), "（なし）") << ability;
 }
 

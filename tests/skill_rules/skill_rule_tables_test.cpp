@@ -21,12 +21,16 @@
 #include "skill_rules/ability_element_rules.h"
 #include "skill_rules/accessory_rules.h"
 #include "skill_rules/forced_switch_rules.h"
+#include "skill_rules/guard_rules.h"
+#include "skill_rules/hp_effect_rules.h"
+#include "skill_rules/lingering_mark_rules.h"
 #include "skill_rules/skill_lock_rules.h"
 #include "skill_rules/damage_only_checks.h"
 #include "skill_rules/damage_side_rules.h"
 #include "skill_rules/healing_screen_rules.h"
 #include "skill_rules/multi_turn_rules.h"
 #include "skill_rules/skill_rule_helpers.h"
+#include "skill_rules/weather_terrain_rules.h"
 
 namespace {
 
@@ -47,10 +51,6 @@ const std::map<std::string, std::vector<int>> kPendingFamilies = {
     {"target stat-stage", {12, 13, 14, 15, 16, 44, 45, 46, 47, 48, 89}},
     {"stat-stage side effects", {29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 49, 56, 62, 63, 64, 65, 77, 78}},
     {"stat-stage effects", {131, 192, 193, 194, 195, 196, 200, 201, 202, 212, 218, 226}},
-    {"weather and terrain", {152, 153, 154, 155, 156, 157, 158, 159, 163, 164}},
-    {"guards", {142, 162, 167, 168, 175, 176, 179, 180, 181}},
-    {"lingering marks", {149, 171, 178, 182, 183, 187, 189, 198, 206, 214, 215, 216, 217, 222}},
-    {"HP effects", {141, 177, 184, 191}},
 };
 
 const std::map<int, Handlers> kBuiltRules = {
@@ -185,6 +185,47 @@ const std::map<int, Handlers> kBuiltRules = {
     {166, {SkillRule166Check, SkillRule166Execute}},
     {169, {SkillRule169Check, SkillRule169Execute}},
     {224, {kCheckTarget, SkillRule224Execute}},
+    // Weather and terrain setters.
+    {152, {SkillRule152Check, SkillRule152Execute}},
+    {153, {SkillRule153Check, SkillRule153Execute}},
+    {154, {SkillRule154Check, SkillRule154Execute}},
+    {155, {SkillRule155Check, SkillRule155Execute}},
+    {156, {SkillRule156Check, SkillRule156Execute}},
+    {157, {SkillRule157Check, SkillRule157Execute}},
+    {158, {SkillRule158Check, SkillRule158Execute}},
+    {159, {SkillRule159Check, SkillRule159Execute}},
+    {163, {kCheckTarget, SkillRule163Execute}},
+    {164, {kCheckTarget, SkillRule164Execute}},
+    // Guards and protections.
+    {142, {kCheckTarget, SkillRule142Execute}},
+    {162, {kCheckTarget, SkillRule162Execute}},
+    {167, {SkillRule167Check, SkillRule167Execute}},
+    {168, {SkillRule167Check, SkillRule168Execute}},
+    {175, {SkillRule175Check, SkillRule175Execute}},
+    {176, {SkillRule176Check, SkillRule176Execute}},
+    {179, {SkillRule167Check, SkillRule179Execute}},
+    {180, {SkillRule180Check, SkillRule180Execute}},
+    {181, {SkillRule181Check, SkillRule181Execute}},
+    // Lingering marks, traps and doom.
+    {149, {kCheckTarget, SkillRule149Execute}},
+    {171, {kCheckTarget, SkillRule171Execute}},
+    {178, {SkillRule178Check, SkillRule178Execute}},
+    {182, {SkillRule182Check, SkillRule182Execute}},
+    {183, {SkillRule183Check, SkillRule183Execute}},
+    {187, {SkillRule92Check, SkillRule187Execute}},
+    {189, {SkillRule189Check, SkillRule189Execute}},
+    {198, {SkillRule198Check, SkillRule198Execute}},
+    {206, {SkillRule206Check, SkillRule206Execute}},
+    {214, {SkillRule214Check, SkillRule214Execute}},
+    {215, {SkillRule215Check, SkillRule215Execute}},
+    {216, {SkillRule216Check, SkillRule216Execute}},
+    {217, {SkillRule217Check, SkillRule217Execute}},
+    {222, {SkillRule222Check, SkillRule222Execute}},
+    // HP effects.
+    {141, {kCheckTarget, SkillRule141Execute}},
+    {177, {SkillRule177Check, SkillRule177Execute}},
+    {184, {SkillRule54Check, SkillRule184Execute}},
+    {191, {SkillRule191Check, SkillRule191Execute}},
     // The skill of a doll with no usable skill.
     {1023, {SkillRule1023Check, SkillRule1023Execute}},
 };

@@ -36,6 +36,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddAilmentRuleSkills(set);
     mkdata::AddExchangeRuleSkills(set);
     mkdata::AddDamageRuleSkills(set);
+    mkdata::AddFieldRuleSkills(set);
     mkdata::AddBagAndBoxFiles(set);
     mkdata::AddBookAndEndingFiles(set);
     mkdata::AddReinforceFiles(set);
