@@ -6,16 +6,16 @@
 // Ids 0-100.
 void RegisterAilmentAfterHitRules();      // ailments after a hit (ailment_after_hit_rules.cpp)
 void RegisterAilmentSkillRules();         // ailment skills (ailment_skill_rules.cpp)
-void RegisterSelfStatStageRules();        // self stat-stage skills
-void RegisterTargetStatStageRules();      // target stat-stage skills
-void RegisterStatStageSideEffectRules();  // stat-stage side effects of hits
+void RegisterSelfStatStageRules();        // self stat-stage skills (self_stage_rules.cpp)
+void RegisterTargetStatStageRules();      // target stat-stage skills (target_stage_rules.cpp)
+void RegisterStatStageSideEffectRules();  // stat-stage side effects of hits (stage_side_rules.cpp)
 void RegisterDamageSideEffectRules();     // damage side effects (damage_side_rules.cpp)
 void RegisterHealingAndScreenRules();     // healing, barrier option and screens (healing_screen_rules.cpp)
 void RegisterForcedSwitchRules();         // forced switches and escapes
 // Ids 101-226.
 void RegisterAilmentFlinchRules();    // ailment, flinch and off-balance effects (ailment_flinch_rules.cpp)
 void RegisterDamageOnlyCheckRules();  // rule checks of damage-only skills (damage_only_checks.cpp)
-void RegisterStatStageEffectRules();  // stat-stage effects
+void RegisterStatStageEffectRules();  // stat-stage effects (stage_effect_rules.cpp)
 void RegisterWeatherTerrainRules();   // weather and terrain setters
 void RegisterGuardRules();            // guards and protections
 void RegisterLingeringMarkRules();    // lingering marks, traps and doom
