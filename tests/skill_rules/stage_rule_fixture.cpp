@@ -1,0 +1,63 @@
+// The stage rules' fixture (see stage_rule_fixture.h).
+#include "stage_rule_fixture.h"
+
+#include "battle/battle_random.h"
+#include "battle/stat_stages.h"
+#include "skill_rules/skill_rule_tables.h"
+
+const std::string kSkillFailed = "しかし スキルは 失敗した。";
+
+namespace {
+const char* const kFullWidthDigits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+
+std::string StageMessage(const char* stat, int stages, const char* way) {
+    const std::string count = stages == 1 ? "" : std::string(kFullWidthDigits[stages]) + "段階 ";
+    return std::string("ドールの ") + stat + "が\\n" + count + way;
+}
+}  // namespace
+
+RuleRun StageRuleTest::CountArrows(std::uint16_t effect, int side, int arg) {
+    arrows[0] = arrows[1] = 0;
+    return RunSteps([&] {
+        const int running = RunSkillRuleExecute(effect, side, arg);
+        // An arrow starts at strength 0 and ends as kind 0, so a frame left at kind != 0 and strength 0
+        // is the frame one started.
+        for (int s = 0; s < 2; ++s)
+            if (stage_arrows[s].kind != 0 && stage_arrows[s].strength == 0) ++arrows[s];
+        return running;
+    });
+}
+
+RuleRun StageRuleTest::RunCounting(std::uint16_t effect, int side, int arg) {
+    const std::int64_t draws_before = BattleRandomDrawCount();
+    const int check = RunSkillRuleCheck(effect, side);
+    const int worked = skill_rule_state.worked;
+    const int check_draws = static_cast<int>(BattleRandomDrawCount() - draws_before);
+    StartSkillRuleExecute();
+    RuleRun run = CountArrows(effect, side, arg);
+    run.check = check;
+    run.worked = worked;
+    run.draws += check_draws;
+    return run;
+}
+
+RuleRun StageRuleTest::RunExecuteCounting(std::uint16_t effect, int side, int arg, int worked) {
+    skill_rule_state.worked = static_cast<std::uint8_t>(worked);
+    skill_rule_state.frame = 0;
+    StartSkillRuleExecute();
+    return CountArrows(effect, side, arg);
+}
+
+std::map<int, int> StageRuleTest::NonZeroStages(int side) {
+    std::map<int, int> stages;
+    for (int type : {1, 2, 3, 4, 5, 7, 8, 9}) {
+        const int v = GetStatStage(static_cast<std::uint8_t>(type), DollOf(side));
+        if (v != 0) stages[type] = v;
+    }
+    return stages;
+}
+
+std::string StageRuleTest::Rose(const char* stat, int stages) { return StageMessage(stat, stages, "上がった！"); }
+std::string StageRuleTest::Fell(const char* stat, int stages) { return StageMessage(stat, stages, "下がった！"); }
+std::string StageRuleTest::NoHigher(const char* stat) { return std::string("ドールの ") + stat + "は\\nもう 上がらない！"; }
+std::string StageRuleTest::NoLower(const char* stat) { return std::string("ドールの ") + stat + "は\\nもう 下がらない！"; }

@@ -1,0 +1,30 @@
+// The stage rules' fixture: the rule driver with a count of the stage arrows each side started and the
+// stages of a doll as a map, so a test states the stages a rule leaves and the arrows it played.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "rule_driver.h"
+
+class StageRuleTest : public SkillRuleTest {
+  protected:
+    // RunRule and RunExecuteOnly, counting into arrows[side] every stage arrow that starts.
+    RuleRun RunCounting(std::uint16_t effect, int side, int arg);
+    RuleRun RunExecuteCounting(std::uint16_t effect, int side, int arg, int worked);
+    // The doll's stages of types 1-5, 7, 8 and 9 that are not 0, by type.
+    std::map<int, int> NonZeroStages(int side);
+    // The stage messages as ChangeStatStage words them for the player's doll "ドール".
+    static std::string Rose(const char* stat, int stages = 1);
+    static std::string Fell(const char* stat, int stages = 1);
+    static std::string NoHigher(const char* stat);
+    static std::string NoLower(const char* stat);
+
+    int arrows[2] = {0, 0};
+
+  private:
+    RuleRun CountArrows(std::uint16_t effect, int side, int arg);
+};
+
+extern const std::string kSkillFailed;
