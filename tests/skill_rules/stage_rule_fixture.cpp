@@ -10,9 +10,9 @@ const std::string kSkillFailed = "しかし スキルは 失敗した。";
 namespace {
 const char* const kFullWidthDigits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
 
-std::string StageMessage(const char* stat, int stages, const char* way) {
+std::string StageMessage(const std::string& name, const char* stat, int stages, const char* way) {
     const std::string count = stages == 1 ? "" : std::string(kFullWidthDigits[stages]) + "段階 ";
-    return std::string("ドールの ") + stat + "が\\n" + count + way;
+    return name + "の " + stat + "が\\n" + count + way;
 }
 }  // namespace
 
@@ -57,7 +57,11 @@ std::map<int, int> StageRuleTest::NonZeroStages(int side) {
     return stages;
 }
 
-std::string StageRuleTest::Rose(const char* stat, int stages) { return StageMessage(stat, stages, "上がった！"); }
-std::string StageRuleTest::Fell(const char* stat, int stages) { return StageMessage(stat, stages, "下がった！"); }
-std::string StageRuleTest::NoHigher(const char* stat) { return std::string("ドールの ") + stat + "は\\nもう 上がらない！"; }
-std::string StageRuleTest::NoLower(const char* stat) { return std::string("ドールの ") + stat + "は\\nもう 下がらない！"; }
+std::string StageRuleTest::Rose(const char* stat, int stages, int side) {
+    return StageMessage(Named(side), stat, stages, "上がった！");
+}
+std::string StageRuleTest::Fell(const char* stat, int stages, int side) {
+    return StageMessage(Named(side), stat, stages, "下がった！");
+}
+std::string StageRuleTest::NoHigher(const char* stat, int side) { return Named(side) + "の " + stat + "は\\nもう 上がらない！"; }
+std::string StageRuleTest::NoLower(const char* stat, int side) { return Named(side) + "の " + stat + "は\\nもう 下がらない！"; }

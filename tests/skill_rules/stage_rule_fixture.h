@@ -15,11 +15,11 @@ class StageRuleTest : public SkillRuleTest {
     RuleRun RunExecuteCounting(std::uint16_t effect, int side, int arg, int worked);
     // The doll's stages of types 1-5, 7, 8 and 9 that are not 0, by type.
     std::map<int, int> NonZeroStages(int side);
-    // The stage messages as ChangeStatStage words them for the player's doll "ドール".
-    static std::string Rose(const char* stat, int stages = 1);
-    static std::string Fell(const char* stat, int stages = 1);
-    static std::string NoHigher(const char* stat);
-    static std::string NoLower(const char* stat);
+    // The stage messages as ChangeStatStage words them for the doll "ドール" of `side`.
+    static std::string Rose(const char* stat, int stages = 1, int side = 0);
+    static std::string Fell(const char* stat, int stages = 1, int side = 0);
+    static std::string NoHigher(const char* stat, int side = 0);
+    static std::string NoLower(const char* stat, int side = 0);
 
     int arrows[2] = {0, 0};
 
