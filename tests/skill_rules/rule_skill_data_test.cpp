@@ -23,6 +23,11 @@ const int kDamageCareRuleIds[] = {0,   18,  19,  50,  51,  52,  53,  55,  88,  9
                                   107, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122,
                                   123, 124, 125, 126, 129, 130, 132, 133, 134, 135, 136, 137, 138, 139, 140,
                                   144, 148, 160, 161, 170, 145, 150, 166, 169, 224};
+// Every rule id of the stat-stage families.
+const int kStageRuleIds[] = {7,  8,  9,  10, 11, 39, 40, 41, 42, 43, 66,  67,  68,  69,  70,  71,  72,  73,
+                             74, 75, 76, 79, 80, 81, 82, 83, 84, 85, 87,  12,  13,  14,  15,  16,  44,  45,
+                             46, 47, 48, 89, 29, 30, 31, 32, 33, 34, 35,  36,  37,  38,  49,  56,  62,  63,
+                             64, 65, 77, 78, 131, 192, 193, 194, 195, 196, 200, 201, 202, 212, 218, 226};
 }  // namespace
 
 class SampleRuleSkills : public ::testing::Test {
@@ -40,6 +45,7 @@ TEST_F(SampleRuleSkills, EachRuleHasItsSkill) {
     std::vector<int> rules(std::begin(kAilmentRuleIds), std::end(kAilmentRuleIds));
     rules.insert(rules.end(), std::begin(kExchangeRuleIds), std::end(kExchangeRuleIds));
     rules.insert(rules.end(), std::begin(kDamageCareRuleIds), std::end(kDamageCareRuleIds));
+    rules.insert(rules.end(), std::begin(kStageRuleIds), std::end(kStageRuleIds));
     for (int rule : rules) {
         const SkillRecord& s = GetSkillRecord(static_cast<std::uint16_t>(790 + rule));
         EXPECT_EQ(+s.rule_effect_id, rule) << rule;
@@ -58,6 +64,11 @@ TEST_F(SampleRuleSkills, TheStolenAccessoriesAreNamedConsumables) {
         EXPECT_STRNE(GetTableString(item, GetItemTable().name), "？？？") << item;
     }
     for (int ability : {182, 250, 284, 287, 293, 296, 301, 311, 313})
+        EXPECT_STRNE(GetTableString(ability, GetAbilityNames().name), "（なし）") << ability;
+}
+
+TEST_F(SampleRuleSkills, TheStageAbilitiesAreNamed) {
+    for (int ability : {261, 262, 263, 264, 310})
         EXPECT_STRNE(GetTableString(ability, GetAbilityNames().name), "（なし）") << ability;
 }
 

@@ -35,6 +35,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddAilmentRuleSkills(set);
     mkdata::AddExchangeRuleSkills(set);
     mkdata::AddDamageRuleSkills(set);
+    mkdata::AddStageRuleSkills(set);
     mkdata::AddBagAndBoxFiles(set);
     mkdata::AddBookAndEndingFiles(set);
     mkdata::AddReinforceFiles(set);
