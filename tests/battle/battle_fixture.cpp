@@ -247,6 +247,7 @@ int BattleRule::PlayTurns(int turns, std::uint8_t replacement) {
         pressed = menu && !pressed;
         PressAction(pressed ? 5 : -1);
         BattleFrame();
+        if (after_battle_frame) after_battle_frame();
     }
     return -1;
 }
