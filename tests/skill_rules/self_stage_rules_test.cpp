@@ -17,14 +17,7 @@
 using SelfStageRules = StageRuleTest;
 
 namespace {
-using Stages = std::map<int, int>;
-using Texts = std::vector<std::string>;
 
-DollSpec WithStages(const Stages& stages) {
-    DollSpec d = Doll();
-    for (const auto& [type, value] : stages) d.Stage(type, value);
-    return d;
-}
 // Level 30 at base 100: 100 maximum HP.
 DollSpec HundredHp(int hp) { return Doll().Level(30).Hp(hp); }
 }  // namespace

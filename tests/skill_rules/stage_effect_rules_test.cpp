@@ -17,14 +17,7 @@
 using StageEffectRules = StageRuleTest;
 
 namespace {
-using Stages = std::map<int, int>;
-using Texts = std::vector<std::string>;
 
-DollSpec WithStages(const Stages& stages) {
-    DollSpec d = Doll();
-    for (const auto& [type, value] : stages) d.Stage(type, value);
-    return d;
-}
 
 const Stages kEveryStage = {{1, 3}, {2, -2}, {3, 1}, {4, -6}, {5, 6}, {7, 2}, {8, -1}};
 Stages With(Stages stages, int type, int value) {

@@ -1,9 +1,7 @@
 // The stage rules' fixture (see stage_rule_fixture.h).
 #include "stage_rule_fixture.h"
 
-#include "battle/battle_random.h"
 #include "battle/stat_stages.h"
-#include "skill_rules/skill_rule_tables.h"
 
 const std::string kSkillFailed = "しかし スキルは 失敗した。";
 
@@ -16,36 +14,30 @@ std::string StageMessage(const std::string& name, const char* stat, int stages, 
 }
 }  // namespace
 
-RuleRun StageRuleTest::CountArrows(std::uint16_t effect, int side, int arg) {
-    arrows[0] = arrows[1] = 0;
-    return RunSteps([&] {
-        const int running = RunSkillRuleExecute(effect, side, arg);
-        // An arrow starts at strength 0 and ends as kind 0, so a frame left at kind != 0 and strength 0
-        // is the frame one started.
+void StageRuleTest::SetUp() {
+    SkillRuleTest::SetUp();
+    // An arrow starts at strength 0 and ends as kind 0, so a frame left at kind != 0 and strength 0 is
+    // the frame one started.
+    after_battle_frame = [this] {
         for (int s = 0; s < 2; ++s)
             if (stage_arrows[s].kind != 0 && stage_arrows[s].strength == 0) ++arrows[s];
-        return running;
-    });
+    };
 }
 
 RuleRun StageRuleTest::RunCounting(std::uint16_t effect, int side, int arg) {
-    const std::int64_t draws_before = BattleRandomDrawCount();
-    const int check = RunSkillRuleCheck(effect, side);
-    const int worked = skill_rule_state.worked;
-    const int check_draws = static_cast<int>(BattleRandomDrawCount() - draws_before);
-    StartSkillRuleExecute();
-    RuleRun run = CountArrows(effect, side, arg);
-    run.check = check;
-    run.worked = worked;
-    run.draws += check_draws;
-    return run;
+    arrows[0] = arrows[1] = 0;
+    return RunRule(effect, side, arg);
 }
 
 RuleRun StageRuleTest::RunExecuteCounting(std::uint16_t effect, int side, int arg, int worked) {
-    skill_rule_state.worked = static_cast<std::uint8_t>(worked);
-    skill_rule_state.frame = 0;
-    StartSkillRuleExecute();
-    return CountArrows(effect, side, arg);
+    arrows[0] = arrows[1] = 0;
+    return RunExecuteOnly(effect, side, arg, worked);
+}
+
+DollSpec StageRuleTest::WithStages(const Stages& stages) {
+    DollSpec d = Doll();
+    for (const auto& [type, value] : stages) d.Stage(type, value);
+    return d;
 }
 
 std::map<int, int> StageRuleTest::NonZeroStages(int side) {

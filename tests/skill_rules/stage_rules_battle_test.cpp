@@ -11,7 +11,6 @@
 #include "app/scenes.h"
 #include "battle/battle_random.h"
 #include "battle/battle_setup.h"
-#include "battle/stat_stages.h"
 #include "stage_rule_fixture.h"
 
 namespace {
@@ -21,8 +20,6 @@ constexpr std::uint16_t kMirror = 91;     // rule 212
 constexpr std::uint16_t kWeaken = 92;     // rule 44
 constexpr std::uint16_t kSteelFist = 93;  // rule 29, chance 100
 
-using Stages = std::map<int, int>;
-using Texts = std::vector<std::string>;
 
 class StageRulesBattle : public StageRuleTest {
   protected:
@@ -45,16 +42,11 @@ class StageRulesBattle : public StageRuleTest {
     Turn PlayOneTurn() {
         const std::size_t before = Messages().size();
         ClearBattleRandomLog();
-        int arrow_starts[2] = {0, 0};
-        after_battle_frame = [&] {
-            for (int s = 0; s < 2; ++s)
-                if (stage_arrows[s].kind != 0 && stage_arrows[s].strength == 0) ++arrow_starts[s];
-        };
+        arrows[0] = arrows[1] = 0;
         EXPECT_GT(PlayTurns(1), 0);
-        after_battle_frame = nullptr;
         const Texts all = Messages();
         return {Texts(all.begin() + static_cast<long>(before), all.end()), DrawTags(), NonZeroStages(kPlayer),
-                NonZeroStages(kOpponent), arrow_starts[0], arrow_starts[1]};
+                NonZeroStages(kOpponent), arrows[0], arrows[1]};
     }
     // Both turns from the start; the sides as they were left, byte for byte.
     std::vector<unsigned char> PlayBothTurns(Turn& t1, Turn& t2) {

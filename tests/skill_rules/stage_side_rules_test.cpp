@@ -14,16 +14,9 @@
 using StageSideRules = StageRuleTest;
 
 namespace {
-using Stages = std::map<int, int>;
-using Texts = std::vector<std::string>;
 
 const Stages kUserTop = {{1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}};
 
-DollSpec WithStages(const Stages& stages) {
-    DollSpec d = Doll();
-    for (const auto& [type, value] : stages) d.Stage(type, value);
-    return d;
-}
 }  // namespace
 
 TEST_F(StageSideRules, OwnChangesAfterTheHit) {

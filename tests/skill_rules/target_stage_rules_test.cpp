@@ -16,11 +16,6 @@
 
 using TargetStageRules = StageRuleTest;
 
-namespace {
-using Stages = std::map<int, int>;
-using Texts = std::vector<std::string>;
-}  // namespace
-
 TEST_F(TargetStageRules, LoweringTheTarget) {
     const struct {
         const char* name;
@@ -66,10 +61,8 @@ TEST_F(TargetStageRules, SelfFaintLowersTwoStatsWithOneArrow) {
     // Each frame's result and the messages ended so far.
     std::vector<std::pair<int, int>> frames;
     const int before = BattleMessageLogCount();
-    arrows[kOpponent] = 0;
     RunFrames([&] {
         const int running = RunSkillRuleExecute(89, kPlayer, 0);
-        if (stage_arrows[kOpponent].kind != 0 && stage_arrows[kOpponent].strength == 0) ++arrows[kOpponent];
         frames.emplace_back(running, BattleMessageLogCount() - before);
         return running;
     });
