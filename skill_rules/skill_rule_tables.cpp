@@ -54,7 +54,6 @@ void BuildSkillRuleTables() {
     SkillRuleCheckTable[kSkillRuleNoSkill] = SkillRule1023Check;
     SkillRuleExecuteTable[kSkillRuleNoSkill] = SkillRule1023Execute;
 
-    RegisterPendingSkillRules();
     RegisterAilmentAfterHitRules();
     RegisterAilmentSkillRules();
     RegisterSelfStatStageRules();

@@ -247,6 +247,7 @@ int BattleRule::PlayTurns(int turns, std::uint8_t replacement) {
         pressed = menu && !pressed;
         PressAction(pressed ? 5 : -1);
         BattleFrame();
+        if (after_battle_frame) after_battle_frame();
     }
     return -1;
 }
@@ -258,6 +259,7 @@ int BattleRule::RunFrames(const std::function<int()>& frame, int* frames) {
     while (n < kFrameLimit) {
         ++n;
         result = frame();
+        if (after_battle_frame) after_battle_frame();
         if (result != 1) break;
     }
     EXPECT_LT(n, kFrameLimit) << "the routine never ended";

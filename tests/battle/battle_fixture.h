@@ -140,6 +140,8 @@ class BattleRule : public DataFolderTest {
     // `replacement`. Stops at the result phase or after `turns` turn starts -> the frames run (-1: it
     // never stopped).
     int PlayTurns(int turns, std::uint8_t replacement = 1);
+    // Called after every frame of PlayTurns and RunFrames (when set).
+    std::function<void()> after_battle_frame;
 
     // Runs a per-frame routine until it stops returning 1 -> its last result; fails the test after
     // 20000 frames. *frames (when given) gets the number of calls.

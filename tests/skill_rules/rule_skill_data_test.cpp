@@ -27,6 +27,11 @@ const int kDamageCareRuleIds[] = {0,   18,  19,  50,  51,  52,  53,  55,  88,  9
 const int kFieldRuleIds[] = {152, 153, 154, 155, 156, 157, 158, 159, 163, 164, 142, 162, 167,
                              168, 175, 176, 179, 180, 181, 149, 171, 178, 182, 183, 187, 189,
                              198, 206, 214, 215, 216, 217, 222, 141, 177, 184, 191};
+// Every rule id of the stat-stage families.
+const int kStageRuleIds[] = {7,  8,  9,  10, 11, 39, 40, 41, 42, 43, 66,  67,  68,  69,  70,  71,  72,  73,
+                             74, 75, 76, 79, 80, 81, 82, 83, 84, 85, 87,  12,  13,  14,  15,  16,  44,  45,
+                             46, 47, 48, 89, 29, 30, 31, 32, 33, 34, 35,  36,  37,  38,  49,  56,  62,  63,
+                             64, 65, 77, 78, 131, 192, 193, 194, 195, 196, 200, 201, 202, 212, 218, 226};
 }  // namespace
 
 class SampleRuleSkills : public ::testing::Test {
@@ -45,6 +50,7 @@ TEST_F(SampleRuleSkills, EachRuleHasItsSkill) {
     rules.insert(rules.end(), std::begin(kExchangeRuleIds), std::end(kExchangeRuleIds));
     rules.insert(rules.end(), std::begin(kDamageCareRuleIds), std::end(kDamageCareRuleIds));
     rules.insert(rules.end(), std::begin(kFieldRuleIds), std::end(kFieldRuleIds));
+    rules.insert(rules.end(), std::begin(kStageRuleIds), std::end(kStageRuleIds));
     for (int rule : rules) {
         const SkillRecord& s = GetSkillRecord(static_cast<std::uint16_t>(790 + rule));
         EXPECT_EQ(+s.rule_effect_id, rule) << rule;
@@ -72,6 +78,11 @@ TEST_F(SampleRuleSkills, TheWeatherAndDrainAccessoriesAndTheirAbilitiesAreNamed)
         EXPECT_STRNE(GetTableString(item, GetItemTable().name), "？？？") << item;
     }
     for (int ability : {182, 245, 287, 296, 303, 318, 319})
+        EXPECT_STRNE(GetTableString(ability, GetAbilityNames().name), "（なし）") << ability;
+}
+
+TEST_F(SampleRuleSkills, TheStageAbilitiesAreNamed) {
+    for (int ability : {261, 262, 263, 264, 310})
         EXPECT_STRNE(GetTableString(ability, GetAbilityNames().name), "（なし）") << ability;
 }
 

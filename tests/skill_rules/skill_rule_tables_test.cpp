@@ -29,6 +29,10 @@
 #include "skill_rules/damage_side_rules.h"
 #include "skill_rules/healing_screen_rules.h"
 #include "skill_rules/multi_turn_rules.h"
+#include "skill_rules/self_stage_rules.h"
+#include "skill_rules/stage_effect_rules.h"
+#include "skill_rules/stage_side_rules.h"
+#include "skill_rules/target_stage_rules.h"
 #include "skill_rules/skill_rule_helpers.h"
 #include "skill_rules/weather_terrain_rules.h"
 
@@ -42,15 +46,6 @@ const SkillRuleExecuteFn kZeroExecute = static_cast<SkillRuleExecuteFn>(ReturnZe
 struct Handlers {
     SkillRuleCheckFn check;
     SkillRuleExecuteFn execute;
-};
-
-// Ids by family, as the index of rule ids gives them.
-const std::map<std::string, std::vector<int>> kPendingFamilies = {
-    {"self stat-stage", {7,  8,  9,  10, 11, 39, 40, 41, 42, 43, 66, 67, 68, 69, 70,
-                         71, 72, 73, 74, 75, 76, 79, 80, 81, 82, 83, 84, 85, 87}},
-    {"target stat-stage", {12, 13, 14, 15, 16, 44, 45, 46, 47, 48, 89}},
-    {"stat-stage side effects", {29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 49, 56, 62, 63, 64, 65, 77, 78}},
-    {"stat-stage effects", {131, 192, 193, 194, 195, 196, 200, 201, 202, 212, 218, 226}},
 };
 
 const std::map<int, Handlers> kBuiltRules = {
@@ -226,6 +221,80 @@ const std::map<int, Handlers> kBuiltRules = {
     {177, {SkillRule177Check, SkillRule177Execute}},
     {184, {SkillRule54Check, SkillRule184Execute}},
     {191, {SkillRule191Check, SkillRule191Execute}},
+    // Self stat-stage skills.
+    {7, {SkillRule7Check, SkillRule7Execute}},
+    {8, {SkillRule8Check, SkillRule8Execute}},
+    {9, {SkillRule9Check, SkillRule9Execute}},
+    {10, {SkillRule10Check, SkillRule10Execute}},
+    {11, {SkillRule11Check, SkillRule11Execute}},
+    {39, {SkillRule7Check, SkillRule39Execute}},
+    {40, {SkillRule8Check, SkillRule40Execute}},
+    {41, {SkillRule9Check, SkillRule41Execute}},
+    {42, {SkillRule10Check, SkillRule42Execute}},
+    {43, {SkillRule11Check, SkillRule43Execute}},
+    {66, {SkillRule66Check, SkillRule66Execute}},
+    {67, {SkillRule67Check, SkillRule67Execute}},
+    {68, {SkillRule68Check, SkillRule68Execute}},
+    {69, {SkillRule9Check, SkillRule69Execute}},
+    {70, {SkillRule70Check, SkillRule70Execute}},
+    {71, {SkillRule71Check, SkillRule71Execute}},
+    {72, {SkillRule72Check, SkillRule72Execute}},
+    {73, {SkillRule73Check, SkillRule73Execute}},
+    {74, {SkillRule74Check, SkillRule74Execute}},
+    {75, {SkillRule8Check, SkillRule75Execute}},
+    {76, {SkillRule73Check, SkillRule76Execute}},
+    {79, {SkillRule79Check, SkillRule79Execute}},
+    {80, {SkillRule79Check, SkillRule80Execute}},
+    {81, {SkillRule81Check, SkillRule81Execute}},
+    {82, {SkillRule82Check, SkillRule82Execute}},
+    {83, {SkillRule83Check, SkillRule83Execute}},
+    {84, {SkillRule84Check, SkillRule84Execute}},
+    {85, {SkillRule85Check, SkillRule85Execute}},
+    {87, {SkillRule87Check, SkillRule87Execute}},
+    // Target stat-stage skills.
+    {12, {SkillRule12Check, SkillRule12Execute}},
+    {13, {SkillRule13Check, SkillRule13Execute}},
+    {14, {SkillRule14Check, SkillRule14Execute}},
+    {15, {SkillRule15Check, SkillRule15Execute}},
+    {16, {SkillRule16Check, SkillRule16Execute}},
+    {44, {SkillRule44Check, SkillRule44Execute}},
+    {45, {SkillRule45Check, SkillRule45Execute}},
+    {46, {SkillRule46Check, SkillRule46Execute}},
+    {47, {SkillRule47Check, SkillRule47Execute}},
+    {48, {SkillRule48Check, SkillRule48Execute}},
+    {89, {SkillRule89Check, SkillRule89Execute}},
+    // Stat-stage side effects of hits.
+    {29, {kCheckTarget, SkillRule29Execute}},
+    {30, {kCheckTarget, SkillRule30Execute}},
+    {31, {kCheckTarget, SkillRule31Execute}},
+    {32, {kCheckTarget, SkillRule32Execute}},
+    {33, {kCheckTarget, SkillRule33Execute}},
+    {34, {kForward, SkillRule34Execute}},
+    {35, {kForward, SkillRule35Execute}},
+    {36, {kForward, SkillRule36Execute}},
+    {37, {kForward, SkillRule37Execute}},
+    {38, {kForward, SkillRule38Execute}},
+    {49, {kCheckTarget, SkillRule49Execute}},
+    {56, {kCheckTarget, SkillRule56Execute}},
+    {62, {kCheckTarget, SkillRule62Execute}},
+    {63, {kCheckTarget, SkillRule63Execute}},
+    {64, {kForward, SkillRule64Execute}},
+    {65, {kCheckTarget, SkillRule65Execute}},
+    {77, {kForward, SkillRule77Execute}},
+    {78, {kForward, SkillRule78Execute}},
+    // Stat-stage effects.
+    {131, {kCheckTarget, SkillRule131Execute}},
+    {192, {SkillRule192Check, SkillRule192Execute}},
+    {193, {SkillRule192Check, SkillRule193Execute}},
+    {194, {SkillRule192Check, SkillRule194Execute}},
+    {195, {SkillRule192Check, SkillRule195Execute}},
+    {196, {SkillRule92Check, SkillRule196Execute}},
+    {200, {SkillRule92Check, SkillRule200Execute}},
+    {201, {SkillRule201Check, SkillRule201Execute}},
+    {202, {SkillRule202Check, SkillRule202Execute}},
+    {212, {kCheckTarget, SkillRule212Execute}},
+    {218, {kCheckTarget, SkillRule218Execute}},
+    {226, {kCheckTarget, SkillRule226Execute}},
     // The skill of a doll with no usable skill.
     {1023, {SkillRule1023Check, SkillRule1023Execute}},
 };
@@ -235,13 +304,7 @@ const std::map<int, Handlers> kBuiltRules = {
 using SkillRuleTables = SkillRuleTest;
 
 TEST_F(SkillRuleTables, EveryIdHoldsItsFamilysHandlers) {
-    std::map<int, Handlers> expected = kBuiltRules;
-    for (const auto& [family, ids] : kPendingFamilies) {
-        for (int id : ids) {
-            EXPECT_TRUE(expected.emplace(id, Handlers{kCheckTarget, SkillRuleExecuteNone}).second)
-                << id << " stands in two families";
-        }
-    }
+    const std::map<int, Handlers>& expected = kBuiltRules;
     for (int id = 0; id <= 226; ++id) EXPECT_EQ(expected.count(id), 1u) << id << " belongs to no family";
     for (int id = 0; id < kSkillRuleIdCount; ++id) {
         const auto found = expected.find(id);

@@ -49,6 +49,7 @@ void AddAilmentRuleSkills(DataSet& set);  // the ailment rules' sample skills an
 void AddExchangeRuleSkills(DataSet& set);  // switch, accessory, lock and ability rules' skills, items, abilities
 void AddDamageRuleSkills(DataSet& set);  // the damage and care rules' sample skills and abilities (after AddDataTables)
 void AddFieldRuleSkills(DataSet& set);  // weather, guard, mark and HP rules' skills, accessories, abilities
+void AddStageRuleSkills(DataSet& set);  // the stat-stage rules' sample skills and abilities (after AddDataTables)
 void AddFieldObjects(DataSet& set);  // map objects, their sheets and first activity, handler files
 void AddBookAndEndingFiles(DataSet& set);  // doll book, costume, profile and ending files
 void AddReinforceFiles(DataSet& set);  // the reinforce and reincarnation scenes' images

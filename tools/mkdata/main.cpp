@@ -37,6 +37,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddExchangeRuleSkills(set);
     mkdata::AddDamageRuleSkills(set);
     mkdata::AddFieldRuleSkills(set);
+    mkdata::AddStageRuleSkills(set);
     mkdata::AddBagAndBoxFiles(set);
     mkdata::AddBookAndEndingFiles(set);
     mkdata::AddReinforceFiles(set);
