@@ -63,6 +63,16 @@ TEST_F(HpEffectRules, DrainGivesHalfTheDamageDealt) {
     }
 }
 
+TEST_F(HpEffectRules, DrainWithNoTargetFails) {
+    Given(Player(HundredHp(40)), Opponent(Doll()));
+    DollOf(kOpponent).in_play = 0;
+    DollOf(kPlayer).damage_dealt = 50;
+    const RuleRun run = RunRule(141, kPlayer, 0);
+    EXPECT_EQ(run.check, 0);
+    EXPECT_EQ(run.messages, std::vector<std::string>{kFailed});
+    EXPECT_EQ(Hp(kPlayer), 40);
+}
+
 TEST_F(HpEffectRules, DrainBoostIsWorkedOutInDoublePrecision) {
     // Amount 90 x 1.3 is 117 in double precision; single precision gives 116, and 1.3 held as a float
     // but multiplied in double gives 116 as well (10 x 1.3 then gives 12 instead of 13).
@@ -143,6 +153,10 @@ TEST_F(HpEffectRules, WingRestShedsTheWindElement) {
         EXPECT_EQ(+DollOf(kPlayer).lost_element, c.lost) << c.name;
         EXPECT_EQ(run.messages, std::vector<std::string>{"ドールの 体力が\\n回復した！"}) << c.name;
     }
+    // The heal takes no account of `worked`: it tells its own refusal.
+    Given(Player(HundredHp(40).Elements(7)), Opponent(Doll()));
+    EXPECT_EQ(RunExecuteOnly(184, kPlayer, 0, 0).messages, std::vector<std::string>{"ドールの 体力が\\n回復した！"});
+    EXPECT_EQ(Hp(kPlayer), 90);
     // At full HP: 朱雀 takes a quarter, otherwise the failure; the element stays either way.
     for (std::uint8_t terrain : {2, 0}) {
         Given(Player(HundredHp(100).Elements(7)), Opponent(Doll()));
