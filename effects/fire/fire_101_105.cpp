@@ -36,33 +36,10 @@ void MoveSlot(int s) {
     skill_gr_work.pos[s].y += skill_gr_work.vel[s].y;
 }
 
-// The tint behind the dolls rises to 102 while an effect builds up and falls back after it.
-void RaiseTint() { skill_gr_work.alpha[kSlotTint] = std::min(skill_gr_work.alpha[kSlotTint] + 6.375f, 102.0f); }
-bool LowerTint() {
-    float& a = skill_gr_work.alpha[kSlotTint];
-    a -= 6.375f;
-    if (a > 0.0f) return false;
-    a = 0.0f;
-    return true;
-}
-
-// 102's ring flames: their angle turns, and they stand on their radius about the user.
-void TurnRingFlame(int s, Vec2 u, float dir) {
-    SkillGrWork& w = skill_gr_work;
-    w.work_a[s] = static_cast<float>(w.work_a[s] + 0.02 * kPi * dir);
-    w.vel[s] = {w.work_b[s] * std::cos(w.work_a[s]), w.work_b[s] * std::sin(w.work_a[s])};
-    w.pos[s] = {u.x + w.vel[s].x, u.y + w.vel[s].y};
-}
-
 // 105's flames loop through their own three cells.
 void AnimateFlame(int s) {
     SkillGrWork& w = skill_gr_work;
-    const float first = s == 100 ? 0.0f : s == 104 ? 6.0f : 3.0f;
-    w.work_b[s] += 1.0f;
-    if (w.work_b[s] < 4.0f) return;
-    w.work_b[s] = 0.0f;
-    w.work_c[s] += 1.0f;
-    if (w.work_c[s] >= first + 3.0f) w.work_c[s] = first;
+    StepFlameLoop(&w.work_b[s], &w.work_c[s], s == 100 ? 0.0f : s == 104 ? 6.0f : 3.0f);
 }
 
 }  // namespace
@@ -162,18 +139,18 @@ int SkillFx102Update(int side) {
         return 1;
     case 1:  // a ring of flames appears and spirals into the user
         for (int s = 100; s < 112; ++s) StepCellTick(&w.work_c[s], &w.work_d[s], 4, 3, true);
-        RaiseTint();
+        RaiseFireTint();
         if (w.frame <= 32) {
             for (int s = 100; s < 112; ++s) {
                 w.alpha[s] += 15.9375f;
-                TurnRingFlame(s, u, d.dir);
+                TurnRingFlame(s, u, w.work_b[s], d.dir);
             }
             w.frame += 1;
         } else if (w.frame <= 64) {
             for (int s = 100; s < 112; ++s) {
                 w.work_b[s] -= 3.75f;
                 w.alpha[s] -= 7.96875f;
-                TurnRingFlame(s, u, d.dir);
+                TurnRingFlame(s, u, w.work_b[s], d.dir);
             }
             w.frame += 1;
         } else {
@@ -194,7 +171,7 @@ int SkillFx102Update(int side) {
         return 1;
     }
     case 3:
-        if (LowerTint()) {
+        if (LowerFireTint()) {
             d.user->pose = 0;
             w.phase = 4;
         }
@@ -247,7 +224,7 @@ int SkillFx103Update(int side) {
         const int n = ++w.frame;
         if (n == 1) PlaySe(41);
         StepRayBurst(n);
-        RaiseTint();
+        RaiseFireTint();
         if (n >= 60) {
             d.user->pose = 1;
             w.frame = 0;
@@ -268,7 +245,7 @@ int SkillFx103Update(int side) {
     case 3:
         if (++w.frame == 1)
             for (int i = 0; i < 16; ++i) w.alpha[i] = w.alpha[kOrb + i] = 0.0f;
-        if (LowerTint()) {
+        if (LowerFireTint()) {
             d.user->pose = 0;
             w.phase = 4;
         }

@@ -9,6 +9,7 @@
 #include "kit/system.h"
 
 #include "effects/core/effect_draw.h"
+#include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "kit/gfx.h"
 
@@ -90,23 +91,24 @@ void StepRayBurst(int n) {
         if (skill_gr_work.work_d[i] < static_cast<float>(n)) StepRay(i);
 }
 
-bool StepRay(int i) {
+bool StepRay(int i) { return StepRayBy(i, 0.2f, 2.0f) == RayStep::kFull; }
+
+RayStep StepRayBy(int i, float step, float full) {
     SkillGrWork& w = skill_gr_work;
     if (w.work_c[i] == 0.0f) {
-        w.scale[i] += 0.2f;
-        if (w.scale[i] <= 2.0f) return false;
-        w.scale[i] = 2.0f;
+        w.scale[i] += step;
+        if (w.scale[i] <= full) return RayStep::kGrowing;
+        w.scale[i] = full;
         w.work_c[i] = 1.0f;
-        return true;
+        return RayStep::kFull;
     }
     w.pos[i] = w.aux[i];
     w.work_c[i] = 2.0f;
-    w.scale[i] -= 0.2f;
-    if (w.scale[i] < 0.0f) {
-        w.scale[i] = 0.0f;
-        w.work_c[i] = 1.0f;
-    }
-    return false;
+    w.scale[i] -= step;
+    if (w.scale[i] >= 0.0f) return RayStep::kRetracting;
+    w.scale[i] = 0.0f;
+    w.work_c[i] = 1.0f;
+    return RayStep::kSpent;
 }
 
 void DrawRayBurst(int first, int count, int laser_cell, float x_factor, bool alpha_test) {
@@ -119,6 +121,66 @@ void DrawRayBurst(int first, int count, int laser_cell, float x_factor, bool alp
         KitDrawImagePivotScaledF(w.pos[i].x, w.pos[i].y, pivot_x, 5.0f, w.scale[i] * x_factor, w.work_b[i] * w.scale[i],
                                  w.angle[i], handle, 1, 0);
     }
+}
+
+void SetUpEruption(int slot) {
+    SkillGrWork& w = skill_gr_work;
+    w.pos[slot] = {0.0f, 340.0f};
+    w.scale[slot] = 4.0f;
+    w.alpha[slot] = w.work_b[slot] = w.work_c[slot] = w.work_d[slot] = 0.0f;
+}
+
+void StartEruption(int slot, float x) {
+    SkillGrWork& w = skill_gr_work;
+    if (w.work_b[slot] != 0.0f) return;
+    w.work_b[slot] = 1.0f;
+    w.pos[slot].x = x;
+}
+
+bool StepEruption(int slot, SeOncePerCall& se) {
+    SkillGrWork& w = skill_gr_work;
+    if (w.work_b[slot] == 1.0f) {
+        w.work_b[slot] = 2.0f;
+        w.alpha[slot] = 255.0f;
+        se.Play(75);
+        return false;
+    }
+    if (w.work_b[slot] != 2.0f || w.work_d[slot] >= 7.0f) return false;
+    if (!StepCellTick(&w.work_c[slot], &w.work_d[slot], 4, 7, false)) return false;
+    w.alpha[slot] = 0.0f;
+    return true;
+}
+
+void DrawEruption(int slot) {
+    DrawSlotRotated(slot, SkillGrSheetCell(kSheetFunka, static_cast<int>(skill_gr_work.work_d[slot])), 18, 0.0f, 0);
+}
+
+void RaiseFireTint() {
+    float& a = skill_gr_work.alpha[kSlotTint];
+    a = std::min(a + 6.375f, 102.0f);
+}
+
+bool LowerFireTint() {
+    float& a = skill_gr_work.alpha[kSlotTint];
+    a -= 6.375f;
+    if (a > 0.0f) return false;
+    a = 0.0f;
+    return true;
+}
+
+void StepFlameLoop(float* timer, float* cell, float first) {
+    *timer += 1.0f;
+    if (*timer < 4.0f) return;
+    *timer = 0.0f;
+    *cell += 1.0f;
+    if (*cell >= first + 3.0f) *cell = first;
+}
+
+void TurnRingFlame(int s, Vec2 centre, float radius, float dir) {
+    SkillGrWork& w = skill_gr_work;
+    w.work_a[s] = static_cast<float>(w.work_a[s] + 0.02 * kPi * dir);
+    w.vel[s] = {radius * std::cos(w.work_a[s]), radius * std::sin(w.work_a[s])};
+    w.pos[s] = {centre.x + w.vel[s].x, centre.y + w.vel[s].y};
 }
 
 void StepSwellingOrb(int s, int frame, float limit, int start_se, bool fade_in, const EffectDolls& d,

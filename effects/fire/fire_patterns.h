@@ -40,11 +40,43 @@ void StepRayBurst(int n);
 // point and retracting by 0.2 down to 0, where it stays.
 bool StepRay(int i);
 
+// What one call of a ray did: grew, reached full length, retracted, or dropped below 0 (spent).
+enum class RayStep { kGrowing, kFull, kRetracting, kSpent };
+// The same call with the ray's own step and full length factor.
+RayStep StepRayBy(int i, float step, float full);
+
 // The rays as pivot-scaled laser cells under one blend 18 at 255, each drawn (no opacity test): its
 // anchor at the cell's far end (122, 5) while it grows, at its near end (0, 5) while it retracts; x scale
 // scale x `x_factor`, y scale work_b x scale. With `alpha_test`, rays whose trunc(alpha) is below 1 are
 // skipped.
 void DrawRayBurst(int first, int count, int laser_cell, float x_factor, bool alpha_test);
+
+// ---- The eruption: slot s (x set when it starts, y 340, scale 4), state work_b (0 waiting, 1 starting,
+// 2 playing), cell timer work_c, funka cell work_d. ----
+
+// Eruption `slot` waiting at (0, 340), hidden.
+void SetUpEruption(int slot);
+// A waiting eruption starts (state 1) at x; one already started is left alone.
+void StartEruption(int slot, float x);
+// One call: a starting eruption shows (alpha 255, SE 75 once per call) and plays from the next call on;
+// a playing one advances a funka cell every 4 calls and is hidden on reaching cell 7, where it stays.
+// True in the call it is hidden.
+bool StepEruption(int slot, SeOncePerCall& se);
+// The eruption's funka cell under blend 18 at its opacity, not mirrored.
+void DrawEruption(int slot);
+
+// ---- Flames and the red glow ----
+
+// The red tint behind the dolls (alpha[1001]) rises by 6.375 up to 102 while a fire builds up ...
+void RaiseFireTint();
+// ... and falls back by 6.375; true in the call it reaches 0 (where it is held).
+bool LowerFireTint();
+// A three-cell flame loop: timer + 1, at 4 back to 0 with the cell + 1; past first + 2 the cell returns
+// to `first`.
+void StepFlameLoop(float* timer, float* cell, float first);
+// A ring flame (angle work_a) turns by 0.02 pi in the facing direction; vel is its offset `radius` out
+// along the angle and pos = centre + vel.
+void TurnRingFlame(int s, Vec2 centre, float radius, float dir);
 
 // ---- The swelling orbs: start frame work_b, divisor work_c, hit flag work_d. ----
 

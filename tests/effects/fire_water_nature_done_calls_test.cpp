@@ -1,0 +1,63 @@
+// When each later fire effect ends and when its user starts acting: the call on which the update first
+// returns 0 and the call on which the user's pose first becomes 1, from both sides with dolls of size 1
+// (the user's point x 180 on the left, the target's 780 on the right, both at y 463).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/effects/effect_fixture.h"
+
+namespace {
+
+struct DoneRow {
+    int id;
+    int done_call;  // first call returning 0
+    int pose_call;  // first call with the user's pose 1
+    std::vector<int> random;
+};
+
+// "Call k" counts from 1, the set-up call. The magic circle opens in 16 calls (pose on the first) and
+// closes from radius 32 by 3 a call: 32 - 3 x 11 < 0 on its 11th call.
+const DoneRow kRows[] = {
+    // 111: set-up (1, pose 1); phase 1 frames 0-89 (2-91); 92 brings the walls round; phase 2 frames 0-89
+    // (93-182); 183 moves on; the glow 16 x 6.375 = 102 is 0 on the 16th call of phase 3 (184-199);
+    // 200 returns 0.
+    {111, 200, 1, {}},
+    // 112: set-up (1); circle (2-17, pose on 2); n = 1 on call 18. Spear 4 leaves on n = 41 from
+    // (180, 399) towards (800, 490) at 32 a move and drops below y 474 on its 17th move (n = 57); its
+    // eruption shows there and reaches cell 7 after 7 x 4 calls (n = 85, call 102); n = 256 (103) moves
+    // on; 11 closing calls (104-114); 115 returns 0.
+    {112, 115, 2, {}},
+    // 113: set-up (1); pose (2); frame 0 on call 3. Ray 7 starts on frame 29, is full (4 by 0.4) on 38
+    // and spent on 48, where its eruption starts; hidden at cell 7 on 48 + 28 = 76 (call 79), the eighth:
+    // 256 (80) moves on; phase 3 counts 1-17 (81-97); 98 returns 0.
+    {113, 98, 2, std::vector<int>(16, 24)},
+    // 114: set-up (1); circle (2-17, pose on 2); n = 1-179 (18-196); n = 180 (197) closes at once; the
+    // 11th closing call (207) ends; 208 returns 0.
+    {114, 208, 2, {}},
+    // 115: set-up (1); phase 1 frames 0-32 (2-34); 35 sets the pose and moves on; phase 2 frames 0-60
+    // (36-96); 97 strikes; phase 3 frames 0-64 (98-162); 163 ends; 164 returns 0.
+    {115, 164, 35, {}},
+};
+
+class LaterDoneCalls : public EffectTest {};
+
+TEST_F(LaterDoneCalls, EveryEffectEndsAndActsOnItsCall) {
+    for (const DoneRow& row : kRows)
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(testing::Message() << "skill " << row.id << " side " << side);
+            Doll(0).pose = Doll(1).pose = 0;
+            EffectRunOptions options;
+            options.random = row.random;
+            const EffectTrace trace = RunEffect(row.id, side, options);
+            int done = 0, pose = 0;
+            for (std::size_t n = 0; n < trace.calls.size(); ++n) {
+                if (!done && trace.calls[n].result == 0) done = static_cast<int>(n) + 1;
+                if (!pose && trace.calls[n].user_pose == 1) pose = static_cast<int>(n) + 1;
+            }
+            EXPECT_EQ(done, row.done_call);
+            EXPECT_EQ(pose, row.pose_call);
+        }
+}
+
+}  // namespace

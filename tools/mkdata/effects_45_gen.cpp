@@ -1,0 +1,50 @@
+// Sample images of the later fire effects' own images under dat\vh_dat1\battle\skillGrEffect: each cell
+// a flame tongue in its own shade over a frame, numbered, at the grids their effects cut them into.
+#include <algorithm>
+#include <string>
+
+#include "tools/mkdata/dataset.h"
+#include "tools/mkdata/image_gen.h"
+
+namespace mkdata {
+
+namespace {
+
+struct FlameImage {
+    const char* name;
+    int columns, rows, cell_w, cell_h;  // 1 x 1 for a single image
+};
+
+constexpr FlameImage kFlameImages[] = {
+    {"inferno", 1, 9, 48, 48},  // three-cell loops of a fire wall's front, middle and back pieces
+};
+
+// A cell: a tongue of flame (stacked glows narrowing upwards) in a shade of its own, framed and numbered.
+void DrawFlameCell(Canvas& c, int image, int cell, int x, int y, int w, int h) {
+    const Rgba shade = IndexColour(image * 7 + cell + 11);
+    const int steps = 4;
+    for (int i = 0; i < steps; ++i) {
+        const int radius = std::max(2, std::min(w, h) / 2 - i * std::min(w, h) / (2 * steps + 2));
+        const int cy = y + h - radius - i * h / (2 * steps);
+        c.FillGlow(x + w / 2, cy, radius, {shade.r, shade.g, shade.b, static_cast<std::uint8_t>(140 + 25 * i)});
+    }
+    c.FrameRect(x, y, w, h, {255, 255, 255, 96});
+    c.DrawLabel(x + 2, y + 2, std::to_string(cell), {255, 255, 255, 255});
+}
+
+}  // namespace
+
+void AddEffects45Images(DataSet& set) {
+    int index = 0;
+    for (const FlameImage& image : kFlameImages) {
+        Canvas canvas(image.columns * image.cell_w, image.rows * image.cell_h);
+        for (int r = 0; r < image.rows; ++r)
+            for (int col = 0; col < image.columns; ++col)
+                DrawFlameCell(canvas, index, r * image.columns + col, col * image.cell_w, r * image.cell_h,
+                              image.cell_w, image.cell_h);
+        AddPng(set, std::string("dat\\vh_dat1\\battle\\skillGrEffect\\") + image.name + ".png", canvas);
+        ++index;
+    }
+}
+
+}  // namespace mkdata
