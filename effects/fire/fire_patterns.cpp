@@ -6,6 +6,7 @@
 
 #include "app/geometry.h"
 #include "effects/core/skill_gr_sheets.h"
+#include "app/sound.h"
 #include "kit/system.h"
 
 #include "effects/core/effect_draw.h"
@@ -13,11 +14,13 @@
 #include "effects/core/skill_gr.h"
 #include "kit/gfx.h"
 
-void ShiftShotTrail() {
+void ShiftShotTrail() { ShiftTrail(0, 6); }
+
+void ShiftTrail(int shot, int trail) {
     SkillGrWork& w = skill_gr_work;
-    w.pos[8] = w.pos[7];
-    w.pos[7] = w.pos[6];
-    w.pos[6] = w.pos[0];
+    w.pos[trail + 2] = w.pos[trail + 1];
+    w.pos[trail + 1] = w.pos[trail];
+    w.pos[trail] = w.pos[shot];
 }
 
 void SetUpLevelShotWithTrail(const EffectDolls& d) {
@@ -58,17 +61,19 @@ void StepShotWithTrail(const EffectDolls& d, int n, int launch_se) {
     if (w.alpha[0] == 0.0f) w.frame = 255;
 }
 
-void DrawShotWithTrail(int side, int handle) {
+void DrawShotWithTrail(int side, int handle) { DrawTrailedShot(0, 6, side, handle); }
+
+void DrawTrailedShot(int shot, int trail, int side, int handle) {
     const SkillGrWork& w = skill_gr_work;
-    const int opacity = TruncOpacity(w.alpha[0]);
+    const int opacity = TruncOpacity(w.alpha[shot]);
     if (opacity < 1) return;
     const int flip = side == 1 ? 1 : 0;
     KitSetBlendMode(18, opacity);
-    KitDrawImageRotatedF(w.pos[0].x, w.pos[0].y, w.scale[0], w.angle[0], handle, 1, flip);
+    KitDrawImageRotatedF(w.pos[shot].x, w.pos[shot].y, w.scale[shot], w.angle[shot], handle, 1, flip);
     const int divisor[3] = {2, 4, 6};
     for (int k = 0; k < 3; ++k) {
         KitSetBlendMode(18, opacity / divisor[k]);
-        KitDrawImageRotatedF(w.pos[6 + k].x, w.pos[6 + k].y, w.scale[0], w.angle[0], handle, 1, flip);
+        KitDrawImageRotatedF(w.pos[trail + k].x, w.pos[trail + k].y, w.scale[shot], w.angle[shot], handle, 1, flip);
     }
 }
 
@@ -181,6 +186,83 @@ void TurnRingFlame(int s, Vec2 centre, float radius, float dir) {
     w.work_a[s] = static_cast<float>(w.work_a[s] + 0.02 * kPi * dir);
     w.vel[s] = {radius * std::cos(w.work_a[s]), radius * std::sin(w.work_a[s])};
     w.pos[s] = {centre.x + w.vel[s].x, centre.y + w.vel[s].y};
+}
+
+void PlaceCirclingFlame(int k, float angle, const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    const Vec2 t = d.T();
+    w.work_a[k] = angle;
+    w.pos[k] = {static_cast<float>(t.x + 32.0f * d.st() * std::cos(static_cast<double>(angle))),
+                static_cast<float>(t.y + 8.0f * d.st() * std::sin(static_cast<double>(angle)))};
+    w.scale[k] = 4.0f;
+    w.angle[k] = w.alpha[k] = 0.0f;
+    w.work_b[k] = w.work_d[k] = w.work_f[k] = 0.0f;
+}
+
+void OrbitCirclingFlame(int k, const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    StepEllipseOrbit(&w.pos[k], d.T(), 32.0f * d.st(), 8.0f * d.st(), &w.work_a[k], &w.work_b[k], kPi / 20 * d.dir);
+}
+
+void StepCirclingFlameCell(int k) {
+    SkillGrWork& w = skill_gr_work;
+    if (w.alpha[k] > 0.0f) StepCellTick(&w.work_d[k], &w.work_f[k], 4, 3, true);
+}
+
+int CirclingFlamesUpdate(int side, int count, void (*set_up)(const EffectDolls&), int strike_se, bool cells) {
+    SkillGrWork& w = skill_gr_work;
+    const EffectDolls d(side);
+    switch (w.phase) {
+    case 0:
+        set_up(d);
+        w.frame = 0;
+        w.phase = 1;
+        return 1;
+    case 1:  // the flames light up around the target
+        if (w.frame <= 15) {
+            d.user->pose = 1;
+            for (int k = 0; k < count; ++k) {
+                w.alpha[k] = std::min(w.alpha[k] + 15.9375f, 255.0f);
+                if (cells) StepCirclingFlameCell(k);
+            }
+            w.frame += 1;
+            return 1;
+        }
+        PlaySe(strike_se);
+        d.target->pose = 2;
+        w.frame = 0;
+        w.phase = 2;
+        return 1;
+    case 2:  // and circle it
+        if (++w.frame < 90) {
+            for (int k = 0; k < count; ++k) {
+                OrbitCirclingFlame(k, d);
+                if (cells) StepCirclingFlameCell(k);
+            }
+            return 1;
+        }
+        w.frame = 0;
+        w.phase = 3;
+        return 1;
+    case 3:  // then die down
+        if (w.frame <= 15) {
+            for (int k = 0; k < count; ++k) {
+                w.alpha[k] = std::max(w.alpha[k] - 15.9375f, 0.0f);
+                if (cells) StepCirclingFlameCell(k);
+            }
+            w.frame += 1;
+            return 1;
+        }
+        for (int k = 0; k < count; ++k) w.alpha[k] = 0.0f;
+        d.user->pose = 0;
+        w.frame = 0;
+        w.phase = 4;
+        return 1;
+    case 4:
+        return 0;
+    default:
+        return 1;
+    }
 }
 
 void StepSwellingOrb(int s, int frame, float limit, int start_se, bool fade_in, const EffectDolls& d,

@@ -10,6 +10,8 @@
 
 // The trail follows the shot: 8 takes 7, 7 takes 6, 6 takes the shot.
 void ShiftShotTrail();
+// The same for a shot in slot `shot` whose last positions stand in trail .. trail + 2.
+void ShiftTrail(int shot, int trail);
 
 // The shot in front of the user on the target's height, flying level at 46 px a call from launch frame 1,
 // scale 3, its trail on its start.
@@ -24,6 +26,8 @@ void StepShotWithTrail(const EffectDolls& dolls, int n, int launch_se);
 // The shot with its trail, when trunc(alpha[0]) is 1 or more: blend 18 at alpha[0], then the trail
 // slots at trunc(alpha[0]) / 2, / 4 and / 6, all with slot 0's scale and angle, mirrored on side 1.
 void DrawShotWithTrail(int side, int handle);
+// The same for a shot in slot `shot` with its trail in trail .. trail + 2.
+void DrawTrailedShot(int shot, int trail, int side, int handle);
 
 // ---- The ray burst: rays in slots first .. first + count - 1 (aim point aux, anchor pos, angle and work_a
 // the heading from the aim point to the anchor, length factor scale, thickness work_b, state work_c:
@@ -77,6 +81,23 @@ void StepFlameLoop(float* timer, float* cell, float first);
 // A ring flame (angle work_a) turns by 0.02 pi in the facing direction; vel is its offset `radius` out
 // along the angle and pos = centre + vel.
 void TurnRingFlame(int s, Vec2 centre, float radius, float dir);
+
+// ---- Circling flames: slots 0 .. n - 1 on an ellipse of 32 x 8 times the target's size about its
+// centre (angle work_a, layer flag work_b: 0 in front of the dolls, 1 behind, cell timer work_d, cell
+// work_f), scale 4. ----
+
+// Flame k placed on the ellipse at `angle`, hidden, in front, its cell loop at its start.
+void PlaceCirclingFlame(int k, float angle, const EffectDolls& dolls);
+// One orbit frame: placed at its angle, its layer from the angle's sign, then turned by pi/20 against
+// the facing direction.
+void OrbitCirclingFlame(int k, const EffectDolls& dolls);
+// The flame's cell loop over cells 0-2, every 4 calls, while it shows.
+void StepCirclingFlameCell(int k);
+
+// The whole circling animation of `count` flames placed by set_up: phase 1 (16 calls, the user acting)
+// fades them in, then `strike_se` and the target's pose 2; phase 2 turns them for 89 calls; phase 3
+// (16 calls) fades them out, then hides them and the user rests. `cells`: the flames loop their cells.
+int CirclingFlamesUpdate(int side, int count, void (*set_up)(const EffectDolls&), int strike_se, bool cells);
 
 // ---- The swelling orbs: start frame work_b, divisor work_c, hit flag work_d. ----
 

@@ -38,6 +38,19 @@ const DoneRow kRows[] = {
     // 115: set-up (1); phase 1 frames 0-32 (2-34); 35 sets the pose and moves on; phase 2 frames 0-60
     // (36-96); 97 strikes; phase 3 frames 0-64 (98-162); 163 ends; 164 returns 0.
     {115, 164, 35, {}},
+    // 116 (no spread): circle (2-17, pose on 2); orb k leaves on frame 10k from x 212 at 24 a move and is
+    // within 32 of 780 on its 23rd move; orb 4 strikes on frame 62 and has faded (255 - 16 x 16 < 0) on
+    // 77 (call 95); 96 moves on; 11 closing calls (97-107); 108 returns 0.
+    {116, 108, 2, std::vector<int>(5, 10)},
+    // 117: circle (2-17, pose on 2); waves 1 and 2 pass 64 from the target and fly on, so frames 0-89
+    // (18-107) run; 108 moves on; 109-119 close; 120 returns 0.
+    {117, 120, 2, {}},
+    // 118: circle (2-17, pose on 2); frames 0-59 (18-77); 78 moves on; 79-89 close; 90 returns 0.
+    {118, 90, 2, {}},
+    // 119, 120: set-up (1); phase 1 frames 0-15 (2-17, pose on 2); 18 strikes; n = 1-89 orbit (19-107);
+    // n = 90 (108) moves on; frames 0-15 fade (109-124); 125 ends; 126 returns 0.
+    {119, 126, 2, {}},
+    {120, 126, 2, {}},
 };
 
 class LaterDoneCalls : public EffectTest {};
