@@ -16,6 +16,7 @@
 #include "effects/fire/fire_106_110.h"
 #include "effects/fire/fire_111_115.h"
 #include "effects/fire/fire_116_120.h"
+#include "effects/fire/fire_121_128.h"
 #include "effects/steel/steel_322_328.h"
 #include "effects/thunder/thunder_401_409.h"
 #include "effects/thunder/thunder_410_422.h"
@@ -40,6 +41,7 @@ constexpr SkillGrGroup kGroups[] = {
     FireEffects106To110,
     FireEffects111To115,
     FireEffects116To120,
+    FireEffects121To128,
     SteelEffects322To328,
     WindEffects351To357,
     WindEffects358To363,

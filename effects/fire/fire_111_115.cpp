@@ -41,13 +41,6 @@ void DrawWallPiece(int s, float layer, int flip) {
     DrawSlotRotated(s, FxImageHandle(FxImage{0, static_cast<int>(w.work_c[s]), inferno, 9}), 18, 0.0f, flip);
 }
 
-// A circle in front of the user, closed.
-void PlaceFrontCircle(const EffectDolls& d) {
-    SkillGrWork& w = skill_gr_work;
-    w.pos[kSlotCircle] = {d.U().x + 32.0f * d.su() * d.dir, d.U().y};
-    w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
-}
-
 // 114's fireballs (layer flag in scale) drawn at scale 4 in the layer given.
 void DrawCirclingFireballs(float layer) {
     const SkillGrWork& w = skill_gr_work;

@@ -19,19 +19,6 @@ namespace {
 
 constexpr FxImage kCircleCell{kSheetMgc6, 1};
 
-void PlaceFrontCircle(const EffectDolls& d) {
-    SkillGrWork& w = skill_gr_work;
-    w.pos[kSlotCircle] = {d.U().x + 32.0f * d.su() * d.dir, d.U().y};
-    w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
-}
-
-// Whether any of slots 0 .. count - 1 still shows.
-bool AnyVisible(int count) {
-    for (int k = 0; k < count; ++k)
-        if (TruncOpacity(skill_gr_work.alpha[k]) >= 1) return true;
-    return false;
-}
-
 // A projectile that has struck fades by 16 a call, not below 0.
 void FadeIfStruck(int k) {
     SkillGrWork& w = skill_gr_work;
@@ -106,7 +93,7 @@ int SkillFx116Update(int side) {
             FadeIfStruck(k);
         }
         w.frame += 1;
-        if (!AnyVisible(5)) w.frame = 255;
+        if (!AnySlotVisible(5)) w.frame = 255;
         return 1;
     }
     case 3:
@@ -172,7 +159,7 @@ int SkillFx117Update(int side) {
             FadeIfStruck(k);
         }
         w.frame += 1;
-        if (!AnyVisible(3)) w.frame = 255;
+        if (!AnySlotVisible(3)) w.frame = 255;
         return 1;
     }
     default:

@@ -14,6 +14,18 @@
 #include "effects/core/skill_gr.h"
 #include "kit/gfx.h"
 
+void PlaceFrontCircle(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    w.pos[kSlotCircle] = {d.U().x + 32.0f * d.su() * d.dir, d.U().y};
+    w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
+}
+
+bool AnySlotVisible(int count) {
+    for (int k = 0; k < count; ++k)
+        if (TruncOpacity(skill_gr_work.alpha[k]) >= 1) return true;
+    return false;
+}
+
 void ShiftShotTrail() { ShiftTrail(0, 6); }
 
 void ShiftTrail(int shot, int trail) {
@@ -263,6 +275,30 @@ int CirclingFlamesUpdate(int side, int count, void (*set_up)(const EffectDolls&)
     default:
         return 1;
     }
+}
+
+void SetUpSwellingOrbsAroundTarget(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    const Vec2 t = d.T();
+    for (int k = 0; k < 16; ++k) {
+        const int s = 100 + k;
+        const float x = static_cast<float>(KitRandom(32) - 16) * d.st();
+        const float y = static_cast<float>(KitRandom(32) - 16) * d.st();
+        w.pos[s] = {t.x + x, t.y + y};
+        w.alpha[s] = w.scale[s] = 0.0f;
+        w.work_b[s] = static_cast<float>(5 * k);
+        w.work_c[s] = 8.0f;
+        w.work_d[s] = 0.0f;
+    }
+}
+
+void StepSwellingOrbsAroundTarget(const EffectDolls& d) {
+    SeOncePerCall se;
+    for (int s = 100; s < 116; ++s) StepSwellingOrb(s, skill_gr_work.frame, 8.0f, 110, true, d, se);
+}
+
+void DrawSwellingOrbsAroundTarget() {
+    for (int s = 100; s < 116; ++s) DrawSlotRotated(s, SkillGrSheetCell(kSheetOodama, 1), 18, 0.0f, 0);
 }
 
 void StepSwellingOrb(int s, int frame, float limit, int start_se, bool fade_in, const EffectDolls& d,

@@ -5,6 +5,11 @@
 
 #include "effects/core/effect_dolls.h"
 
+// The magic circle (slot 1000) in front of the user, closed and unturned.
+void PlaceFrontCircle(const EffectDolls& dolls);
+// Whether any of slots 0 .. count - 1 still shows (trunc(alpha) of 1 or more).
+bool AnySlotVisible(int count);
+
 // ---- The shot with a trail: slot 0 (launch frame work_b, hit flag work_c, launched flag work_d), its
 // last three positions in slots 6-8. ----
 
@@ -100,6 +105,14 @@ void StepCirclingFlameCell(int k);
 int CirclingFlamesUpdate(int side, int count, void (*set_up)(const EffectDolls&), int strike_se, bool cells);
 
 // ---- The swelling orbs: start frame work_b, divisor work_c, hit flag work_d. ----
+
+// Sixteen orbs in slots 100-115 about the target's centre, each off by (R(32) - 16, R(32) - 16) x its
+// size (two draws), unseen, starting on frames 0, 5, ..., 75, divisor 8.
+void SetUpSwellingOrbsAroundTarget(const EffectDolls& dolls);
+// One call of those orbs on the current frame: start sound 110, limit 8.
+void StepSwellingOrbsAroundTarget(const EffectDolls& dolls);
+// Those orbs as oodama cell 1, additive.
+void DrawSwellingOrbsAroundTarget();
 
 // One call of orb `slot` on `frame`: from its start frame it swells by 1 / divisor (its start requesting
 // `start_se`, once per call); while no bigger than 1 it fades in by 255 / divisor (unless `fade_in` is

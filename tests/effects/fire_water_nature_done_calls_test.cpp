@@ -51,6 +51,28 @@ const DoneRow kRows[] = {
     // n = 90 (108) moves on; frames 0-15 fade (109-124); 125 ends; 126 returns 0.
     {119, 126, 2, {}},
     {120, 126, 2, {}},
+    // 121: set-up (1); pose (2); frames 0-79 (3-82); 83 moves on; frames 0-16 fade the row (84-100); 101
+    // ends; 102 returns 0.
+    {121, 102, 2, std::vector<int>(16, 16)},
+    // 122, the beast: set-up (1, pose 1); 16 rising calls (2-17) and 18 switches; frames 0-59 hold (19-78)
+    // and 79 switches; the darkening 64 falls by 4 below 0 on the 17th call (80-96); 97 returns 0.
+    {122, 97, 1, {}},
+    // 123: circle (2-17, pose on 2); n = 1 on call 18. Fireball 2 leaves on n = 19 from (180, 399) at 16 a
+    // move towards (780, 463), 603.4 away, and is within 32 of it on its 36th move (n = 54, call 71), the
+    // last one shown; n = 256 (72) closes at once; the 11th closing call (82) ends; 83 returns 0.
+    {123, 83, 2, {}},
+    // 124: set-up (1, pose 1); frame 0 on call 2; eruption 1 starts on 10 and reaches cell 7 on its 28th
+    // call (frame 37, call 39); 40 moves on; 41 ends; 42 returns 0.
+    {124, 42, 1, {}},
+    // 125: set-up (1, pose 1); frame 0 on call 2; flame 1 starts on 10 and enters stage 2 after 24 calls
+    // (frame 33, call 35); 36 moves on; 37 ends; 38 returns 0.
+    {125, 38, 1, {}},
+    // 126: set-up (1); pose (2); frames 0-179 (3-182); 183 moves on; 184 ends; 185 returns 0.
+    {126, 185, 2, std::vector<int>(32, 16)},
+    // 127, the card volley: 106, pose on 1.
+    {127, 106, 1, {}},
+    // 128: as 120.
+    {128, 126, 2, {}},
 };
 
 class LaterDoneCalls : public EffectTest {};

@@ -17,6 +17,7 @@ struct FlameImage {
 
 constexpr FlameImage kFlameImages[] = {
     {"inferno", 1, 9, 48, 48},  // three-cell loops of a fire wall's front, middle and back pieces
+    {"suzaku", 2, 1, 118, 102},  // the vermilion beast (cell 0) and its ground glow (cell 1)
 };
 
 // A cell: a tongue of flame (stacked glows narrowing upwards) in a shade of its own, framed and numbered.
