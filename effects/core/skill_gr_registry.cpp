@@ -18,6 +18,7 @@
 #include "effects/fire/fire_116_120.h"
 #include "effects/fire/fire_121_128.h"
 #include "effects/steel/steel_322_328.h"
+#include "effects/water/water_151_158.h"
 #include "effects/thunder/thunder_401_409.h"
 #include "effects/thunder/thunder_410_422.h"
 #include "effects/wind/wind_351_357.h"
@@ -42,6 +43,7 @@ constexpr SkillGrGroup kGroups[] = {
     FireEffects111To115,
     FireEffects116To120,
     FireEffects121To128,
+    WaterEffects151To158,
     SteelEffects322To328,
     WindEffects351To357,
     WindEffects358To363,

@@ -162,7 +162,7 @@ int SkillFx102Update(int side) {
         return 1;
     case 1:  // a ring of flames appears and spirals into the user
         for (int s = 100; s < 112; ++s) StepCellTick(&w.work_c[s], &w.work_d[s], 4, 3, true);
-        RaiseFireTint();
+        RaiseBackTint();
         if (w.frame <= 32) {
             for (int s = 100; s < 112; ++s) {
                 w.alpha[s] += 15.9375f;
@@ -194,7 +194,7 @@ int SkillFx102Update(int side) {
         return 1;
     }
     case 3:
-        if (LowerFireTint()) {
+        if (LowerBackTint()) {
             d.user->pose = 0;
             w.phase = 4;
         }
@@ -238,7 +238,7 @@ int SkillFx103Update(int side) {
         const int n = ++w.frame;
         if (n == 1) PlaySe(41);
         StepRayBurst(n);
-        RaiseFireTint();
+        RaiseBackTint();
         if (n >= 60) {
             d.user->pose = 1;
             w.frame = 0;
@@ -258,7 +258,7 @@ int SkillFx103Update(int side) {
     case 3:
         if (++w.frame == 1)
             for (int i = 0; i < 16; ++i) w.alpha[i] = w.alpha[kOrb + i] = 0.0f;
-        if (LowerFireTint()) {
+        if (LowerBackTint()) {
             d.user->pose = 0;
             w.phase = 4;
         }

@@ -96,7 +96,7 @@ int SkillFx111Update(int side) {
             return 1;
         }
         if (w.frame == 0) PlaySe(80);
-        RaiseFireTint();
+        RaiseBackTint();
         MoveWalls();
         w.frame += 1;
         return 1;
@@ -111,7 +111,7 @@ int SkillFx111Update(int side) {
         w.frame += 1;
         return 1;
     case 3:
-        if (LowerFireTint()) {
+        if (LowerBackTint()) {
             for (int s = kWallA; s < kWallB + 4; ++s) w.alpha[s] = 0.0f;
             d.user->pose = 0;
             w.phase = 4;

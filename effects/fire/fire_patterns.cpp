@@ -172,12 +172,12 @@ void DrawEruption(int slot) {
     DrawSlotRotated(slot, SkillGrSheetCell(kSheetFunka, static_cast<int>(skill_gr_work.work_d[slot])), 18, 0.0f, 0);
 }
 
-void RaiseFireTint() {
+void RaiseBackTint() {
     float& a = skill_gr_work.alpha[kSlotTint];
     a = std::min(a + 6.375f, 102.0f);
 }
 
-bool LowerFireTint() {
+bool LowerBackTint() {
     float& a = skill_gr_work.alpha[kSlotTint];
     a -= 6.375f;
     if (a > 0.0f) return false;

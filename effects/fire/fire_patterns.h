@@ -74,12 +74,12 @@ bool StepEruption(int slot, SeOncePerCall& se);
 // The eruption's funka cell under blend 18 at its opacity, not mirrored.
 void DrawEruption(int slot);
 
-// ---- Flames and the red glow ----
+// ---- Flames and the tint behind the dolls ----
 
-// The red tint behind the dolls (alpha[1001]) rises by 6.375 up to 102 while a fire builds up ...
-void RaiseFireTint();
+// The tint behind the dolls (alpha[1001]) rises by 6.375 up to 102 while an effect builds up ...
+void RaiseBackTint();
 // ... and falls back by 6.375; true in the call it reaches 0 (where it is held).
-bool LowerFireTint();
+bool LowerBackTint();
 // A three-cell flame loop: timer + 1, at 4 back to 0 with the cell + 1; past first + 2 the cell returns
 // to `first`.
 void StepFlameLoop(float* timer, float* cell, float first);

@@ -73,6 +73,28 @@ const DoneRow kRows[] = {
     {127, 106, 1, {}},
     // 128: as 120.
     {128, 126, 2, {}},
+    // 151: set-up (1, pose 1); phase 1 frames 0-105 (2-107); 108 moves on; phase 2 frames 0-89 (109-198);
+    // 199 moves on; 255 / 15.9375 and 102 / 6.375 both reach 0 on the 16th call (200-215); 216 returns 0.
+    {151, 216, 1, {}},
+    // 152: set-up (1); 32 calls of 7.96875 to 255 (2-33, pose on 33); frames 0-119 (34-153); 154 moves
+    // on; 32 calls down to 0 (155-186); 187 returns 0.
+    {152, 187, 33, std::vector<int>(6, 15)},
+    // 153: set-up (1, pose 1); 30 ring calls (2-31); phase 2 counts 1-120 (32-151, the last moving on);
+    // the ring shrinks by 1/30 to 0 or below on its 30th call (152-181); 182 returns 0.
+    {153, 182, 1, std::vector<int>(24, 2)},
+    // 154: set-up (1, pose 1); 16 calls of 4 to 64 (2-17); frames 0-89 (18-107); 108 moves on; 16 calls
+    // down to 0 (109-124); 125 returns 0.
+    {154, 125, 1, {}},
+    // 155, the javelin volley: 77, pose on 2.
+    {155, 77, 2, {}},
+    // 156: circle (2-17, pose on 2); frame 0 on call 18; geyser 2 shows cell 7 on frame 47 (call 65); 66
+    // moves on; the radius 48 falls by 4 to 0 on the 12th call (67-78); 79 returns 0.
+    {156, 79, 2, {}},
+    // 157: circle (2-17, pose on 2); frames 0-59 (18-77); 78 moves on; 79-89 close; 90 returns 0.
+    {157, 90, 2, {}},
+    // 158: circle (2-17, pose on 2); the centre from x 212 at 568 / 60 a move strikes on its 57th (frame
+    // 56) and fades only 5 calls before frame 61 (call 79) moves on; 80-90 close; 91 returns 0.
+    {158, 91, 2, {}},
 };
 
 class LaterDoneCalls : public EffectTest {};

@@ -1,5 +1,5 @@
-// Sample images of the later fire effects' own images under dat\vh_dat1\battle\skillGrEffect: each cell
-// a flame tongue in its own shade over a frame, numbered, at the grids their effects cut them into.
+// Sample images of the later fire and the water effects' own images under dat\vh_dat1\battle\skillGrEffect: each cell
+// a tongue of flame or water in its own shade over a frame, numbered, at the grids their effects cut them into.
 #include <algorithm>
 #include <string>
 
@@ -18,6 +18,10 @@ struct FlameImage {
 constexpr FlameImage kFlameImages[] = {
     {"inferno", 1, 9, 48, 48},  // three-cell loops of a fire wall's front, middle and back pieces
     {"suzaku", 2, 1, 118, 102},  // the vermilion beast (cell 0) and its ground glow (cell 1)
+    {"nami", 1, 1, 64, 48},              // a wave of the flood, drawn at scale 4, 256 px apart
+    {"koutyoubugwave", 1, 1, 240, 180},  // the great wave: the whole screen at scale 4
+    {"takiotoshi", 1, 1, 240, 220},      // a waterfall backdrop: copies 880 px apart at scale 4
+    {"aquajavelin", 4, 1, 24, 29},
 };
 
 // A cell: a tongue of flame (stacked glows narrowing upwards) in a shade of its own, framed and numbered.

@@ -1,0 +1,37 @@
+// The water effects 151-158: the flood and the great wave (151), the waterfall and its drops (152), the
+// bubbles over a ring of water (153), the target frozen in ice (154), the water javelin (155), the three
+// geysers (156), the water blade (157) and the blades circling a flying centre (158). Registered by the
+// effect registry; nami, loaded by 151, is also drawn by 171.
+#pragma once
+
+#include <span>
+
+#include "effects/core/skill_gr_registry.h"
+
+int SkillFx151Update(int side);
+void SkillFx151DrawBack(int side);
+void SkillFx151DrawFront(int side);
+void SkillFx151Load();
+void SkillFx151Unload();
+int SkillFx152Update(int side);
+void SkillFx152DrawBack(int side);  // the waterfall: 12 backdrop copies
+void SkillFx152Load();
+void SkillFx152Unload();
+int SkillFx153Update(int side);
+void SkillFx153DrawBack(int side);
+int SkillFx154Update(int side);
+void SkillFx154DrawFront(int side);
+void FxJavelinDrawFront155(int side);  // mgc6 2, yari 2, aquajavelin
+void SkillFx155Load();
+void SkillFx155Unload();
+int SkillFx156Update(int side);
+void SkillFx156DrawFront(int side);
+int SkillFx157Update(int side);
+void SkillFx157DrawFront(int side);
+int SkillFx158Update(int side);
+void SkillFx158DrawFront(int side);
+
+// The wave image of 151 (one image), for the effects that draw it too.
+const int* NamiImage();
+
+std::span<const SkillGrRow> WaterEffects151To158();
