@@ -19,6 +19,7 @@
 #include "effects/fire/fire_121_128.h"
 #include "effects/steel/steel_322_328.h"
 #include "effects/water/water_151_158.h"
+#include "effects/water/water_159_165.h"
 #include "effects/thunder/thunder_401_409.h"
 #include "effects/thunder/thunder_410_422.h"
 #include "effects/wind/wind_351_357.h"
@@ -44,6 +45,7 @@ constexpr SkillGrGroup kGroups[] = {
     FireEffects116To120,
     FireEffects121To128,
     WaterEffects151To158,
+    WaterEffects159To165,
     SteelEffects322To328,
     WindEffects351To357,
     WindEffects358To363,

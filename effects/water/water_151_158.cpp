@@ -40,6 +40,29 @@ void OpenFrontCircle(int side, const EffectDolls& d) { StepCircleOpen(side, 16, 
 
 const int* NamiImage() { return nami; }
 
+// ---- the ice block of 154, also 162's ----
+
+bool StepIceBlock(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    w.scale[kBlock] = std::min(w.scale[kBlock] + d.st() / 16.0f, d.st());
+    w.work_b[kBlock] += 1.0f;
+    if (w.work_b[kBlock] > 16.0f) w.work_c[kBlock] = static_cast<float>(static_cast<int>(w.work_b[kBlock] - 16.0f) / 4);
+    if (w.work_b[kBlock] <= 64.0f) return false;
+    w.alpha[kBlock] -= 8.0f;
+    if (w.alpha[kBlock] >= 0.0f) return false;
+    w.alpha[kBlock] = 0.0f;
+    return true;
+}
+
+void DrawIceBlock() {
+    const SkillGrWork& w = skill_gr_work;
+    if (TruncOpacity(w.alpha[kBlock]) < 1) return;
+    DrawSlotRotated(kBlock, SkillGrSheetCell(kSheetTouketu, 0), 18, 0.0f, 0);
+    const float crack = w.work_c[kBlock];
+    if (crack != 0.0f && crack < 4.0f)
+        DrawSlotRotated(kBlock, SkillGrSheetCell(kSheetTouketu, static_cast<int>(crack)), 18, 0.0f, 0);
+}
+
 // ---- 151 ----
 
 int SkillFx151Update(int side) {
@@ -337,10 +360,7 @@ int SkillFx154Update(int side) {
             PlaySe(104);
             d.target->pose = 2;
         }
-        w.scale[kBlock] = std::min(w.scale[kBlock] + d.st() / 16.0f, d.st());
-        w.work_b[kBlock] += 1.0f;
-        if (w.work_b[kBlock] > 16.0f) w.work_c[kBlock] = static_cast<float>(static_cast<int>(w.work_b[kBlock] - 16.0f) / 4);
-        if (w.work_b[kBlock] > 64.0f) w.alpha[kBlock] -= 8.0f;
+        StepIceBlock(d);
         w.frame += 1;
         return 1;
     case 3:  // only the glow fades; the block keeps its strength
@@ -358,14 +378,8 @@ int SkillFx154Update(int side) {
 }
 
 void SkillFx154DrawFront(int) {
-    const SkillGrWork& w = skill_gr_work;
     BeginEffectDraw();
-    if (TruncOpacity(w.alpha[kBlock]) >= 1) {
-        DrawSlotRotated(kBlock, SkillGrSheetCell(kSheetTouketu, 0), 18, 0.0f, 0);
-        const float crack = w.work_c[kBlock];
-        if (crack != 0.0f && crack < 4.0f)
-            DrawSlotRotated(kBlock, SkillGrSheetCell(kSheetTouketu, static_cast<int>(crack)), 18, 0.0f, 0);
-    }
+    DrawIceBlock();
     EndEffectDraw();
 }
 

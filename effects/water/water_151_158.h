@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "effects/core/effect_dolls.h"
 #include "effects/core/skill_gr_registry.h"
 
 int SkillFx151Update(int side);
@@ -33,5 +34,12 @@ void SkillFx158DrawFront(int side);
 
 // The wave image of 151 (one image), for the effects that draw it too.
 const int* NamiImage();
+
+// 154's ice block in slot 500 (age work_b, crack cell work_c), also 162's. One call: it grows by st/16 up
+// to st, ages, cracks one cell every 4 calls from age 20 and from age 65 loses 8 a call; true in the call
+// that would take it below 0 (it is held at 0).
+bool StepIceBlock(const EffectDolls& dolls);
+// The block (touketu cell 0) and its crack cell 1-3 over it, additive, when it shows. Inside the bracket.
+void DrawIceBlock();
 
 std::span<const SkillGrRow> WaterEffects151To158();

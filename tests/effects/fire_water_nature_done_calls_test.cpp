@@ -95,6 +95,30 @@ const DoneRow kRows[] = {
     // 158: circle (2-17, pose on 2); the centre from x 212 at 568 / 60 a move strikes on its 57th (frame
     // 56) and fades only 5 calls before frame 61 (call 79) moves on; 80-90 close; 91 returns 0.
     {158, 91, 2, {}},
+    // 159: the set-up call is the circle's first (1-16, pose on 1); frame 1 on call 17; projectile 2 leaves
+    // on frame 19 from x 212 at 16 a move and is within 32 of 780 on its 34th (frame 52, call 68), the
+    // last one shown; call 69 goes on into the closing, whose 11th call (79) ends; 80 returns 0.
+    {159, 80, 1, {}},
+    // 160: set-up (1); 32 calls to 255 (2-33, pose on 33); frame 0 on call 34; drop 3 lands on frame 65
+    // and its splash shows cell 7 on frame 92 (call 126); 127 moves on; 32 calls down (128-159); 160
+    // returns 0.
+    {160, 160, 33, std::vector<int>(4, 15)},
+    // 161: set-up (1); 32 calls to 255 (2-33, pose on 2); frames 0-119 (34-153); 154 moves on; the
+    // backdrop's 255 falls by 7.96875 to 0 on the 32nd call (155-186), the circle long closed; 187
+    // returns 0.
+    {161, 187, 2, {}},
+    // 162: calls 1-16 (pose on 1); f = 1 on call 17; the block's 32nd fade comes on f = 175 (call 191);
+    // call 192 ends and returns 0 at once.
+    {162, 192, 1, {}},
+    // 163: calls 1-16 (pose on 1) bring the tint to 64; f = 1-179 (17-195); f = 180 (196) moves on; 16
+    // calls down to 0 (197-212); 213 returns 0.
+    {163, 213, 1, {}},
+    // 164: set-up (1); 2 moves on; frames 0-59 (3-62); 63 moves on; frames 0-15 fade (64-79); 80 ends;
+    // 81 returns 0. The user's pose is never set to 1.
+    {164, 81, 0, {}},
+    // 165: set-up (1); 16 calls of the tint (2-17, pose on 2); frames 0-89 (18-107); 108 moves on; frames
+    // 0-15 fade (109-124); 125 ends; 126 returns 0.
+    {165, 126, 2, {}},
 };
 
 class LaterDoneCalls : public EffectTest {};

@@ -22,6 +22,9 @@ constexpr FlameImage kFlameImages[] = {
     {"koutyoubugwave", 1, 1, 240, 180},  // the great wave: the whole screen at scale 4
     {"takiotoshi", 1, 1, 240, 220},      // a waterfall backdrop: copies 880 px apart at scale 4
     {"aquajavelin", 4, 1, 24, 29},
+    {"waterCanon", 1, 1, 240, 220},  // a water backdrop: copies 880 px apart at scale 4
+    {"aquaBreath", 1, 1, 270, 180},  // a water backdrop: two copies 1080 px apart at scale 4
+    {"hyougoku", 3, 2, 38, 63},      // two rows of a growing ice pillar
 };
 
 // A cell: a tongue of flame (stacked glows narrowing upwards) in a shade of its own, framed and numbered.
