@@ -62,6 +62,17 @@ void StepFireRow(float fade) {
     }
 }
 
+void FadeFireRowOut(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    if (w.frame <= 16) {
+        StepFireRow(-15.9375f);
+        w.frame += 1;
+        return;
+    }
+    d.user->pose = 0;
+    w.phase = 4;
+}
+
 void DrawFireRow(int side) {
     const SkillGrWork& w = skill_gr_work;
     for (int s = 100; s < 105; ++s)
@@ -418,13 +429,7 @@ int SkillFx105Update(int side) {
         w.phase = 3;
         return 1;
     case 3:
-        if (w.frame <= 16) {
-            StepFireRow(-15.9375f);
-            w.frame += 1;
-            return 1;
-        }
-        d.user->pose = 0;
-        w.phase = 4;
+        FadeFireRowOut(d);
         return 1;
     case 4:
         return 0;

@@ -33,6 +33,8 @@ const int* EnkusaCells();
 // mirrored on side 1.
 void SetUpFireRow(const EffectDolls& dolls);
 void StepFireRow(float fade);
+// The row's closing stage: 17 calls of fading out (frames 0-16), then the user rests and phase 4 begins.
+void FadeFireRowOut(const EffectDolls& dolls);
 void DrawFireRow(int side);
 
 std::span<const SkillGrRow> FireEffects101To105();

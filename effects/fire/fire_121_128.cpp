@@ -90,13 +90,7 @@ int SkillFx121Update(int side) {
         return 1;
     }
     case 3:
-        if (w.frame <= 16) {
-            StepFireRow(-15.9375f);
-            w.frame += 1;
-            return 1;
-        }
-        d.user->pose = 0;
-        w.phase = 4;
+        FadeFireRowOut(d);
         return 1;
     case 4:
         return 0;

@@ -40,6 +40,34 @@ void OpenFrontCircle(int side, const EffectDolls& d) { StepCircleOpen(side, 16, 
 
 const int* NamiImage() { return nami; }
 
+// ---- the scrolling backdrop of 152, also 160's ----
+
+void ScrollBackdropCopies(int copies) {
+    SkillGrWork& w = skill_gr_work;
+    for (int s = kSlotTint; s < kSlotTint + copies; ++s) w.pos[s].y += w.vel[kSlotTint].y;
+}
+
+void PourBackdropIn(int copies, const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    ScrollBackdropCopies(copies);
+    w.alpha[kSlotTint] += 7.96875f;
+    if (w.alpha[kSlotTint] < 255.0f) return;
+    w.alpha[kSlotTint] = 255.0f;
+    d.user->pose = 1;
+    w.frame = 0;
+    w.phase = 2;
+}
+
+void DrainBackdrop(int copies, const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    ScrollBackdropCopies(copies);
+    w.alpha[kSlotTint] -= 7.96875f;
+    if (w.alpha[kSlotTint] > 0.0f) return;
+    w.alpha[kSlotTint] = 0.0f;
+    d.user->pose = 0;
+    w.phase = 4;
+}
+
 // ---- the ice block of 154, also 162's ----
 
 bool StepIceBlock(const EffectDolls& d) {
@@ -158,9 +186,6 @@ void SkillFx151Unload() {
 int SkillFx152Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
-    auto scroll = [&w] {
-        for (int s = kSlotTint; s < kSlotTint + 12; ++s) w.pos[s].y += w.vel[kSlotTint].y;
-    };
     switch (w.phase) {
     case 0: {
         const Vec2 t = d.T();
@@ -181,14 +206,7 @@ int SkillFx152Update(int side) {
         return 1;
     }
     case 1:  // the waterfall pours in
-        scroll();
-        w.alpha[kSlotTint] += 7.96875f;
-        if (w.alpha[kSlotTint] >= 255.0f) {
-            w.alpha[kSlotTint] = 255.0f;
-            d.user->pose = 1;
-            w.frame = 0;
-            w.phase = 2;
-        }
+        PourBackdropIn(12, d);
         return 1;
     case 2: {  // drops fall, bounce off the target and once off the ground
         if (w.frame >= 120) {
@@ -196,7 +214,7 @@ int SkillFx152Update(int side) {
             w.phase = 3;
             return 1;
         }
-        scroll();
+        ScrollBackdropCopies(12);
         SeOncePerCall se;
         const float f = static_cast<float>(w.frame);
         for (int i = 0; i < 6; ++i) {
@@ -224,13 +242,7 @@ int SkillFx152Update(int side) {
         return 1;
     }
     case 3:
-        scroll();
-        w.alpha[kSlotTint] -= 7.96875f;
-        if (w.alpha[kSlotTint] <= 0.0f) {
-            w.alpha[kSlotTint] = 0.0f;
-            d.user->pose = 0;
-            w.phase = 4;
-        }
+        DrainBackdrop(12, d);
         return 1;
     case 4:
         return 0;

@@ -35,6 +35,13 @@ void SkillFx158DrawFront(int side);
 // The wave image of 151 (one image), for the effects that draw it too.
 const int* NamiImage();
 
+// 152's backdrop copies in slots 1001 .. 1000 + copies, also 160's: they scroll down by vel[1001].y; the
+// pouring in (strength + 255/32 a call; at 255 the user acts and phase 2 begins) and the draining away
+// (strength - 255/32; at 0 the user rests and phase 4 begins) scroll them too.
+void ScrollBackdropCopies(int copies);
+void PourBackdropIn(int copies, const EffectDolls& dolls);
+void DrainBackdrop(int copies, const EffectDolls& dolls);
+
 // 154's ice block in slot 500 (age work_b, crack cell work_c), also 162's. One call: it grows by st/16 up
 // to st, ages, cracks one cell every 4 calls from age 20 and from age 65 loses 8 a call; true in the call
 // that would take it below 0 (it is held at 0).

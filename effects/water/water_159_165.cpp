@@ -29,12 +29,6 @@ int water_canon[1];
 int aqua_breath[1];
 int hyougoku[6];
 
-// The backdrop slots 1001 .. 1000 + copies scroll down by vel[1001].y.
-void ScrollBackdrop(int copies) {
-    SkillGrWork& w = skill_gr_work;
-    for (int s = kSlotTint; s <= kSlotCircle + copies; ++s) w.pos[s].y += w.vel[kSlotTint].y;
-}
-
 // 161's two backdrop copies drift sideways together.
 void DriftBreathBackdrop() {
     SkillGrWork& w = skill_gr_work;
@@ -113,14 +107,7 @@ int SkillFx160Update(int side) {
         return 1;
     }
     case 1:  // the backdrop pours in
-        ScrollBackdrop(8);
-        w.alpha[kSlotTint] += 7.96875f;
-        if (w.alpha[kSlotTint] >= 255.0f) {
-            w.alpha[kSlotTint] = 255.0f;
-            d.user->pose = 1;
-            w.frame = 0;
-            w.phase = 2;
-        }
+        PourBackdropIn(8, d);
         return 1;
     case 2: {  // four drops fall and burst into tall splashes where they land
         if (w.frame >= 120) {
@@ -128,7 +115,7 @@ int SkillFx160Update(int side) {
             w.phase = 3;
             return 1;
         }
-        ScrollBackdrop(8);
+        ScrollBackdropCopies(8);
         SeOncePerCall se;
         const float f = static_cast<float>(w.frame);
         for (int i = 0; i < 4; ++i) {
@@ -170,13 +157,7 @@ int SkillFx160Update(int side) {
         return 1;
     }
     case 3:
-        ScrollBackdrop(8);
-        w.alpha[kSlotTint] -= 7.96875f;
-        if (w.alpha[kSlotTint] <= 0.0f) {
-            w.alpha[kSlotTint] = 0.0f;
-            d.user->pose = 0;
-            w.phase = 4;
-        }
+        DrainBackdrop(8, d);
         return 1;
     case 4:
         return 0;

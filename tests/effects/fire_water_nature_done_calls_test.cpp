@@ -5,16 +5,9 @@
 
 #include <vector>
 
-#include "tests/effects/effect_fixture.h"
+#include "tests/effects/done_call_table.h"
 
 namespace {
-
-struct DoneRow {
-    int id;
-    int done_call;  // first call returning 0
-    int pose_call;  // first call with the user's pose 1
-    std::vector<int> random;
-};
 
 // "Call k" counts from 1, the set-up call. The magic circle opens in 16 calls (pose on the first) and
 // closes from radius 32 by 3 a call: 32 - 3 x 11 < 0 on its 11th call.
@@ -121,24 +114,8 @@ const DoneRow kRows[] = {
     {165, 126, 2, {}},
 };
 
-class LaterDoneCalls : public EffectTest {};
+class LaterDoneCalls : public DoneCallTest {};
 
-TEST_F(LaterDoneCalls, EveryEffectEndsAndActsOnItsCall) {
-    for (const DoneRow& row : kRows)
-        for (int side = 0; side < 2; ++side) {
-            SCOPED_TRACE(testing::Message() << "skill " << row.id << " side " << side);
-            Doll(0).pose = Doll(1).pose = 0;
-            EffectRunOptions options;
-            options.random = row.random;
-            const EffectTrace trace = RunEffect(row.id, side, options);
-            int done = 0, pose = 0;
-            for (std::size_t n = 0; n < trace.calls.size(); ++n) {
-                if (!done && trace.calls[n].result == 0) done = static_cast<int>(n) + 1;
-                if (!pose && trace.calls[n].user_pose == 1) pose = static_cast<int>(n) + 1;
-            }
-            EXPECT_EQ(done, row.done_call);
-            EXPECT_EQ(pose, row.pose_call);
-        }
-}
+TEST_F(LaterDoneCalls, EveryEffectEndsAndActsOnItsCall) { ExpectDoneCalls(kRows); }
 
 }  // namespace
