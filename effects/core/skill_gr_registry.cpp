@@ -20,6 +20,7 @@
 #include "effects/steel/steel_322_328.h"
 #include "effects/water/water_151_158.h"
 #include "effects/water/water_159_165.h"
+#include "effects/water/water_166_172.h"
 #include "effects/thunder/thunder_401_409.h"
 #include "effects/thunder/thunder_410_422.h"
 #include "effects/wind/wind_351_357.h"
@@ -46,6 +47,7 @@ constexpr SkillGrGroup kGroups[] = {
     FireEffects121To128,
     WaterEffects151To158,
     WaterEffects159To165,
+    WaterEffects166To172,
     SteelEffects322To328,
     WindEffects351To357,
     WindEffects358To363,

@@ -223,19 +223,8 @@ int SkillFx113Update(int side) {
     const EffectDolls d(side);
     switch (w.phase) {
     case 0: {
-        const float tx = d.T().x;
-        for (int k = 0; k < 8; ++k) {
-            const float x = tx + static_cast<float>(6 * KitRandom(48) - 144);
-            w.pos[k] = {x, -32.0f};
-            w.aux[k] = {x, 490.0f};
-            w.work_b[k] = static_cast<float>(KitRandom(32) + 10) / 42.0f;
-            w.work_c[k] = 0.0f;
-            w.work_d[k] = static_cast<float>(4 * k + 1);
-            w.angle[k] = static_cast<float>(-kPi / 2);
-            w.scale[k] = 0.0f;
-            w.alpha[k] = 255.0f;
-            SetUpEruption(100 + k);
-        }
+        SetUpFallingRays(d, 1);
+        for (int k = 0; k < 8; ++k) SetUpEruption(100 + k);
         w.work_f[0] = 0.0f;
         w.frame = 0;
         w.phase = 1;

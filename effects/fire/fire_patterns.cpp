@@ -103,6 +103,22 @@ void SetUpRayBurst(Vec2 aim) {
     }
 }
 
+void SetUpFallingRays(const EffectDolls& d, int first) {
+    SkillGrWork& w = skill_gr_work;
+    const float tx = d.T().x;
+    for (int k = 0; k < 8; ++k) {
+        const float x = tx + static_cast<float>(6 * KitRandom(48) - 144);
+        w.pos[k] = {x, -32.0f};
+        w.aux[k] = {x, 490.0f};
+        w.work_b[k] = static_cast<float>(KitRandom(32) + 10) / 42.0f;
+        w.work_c[k] = 0.0f;
+        w.work_d[k] = static_cast<float>(4 * k + first);
+        w.angle[k] = static_cast<float>(-kPi / 2);
+        w.scale[k] = 0.0f;
+        w.alpha[k] = 255.0f;
+    }
+}
+
 void StepRayBurst(int n) {
     for (int i = 0; i < 16; ++i)
         if (skill_gr_work.work_d[i] < static_cast<float>(n)) StepRay(i);

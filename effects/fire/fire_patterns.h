@@ -45,6 +45,10 @@ void SetUpRayBurst(Vec2 aim);
 // The rays of slots 0-15 that started before frame n take their step.
 void StepRayBurst(int n);
 
+// Eight rays in slots 0-7 falling from y -32 at x = T.x + 6 R(48) - 144 onto the ground line below
+// (thickness (R(32) + 10) / 42, drawn in that order per ray), shown, starting on frames 4k + first.
+void SetUpFallingRays(const EffectDolls& dolls, int first);
+
 // One call of ray i: growing by 0.2 up to 2 (true in the call it gets there), then moved onto its aim
 // point and retracting by 0.2 down to 0, where it stays.
 bool StepRay(int i);

@@ -38,7 +38,9 @@ void OpenFrontCircle(int side, const EffectDolls& d) { StepCircleOpen(side, 16, 
 
 }  // namespace
 
-const int* NamiImage() { return nami; }
+void DrawFloodWaves() {
+    for (int k = 0; k < 12; ++k) DrawSlotRotated(k, nami[0], 17, 0.0f, 0);
+}
 
 // ---- the scrolling backdrop of 152, also 160's ----
 
@@ -161,7 +163,7 @@ int SkillFx151Update(int side) {
 void SkillFx151DrawBack(int) {
     BeginEffectDraw();
     DrawBlueTint();
-    for (int k = 0; k < 12; ++k) DrawSlotRotated(k, nami[0], 17, 0.0f, 0);
+    DrawFloodWaves();
     EndEffectDraw();
 }
 

@@ -1,7 +1,7 @@
 // The water effects 151-158: the flood and the great wave (151), the waterfall and its drops (152), the
 // bubbles over a ring of water (153), the target frozen in ice (154), the water javelin (155), the three
 // geysers (156), the water blade (157) and the blades circling a flying centre (158). Registered by the
-// effect registry; nami, loaded by 151, is also drawn by 171.
+// effect registry; nami, loaded by 151, is also drawn by 171 (DrawFloodWaves).
 #pragma once
 
 #include <span>
@@ -32,8 +32,8 @@ void SkillFx157DrawFront(int side);
 int SkillFx158Update(int side);
 void SkillFx158DrawFront(int side);
 
-// The wave image of 151 (one image), for the effects that draw it too.
-const int* NamiImage();
+// 151's waves, also drawn by 171: slots 0-11 as nami, alpha-blended, unturned and unmirrored. Inside the bracket.
+void DrawFloodWaves();
 
 // 152's backdrop copies in slots 1001 .. 1000 + copies, also 160's: they scroll down by vel[1001].y; the
 // pouring in (strength + 255/32 a call; at 255 the user acts and phase 2 begins) and the draining away

@@ -112,6 +112,29 @@ const DoneRow kRows[] = {
     // 165: set-up (1); 16 calls of the tint (2-17, pose on 2); frames 0-89 (18-107); 108 moves on; frames
     // 0-15 fade (109-124); 125 ends; 126 returns 0.
     {165, 126, 2, {}},
+    // 166: set-up (1); 30 ring calls (2-31, pose on 2); frame 0 on call 32; the target, thrown from frame
+    // 30 at 32 px a call less 1 each call, lands on the 66th step (frame 95, call 127); 128 moves on; the
+    // ring shrinks to 0 on the 30th call (129-158); 159 returns 0.
+    {166, 159, 2, {}},
+    // 167: circle (2-17, pose on 2); shot i leaves on frame 16 i at (17.75, -16) plus 1 a call down and is
+    // within 32 of the target on its 32nd move (frame 16 i + 31); shot 2's burst ends 16 calls after its
+    // hit (frame 79, call 97); 98 moves on; 99-109 close; 110 returns 0.
+    {167, 110, 2, {}},
+    // 168: circle (2-17, pose on 2, radius 36); the flash's 47 calls (18-64, the last moving on); the
+    // radius falls by 3 to 0 on the 12th closing call (65-76); 77 returns 0.
+    {168, 77, 2, {}},
+    // 169: set-up (1); pose (2); frames 0-59 (3-62); 63 moves on; frames 0-16 counted (64-80); 81 ends; 82
+    // returns 0.
+    {169, 82, 2, std::vector<int>(16, 24)},
+    // 170: set-up (1); 30 calls of 8.5 to 255 (2-31, pose on 31); frames 0-89 (32-121); 122 moves on; 30
+    // calls down to 0 (123-152); 153 returns 0.
+    {170, 153, 31, {}},
+    // 171: set-up (1); frames 0-15 fade in (2-17); 18 sets the pose; frames 0-89 (19-108); 109 moves on;
+    // 110 ends; 111 returns 0.
+    {171, 111, 18, {}},
+    // 172: set-up (1); circle (2-17, pose on 2); frames 0-119 (18-137); 138 moves on; frames 0-15 fade
+    // (139-154); 155 ends; 156 returns 0.
+    {172, 156, 2, {}},
 };
 
 class LaterDoneCalls : public DoneCallTest {};

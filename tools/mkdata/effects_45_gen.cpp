@@ -25,6 +25,9 @@ constexpr FlameImage kFlameImages[] = {
     {"waterCanon", 1, 1, 240, 220},  // a water backdrop: copies 880 px apart at scale 4
     {"aquaBreath", 1, 1, 270, 180},  // a water backdrop: two copies 1080 px apart at scale 4
     {"hyougoku", 3, 2, 38, 63},      // two rows of a growing ice pillar
+    {"kanketsusen", 9, 1, 82, 81},   // a geyser bursting up
+    {"rain_mae", 1, 1, 240, 220},    // rain in front of the dolls: copies 880 px apart at scale 4
+    {"rain_oku", 1, 1, 240, 180},    // rain behind them: the screen at scale 4
 };
 
 // A cell: a tongue of flame (stacked glows narrowing upwards) in a shade of its own, framed and numbered.
