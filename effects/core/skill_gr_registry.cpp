@@ -14,7 +14,13 @@
 #include "effects/drain/drain_1023.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
+#include "effects/fire/fire_111_115.h"
+#include "effects/fire/fire_116_120.h"
+#include "effects/fire/fire_121_128.h"
 #include "effects/steel/steel_322_328.h"
+#include "effects/water/water_151_158.h"
+#include "effects/water/water_159_165.h"
+#include "effects/water/water_166_172.h"
 #include "effects/thunder/thunder_401_409.h"
 #include "effects/thunder/thunder_410_422.h"
 #include "effects/wind/wind_351_357.h"
@@ -36,6 +42,12 @@ constexpr SkillGrGroup kGroups[] = {
     BasicEffects56To62,
     FireEffects101To105,
     FireEffects106To110,
+    FireEffects111To115,
+    FireEffects116To120,
+    FireEffects121To128,
+    WaterEffects151To158,
+    WaterEffects159To165,
+    WaterEffects166To172,
     SteelEffects322To328,
     WindEffects351To357,
     WindEffects358To363,

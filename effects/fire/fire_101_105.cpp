@@ -25,49 +25,60 @@ int hibashira[6];
 int endan[1];
 int enkusa[9];
 
-void PlaceFrontCircle(const EffectDolls& d) {
-    SkillGrWork& w = skill_gr_work;
-    w.pos[kSlotCircle] = {d.U().x + 32.0f * d.su() * d.dir, d.U().y};
-    w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
-}
-
 void MoveSlot(int s) {
     skill_gr_work.pos[s].x += skill_gr_work.vel[s].x;
     skill_gr_work.pos[s].y += skill_gr_work.vel[s].y;
 }
 
-// The tint behind the dolls rises to 102 while an effect builds up and falls back after it.
-void RaiseTint() { skill_gr_work.alpha[kSlotTint] = std::min(skill_gr_work.alpha[kSlotTint] + 6.375f, 102.0f); }
-bool LowerTint() {
-    float& a = skill_gr_work.alpha[kSlotTint];
-    a -= 6.375f;
-    if (a > 0.0f) return false;
-    a = 0.0f;
-    return true;
-}
-
-// 102's ring flames: their angle turns, and they stand on their radius about the user.
-void TurnRingFlame(int s, Vec2 u, float dir) {
-    SkillGrWork& w = skill_gr_work;
-    w.work_a[s] = static_cast<float>(w.work_a[s] + 0.02 * kPi * dir);
-    w.vel[s] = {w.work_b[s] * std::cos(w.work_a[s]), w.work_b[s] * std::sin(w.work_a[s])};
-    w.pos[s] = {u.x + w.vel[s].x, u.y + w.vel[s].y};
-}
-
-// 105's flames loop through their own three cells.
-void AnimateFlame(int s) {
-    SkillGrWork& w = skill_gr_work;
-    const float first = s == 100 ? 0.0f : s == 104 ? 6.0f : 3.0f;
-    w.work_b[s] += 1.0f;
-    if (w.work_b[s] < 4.0f) return;
-    w.work_b[s] = 0.0f;
-    w.work_c[s] += 1.0f;
-    if (w.work_c[s] >= first + 3.0f) w.work_c[s] = first;
-}
-
 }  // namespace
 
 const int* EnkusaCells() { return enkusa; }
+
+// ---- 105's fire row, also 121's ----
+
+namespace {
+float FireRowFirstCell(int k) { return k == 0 ? 0.0f : k == 4 ? 6.0f : 3.0f; }
+}  // namespace
+
+void SetUpFireRow(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    const Vec2 t = d.T();
+    for (int k = 0; k < 5; ++k) {
+        const int s = 100 + k;
+        w.scale[s] = 4.0f;
+        w.pos[s] = {t.x - 128.0f * d.dir + 64.0f * k * d.dir, 474.0f};
+        w.work_b[s] = 0.0f;
+        w.work_c[s] = FireRowFirstCell(k);
+        w.alpha[s] = 0.0f;
+    }
+}
+
+void StepFireRow(float fade) {
+    SkillGrWork& w = skill_gr_work;
+    for (int k = 0; k < 5; ++k) {
+        const int s = 100 + k;
+        StepFlameLoop(&w.work_b[s], &w.work_c[s], FireRowFirstCell(k));
+        w.alpha[s] = std::clamp(w.alpha[s] + fade, 0.0f, 255.0f);
+    }
+}
+
+void FadeFireRowOut(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    if (w.frame <= 16) {
+        StepFireRow(-15.9375f);
+        w.frame += 1;
+        return;
+    }
+    d.user->pose = 0;
+    w.phase = 4;
+}
+
+void DrawFireRow(int side) {
+    const SkillGrWork& w = skill_gr_work;
+    for (int s = 100; s < 105; ++s)
+        DrawSlotRotated(s, FxImageHandle(FxImage{0, static_cast<int>(w.work_c[s]), enkusa, 9}), 18, 0.0f,
+                        side == 1 ? 1 : 0);
+}
 
 // ---- 101 ----
 
@@ -162,18 +173,18 @@ int SkillFx102Update(int side) {
         return 1;
     case 1:  // a ring of flames appears and spirals into the user
         for (int s = 100; s < 112; ++s) StepCellTick(&w.work_c[s], &w.work_d[s], 4, 3, true);
-        RaiseTint();
+        RaiseBackTint();
         if (w.frame <= 32) {
             for (int s = 100; s < 112; ++s) {
                 w.alpha[s] += 15.9375f;
-                TurnRingFlame(s, u, d.dir);
+                TurnRingFlame(s, u, w.work_b[s], d.dir);
             }
             w.frame += 1;
         } else if (w.frame <= 64) {
             for (int s = 100; s < 112; ++s) {
                 w.work_b[s] -= 3.75f;
                 w.alpha[s] -= 7.96875f;
-                TurnRingFlame(s, u, d.dir);
+                TurnRingFlame(s, u, w.work_b[s], d.dir);
             }
             w.frame += 1;
         } else {
@@ -194,7 +205,7 @@ int SkillFx102Update(int side) {
         return 1;
     }
     case 3:
-        if (LowerTint()) {
+        if (LowerBackTint()) {
             d.user->pose = 0;
             w.phase = 4;
         }
@@ -228,16 +239,7 @@ int SkillFx103Update(int side) {
     case 0: {
         const Vec2 t = d.T();
         SetUpRayBurst(t);
-        for (int k = 0; k < 16; ++k) {
-            const int s = kOrb + k;
-            const float x = static_cast<float>(KitRandom(32) - 16) * d.st();
-            const float y = static_cast<float>(KitRandom(32) - 16) * d.st();
-            w.pos[s] = {t.x + x, t.y + y};
-            w.alpha[s] = w.scale[s] = 0.0f;
-            w.work_b[s] = static_cast<float>(5 * k);
-            w.work_c[s] = 8.0f;
-            w.work_d[s] = 0.0f;
-        }
+        SetUpSwellingOrbsAroundTarget(d);
         w.alpha[kSlotTint] = 0.0f;
         w.frame = 0;
         w.phase = 1;
@@ -247,7 +249,7 @@ int SkillFx103Update(int side) {
         const int n = ++w.frame;
         if (n == 1) PlaySe(41);
         StepRayBurst(n);
-        RaiseTint();
+        RaiseBackTint();
         if (n >= 60) {
             d.user->pose = 1;
             w.frame = 0;
@@ -257,8 +259,7 @@ int SkillFx103Update(int side) {
     }
     case 2:  // and the orbs swell on it
         if (w.frame < 180) {
-            SeOncePerCall se;
-            for (int s = kOrb; s < kOrb + 16; ++s) StepSwellingOrb(s, w.frame, 8.0f, 110, true, d, se);
+            StepSwellingOrbsAroundTarget(d);
             w.frame += 1;
             return 1;
         }
@@ -268,7 +269,7 @@ int SkillFx103Update(int side) {
     case 3:
         if (++w.frame == 1)
             for (int i = 0; i < 16; ++i) w.alpha[i] = w.alpha[kOrb + i] = 0.0f;
-        if (LowerTint()) {
+        if (LowerBackTint()) {
             d.user->pose = 0;
             w.phase = 4;
         }
@@ -283,7 +284,7 @@ int SkillFx103Update(int side) {
 void SkillFx103DrawFront(int) {
     BeginEffectDraw();
     DrawRayBurst(0, 16, 1, 1.0f, false);
-    for (int s = kOrb; s < kOrb + 16; ++s) DrawSlotRotated(s, SkillGrSheetCell(kSheetOodama, 1), 18, 0.0f, 0);
+    DrawSwellingOrbsAroundTarget();
     EndEffectDraw();
 }
 
@@ -400,14 +401,7 @@ int SkillFx105Update(int side) {
             w.scale[k] = 0.0f;
             w.alpha[k] = 255.0f;
         }
-        for (int k = 0; k < 5; ++k) {
-            const int s = 100 + k;
-            w.scale[s] = 4.0f;
-            w.pos[s] = {t.x - 128.0f * d.dir + 64.0f * k * d.dir, 474.0f};
-            w.work_b[s] = 0.0f;
-            w.work_c[s] = k == 0 ? 0.0f : k == 4 ? 6.0f : 3.0f;
-            w.alpha[s] = 0.0f;
-        }
+        SetUpFireRow(d);
         w.frame = 0;
         w.phase = 1;
         return 1;
@@ -420,10 +414,7 @@ int SkillFx105Update(int side) {
         return 1;
     case 2:  // flames rise at the target's feet and rays shoot up through it
         if (w.frame < 90) {
-            for (int s = 100; s < 105; ++s) {
-                AnimateFlame(s);
-                w.alpha[s] = std::min(w.alpha[s] + 15.9375f, 255.0f);
-            }
+            StepFireRow(15.9375f);
             SeOncePerCall se;
             const float f = static_cast<float>(w.frame);
             for (int k = 0; k < 16; ++k) {
@@ -438,16 +429,7 @@ int SkillFx105Update(int side) {
         w.phase = 3;
         return 1;
     case 3:
-        if (w.frame <= 16) {
-            for (int s = 100; s < 105; ++s) {
-                AnimateFlame(s);
-                w.alpha[s] = std::max(w.alpha[s] - 15.9375f, 0.0f);
-            }
-            w.frame += 1;
-            return 1;
-        }
-        d.user->pose = 0;
-        w.phase = 4;
+        FadeFireRowOut(d);
         return 1;
     case 4:
         return 0;
@@ -457,12 +439,9 @@ int SkillFx105Update(int side) {
 }
 
 void SkillFx105DrawFront(int side) {
-    const SkillGrWork& w = skill_gr_work;
     BeginEffectDraw();
     DrawRayBurst(0, 16, 1, 1.5f, true);
-    for (int s = 100; s < 105; ++s)
-        DrawSlotRotated(s, FxImageHandle(FxImage{0, static_cast<int>(w.work_c[s]), enkusa, 9}), 18, 0.0f,
-                        side == 1 ? 1 : 0);
+    DrawFireRow(side);
     EndEffectDraw();
 }
 

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "effects/core/effect_dolls.h"
 #include "effects/core/skill_gr_registry.h"
 
 int SkillFx101Update(int side);
@@ -26,5 +27,14 @@ void SkillFx105Unload();
 
 // The flame image of 105 (9 cells), for the effects that draw it too.
 const int* EnkusaCells();
+
+// 105's row of five flames at the target's feet (slots 100-104, enkusa), also 121's: placed hidden, one
+// call of their three-cell loops with the opacity moved by `fade` (kept within 0-255), and drawn
+// mirrored on side 1.
+void SetUpFireRow(const EffectDolls& dolls);
+void StepFireRow(float fade);
+// The row's closing stage: 17 calls of fading out (frames 0-16), then the user rests and phase 4 begins.
+void FadeFireRowOut(const EffectDolls& dolls);
+void DrawFireRow(int side);
 
 std::span<const SkillGrRow> FireEffects101To105();

@@ -5,16 +5,9 @@
 
 #include <vector>
 
-#include "tests/effects/effect_fixture.h"
+#include "tests/effects/done_call_table.h"
 
 namespace {
-
-struct DoneRow {
-    int id;
-    int done_call;  // first call returning 0
-    int pose_call;  // first call with the user's pose 1
-    std::vector<int> random;
-};
 
 // Each count walks the effect's stages call by call; "call k" counts from 1, the set-up call.
 const DoneRow kRows[] = {
@@ -223,24 +216,8 @@ const DoneRow kRows[] = {
     {110, 212, 1, std::vector<int>(48, 4)},
 };
 
-class DoneCalls : public EffectTest {};
+class DoneCalls : public DoneCallTest {};
 
-TEST_F(DoneCalls, EveryEffectEndsAndActsOnItsCall) {
-    for (const DoneRow& row : kRows)
-        for (int side = 0; side < 2; ++side) {
-            SCOPED_TRACE(testing::Message() << "skill " << row.id << " side " << side);
-            Doll(0).pose = Doll(1).pose = 0;
-            EffectRunOptions options;
-            options.random = row.random;
-            const EffectTrace trace = RunEffect(row.id, side, options);
-            int done = 0, pose = 0;
-            for (std::size_t n = 0; n < trace.calls.size(); ++n) {
-                if (!done && trace.calls[n].result == 0) done = static_cast<int>(n) + 1;
-                if (!pose && trace.calls[n].user_pose == 1) pose = static_cast<int>(n) + 1;
-            }
-            EXPECT_EQ(done, row.done_call);
-            EXPECT_EQ(pose, row.pose_call);
-        }
-}
+TEST_F(DoneCalls, EveryEffectEndsAndActsOnItsCall) { ExpectDoneCalls(kRows); }
 
 }  // namespace

@@ -31,6 +31,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddBasicAndFireEffectImages(set);
     mkdata::AddEffects47Images(set);
     mkdata::AddEffectShowcaseSkills(set);
+    mkdata::AddEffects45Images(set);
     mkdata::AddDollMenuImages(set);
     mkdata::AddNetworkFiles(set);
     mkdata::AddAilmentRuleSkills(set);
