@@ -1,0 +1,45 @@
+// The nature effects 215-224: the leaf spiral (215), the forest light (216), the drop and its sparkles
+// (217), the rings of thorny vine (218), the falling diamonds (219), the beam of light (220), the
+// petals over a pink field (221), the two fairies (222) and the curtains of rain and wind (223, 224).
+// Registered by the effect registry; 222's update is also skill 228's.
+#pragma once
+
+#include <span>
+
+#include "effects/core/skill_gr_registry.h"
+
+void SkillFx215DrawFront(int side);
+void SkillFx215Load();
+void SkillFx215Unload();
+int SkillFx216Update(int side);
+void SkillFx216DrawBack(int side);
+void SkillFx216Load();
+void SkillFx216Unload();
+int SkillFx217Update(int side);
+void SkillFx217DrawBack(int side);
+void SkillFx217DrawFront(int side);
+int SkillFx218Update(int side);
+void SkillFx218DrawBack(int side);
+void SkillFx218DrawFront(int side);
+void SkillFx218Load();
+void SkillFx218Unload();
+int SkillFx219Update(int side);
+int SkillFx220Update(int side);
+void SkillFx220DrawBack(int side);
+int SkillFx221Update(int side);
+void SkillFx221DrawBack(int side);
+int SkillFx222Update(int side);  // also skill 228's
+void SkillFx222DrawBack(int side);
+void SkillFx222DrawFront(int side);
+void SkillFx222Load();
+void SkillFx222Unload();
+int SkillFx223Update(int side);
+void SkillFx223DrawBack(int side);
+void SkillFx223Load();
+void SkillFx223Unload();
+int SkillFx224Update(int side);
+void SkillFx224DrawBack(int side);
+void SkillFx224Load();
+void SkillFx224Unload();
+
+std::span<const SkillGrRow> NatureEffects215To224();
