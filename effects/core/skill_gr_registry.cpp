@@ -15,6 +15,7 @@
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
 #include "effects/nature/nature_215_224.h"
+#include "effects/nature/nature_225_234.h"
 #include "effects/steel/steel_322_328.h"
 #include "effects/thunder/thunder_401_409.h"
 #include "effects/thunder/thunder_410_422.h"
@@ -38,6 +39,7 @@ constexpr SkillGrGroup kGroups[] = {
     FireEffects101To105,
     FireEffects106To110,
     NatureEffects215To224,
+    NatureEffects225To234,
     SteelEffects322To328,
     WindEffects351To357,
     WindEffects358To363,

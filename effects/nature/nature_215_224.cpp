@@ -270,15 +270,9 @@ int SkillFx217Update(int side) {
     }
     switch (w.phase) {
     case 1:
-        if (++w.frame == 1) d.user->pose = 1;
-        // The circle opens by the target's size, cut to the user's.
-        w.scale[kSlotCircle] = std::min(w.scale[kSlotCircle] + 3.0f * d.st(), 32.0f * s);
-        w.work_c[kSlotCircle] += 1.0f;
-        if (w.frame == 16) {
-            w.scale[kSlotCircle] = 32.0f * s;
-            w.frame = 0;
-            w.phase = 2;
-        }
+        // The circle opens by the target's size, cut to the user's, and stands full at the end.
+        StepCircleOpen(side, 16, 3.0f * d.st(), 32.0f * s);
+        if (w.phase == 2) w.scale[kSlotCircle] = 32.0f * s;
         return 1;
     case 2:
         if (++w.frame == 180) {
@@ -347,13 +341,7 @@ int SkillFx218Update(int side) {
     }
     switch (w.phase) {
     case 1:
-        if (++w.frame == 1) d.user->pose = 1;
-        w.scale[kSlotCircle] = std::min(w.scale[kSlotCircle] + 4.0f * s, 48.0f * s);
-        w.work_c[kSlotCircle] += 1.0f;
-        if (w.frame == 16) {
-            w.frame = 0;
-            w.phase = 2;
-        }
+        StepCircleOpen(side, 16, 4.0f * s, 48.0f * s);
         return 1;
     case 2: {
         const int f = ++w.frame;

@@ -49,6 +49,33 @@ const Timing kTimings[] = {
     // 32 fade-out calls (95-126); R 127.
     {223, 127, 2, {}},
     {224, 127, 2, {}},
+    // 225, 226, 234: S with the first waiting call (pose), 1-16; phase 2 f 1 on 17, f 90 on 106 ends
+    // (phase 4, no phase 3); R 107.
+    {225, 107, 1, {}},
+    {226, 107, 1, {}},
+    {234, 107, 1, {}},
+    // 227: the beast: S 1 (pose); 16 rising calls (2-17), 18 finds 16; frames 0-59 held (19-78), 79
+    // finds 60; the darkening 64 falls by 4 below 0 on its 17th call (96); R 97.
+    {227, 97, 1, {}},
+    // 228: 222's update: 125 as there.
+    {228, 125, 1, {}},
+    // 229: S 1; circle 2-17 (pose on 2); frames 0-109 on 18-127, 128 finds 110; the circle 32 closes by
+    // 3 in 11 calls (129-139); R 140.
+    {229, 140, 2, {}},
+    // 230: S with the first circle call (pose), 1-16; f 1 on 17. A lob from (272, 400) at (14, -16) with
+    // gravity 1: orb i (launched at f 16 i + 1) passes x 1016, so that its point four moves back (56 px)
+    // is off screen, after 54 moves; orb 2's 54th move is f 86 (call 102), which sets frame 180; call 103
+    // finds f 181 and closes in 11 calls (103-113); R 114.
+    {230, 114, 1, {}},
+    // 231: S 1; circle 2-17 (pose on 2). From (272, 370 + 20 j) the middle rows (-3 and +3 degrees off)
+    // hit and fade, the outer rows (-9, +9) pass the target: frames 0-59 on 18-77, 78 finds 60; the
+    // circle closes in 11 calls (79-89); R 90.
+    {231, 90, 2, {}},
+    // 232: S with the first circle call (pose), 1-16; f 1-179 on 17-195 (no early end); f 180 (196)
+    // starts the closing: 48 less 4 a call, 0 on its 12th call (207); R 208.
+    {232, 208, 1, std::vector<int>(32, 9)},
+    // 233: the card volley: S with the first wind-up call, 16 wind-up calls, the 90th flight call ends.
+    {233, 106, 1, {}},
 };
 
 class DoneCalls46 : public PlacedEffectTest {};

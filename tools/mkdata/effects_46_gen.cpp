@@ -22,6 +22,7 @@ const OwnEffectImage kOwnImages[] = {
     {"yousei", 1, 1, 32, 32, 73},              // a fairy
     {"iyashinoame", 1, 1, 240, 144, 74},       // rain backdrop: copies 576 px apart at scale 4
     {"shinpinokaze", 1, 1, 240, 144, 75},      // wind backdrop, the same
+    {"seiryuu", 2, 1, 118, 102, 76},           // the blue beast and its glow
 };
 
 void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
