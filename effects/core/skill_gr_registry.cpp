@@ -12,6 +12,7 @@
 #include "effects/basic/skill_fx_51_55.h"
 #include "effects/basic/skill_fx_56_62.h"
 #include "effects/drain/drain_1023.h"
+#include "effects/earth/earth_251_262.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
 #include "effects/nature/nature_215_224.h"
@@ -40,6 +41,7 @@ constexpr SkillGrGroup kGroups[] = {
     FireEffects106To110,
     NatureEffects215To224,
     NatureEffects225To234,
+    EarthEffects251To262,
     SteelEffects322To328,
     WindEffects351To357,
     WindEffects358To363,

@@ -76,6 +76,51 @@ const Timing kTimings[] = {
     {232, 208, 1, std::vector<int>(32, 9)},
     // 233: the card volley: S with the first wind-up call, 16 wind-up calls, the 90th flight call ends.
     {233, 106, 1, {}},
+    // 251: S 1; the sky fades in by 255/32 and passes 255 on its 33rd call (2-34, pose on 2); the rock
+    // falls 4 px a call from 0 and is past 490 after 123 moves (35-157); the flash reaches 255 after 32
+    // ground calls and frame counts 1-32 from there (158-220); phase 3 takes 63 x 255/32 down by 255/32:
+    // 63 calls (221-283); R 284.
+    {251, 284, 2, {}},
+    // 252: S with the first circle call (pose), 1-16; phase 2 from 17: the shake's 32 falls by 0.2 and is
+    // below 0 (single precision) on its 160th call (176), which sets frame 1024; call 177 starts phase 3.
+    // The dust was set to 255 when the small pillars faded (stage 0 lasts 28 calls: the pillars stand from
+    // their 12th call and the count passes 64 on the 28th; 24 fading calls of 8 take 255 below 64) and
+    // lost 1 a call since: 146 at phase 3, falling by 4 to 0 in 37 calls while the circle needs 16
+    // (177-213); R 214.
+    {252, 214, 1, {}},
+    // 253: S 1; 32 growing calls (2-33, pose on 2); the boulder from (240, 336) at 32 px a call toward
+    // (720, 490) is past 474 on its 15th move (frame 15, call 48); the target, which the placement
+    // raised by 63 (slide y -63), is thrown at -32 with gravity 1: -63 - 32 k + k (k - 1) / 2 is first
+    // above 0 on its 67th throw (frame 81, call 114), which sets frame 255; 115 starts phase 3, 116 sets
+    // phase 4; R 117.
+    {253, 117, 2, {}},
+    // 254: the javelin (as 353): R 75.
+    {254, 75, 2, {}},
+    // 255: S 1; circle 2-17 (pose on 2); frames 1-89 on 18-106, frame 90 (107) starts the closing: 32
+    // less 3 a call, 11 calls (107-117); R 118.
+    {255, 118, 2, {}},
+    // 256: S 1; 60 circling calls (2-61, pose on 2); frames 0-19 (62-81), 82 finds 20; frames 0-29
+    // (83-112), 113 finds 30; R 114.
+    {256, 114, 2, {}},
+    // 257: S 1; circle 2-17 (pose on 2); frames 0-89 (18-107), 108 finds 90; phase 3 frames 0-59
+    // (109-168), then 48 less 4 a call: 0 on its 12th call (169-180); R 181.
+    {257, 181, 2, {}},
+    // 258: S 1; circle 2-17 (pose on 2); grains at ty - 48 + 24 k: the outer ones (48 px and more off
+    // the centre line) never hit, so frames 0-89 run (18-107); 108 starts phase 3; the circle 32 closes
+    // by 3 in 11 calls (109-119); R 120.
+    {258, 120, 2, {}},
+    // 259: the stones 64 px above and below miss: as 258, R 120.
+    {259, 120, 2, {1, 2, 3}},
+    // 260: S 1; circle 2-17 (pose on 2); frames 0-119 (18-137), 138 finds 120; frames 0-15 (139-154),
+    // 155 finds 16; R 156.
+    {260, 156, 2, {}},
+    // 261: S 1; circle 2-17 (pose on 2); the stone from 272 at 32 a call is 32 px from 720 after 13 moves
+    // (frame 12, call 30) and fades by 16 to 0 in 16 calls (frame 27, call 45), which sets frame 255; 46
+    // starts phase 3; 11 closing calls (47-57); R 58.
+    {261, 58, 2, {4}},
+    // 262: S 1; phase 1 on 2 (pose); frames 0-119 (3-122) whatever the eruptions; 123 phase 3, 124
+    // phase 4; R 125.
+    {262, 125, 2, std::vector<int>(8, 15)},
 };
 
 class DoneCalls46 : public PlacedEffectTest {};

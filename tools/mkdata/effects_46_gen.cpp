@@ -23,6 +23,10 @@ const OwnEffectImage kOwnImages[] = {
     {"iyashinoame", 1, 1, 240, 144, 74},       // rain backdrop: copies 576 px apart at scale 4
     {"shinpinokaze", 1, 1, 240, 144, 75},      // wind backdrop, the same
     {"seiryuu", 2, 1, 118, 102, 76},           // the blue beast and its glow
+    {"shintendouchi", 1, 1, 240, 220, 77},     // a sky backdrop: copies 880 px apart at scale 4
+    {"shintendouchi_0", 1, 1, 233, 160, 78},   // the rock mass, hanging on its pivot (116.5, 144)
+    {"shintendouchi_1", 1, 1, 235, 140, 79},   // its lower part, on (117.5, 125)
+    {"groundliberate", 4, 1, 70, 47, 80},      // the burst of the earth javelins
 };
 
 void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
