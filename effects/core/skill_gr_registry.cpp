@@ -13,6 +13,7 @@
 #include "effects/basic/skill_fx_56_62.h"
 #include "effects/drain/drain_1023.h"
 #include "effects/earth/earth_251_262.h"
+#include "effects/earth/earth_263_274.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
 #include "effects/nature/nature_215_224.h"
@@ -42,6 +43,7 @@ constexpr SkillGrGroup kGroups[] = {
     NatureEffects215To224,
     NatureEffects225To234,
     EarthEffects251To262,
+    EarthEffects263To274,
     SteelEffects322To328,
     WindEffects351To357,
     WindEffects358To363,

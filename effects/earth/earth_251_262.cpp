@@ -75,39 +75,6 @@ void OpenCircleToFull(int side, float step, float full) {
     if (skill_gr_work.phase == 2) skill_gr_work.scale[kSlotCircle] = full;
 }
 
-// 258, 259, 261: the throw of phase 2 (ends early once every rock has hit and faded) and the closing.
-int ThrownRockStages(int side, int count, int launch_se, bool tint) {
-    SkillGrWork& w = skill_gr_work;
-    const EffectDolls d(side);
-    const float s = d.su();
-    switch (w.phase) {
-    case 1:
-        OpenCircleToFull(side, 3.0f * s, 32.0f * s);
-        if (tint) w.alpha[kSlotTint] = std::min(w.alpha[kSlotTint] + 4.0f, 64.0f);
-        return 1;
-    case 2:
-        if (w.frame >= 90) {
-            w.phase = 3;
-            return 1;
-        }
-        w.work_c[kSlotCircle] += 1.0f;
-        {
-            const bool all_faded = StepThrownRocks(count, launch_se, d);
-            w.frame += 1;
-            if (all_faded) w.frame = 255;
-        }
-        return 1;
-    case 3:
-        if (tint) w.alpha[kSlotTint] = FadeDown(w.alpha[kSlotTint], 4.0f);
-        if (StepCircleClose(side, 3.0f * s, 0)) w.alpha[kSlotTint] = 0.0f;
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
-
 // 259, 261: a stone of ishi cell trunc(work_f) flying from the circle.
 void SetUpStone(int k, Vec2 from, float dir) {
     SkillGrWork& w = skill_gr_work;
@@ -142,14 +109,15 @@ FxSpriteRowParams Pebbles260(FxGate layer) {
 
 }  // namespace
 
-bool StepThrownRocks(int count, int launch_se, const EffectDolls& dolls) {
+bool StepThrownRocks(int count, int launch_se, const EffectDolls& dolls, float* launched) {
     SkillGrWork& w = skill_gr_work;
+    float* shown = launched ? launched : w.work_d;
     SeOncePerCall se;
     bool all_faded = true;
     for (int i = 0; i < count; ++i) {
         if (w.frame >= TruncOpacity(w.work_b[i])) {
-            if (w.work_d[i] == 0.0f) {
-                w.work_d[i] = 1.0f;
+            if (shown[i] == 0.0f) {
+                shown[i] = 1.0f;
                 w.alpha[i] = 255.0f;
                 se.Play(launch_se);
             }
@@ -164,6 +132,39 @@ bool StepThrownRocks(int count, int launch_se, const EffectDolls& dolls) {
         all_faded = all_faded && w.alpha[i] == 0.0f;
     }
     return all_faded;
+}
+
+int ThrownRockVolleyStages(int side, int count, int launch_se, int calls, bool tint, float* launched) {
+    SkillGrWork& w = skill_gr_work;
+    const EffectDolls d(side);
+    const float s = d.su();
+    switch (w.phase) {
+    case 1:
+        OpenCircleToFull(side, 3.0f * s, 32.0f * s);
+        if (tint) w.alpha[kSlotTint] = std::min(w.alpha[kSlotTint] + 4.0f, 64.0f);
+        return 1;
+    case 2:
+        if (w.frame >= calls) {
+            w.frame = 0;
+            w.phase = 3;
+            return 1;
+        }
+        w.work_c[kSlotCircle] += 1.0f;
+        {
+            const bool all_faded = StepThrownRocks(count, launch_se, d, launched);
+            w.frame += 1;
+            if (all_faded) w.frame = 255;
+        }
+        return 1;
+    case 3:
+        if (tint) w.alpha[kSlotTint] = FadeDown(w.alpha[kSlotTint], 4.0f);
+        if (StepCircleClose(side, 3.0f * s, 0)) w.alpha[kSlotTint] = 0.0f;
+        return 1;
+    case 4:
+        return 0;
+    default:
+        return 1;
+    }
 }
 
 // ---- 251: the rock mass falls over a scrolling sky and the screen turns white ----
@@ -786,7 +787,7 @@ void SkillFx257DrawFront(int side) {
 
 int SkillFx258Update(int side) {
     SkillGrWork& w = skill_gr_work;
-    if (w.phase != 0) return ThrownRockStages(side, 7, 71, true);
+    if (w.phase != 0) return ThrownRockVolleyStages(side, 7, 71, 90, true);
     const EffectDolls d(side);
     const Vec2 from = FrontOfUser(d);
     const float ty = d.T().y;
@@ -810,7 +811,7 @@ int SkillFx258Update(int side) {
 
 int SkillFx259Update(int side) {
     SkillGrWork& w = skill_gr_work;
-    if (w.phase != 0) return ThrownRockStages(side, 3, 92, false);
+    if (w.phase != 0) return ThrownRockVolleyStages(side, 3, 92, 90, false);
     const EffectDolls d(side);
     const Vec2 from = FrontOfUser(d);
     const float ty = d.T().y;
@@ -835,7 +836,7 @@ void SkillFx259DrawFront(int side) {
 
 int SkillFx261Update(int side) {
     SkillGrWork& w = skill_gr_work;
-    if (w.phase != 0) return ThrownRockStages(side, 1, 92, false);
+    if (w.phase != 0) return ThrownRockVolleyStages(side, 1, 92, 90, false);
     const EffectDolls d(side);
     const Vec2 from = FrontOfUser(d);
     const float ty = d.T().y;

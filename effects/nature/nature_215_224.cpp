@@ -98,34 +98,34 @@ void DrawVineRings(int cell, float pivot_y) {
     }
 }
 
-// 223 and 224: the three copies move together by v a call.
-void MoveCurtain() {
-    SkillGrWork& w = skill_gr_work;
-    for (int k = 0; k < kRainCopies; ++k) w.pos[kSlotTint + k].y += w.vel[kSlotTint].y;
+FxSpriteRowParams FairyRow(FxGate layer) {
+    return {{0, 0, yousei, 1}, 2, FxTest::kAlpha, layer, false, false, 18, FxCellOffset::kNone};
 }
 
-int CurtainUpdate(int side, float v) {
+}  // namespace
+
+// ---- the scrolling backdrop (223, 224, 268) ----
+
+namespace {
+void MoveBackdropCopies() {
+    SkillGrWork& w = skill_gr_work;
+    for (int k = 0; k < kRainCopies; ++k) {
+        w.pos[kSlotTint + k].x += w.vel[kSlotTint].x;
+        w.pos[kSlotTint + k].y += w.vel[kSlotTint].y;
+    }
+}
+}  // namespace
+
+int ScrollingBackdropUpdate(int side, int start_se) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     switch (w.phase) {
-    case 0: {
-        const float x = d.U().x;
-        const float away = v > 0.0f ? -kRainStack : kRainStack;  // stacked against the motion
-        for (int k = 0; k < kRainCopies; ++k) w.pos[kSlotTint + k] = {x, 278.0f + away * static_cast<float>(k)};
-        w.vel[kSlotTint].y = v;
-        w.scale[kSlotTint] = 4.0f;
-        w.alpha[kSlotTint] = 0.0f;
-        w.frame = 0;
-        w.phase = 1;
-        return 1;
-    }
     case 1:
-        if (w.frame == 0) {
-            PlaySe(103);
+        if (w.frame++ == 0) {
+            PlaySe(start_se);
             d.user->pose = 1;
-            w.frame = 1;
         }
-        MoveCurtain();
+        MoveBackdropCopies();
         w.alpha[kSlotTint] += kFade32;
         if (w.alpha[kSlotTint] >= 255.0f) {
             w.alpha[kSlotTint] = 255.0f;
@@ -136,14 +136,14 @@ int CurtainUpdate(int side, float v) {
     case 2:
         if (w.frame < 60) {
             w.frame += 1;
-            MoveCurtain();
+            MoveBackdropCopies();
         } else {
             w.frame = 0;
             w.phase = 3;
         }
         return 1;
     case 3:
-        MoveCurtain();
+        MoveBackdropCopies();
         w.alpha[kSlotTint] -= kFade32;
         if (w.alpha[kSlotTint] <= 0.0f) {
             w.alpha[kSlotTint] = 0.0f;
@@ -157,12 +157,6 @@ int CurtainUpdate(int side, float v) {
         return 1;
     }
 }
-
-FxSpriteRowParams FairyRow(FxGate layer) {
-    return {{0, 0, yousei, 1}, 2, FxTest::kAlpha, layer, false, false, 18, FxCellOffset::kNone};
-}
-
-}  // namespace
 
 // ---- 215: the leaf spiral (routine C) ----
 
@@ -401,7 +395,7 @@ void SkillFx218Unload() { DeleteOwnImage(ibaranotsuta); }
 
 // ---- 219: diamonds fall on the target ----
 
-int SkillFx219Update(int side) {
+int FallingShapesUpdate(int side, float angle, float scale, bool fade_ends_at_zero) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     switch (w.phase) {
@@ -410,8 +404,8 @@ int SkillFx219Update(int side) {
         for (int i = 0; i < 3; ++i) {
             w.pos[i] = {t.x + d.dir * 16.0f * d.st() * static_cast<float>(i - 1), -128.0f};
             w.vel[i] = {0.0f, 16.0f};
-            w.angle[i] = kPiF / 4.0f;
-            w.scale[i] = 4.0f;
+            w.angle[i] = angle;
+            w.scale[i] = scale;
             w.alpha[i] = 0.0f;
             w.work_b[i] = 10.0f * static_cast<float>(i);
             w.work_c[i] = w.work_d[i] = w.work_f[i] = 0.0f;
@@ -466,7 +460,8 @@ int SkillFx219Update(int side) {
         if (w.frame >= 48) {
             w.work_c[kSlotCircle] += 1.0f;
             w.alpha[kSlotCircle] -= 8.5f;
-            if (w.alpha[kSlotCircle] < 0.0f) {
+            const float a = w.alpha[kSlotCircle];
+            if (a < 0.0f || (fade_ends_at_zero && a <= 0.0f)) {
                 w.alpha[kSlotCircle] = 0.0f;
                 d.user->pose = 0;
                 w.frame = 0;
@@ -481,6 +476,9 @@ int SkillFx219Update(int side) {
         return 1;
     }
 }
+
+// The circle's fade ends below 0, on its 31st call.
+int SkillFx219Update(int side) { return FallingShapesUpdate(side, kPiF / 4.0f, 4.0f, false); }
 
 // ---- 220: the beam of light on the user ----
 
@@ -675,6 +673,23 @@ void SkillFx222Load() { QueueOwnImage(yousei, "yousei.png", {0, 0, 0, 0, 0}); }
 void SkillFx222Unload() { DeleteOwnImage(yousei); }
 
 // ---- 223 and 224: curtains of rain and of wind ----
+
+namespace {
+// The curtain moves by v a call, its copies stacked 576 px apart against the motion.
+int CurtainUpdate(int side, float v) {
+    SkillGrWork& w = skill_gr_work;
+    if (w.phase != 0) return ScrollingBackdropUpdate(side, 103);
+    const float x = EffectDolls(side).U().x;
+    const float away = v > 0.0f ? -kRainStack : kRainStack;
+    for (int k = 0; k < kRainCopies; ++k) w.pos[kSlotTint + k] = {x, 278.0f + away * static_cast<float>(k)};
+    w.vel[kSlotTint] = {0.0f, v};
+    w.scale[kSlotTint] = 4.0f;
+    w.alpha[kSlotTint] = 0.0f;
+    w.frame = 0;
+    w.phase = 1;
+    return 1;
+}
+}  // namespace
 
 int SkillFx223Update(int side) { return CurtainUpdate(side, 8.0f); }
 int SkillFx224Update(int side) { return CurtainUpdate(side, -8.0f); }

@@ -23,6 +23,11 @@ void SkillFx218DrawBack(int side);
 void SkillFx218DrawFront(int side);
 void SkillFx218Load();
 void SkillFx218Unload();
+// Three shapes (slots 0-2, angle and scale as given) fall 16 px a call onto the ground under the target,
+// 10 calls apart and 16 st apart, mirrored on side 1; then a circle opens under them at strength 255 while
+// they fade, turns, and fades by 8.5 a call: the effect ends when that strength is below 0, or at 0 when
+// `fade_ends_at_zero`. The target's pose is not touched. Used by 219 and 267.
+int FallingShapesUpdate(int side, float angle, float scale, bool fade_ends_at_zero);
 int SkillFx219Update(int side);
 int SkillFx220Update(int side);
 void SkillFx220DrawBack(int side);
@@ -33,6 +38,10 @@ void SkillFx222DrawBack(int side);
 void SkillFx222DrawFront(int side);
 void SkillFx222Load();
 void SkillFx222Unload();
+// A backdrop of three copies (slots 1001-1003) moving by vel[1001] every call: it fades in by 255/32
+// (the first call requests `start_se` and sets the user's pose 1), holds 60 calls, fades out and ends with
+// the user's pose 0. Phase 0 is the caller's. Used by 223, 224 and 268.
+int ScrollingBackdropUpdate(int side, int start_se);
 int SkillFx223Update(int side);
 void SkillFx223DrawBack(int side);
 void SkillFx223Load();

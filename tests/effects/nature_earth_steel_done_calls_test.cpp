@@ -121,6 +121,40 @@ const Timing kTimings[] = {
     // 262: S 1; phase 1 on 2 (pose); frames 0-119 (3-122) whatever the eruptions; 123 phase 3, 124
     // phase 4; R 125.
     {262, 125, 2, std::vector<int>(8, 15)},
+    // 263: S 1; frames 0-29 fade the bars in (2-31, pose on 2), 32 finds 30; frames 0-89 (33-122), 123
+    // finds 90; frames 0-29 fade out (124-153), 154 finds 30; R 155.
+    {263, 155, 2, {}},
+    // 264: S 1; circle 2-17 (pose on 2); from (272, 400) the pairs fan at -14 to +10 degrees: those 6
+    // degrees or more off pass 47 px and more from the centre and never hit, so frames 0-59 run
+    // (18-77); 78 starts phase 3; 11 closing calls (79-89); R 90.
+    {264, 90, 2, {}},
+    // 265, 270, 272: S 1; phase 1 on 2 (pose); frames 0-149 (3-152), the last reaching 150 starts phase
+    // 3; 153 sets phase 4; R 154.
+    {265, 154, 2, std::vector<int>(24, 15)},
+    // 266: S with the first ring call (pose), ring calls 1-30, the 30th moves on; frames 0-89 (31-120),
+    // 121 finds 90; frames 0-29 (122-151), 152 finds 30; R 153.
+    {266, 153, 1, {}},
+    // 267: as 219 (S 1, pose 2, phase 3 from 64) but the circle's fade ends at 0: 255 - 8.5 x 30 on the
+    // 30th fading call, phase-3 frame 76 (call 140); R 141.
+    {267, 141, 2, {}},
+    // 268: S 1; 32 fade-in calls (2-33, pose on 2); frames counted 1-60 (34-93), 94 finds 60; 32 fade-out
+    // calls (95-126); R 127.
+    {268, 127, 2, {}},
+    // 269: routine B: S with the first circle call (pose), circle 1-16; clod i leaves at f 1 + 16 i from
+    // (272, 400) and touches the target (within 32 of (720, 400)) on its 32nd move; clod 2 hits at f 64
+    // and its count reaches 20 at f 83 (call 99), which sets frame 180; 100 starts phase 3 with its first
+    // closing call (100-110); R 111.
+    {269, 111, 1, {}},
+    {270, 154, 2, std::vector<int>(12, 15)},
+    // 271: S 1; circle 2-17 (pose on 2); the rows turned 9 degrees off pass 70 px from the centre, so
+    // frames 0-59 run (18-77); 78 starts phase 3; 11 closing calls (79-89); R 90.
+    {271, 90, 2, {}},
+    {272, 154, 2, std::vector<int>(6, 15)},
+    // 273: the card volley, as 233.
+    {273, 106, 1, {}},
+    // 274: S 1; circle 2-17 (pose on 2); frames 0-119 (18-137), 138 finds 120; frames 0-15 (139-154),
+    // 155 finds 16; R 156.
+    {274, 156, 2, {}},
 };
 
 class DoneCalls46 : public PlacedEffectTest {};

@@ -27,6 +27,7 @@ const OwnEffectImage kOwnImages[] = {
     {"shintendouchi_0", 1, 1, 233, 160, 78},   // the rock mass, hanging on its pivot (116.5, 144)
     {"shintendouchi_1", 1, 1, 235, 140, 79},   // its lower part, on (117.5, 125)
     {"groundliberate", 4, 1, 70, 47, 80},      // the burst of the earth javelins
+    {"kousa", 1, 1, 270, 180, 81},             // a sandstorm backdrop: copies 1080 px apart at scale 4
 };
 
 void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
