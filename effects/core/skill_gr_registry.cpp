@@ -18,6 +18,7 @@
 #include "effects/fire/fire_106_110.h"
 #include "effects/nature/nature_215_224.h"
 #include "effects/nature/nature_225_234.h"
+#include "effects/steel/steel_301_306.h"
 #include "effects/steel/steel_322_328.h"
 #include "effects/thunder/thunder_401_409.h"
 #include "effects/thunder/thunder_410_422.h"
@@ -44,6 +45,7 @@ constexpr SkillGrGroup kGroups[] = {
     NatureEffects225To234,
     EarthEffects251To262,
     EarthEffects263To274,
+    SteelEffects301To306,
     SteelEffects322To328,
     WindEffects351To357,
     WindEffects358To363,

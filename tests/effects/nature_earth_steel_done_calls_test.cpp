@@ -155,6 +155,27 @@ const Timing kTimings[] = {
     // 274: S 1; circle 2-17 (pose on 2); frames 0-119 (18-137), 138 finds 120; frames 0-15 (139-154),
     // 155 finds 16; R 156.
     {274, 156, 2, {}},
+    // 301: S with the first wash call; the wash rises by 5 to 160 in 32 calls (1-32, pose on 32); n 1-59
+    // on 33-91, n 60 (92) starts phase 3, whose wash falls by 5 to 0 in 32 calls (92-123); R 124.
+    {301, 124, 32, {}},
+    // 302: S 1; frames 0-29 (2-31, pose on 2), 32 finds 30; frames 0-59 (33-92), 93 finds 60; frames
+    // 0-29 (94-123), 124 finds 30; R 125.
+    {302, 125, 2, {}},
+    // 303: S with the first circling call (pose), 1-30; frames 0-59 (31-90), 91 finds 60; frames 0-29
+    // (92-121), 122 finds 30; R 123.
+    {303, 123, 1, {}},
+    // 304: S with the first opening call (pose), 1-16; n 1 on 17. The giant ball leaves at n 65 and
+    // passes 490 on its 35th move (n 99); the dent holds 32 calls (to n 130) and the ball fades by 8
+    // below 0 on the 32nd fading call (n 162, call 178), which sets frame 1024; 179 starts phase 3: the
+    // tint 128 falls by 8 to 0 in 16 calls (179-194); R 195.
+    {304, 195, 1, std::vector<int>(32, 0)},
+    // 305: S 1; phase 1 on 2 (pose); frames 0-59 (3-62), 63 finds 60; 64 phase 4; R 65.
+    {305, 65, 2, {}},
+    // 306: S 1 (pose); 30 fading calls (2-31), frames counted 0-30 from the 30th (31-61), 62 finds 31;
+    // the chain moves on 63-79 and its tail leaves the screen on the 17th move; 80 finds frame 181 and
+    // starts phase 3; the halves part by 48 a call from y 400: the upper one is at 0 or above after 9
+    // calls (81-89); R 90.
+    {306, 90, 1, {}},
 };
 
 class DoneCalls46 : public PlacedEffectTest {};

@@ -28,6 +28,9 @@ const OwnEffectImage kOwnImages[] = {
     {"shintendouchi_1", 1, 1, 235, 140, 79},   // its lower part, on (117.5, 125)
     {"groundliberate", 4, 1, 70, 47, 80},      // the burst of the earth javelins
     {"kousa", 1, 1, 270, 180, 81},             // a sandstorm backdrop: copies 1080 px apart at scale 4
+    {"reflectionmirror", 1, 1, 18, 21, 82},    // a mirror turned on its pivot (9, 10.5)
+    {"hamon", 1, 1, 48, 48, 83},               // a ripple
+    {"anmaku", 1, 1, 960, 720, 84},            // the curtain: each half hangs from (480, 720) or (480, 0)
 };
 
 void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
