@@ -109,7 +109,7 @@ FxSpriteRowParams Pebbles260(FxGate layer) {
 
 }  // namespace
 
-bool StepThrownRocks(int count, int launch_se, const EffectDolls& dolls, float* launched) {
+bool StepThrownRocks(int count, int launch_se, const EffectDolls& dolls, float* launched, int hit_se) {
     SkillGrWork& w = skill_gr_work;
     float* shown = launched ? launched : w.work_d;
     SeOncePerCall se;
@@ -125,7 +125,7 @@ bool StepThrownRocks(int count, int launch_se, const EffectDolls& dolls, float* 
         }
         if (w.work_c[i] == 0.0f && IsNearDoll(*dolls.target, w.pos[i].x, w.pos[i].y, 0.0)) {
             w.work_c[i] = 1.0f;
-            se.Play(68);
+            se.Play(hit_se);
             dolls.target->pose = 2;
         }
         if (w.work_c[i] == 1.0f) w.alpha[i] = FadeDown(w.alpha[i], 16.0f);
@@ -134,7 +134,7 @@ bool StepThrownRocks(int count, int launch_se, const EffectDolls& dolls, float* 
     return all_faded;
 }
 
-int ThrownRockVolleyStages(int side, int count, int launch_se, int calls, bool tint, float* launched) {
+int ThrownRockVolleyStages(int side, int count, int launch_se, int calls, bool tint, float* launched, int hit_se) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     const float s = d.su();
@@ -151,7 +151,7 @@ int ThrownRockVolleyStages(int side, int count, int launch_se, int calls, bool t
         }
         w.work_c[kSlotCircle] += 1.0f;
         {
-            const bool all_faded = StepThrownRocks(count, launch_se, d, launched);
+            const bool all_faded = StepThrownRocks(count, launch_se, d, launched, hit_se);
             w.frame += 1;
             if (all_faded) w.frame = 255;
         }

@@ -14,13 +14,14 @@
 // hits; the first call at or past that frame shows it (work_d 1, alpha 255, `launch_se`). Every rock,
 // started or not, is tested against the target: the first touch marks it (work_c 1, SE 68, target's pose
 // 2) and it stays there fading by 16 a call. True when every rock's alpha is 0 after the call.
-// The launched flag is work_d unless `launched` names another work array.
-bool StepThrownRocks(int count, int launch_se, const EffectDolls& dolls, float* launched = nullptr);
+// The launched flag is work_d unless `launched` names another work array; the hit sound is `hit_se`.
+bool StepThrownRocks(int count, int launch_se, const EffectDolls& dolls, float* launched = nullptr, int hit_se = 68);
 // The stages after set-up of a volley of thrown rocks from a standing circle in front of the user:
 // phase 1 opens it (16 calls, 3 su up to 32 su, the tint alpha[1001] up by 4 to 64 when `tint`), phase 2
 // throws for `calls` calls (frame 255 once every rock has hit and faded; the call that finds `calls` or
 // more starts phase 3 with frame 0), phase 3 closes it by 3 su (and the tint by 4).
-int ThrownRockVolleyStages(int side, int count, int launch_se, int calls, bool tint, float* launched = nullptr);
+int ThrownRockVolleyStages(int side, int count, int launch_se, int calls, bool tint, float* launched = nullptr,
+                           int hit_se = 68);
 
 int SkillFx251Update(int side);
 void SkillFx251DrawBack(int side);

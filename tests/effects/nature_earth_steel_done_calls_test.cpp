@@ -176,6 +176,30 @@ const Timing kTimings[] = {
     // starts phase 3; the halves part by 48 a call from y 400: the upper one is at 0 or above after 9
     // calls (81-89); R 90.
     {306, 90, 1, {}},
+    // 307, 309: the blade strike: S 1; 32 calls of gathering (2-33, pose on 2); frames 1-44 (34-77), 78
+    // reaches 45 and moves on, 79 sets phase 4; R 80.
+    {307, 80, 2, {}},
+    // 308: S 1; frames 0-29 (2-31, pose on 2), 32 finds 30; frames 0-14 (33-47), 48 finds 15; frames
+    // 0-29 (49-78), 79 finds 30; R 80.
+    {308, 80, 2, {}},
+    {309, 80, 2, {}},
+    // 310: S 1; circle 2-17 (pose on 2); sword i leaves (272, 400) at frame 10 i at 46 px a call and is
+    // 32 px or less from 720 after 10 moves (frame 10 i + 9); it fades by 16 to 0 in 16 calls: sword 1 at
+    // frame 34 (call 52), which sets frame 255; 53 starts phase 3; 11 closing calls (54-64); R 65.
+    {310, 65, 2, {}},
+    // 311: S 1; phase 1 on 2 (pose); frames 0-59 (3-62), 63 finds 60; 64 phase 4; R 65.
+    {311, 65, 2, std::vector<int>(20, 10)},
+    // 312: S 1; phase 1 on 2 (pose); frames 0-59 (3-62), 63 finds 60; phase 3 counts 0-16 (64-80) and
+    // its 18th call (81) finds 17; R 82.
+    {312, 82, 2, std::vector<int>(8, 16)},
+    // 313: S 1; circle 2-17 (pose on 2); g 1 on 18; the shots from (208, 400) fly 48 px a call and the
+    // last (start 65) is past 1090 on its 19th move, g 83 (call 100), which sets frame 90; 101 starts
+    // phase 3; 11 closing calls (102-112); R 113.
+    {313, 113, 2, {}},
+    // 314: S 1; circle 2-17 (pose on 2); with r 0 gear i flies straight from 272 at 24 px a call and is
+    // within 32 of 720 after 18 moves (frame 10 i + 17); it fades in 16 calls: gear 2 at frame 52 (call
+    // 70), which sets frame 255; 71 starts phase 3; 11 closing calls (72-82); R 83.
+    {314, 83, 2, {3, 3, 3}},
 };
 
 class DoneCalls46 : public PlacedEffectTest {};

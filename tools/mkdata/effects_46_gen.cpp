@@ -31,6 +31,7 @@ const OwnEffectImage kOwnImages[] = {
     {"reflectionmirror", 1, 1, 18, 21, 82},    // a mirror turned on its pivot (9, 10.5)
     {"hamon", 1, 1, 48, 48, 83},               // a ripple
     {"anmaku", 1, 1, 960, 720, 84},            // the curtain: each half hangs from (480, 720) or (480, 0)
+    {"shakegear", 2, 1, 44, 44, 85},           // the gear's two halves
 };
 
 void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
