@@ -20,6 +20,7 @@
 #include "effects/nature/nature_225_234.h"
 #include "effects/steel/steel_301_306.h"
 #include "effects/steel/steel_307_314.h"
+#include "effects/steel/steel_315_321.h"
 #include "effects/steel/steel_322_328.h"
 #include "effects/thunder/thunder_401_409.h"
 #include "effects/thunder/thunder_410_422.h"
@@ -48,6 +49,7 @@ constexpr SkillGrGroup kGroups[] = {
     EarthEffects263To274,
     SteelEffects301To306,
     SteelEffects307To314,
+    SteelEffects315To321,
     SteelEffects322To328,
     WindEffects351To357,
     WindEffects358To363,

@@ -200,6 +200,26 @@ const Timing kTimings[] = {
     // within 32 of 720 after 18 moves (frame 10 i + 17); it fades in 16 calls: gear 2 at frame 52 (call
     // 70), which sets frame 255; 71 starts phase 3; 11 closing calls (72-82); R 83.
     {314, 83, 2, {3, 3, 3}},
+    // 315: routine A at 24 px a call: S with the first circle call (pose), 1-16; shot i leaves (272, 400)
+    // at frame 1 + 9 i and is within 32 of 720 after 18 moves (frame 9 i + 18); shot 2 is spent at frame
+    // 36 (call 52), which leaves every alpha 0 and sets frame 255; 53 closes with its first step (53-63);
+    // R 64.
+    {315, 64, 1, {}},
+    // 316: S 1; phase 1 on 2 (pose); frames 0-59 (3-62), 63 finds 60; 64 phase 4; R 65.
+    {316, 65, 2, {}},
+    // 317: S 1; phase 1 on 2 (pose); frames 0-23 (3-26), 27 finds 24; 28 phase 4; R 29.
+    {317, 29, 2, {}},
+    // 318: S 1; the tint passes 102 on its 30th step of 3.4 (2-31, pose on 31); frames 0-23 (32-55), 56
+    // finds 24; the tint falls below 0 on its 30th step (57-86); R 87.
+    {318, 87, 31, {}},
+    // 319: S 1 (pose); the wash passes 255 on its 16th step of 16 (2-17); 30 counted calls (18-47); it
+    // falls below 0 on its 16th step (48-63); R 64.
+    {319, 64, 1, {}},
+    // 320: S 1; phase 1 on 2 (pose); cells 0-3 step every 4 calls and reach 4 on phase 2's 16th call
+    // (3-18); 19 phase 4; R 20.
+    {320, 20, 2, {}},
+    // 321: the beast, as 227.
+    {321, 97, 1, {}},
 };
 
 class DoneCalls46 : public PlacedEffectTest {};

@@ -32,6 +32,7 @@ const OwnEffectImage kOwnImages[] = {
     {"hamon", 1, 1, 48, 48, 83},               // a ripple
     {"anmaku", 1, 1, 960, 720, 84},            // the curtain: each half hangs from (480, 720) or (480, 0)
     {"shakegear", 2, 1, 44, 44, 85},           // the gear's two halves
+    {"byakko", 2, 1, 118, 102, 86},            // the white beast and its glow
 };
 
 void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
