@@ -15,6 +15,7 @@
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
+#include "effects/nature/nature_215_224.h"
 #include "kit/gfx.h"
 #include "kit/system.h"
 
@@ -956,10 +957,7 @@ int SkillFx262Update(int side) {
         return 1;
     }
     case 1:
-        d.user->pose = 1;
-        w.frame = 0;
-        w.phase = 2;
-        return 1;
+        return StepStartActing(d);
     case 2: {
         if (w.frame >= 120) {
             w.frame = 0;

@@ -68,10 +68,7 @@ int FallingRocksUpdate(int side, const FallingRocks& rocks) {
         return 1;
     }
     case 1:
-        d.user->pose = 1;
-        w.frame = 0;
-        w.phase = 2;
-        return 1;
+        return StepStartActing(d);
     case 2: {
         SeOncePerCall se;
         const float f = static_cast<float>(w.frame);

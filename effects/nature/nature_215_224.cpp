@@ -104,6 +104,25 @@ FxSpriteRowParams FairyRow(FxGate layer) {
 
 }  // namespace
 
+// ---- the starts shared by many effects ----
+
+int StepStartActing(const EffectDolls& dolls) {
+    dolls.user->pose = 1;
+    skill_gr_work.frame = 0;
+    skill_gr_work.phase = 2;
+    return 1;
+}
+
+int StepWaitActing(const EffectDolls& dolls, int calls) {
+    SkillGrWork& w = skill_gr_work;
+    if (++w.frame == 1) dolls.user->pose = 1;
+    if (w.frame == calls) {
+        w.frame = 0;
+        w.phase = 2;
+    }
+    return 1;
+}
+
 // ---- the scrolling backdrop (223, 224, 268) ----
 
 namespace {
@@ -417,10 +436,7 @@ int FallingShapesUpdate(int side, float angle, float scale, bool fade_ends_at_ze
         return 1;
     }
     case 1:
-        d.user->pose = 1;
-        w.frame = 0;
-        w.phase = 2;
-        return 1;
+        return StepStartActing(d);
     case 2: {
         if (w.frame >= 60) {
             w.frame = 0;
@@ -494,12 +510,7 @@ int SkillFx220Update(int side) {
     }
     switch (w.phase) {
     case 1:
-        if (++w.frame == 1) d.user->pose = 1;
-        if (w.frame == 16) {
-            w.frame = 0;
-            w.phase = 2;
-        }
-        return 1;
+        return StepWaitActing(d, 16);
     case 2: {
         const int f = ++w.frame;
         if (f >= 120) {

@@ -1,11 +1,13 @@
 // The nature effects 215-224: the leaf spiral (215), the forest light (216), the drop and its sparkles
 // (217), the rings of thorny vine (218), the falling diamonds (219), the beam of light (220), the
 // petals over a pink field (221), the two fairies (222) and the curtains of rain and wind (223, 224).
-// Registered by the effect registry; 222's update is also skill 228's.
+// Registered by the effect registry; 222's update is also skill 228's. The starts, the falling shapes and
+// the scrolling backdrop below are shared with the earth and steel effects.
 #pragma once
 
 #include <span>
 
+#include "effects/core/effect_dolls.h"
 #include "effects/core/skill_gr_registry.h"
 
 void SkillFx215DrawFront(int side);
@@ -23,6 +25,11 @@ void SkillFx218DrawBack(int side);
 void SkillFx218DrawFront(int side);
 void SkillFx218Load();
 void SkillFx218Unload();
+// A start of one call: the user acts and phase 2 begins with frame 0. 1.
+int StepStartActing(const EffectDolls& dolls);
+// A start of `calls` calls counted in frame (the user acts on the first); the last moves on to phase 2
+// with frame 0. 1.
+int StepWaitActing(const EffectDolls& dolls, int calls);
 // Three shapes (slots 0-2, angle and scale as given) fall 16 px a call onto the ground under the target,
 // 10 calls apart and 16 st apart, mirrored on side 1; then a circle opens under them at strength 255 while
 // they fade, turns, and fades by 8.5 a call: the effect ends when that strength is below 0, or at 0 when

@@ -125,12 +125,7 @@ int SkillFx225Update(int side) {
     }
     switch (w.phase) {
     case 1:
-        if (++w.frame == 1) d.user->pose = 1;
-        if (w.frame == 16) {
-            w.frame = 0;
-            w.phase = 2;
-        }
-        return 1;
+        return StepWaitActing(d, 16);
     case 2: {
         const int f = ++w.frame;
         if (f >= 90) {

@@ -16,6 +16,7 @@
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
 #include "effects/earth/earth_251_262.h"
+#include "effects/nature/nature_215_224.h"
 #include "kit/gfx.h"
 #include "kit/system.h"
 
@@ -166,10 +167,7 @@ int SkillFx311Update(int side) {
         w.phase = 1;
         return 1;
     case 1:
-        d.user->pose = 1;
-        w.frame = 0;
-        w.phase = 2;
-        return 1;
+        return StepStartActing(d);
     case 2: {
         if (w.frame >= 60) {
             w.frame = 0;
@@ -225,10 +223,7 @@ int SkillFx312Update(int side) {
         return 1;
     }
     case 1:
-        d.user->pose = 1;
-        w.frame = 0;
-        w.phase = 2;
-        return 1;
+        return StepStartActing(d);
     case 2: {
         if (w.frame >= 60) {
             w.frame = 0;

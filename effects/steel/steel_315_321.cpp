@@ -13,6 +13,7 @@
 #include "effects/core/fx_sprite_draws.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
+#include "effects/nature/nature_215_224.h"
 #include "kit/gfx.h"
 
 namespace {
@@ -60,10 +61,7 @@ int SkillFx316Update(int side) {
         w.phase = 1;
         return 1;
     case 1:
-        d.user->pose = 1;
-        w.frame = 0;
-        w.phase = 2;
-        return 1;
+        return StepStartActing(d);
     case 2: {
         if (w.frame >= 60) {
             w.frame = 0;
@@ -104,10 +102,7 @@ int SkillFx317Update(int side) {
         SetUpUserSprite(d, 5.0f);
         return 1;
     case 1:
-        d.user->pose = 1;
-        w.frame = 0;
-        w.phase = 2;
-        return 1;
+        return StepStartActing(d);
     case 2:
         if (w.frame >= 24) {
             w.frame = 0;

@@ -1,19 +1,11 @@
 // Sample images of the nature 215-224, earth and steel 301-321 effects' own images under
 // dat\vh_dat1\battle\skillGrEffect: cut sheets with every cell numbered, and singles sized for their draws.
-#include <string>
-
 #include "tools/mkdata/dataset.h"
-#include "tools/mkdata/image_gen.h"
+#include "tools/mkdata/own_effect_images_gen.h"
 
 namespace mkdata {
 
 namespace {
-
-struct OwnEffectImage {
-    const char* file;
-    int columns, rows, cell_w, cell_h;  // 1 x 1 for a single image
-    int hue;
-};
 
 const OwnEffectImage kOwnImages[] = {
     {"konohanorasenmichi", 1, 1, 64, 64, 70},  // a leaf spiral
@@ -35,26 +27,8 @@ const OwnEffectImage kOwnImages[] = {
     {"byakko", 2, 1, 118, 102, 86},            // the white beast and its glow
 };
 
-void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y) {
-    const int w = image.cell_w, h = image.cell_h;
-    const Rgba hue = IndexColour(image.hue * 5 + cell);
-    const int radius = (w < h ? w : h) / 2;
-    c.FillGlow(x + w / 2, y + h / 2, radius, {hue.r, hue.g, hue.b, 220});
-    c.FrameRect(x, y, w, h, {hue.r, hue.g, hue.b, 160});
-    c.FillRect(x + 1, y + 1, w / 6 + 1, h / 6 + 1, {255, 255, 255, 255});  // a corner mark: turns show
-    if (h >= 8) c.DrawLabel(x + w / 2 - 2, y + h / 2 - 3, std::to_string(cell), {255, 255, 255, 255});
-}
-
 }  // namespace
 
-void AddEffects46Images(DataSet& set) {
-    for (const OwnEffectImage& image : kOwnImages) {
-        Canvas canvas(image.columns * image.cell_w, image.rows * image.cell_h);
-        for (int r = 0; r < image.rows; ++r)
-            for (int k = 0; k < image.columns; ++k)
-                DrawOwnCell(canvas, image, r * image.columns + k, k * image.cell_w, r * image.cell_h);
-        AddPng(set, std::string("dat\\vh_dat1\\battle\\skillGrEffect\\") + image.file + ".png", canvas);
-    }
-}
+void AddEffects46Images(DataSet& set) { AddOwnEffectImages(set, kOwnImages); }
 
 }  // namespace mkdata
