@@ -30,11 +30,6 @@ void DrawFlashLayer(int base) {
     EndEffectDraw();
 }
 
-// The pool of light on the ground: its back half above the ground line, its front half below.
-void DrawSpotlightHalf(int cell, float pivot_y) {
-    const SkillGrWork& w = skill_gr_work;
-    KitDrawImagePivotF(w.pos[0].x, kGround, 28.0f, pivot_y, w.scale[0], 0.0, SkillGrSheetCell(kSheetSpotlight, cell), 1, 0);
-}
 
 // The sprite scales of the user move together: x by -dx, y by +dy (44) or both by +d (50).
 void SaveSpriteScales(const BattleDoll& doll, int slot) {
@@ -152,15 +147,24 @@ int SkillFx43Update(int side) {
     }
 }
 
+void DrawSpotlightHalf(int cell, float pivot_y) {
+    const SkillGrWork& w = skill_gr_work;
+    KitDrawImagePivotF(w.pos[0].x, kGround, 28.0f, pivot_y, w.scale[0], 0.0, SkillGrSheetCell(kSheetSpotlight, cell), 1, 0);
+}
+
+void DrawSpotlightPool() {
+    KitSetBlendMode(18, 255);
+    if (skill_gr_work.scale[0] > 0.0f) {
+        DrawSpotlightHalf(1, 24.0f);
+        DrawSpotlightHalf(3, 0.0f);
+    }
+}
+
 void SkillFx43DrawBack(int) {
     const SkillGrWork& w = skill_gr_work;
     BeginEffectDraw();
     DrawScreenTint(255, 255, 255, 19, w.alpha[kSlotTint]);
-    KitSetBlendMode(18, 255);
-    if (w.scale[0] > 0.0f) {
-        DrawSpotlightHalf(1, 24.0f);
-        DrawSpotlightHalf(3, 0.0f);
-    }
+    DrawSpotlightPool();
     EndEffectDraw();
 }
 

@@ -17,6 +17,11 @@ void SkillFx46DrawFront(int side);
 int SkillFx43Update(int side);
 void SkillFx43DrawBack(int side);
 void SkillFx43DrawFront(int side);
+// The pool of light on the ground under slot 0 (skills 43 and 220): one spotlight half at the ground
+// line with the image point (28, pivot_y) on it, scale scale[0], blend as set.
+void DrawSpotlightHalf(int cell, float pivot_y);
+// Blend 18 at 255, then, while scale[0] is above 0, the pool's far half (cell 1) and near half (cell 3).
+void DrawSpotlightPool();
 int SkillFx44Update(int side);
 void FxSpriteListDrawFront44(int side);  // 3, bansoukou, 17
 void SkillFx44Load();

@@ -12,11 +12,18 @@
 #include "effects/basic/skill_fx_51_55.h"
 #include "effects/basic/skill_fx_56_62.h"
 #include "effects/drain/drain_1023.h"
+#include "effects/earth/earth_251_262.h"
+#include "effects/earth/earth_263_274.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
 #include "effects/fire/fire_111_115.h"
 #include "effects/fire/fire_116_120.h"
 #include "effects/fire/fire_121_128.h"
+#include "effects/nature/nature_215_224.h"
+#include "effects/nature/nature_225_234.h"
+#include "effects/steel/steel_301_306.h"
+#include "effects/steel/steel_307_314.h"
+#include "effects/steel/steel_315_321.h"
 #include "effects/steel/steel_322_328.h"
 #include "effects/water/water_151_158.h"
 #include "effects/water/water_159_165.h"
@@ -48,6 +55,13 @@ constexpr SkillGrGroup kGroups[] = {
     WaterEffects151To158,
     WaterEffects159To165,
     WaterEffects166To172,
+    NatureEffects215To224,
+    NatureEffects225To234,
+    EarthEffects251To262,
+    EarthEffects263To274,
+    SteelEffects301To306,
+    SteelEffects307To314,
+    SteelEffects315To321,
     SteelEffects322To328,
     WindEffects351To357,
     WindEffects358To363,

@@ -31,6 +31,7 @@ struct SweepException {
 };
 const SweepException kSweepExceptions[] = {
     {0, "", ""},  // no effect departs yet
+    {319, "pose", "the pale flash leaves its user acting; the battle resets poses at the next turn"},
     {366, "dolls at rest", "the tornado carries the target off and leaves it where the flight ended"},
     {405, "dolls at rest", "the lightning leaves the target at its last shake offset"},
     {164, "own image freed at unload: hyougoku.png", "the ice pillars' image is loaded once for the run, never freed"},

@@ -4,16 +4,11 @@
 
 #include "tools/mkdata/dataset.h"
 #include "tools/mkdata/image_gen.h"
+#include "tools/mkdata/own_effect_images_gen.h"
 
 namespace mkdata {
 
 namespace {
-
-struct OwnEffectImage {
-    const char* file;
-    int columns, rows, cell_w, cell_h;  // 1 x 1 for a single image
-    int hue;
-};
 
 const OwnEffectImage kOwnImages[] = {
     {"bale_2", 1, 1, 24, 48, 40},  // a barrier panel standing on its pivot (4, 42)
@@ -52,8 +47,8 @@ void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y)
 
 }  // namespace
 
-void AddEffects47Images(DataSet& set) {
-    for (const OwnEffectImage& image : kOwnImages) {
+void AddOwnEffectImages(DataSet& set, std::span<const OwnEffectImage> images) {
+    for (const OwnEffectImage& image : images) {
         Canvas canvas(image.columns * image.cell_w, image.rows * image.cell_h);
         for (int r = 0; r < image.rows; ++r)
             for (int k = 0; k < image.columns; ++k)
@@ -61,5 +56,7 @@ void AddEffects47Images(DataSet& set) {
         AddPng(set, std::string("dat\\vh_dat1\\battle\\skillGrEffect\\") + image.file + ".png", canvas);
     }
 }
+
+void AddEffects47Images(DataSet& set) { AddOwnEffectImages(set, kOwnImages); }
 
 }  // namespace mkdata

@@ -32,6 +32,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddEffects47Images(set);
     mkdata::AddEffectShowcaseSkills(set);
     mkdata::AddEffects45Images(set);
+    mkdata::AddEffects46Images(set);
     mkdata::AddDollMenuImages(set);
     mkdata::AddNetworkFiles(set);
     mkdata::AddAilmentRuleSkills(set);
