@@ -36,6 +36,10 @@ void BlinkLines() {
     w.work_b[kLines] += 1.0f;
 }
 
+}  // namespace
+
+// ---- The beam pieces ----
+
 // The muzzle winds down by 0.1875 a call; once it is gone the stage ends on the next call.
 void ShrinkMuzzle() {
     SkillGrWork& w = skill_gr_work;
@@ -48,10 +52,6 @@ void ShrinkMuzzle() {
 
 void GrowMuzzle(float cap) { skill_gr_work.scale[kMuzzle] = std::min(skill_gr_work.scale[kMuzzle] + 0.1875f, cap); }
 
-}  // namespace
-
-// ---- The beam pieces ----
-
 void SetUpBeamMuzzle(Vec2 at, float dir) {
     SkillGrWork& w = skill_gr_work;
     w.pos[kMuzzle] = w.pos[kHead] = at;
@@ -60,15 +60,15 @@ void SetUpBeamMuzzle(Vec2 at, float dir) {
     w.alpha[kHead] = w.scale[kHead] = w.work_b[kHead] = w.work_c[kHead] = 0.0f;
 }
 
-void PulseBeamMuzzle() {
+void PulseBeamMuzzle(int slot) {
     SkillGrWork& w = skill_gr_work;
-    w.work_b[kMuzzle] += w.work_c[kMuzzle] == 0.0f ? -0.02f : 0.02f;
-    if (w.work_b[kMuzzle] < 0.95f) {
-        w.work_b[kMuzzle] = 0.95f;
-        w.work_c[kMuzzle] = 1.0f;
-    } else if (w.work_b[kMuzzle] > 1.0f) {
-        w.work_b[kMuzzle] = 1.0f;
-        w.work_c[kMuzzle] = 0.0f;
+    w.work_b[slot] += w.work_c[slot] == 0.0f ? -0.02f : 0.02f;
+    if (w.work_b[slot] < 0.95f) {
+        w.work_b[slot] = 0.95f;
+        w.work_c[slot] = 1.0f;
+    } else if (w.work_b[slot] > 1.0f) {
+        w.work_b[slot] = 1.0f;
+        w.work_c[slot] = 0.0f;
     }
 }
 

@@ -14,8 +14,12 @@
 
 // The muzzle and the beam head at `at`, both at rest and hidden.
 void SetUpBeamMuzzle(Vec2 at, float dir);
-// The muzzle's pulse between 0.95 and 1.0 by 0.02 a call.
-void PulseBeamMuzzle();
+// The muzzle's pulse between 0.95 and 1.0 by 0.02 a call (work_b, direction work_c of `slot`).
+void PulseBeamMuzzle(int slot = 100);
+// The muzzle grows by 0.1875 a call up to `cap`.
+void GrowMuzzle(float cap);
+// The muzzle winds down by 0.1875 a call; once it is gone frame becomes 1024, which ends the stage.
+void ShrinkMuzzle();
 // The streaks of stage call n: those that started before n grow and then retract into the charge point.
 void StepBeamStreaks(int n);
 // The beam head flies on; its first touch of the target sets the target's pose 2.
