@@ -87,11 +87,11 @@ void StepBeamHead(const EffectDolls& d) {
 
 void DrawBeamStreaks() { DrawRayBurst(0, 16, 5, 1.0f, false); }
 
-void DrawBeam(int cell) {
+void DrawBeam(int cell, int blend) {
     const SkillGrWork& w = skill_gr_work;
     const float width = w.work_b[kMuzzle] * w.scale[kMuzzle];
     const int end = SkillGrSheetCell(kSheetBeamEnd, cell);
-    KitSetBlendMode(18, 255);
+    KitSetBlendMode(blend, 255);
     KitDrawImageRotatedF(w.pos[kMuzzle].x, w.pos[kMuzzle].y, width, 0.0, end, 1, 0);
     if (!(w.alpha[kHead] > 0.0f)) return;
     KitDrawImageRotatedF(w.pos[kHead].x, w.pos[kHead].y, width, 0.0, end, 1, 0);

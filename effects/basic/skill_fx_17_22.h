@@ -26,8 +26,9 @@ void StepBeamStreaks(int n);
 void StepBeamHead(const EffectDolls& dolls);
 // The streaks (laser cell 5, no opacity test) under blend 18 at 255.
 void DrawBeamStreaks();
-// The muzzle's end cap, and while the head shows, its end cap and the beam between them, of cell `cell`.
-void DrawBeam(int cell);
+// The muzzle's end cap, and while the head shows, its end cap and the beam between them, of cell `cell`,
+// under `blend` at 255.
+void DrawBeam(int cell, int blend = 18);
 
 int SkillFx17Update(int side);
 void SkillFx17DrawFront(int side);

@@ -11,6 +11,7 @@
 #include "effects/basic/skill_fx_41_50.h"
 #include "effects/basic/skill_fx_51_55.h"
 #include "effects/basic/skill_fx_56_62.h"
+#include "effects/dark/dark_501_508.h"
 #include "effects/drain/drain_1023.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
@@ -45,6 +46,7 @@ constexpr SkillGrGroup kGroups[] = {
     ThunderEffects401To409,
     ThunderEffects410To422,
     LightEffects451To457,
+    DarkEffects501To508,
     DrainEffect1023,
 };
 

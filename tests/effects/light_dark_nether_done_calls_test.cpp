@@ -46,6 +46,35 @@ const Timing kTimings[] = {
     // from P2 160) fall below 0 on P2 192; P2 193 (call 211) switches; P3 0-16 on 212-228, P3 16 sets
     // phase 4; R 229.
     {457, 229, 2, std::vector<int>(16, 2)},
+    // 501: S 1 (96 randoms); P1 0-59 on 2-61 (pose on P1 0); P2 0-120 on 62-182, the call finding 121
+    // (183) switches; the backdrop (255 = 32 x 7.96875) falls to 0 on P3 31 (call 215); R 216.
+    {501, 216, 2, std::vector<int>(96, 20)},
+    // 502: S 1 (pose); P1 0-29 on 2-31, P1 30 (call 32) switches; P2 k on 33 + k; the muzzle grows 29
+    // calls (0-28) to 29 x 0.1875 = 5.4375 and shrinks from P2 129 by 0.1875: 0 after 29 calls (157),
+    // below 0 on P2 158 (call 191), counter 1024; call 192 switches; P3 (193) sets phase 4; R 194.
+    {502, 194, 1, {}},
+    // 503: the orbs pass 32 px above and below the target's centre and never hit a size-1 target:
+    // P2 0-89 on 18-107, P2 90 (call 108) switches; P3 0-32 on 109-141 (P3 32 sets phase 4); R 142.
+    {503, 142, 2, {}},
+    // 504: S 1; P1 0-59 on 2-61 (pose on P1 0). The orbs spread 240 px on the diagonals from (240, 400);
+    // the farthest, from (70.3, 230.3), is 671.5 px from the target and within 32 after 20 moves of 32
+    // (31.5 left): P2 19 (call 81) hides the last, phase 3 with counter 1; P3 (82) sets phase 4; R 83.
+    {504, 83, 2, {}},
+    // 505: orbs from x 272 at 16 px a call reach 720 - 32 after 26 moves: orb (g, m) leaves on P2
+    // 10 g + 2 m and hits on 10 g + 2 m + 25; the last to fade is orb (2, 0) from 255: hit on 45, 0 after
+    // 16 fading calls on 60 (call 78), counter 255; call 79 switches; closing 80-90; R 91.
+    {505, 91, 2, {}},
+    // 506: S 1; P1 0-31 on 2-33 (pose); the orb leaves (240, 336) for (720, 400), 484.2 px at 32 a
+    // call: within 32 after 15 moves, P2 14; the picture's counter reaches 60 on P2 73 (call 107),
+    // counter 255; call 108 switches; the darkening (255 less 8) is below 0 on P3 31 (call 140); R 141.
+    {506, 141, 2, {}},
+    // 507: S 1; P1 0-15 on 2-17 (pose); P2 0-85 on 18-103, P2 86 (call 104) switches; closing 105-115;
+    // R 116.
+    {507, 116, 2, {}},
+    // 508: bullets from x 272 at 24 px a call reach 688 after 18 moves: bullet 2 (leaving on P2 20) hits
+    // on 37 and fades (255 less 16) to 0 on 52 (call 70), counter 255; call 71 switches; closing 72-82;
+    // R 83.
+    {508, 83, 2, {}},
 };
 
 class LightDarkNetherTiming : public PlacedEffectTest {};

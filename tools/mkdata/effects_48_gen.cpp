@@ -17,6 +17,9 @@ struct LightDarkImage {
 
 constexpr LightDarkImage kLightDarkImages[] = {
     {"lightjavelin", 4, 1, 43, 35, false},
+    {"yoiyami", 1, 1, 240, 180, true},       // a dusk backdrop: at scale 4 about (480, 278)
+    {"lostcrysis_2", 1, 1, 240, 180, false},  // a picture over the darkened screen, also at scale 4
+    {"darkarrow", 2, 1, 26, 90, true},
 };
 
 // One cell: a ring (light) or a filled disc (dark) in the cell's own colour, a frame and its number.
