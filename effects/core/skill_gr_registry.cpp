@@ -18,6 +18,7 @@
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
 #include "effects/light/light_451_457.h"
+#include "effects/light/light_458_467.h"
 #include "effects/light/light_468_475.h"
 #include "effects/steel/steel_322_328.h"
 #include "effects/thunder/thunder_401_409.h"
@@ -49,6 +50,7 @@ constexpr SkillGrGroup kGroups[] = {
     ThunderEffects401To409,
     ThunderEffects410To422,
     LightEffects451To457,
+    LightEffects458To467,
     LightEffects468To475,
     DarkEffects501To508,
     DarkEffects509To515,

@@ -46,6 +46,30 @@ const Timing kTimings[] = {
     // from P2 160) fall below 0 on P2 192; P2 193 (call 211) switches; P3 0-16 on 212-228, P3 16 sets
     // phase 4; R 229.
     {457, 229, 2, std::vector<int>(16, 2)},
+    // 458: S 1; P1 0-32 on 2-34, P1 32 sets the pose; P2 0-149 on 35-184, P2 150 (185) switches; P3 0-166
+    // on 186-352, P3 166 sets phase 4; R 353.
+    {458, 353, 34, {}},
+    // 459: S 1; P1 2-17 (pose); P2 0-85 on 18-103, P2 86 (104) switches; closing 105-115; R 116.
+    {459, 116, 2, {}},
+    // 460: S 1 sets the pose and phase 2. Star i falls from (720 + (16 i - 32), -200) at 16 px a call and
+    // is first within 32 of (720, 400) after 36 moves (dy -24.2; 35 moves leave dy -40.2): stars leave on
+    // P2 0, 9, 18 and hit on 35, 44, 53 (call 55), which leaves none; call 56 switches; P3 (57); R 58.
+    {460, 58, 1, {}},
+    // 461, 462: S 1; P1 0-15 on 2-17 (pose on P1 0; the opening's fourth cell ends on P1 15); P2 0-89 on
+    // 18-107, P2 90 (108) switches; P3 0-59 on 109-168, P3 60 (169) sets phase 4; R 170.
+    {461, 170, 2, {}},
+    {462, 170, 2, {}},
+    // 463: S 1; P1 0-100 on 2-102; P2 0-32 on 103-135; P3 0-16 on 136-152; R 153. No pose of 1.
+    {463, 153, 0, {}},
+    // 464, 465: S 1 sets the pose; P1 32 calls (2-33, 32 x 7.96875 = 255); P2 0-32 on 34-66; P3 32
+    // calls (67-98; 465's darkening 64 less 2 is 0 on the same call); R 99.
+    {464, 99, 1, {}},
+    {465, 99, 1, {}},
+    // 466: S 1; P1 0-60 on 2-62; P2 0-30 on 63-93; P3 0-30 on 94-124; R 125. No pose of 1.
+    {466, 125, 0, {}},
+    // 467: S 1; 30 single-precision steps of 170/30 reach 170.00002 on P1 29 (call 31); P2 0-120 on
+    // 32-152; 30 steps back are below 0 on P3 29 (call 182); R 183. No pose of 1.
+    {467, 183, 0, {}},
     // 468: S 1; P1 2-17 (pose on P1 0); P2 0-101 on 18-119 (the white-out 255 = 16 x 15.9375 on P2 101,
     // which sets phase 3); P3 16 calls (120-135), the last brings the white to 0; R 136.
     {468, 136, 2, {}},

@@ -17,6 +17,16 @@ struct LightDarkImage {
 
 constexpr LightDarkImage kLightDarkImages[] = {
     {"lightjavelin", 4, 1, 43, 35, false},
+    {"arclight", 1, 1, 270, 92, false},  // a glow hanging from the top edge at scale 4 (pivot (135, 46))
+    {"moonboo", 2, 1, 26, 90, false},
+    {"starflare", 2, 1, 18, 86, false},
+    {"fieldbarrier_1", 1, 1, 96, 96, false},
+    {"fieldbarrier_2", 4, 1, 113, 83, false},
+    {"fieldprotect_1", 1, 1, 96, 96, false},
+    {"fieldprotect_2", 4, 1, 90, 78, false},
+    {"niji", 1, 1, 16, 16, false},
+    {"taiyounokago", 1, 1, 48, 160, false},  // standing on its pivot (24, 150)
+    {"tsukinokago", 1, 1, 48, 160, false},
     {"senkoudan", 3, 1, 20, 20, false},
     {"kyokukou1", 1, 1, 270, 120, false},  // aurora layers hanging from (135, 0) at scale 4
     {"kyokukou2", 1, 1, 270, 120, false},
