@@ -127,6 +127,15 @@ int StepStoppingShots(int count, int launch_se, bool release_next, const EffectD
     return hits;
 }
 
+bool StepFadeToEnd(float* strength, float step, int side) {
+    *strength -= step;
+    if (*strength > 0.0f) return false;
+    *strength = 0.0f;
+    EffectDolls(side).user->pose = 0;
+    skill_gr_work.phase = 4;
+    return true;
+}
+
 bool SpendOnHit(int slot, const EffectDolls& dolls, double extra, SeOncePerCall& se) {
     SkillGrWork& w = skill_gr_work;
     if (!IsNearDoll(*dolls.target, w.pos[slot].x, w.pos[slot].y, extra) || w.alpha[slot] == 0.0f) return false;

@@ -48,6 +48,10 @@ void StepTimedVolley(int count, int launch_se, const EffectDolls& dolls, SeOnceP
 // ends the stage. The number of shots that hit in this call.
 int StepStoppingShots(int count, int launch_se, bool release_next, const EffectDolls& dolls, SeOncePerCall& se);
 
+// The closing fade of a backdrop or tint strength: *strength - step; once 0 or below it is 0, the user's
+// pose 0 and phase 4 (true in that call).
+bool StepFadeToEnd(float* strength, float step, int side);
+
 // A visible projectile within extra + 32 x the target's size of the target's centre is spent: hidden,
 // SE 68 (once per call) and the target's pose 2. True when it hit.
 bool SpendOnHit(int slot, const EffectDolls& dolls, double extra, SeOncePerCall& se);

@@ -143,12 +143,7 @@ int SkillFx501Update(int side) {
         return 1;
     }
     case 3:
-        w.alpha[kSlotTint] -= 255.0f / 32.0f;
-        if (w.alpha[kSlotTint] <= 0.0f) {
-            w.alpha[kSlotTint] = 0.0f;
-            d.user->pose = 0;
-            w.phase = 4;
-        }
+        StepFadeToEnd(&w.alpha[kSlotTint], 255.0f / 32.0f, side);
         return 1;
     case 4:
         return 0;

@@ -511,12 +511,7 @@ int SkillFx514Update(int side) {
         }
         return 1;
     case 3:
-        w.alpha[kSlotTint] -= 4.25f;
-        if (w.alpha[kSlotTint] <= 0.0f) {
-            w.alpha[kSlotTint] = 0.0f;
-            d.user->pose = 0;
-            w.phase = 4;
-        }
+        StepFadeToEnd(&w.alpha[kSlotTint], 4.25f, side);
         return 1;
     case 4:
         return 0;
