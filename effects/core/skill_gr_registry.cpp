@@ -11,6 +11,9 @@
 #include "effects/basic/skill_fx_41_50.h"
 #include "effects/basic/skill_fx_51_55.h"
 #include "effects/basic/skill_fx_56_62.h"
+#include "effects/dark/dark_501_508.h"
+#include "effects/dark/dark_509_515.h"
+#include "effects/dark/dark_516_525.h"
 #include "effects/drain/drain_1023.h"
 #include "effects/earth/earth_251_262.h"
 #include "effects/earth/earth_263_274.h"
@@ -24,6 +27,9 @@
 #include "effects/steel/steel_301_306.h"
 #include "effects/steel/steel_307_314.h"
 #include "effects/steel/steel_315_321.h"
+#include "effects/light/light_451_457.h"
+#include "effects/light/light_458_467.h"
+#include "effects/light/light_468_475.h"
 #include "effects/steel/steel_322_328.h"
 #include "effects/water/water_151_158.h"
 #include "effects/water/water_159_165.h"
@@ -69,6 +75,12 @@ constexpr SkillGrGroup kGroups[] = {
     WindEffects371To376,
     ThunderEffects401To409,
     ThunderEffects410To422,
+    LightEffects451To457,
+    LightEffects458To467,
+    LightEffects468To475,
+    DarkEffects501To508,
+    DarkEffects509To515,
+    DarkEffects516To525,
     DrainEffect1023,
 };
 

@@ -33,6 +33,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddEffectShowcaseSkills(set);
     mkdata::AddEffects45Images(set);
     mkdata::AddEffects46Images(set);
+    mkdata::AddLightDarkEffectImages(set);
     mkdata::AddDollMenuImages(set);
     mkdata::AddNetworkFiles(set);
     mkdata::AddAilmentRuleSkills(set);
