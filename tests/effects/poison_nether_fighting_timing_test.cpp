@@ -1,0 +1,76 @@
+// When each poison, nether 610-624 and fighting effect ends and when its user starts acting, from both
+// sides, with the dolls placed facing each other (user centre x 240, target x 720 on side 0, mirrored on
+// side 1, both at y 400, both of size 1). Every number is counted by hand from the effect's timeline;
+// the first and the last call are where the counts go wrong, so they are pinned here.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/effects/placed_effect_test.h"
+
+namespace {
+
+struct Timing {
+    int id;
+    int done;  // the call on which the update first returns 0
+    int pose;  // the call after which the user's pose is first 1
+    std::vector<int> random;
+};
+
+// Shorthand: S = the set-up call, O = the 16 calls of an opening circle (the first sets the pose), R =
+// the call that finds phase 4 and returns 0. Geometry: the point in front of the user P = (272, 400),
+// the target's centre T = (720, 400), its hit radius 32.
+const Timing kTimings[] = {
+    // 551: S 1, O 2-17 (4 a call up to 48); phase 2 counts n = 1-239 on calls 18-256. The drop grows
+    // n 65-80, falls 1, 2, 3... px from 368 to 476 (108 px: 15 calls, n 81-95), splashes n 96-127 (the
+    // overlay reaches 128 after 16 calls and stays), the puddle (1) shrinks 1/64 a call to 0 by n 191.
+    // Call 257 (n 240) runs phase 3's first call; the overlay falls 8 a call: 16 calls (257-272), the
+    // circle 12; the last one sets phase 4; R 273.
+    {551, 273, 2, {}},
+    // 552: S 1, O 2-17, phase 2 n 1-179 on calls 18-196, call 197 (n 180) starts phase 3; the circle
+    // (32) closes by 3: 11 calls (198-208), R 209.
+    {552, 209, 2, {}},
+    // 553: the javelin volley: spear 2 leaves on frame 20 and hits after 10 moves (frame 29); the burst
+    // ticks 16 calls (frames 29-44) and ends phase 2 on call 18 + 44 = 62; call 63 starts phase 3, the
+    // circle closes in 11 calls (64-74), R 75.
+    {553, 75, 2, {}},
+    // 554, every random 10 (straight at T, scale 11, cell 3): S 1, phase 1 16 calls (2-17); shot 31
+    // leaves on f 155 and after its 10th move (f 164) is 12 px past T, a hit (the 9th leaves 34 px);
+    // 255 less 16 a call is below 0 on the 16th fade (f 179, call 197), which sets the counter to 255;
+    // call 198 starts phase 3: 4 less 0.25 a call, 16 calls (199-214), R 215.
+    {554, 215, 2, std::vector<int>(96, 10)},
+    // 555, every random 10 (straight down at 16 px): S 1, phase 1 32 calls (2-33); from T - (0, 64) the
+    // drops hit on f 1 and reach y 496 >= 490 on f 9, where they stop and fade 16 a call: 0 on f 24
+    // (call 58), which sets the counter to 255; call 59 starts phase 3, whose one call (60) ends; R 61.
+    {555, 61, 2, std::vector<int>(48, 10)},
+    // 556: S 1, phase 1 f 0-29 on 2-31, f 30 on 32; phase 2 f 0-14 on 33-47, f 15 on 48; phase 3
+    // f 0-29 on 49-78, f 30 on 79 sets phase 4; R 80.
+    {556, 80, 2, {}},
+    // 557: S 1 sets the pose; O 2-17 (4 a call up to 48); phase 2 n 1-89 on 18-106, n 90 on 107; the
+    // circle closes by 4: 12 calls (108-119), R 120.
+    {557, 120, 1, {}},
+    // 558: S 1; the tint rises by 4 to 64: 16 calls (2-17); phase 2 f 0-89 on 18-107, f 90 on 108;
+    // phase 3 f 0-15 on 109-124, f 16 on 125 sets phase 4; R 126.
+    {558, 126, 2, {}},
+};
+
+class EffectTiming49 : public PlacedEffectTest {};
+
+TEST_F(EffectTiming49, EachEffectEndsAndPosesTheUserOnItsCall) {
+    for (const Timing& t : kTimings)
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(testing::Message() << "skill " << t.id << " side " << side);
+            ResetSpriteDrawRecord(&Doll(0));
+            ResetSpriteDrawRecord(&Doll(1));
+            Doll(0).pose = Doll(1).pose = 0;
+            SetDollSizes(1, 1);
+            PlaceFacing(side);
+            EffectRunOptions options;
+            options.random = t.random;
+            const EffectTrace trace = RunEffect(t.id, side, options);
+            EXPECT_EQ(DoneCall(trace), t.done);
+            EXPECT_EQ(FirstPoseCall(trace), t.pose);
+        }
+}
+
+}  // namespace
