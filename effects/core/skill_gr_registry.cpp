@@ -14,6 +14,7 @@
 #include "effects/drain/drain_1023.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
+#include "effects/nether/nether_617_624.h"
 #include "effects/poison/poison_551_558.h"
 #include "effects/steel/steel_322_328.h"
 #include "effects/thunder/thunder_401_409.h"
@@ -45,6 +46,7 @@ constexpr SkillGrGroup kGroups[] = {
     ThunderEffects401To409,
     ThunderEffects410To422,
     PoisonEffects551To558,
+    NetherEffects617To624,
     DrainEffect1023,
 };
 

@@ -9,6 +9,7 @@
 #include "effects/core/effect_dolls.h"
 #include "effects/core/effect_draw.h"
 #include "effects/core/fx_javelin.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_screen_tint.h"
 #include "effects/core/fx_sprite_draws.h"
 #include "effects/core/fx_steps.h"
@@ -26,28 +27,7 @@ constexpr float kGround = 490.0f;
 int dokudama_handle[1] = {0};
 int dokuya_cells[4] = {};
 
-float Heading(Vec2 from, Vec2 to) { return static_cast<float>(std::atan2(to.y - from.y, to.x - from.x)); }
-
-// The point in front of the user where its circles and throws start.
-Vec2 FrontOfUser(const EffectDolls& d) { return {d.U().x + 32.0f * d.su() * d.dir, d.U().y}; }
-
-void PlaceCircle(Vec2 at) {
-    SkillGrWork& w = skill_gr_work;
-    w.pos[kSlotCircle] = at;
-    w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
-}
-
-bool AllHidden(int count) {
-    for (int i = 0; i < count; ++i)
-        if (skill_gr_work.alpha[i] != 0.0f) return false;
-    return true;
-}
-
-void Fade(float* alpha, float step) { *alpha = std::max(*alpha - step, 0.0f); }
-
 }  // namespace
-
-int DokudamaHandle() { return dokudama_handle[0]; }
 
 // ---- 551: a drop that gathers, falls, splashes and raises a wave of columns ----
 
@@ -95,14 +75,14 @@ void StepPoisonDrop(const EffectDolls& d, int n) {
         return;
     }
     if (t > w.scale[kDrop] && w.alpha[kDrop] > 0.0f) {  // the drop grows
-        Fade(&w.scale[kGlow], 0.375f);
+        FadeToZero(&w.scale[kGlow], 0.375f);
         for (int k = 1; k < kMotes; ++k) w.alpha[kMote0 + k] = 0.0f;
         w.scale[kDrop] = std::min(w.scale[kDrop] + t / 16.0f, t);
         return;
     }
     const float floor = kGround - 14.0f * t;
     if (floor > w.pos[kDrop].y) {  // it falls
-        Fade(&w.scale[kGlow], 0.375f);
+        FadeToZero(&w.scale[kGlow], 0.375f);
         StepSlot(kDrop);
         w.vel[kDrop].y += 1.0f;
         w.pos[kDrop].y = std::min(w.pos[kDrop].y, floor);
@@ -122,7 +102,7 @@ void StepPoisonDrop(const EffectDolls& d, int n) {
         PlaySe(98);
         w.work_c[kSplash] = 9.0f;
     }
-    Fade(&w.scale[kPuddle], t / 64.0f);
+    FadeToZero(&w.scale[kPuddle], t / 64.0f);
     for (int i = kColumn0; i < kColumn0 + kColumns; ++i) {
         if (w.work_c[i] < w.work_b[i]) {
             if (w.work_d[i] == 0.0f) {
@@ -133,7 +113,7 @@ void StepPoisonDrop(const EffectDolls& d, int n) {
                     d.target->pose = 2;
                 }
             } else {
-                Fade(&w.scale[i], 1.0f / 32.0f);
+                FadeToZero(&w.scale[i], 1.0f / 32.0f);
             }
         }
         w.work_b[i] += 1.0f;
@@ -146,10 +126,10 @@ void StepPoisonDropClose(const EffectDolls& d, int n) {
     const float s = d.su(), t = d.st();
     if (n == 1) d.user->pose = 0;
     d.user->slide_x = std::min(d.user->slide_x + s, 0.0f);
-    Fade(&w.scale[kSlotCircle], 4.0f * s);
+    FadeToZero(&w.scale[kSlotCircle], 4.0f * s);
     w.work_c[kSlotCircle] += 1.0f;
     d.target->flash1_opacity = std::max(d.target->flash1_opacity - 8.0f, 0.0f);  // a packed field: no pointer
-    Fade(&w.scale[kPuddle], t / 16.0f);
+    FadeToZero(&w.scale[kPuddle], t / 16.0f);
     if (w.scale[kPuddle] == 0.0f && d.target->flash1_opacity == 0.0f && w.scale[kSlotCircle] == 0.0f) w.phase = 4;
 }
 
@@ -170,7 +150,7 @@ int SkillFx551Update(int side) {
             const double a = kPi * 360.0 / (180.0 * k);
             w.aux[m] = c;
             w.pos[m] = {static_cast<float>(c.x + 64.0f * t * std::cos(a)), static_cast<float>(c.y + 64.0f * t * std::sin(a))};
-            const float b = Heading(w.pos[m], c);
+            const float b = AimFrom(w.pos[m], c);
             w.vel[m] = {2.0f * t * std::cos(b), 2.0f * t * std::sin(b)};
             w.alpha[m] = 0.0f;
             w.scale[m] = 4.0f;
@@ -194,7 +174,7 @@ int SkillFx551Update(int side) {
         }
         d.target->flash1_colour = KitPackColor(161, 100, 171);
         d.target->flash1_opacity = 0.0f;
-        PlaceCircle(d.U());
+        PlaceClosedCircle(d.U());
         w.frame = 0;
         w.phase = 1;
         return 1;
@@ -298,7 +278,7 @@ void StepPoisonBall(const EffectDolls& d, int n) {
         }
         if (w.scale[k] <= 1.0f) w.alpha[k] = std::min(w.alpha[k] + 255.0f / 8.0f, 255.0f);
         if (w.scale[k] > 8.0f) {
-            Fade(&w.alpha[k], 255.0f / 8.0f);
+            FadeToZero(&w.alpha[k], 255.0f / 8.0f);
             if (w.work_d[k] == 0.0f) {
                 w.work_d[k] = 1.0f;
                 se.Play(68);
@@ -332,7 +312,7 @@ int SkillFx552Update(int side) {
             w.work_b[k] = static_cast<float>(5 * k);
             w.work_c[k] = 8.0f;
         }
-        PlaceCircle(p);
+        PlaceClosedCircle(p);
         w.frame = 0;
         w.phase = 1;
         return 1;
@@ -401,7 +381,7 @@ int SkillFx554Update(int side) {
         const float t = d.st();
         for (int k = 0; k < kShots; ++k) {
             w.pos[k] = p;
-            w.work_a[k] = static_cast<float>(Heading(p, d.T()) + t * static_cast<float>(KitRandom(20) - 10) * 0.25 * kPi / 180.0);
+            w.work_a[k] = static_cast<float>(AimFrom(p, d.T()) + t * static_cast<float>(KitRandom(20) - 10) * 0.25 * kPi / 180.0);
             w.vel[k] = VectorFromAngle(w.work_a[k], 46.0f);
             w.angle[k] = static_cast<float>(d.dir * kPi / 2);
             w.scale[k] = static_cast<float>(KitRandom(10) + 1);
@@ -446,9 +426,9 @@ int SkillFx554Update(int side) {
                 if (w.work_c[k] == 0.0f) StepSlot(k);
             }
             HitOnce(k, &w.work_c[k], d, se);
-            if (w.work_c[k] == 1.0f) Fade(&w.alpha[k], 16.0f);
+            if (w.work_c[k] == 1.0f) FadeToZero(&w.alpha[k], 16.0f);
         }
-        w.frame = AllHidden(kShots) ? 255 : f + 1;
+        w.frame = AllSlotsHidden(kShots) ? 255 : f + 1;
         return 1;
     }
     case 3:
@@ -497,7 +477,7 @@ int SkillFx555Update(int side) {
         w.alpha[kOrb] = 255.0f;
         for (int k = 0; k < kDrops; ++k) {
             w.pos[k] = p;
-            w.work_a[k] = static_cast<float>(Heading(p, t) + (KitRandom(20) - 10) * 4 * kPi / 180.0);
+            w.work_a[k] = static_cast<float>(AimFrom(p, t) + (KitRandom(20) - 10) * 4 * kPi / 180.0);
             w.vel[k] = VectorFromAngle(w.work_a[k], static_cast<float>(KitRandom(18) + 6));
             w.angle[k] = static_cast<float>(d.dir * kPi / 2);
             w.scale[k] = static_cast<float>(KitRandom(4) + 1);
@@ -536,9 +516,9 @@ int SkillFx555Update(int side) {
             if (w.work_d[k] == 0.0f) StepSlot(k);
             HitOnce(k, &w.work_c[k], d, se);
             if (w.pos[k].y >= kGround) w.work_d[k] = 1.0f;
-            if (w.work_d[k] == 1.0f) Fade(&w.alpha[k], 16.0f);
+            if (w.work_d[k] == 1.0f) FadeToZero(&w.alpha[k], 16.0f);
         }
-        w.frame = AllHidden(kDrops) ? 255 : f + 1;
+        w.frame = AllSlotsHidden(kDrops) ? 255 : f + 1;
         return 1;
     }
     case 3:
@@ -683,7 +663,7 @@ int SkillFx557Update(int side) {
             w.work_c[k] = static_cast<float>(8 * KitRandom(4));
             w.vel[k] = {0.0f, -static_cast<float>(1 + KitRandom(4)) * t / 6.0f};
         }
-        PlaceCircle({x, kGround});
+        PlaceClosedCircle({x, kGround});
         d.user->pose = 1;
         w.frame = 0;
         w.phase = 1;
@@ -711,7 +691,7 @@ int SkillFx557Update(int side) {
                 if (w.work_d[k] <= 32.0f) {
                     w.alpha[k] = std::min(w.alpha[k] + 32.0f, 255.0f);
                 } else {
-                    Fade(&w.alpha[k], 16.0f);
+                    FadeToZero(&w.alpha[k], 16.0f);
                 }
                 w.work_d[k] += 1.0f;
             }
@@ -795,8 +775,8 @@ int SkillFx558Update(int side) {
             w.phase = 4;
             return 1;
         }
-        Fade(&w.alpha[kSlotTint], 4.0f);
-        for (int k = 0; k < kPuffs; ++k) Fade(&w.alpha[k], 15.9375f);
+        FadeToZero(&w.alpha[kSlotTint], 4.0f);
+        for (int k = 0; k < kPuffs; ++k) FadeToZero(&w.alpha[k], 15.9375f);
         w.frame += 1;
         return 1;
     case 4:

@@ -31,8 +31,5 @@ int SkillFx558Update(int side);
 void SkillFx558DrawBack(int side);
 void SkillFx558DrawFront(int side);
 
-// The poison ball's image, which 554 draws as well.
-int DokudamaHandle();
-
 // The rows of skills 551-558.
 std::span<const SkillGrRow> PoisonEffects551To558();

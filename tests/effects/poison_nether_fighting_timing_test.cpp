@@ -52,6 +52,35 @@ const Timing kTimings[] = {
     // 558: S 1; the tint rises by 4 to 64: 16 calls (2-17); phase 2 f 0-89 on 18-107, f 90 on 108;
     // phase 3 f 0-15 on 109-124, f 16 on 125 sets phase 4; R 126.
     {558, 126, 2, {}},
+    // 617: S 1; 255 / 32 a call reaches 255 on the 32nd call (2-33); phase 2 calls 0-59 on 34-93, call
+    // 60 on 94; 255 / 60 a call to 0: 60 calls (95-154), the last sets phase 4; R 155.
+    {617, 155, 2, {}},
+    // 618: S 1; phase 1 16 calls (2-17); phase 2 f 0-59 on 18-77, f 60 on 78; phase 3 f 0-15 on 79-94,
+    // f 16 on 95 sets phase 4; R 96.
+    {618, 96, 2, {}},
+    // 619: S 1, O 2-17. Orb i leaves P on f 10 i at 24 px a call: 448 - 24 m <= 32 first at m 18, a hit
+    // on f 10 i + 17; it fades 16 a call to 0 on its 16th fade (f 10 i + 32). Orb 2 is gone on f 52
+    // (call 70), which sets the counter to 255; call 71 starts phase 3, the circle closes in 11 calls
+    // (72-82), R 83.
+    {619, 83, 2, {}},
+    // 620: S 1, O 2-17, phase 2 n 1-89 on 18-106, n 90 on 107; closing 108-118, R 119.
+    {620, 119, 2, {}},
+    // 621: S 1 is also the opening's first call (the pose), the opening ends on call 16; phase 2 n 1 on
+    // 17. Ball i leaves at n 16 i + 1 with (7, -13.1875) and gravity; its 33rd move lands (x 503) and
+    // bounces with (6.78125, -18.8125); 31 moves later it hits the target (d^2 841), 39 after the bounce
+    // it lands at 767.47 and keeps its speed; its point 4 moves back passes 960 33 moves later: 105 moves
+    // in all. Ball 2 is off at n 137 (call 153), which sets the counter to 180; call 154 starts phase 3
+    // with its first closing step, 11 closing calls (154-164), R 165.
+    {621, 165, 1, {}},
+    // 622: S 1, O 2-17; the middle fireball hits on its 13th move (32 px from T), the two others, 9
+    // degrees off, pass 65 and 70 px from it and keep their alpha, so phase 2 runs f 0-59 on 18-77 and
+    // f 60 on 78; closing 79-89, R 90.
+    {622, 90, 2, {}},
+    // 623: the card volley: S with the first wind-up call, 16 wind-up calls, the 90th flight call ends.
+    {623, 106, 1, {}},
+    // 624: S 1; phase 1 one call (2) sets the pose; phase 2 f 0-89 on 3-92, f 90 on 93; phase 3 f 0-29
+    // on 94-123, f 30 on 124 sets phase 4; R 125.
+    {624, 125, 2, {}},
 };
 
 class EffectTiming49 : public PlacedEffectTest {};

@@ -19,6 +19,8 @@ struct Effects49Image {
 constexpr Effects49Image kEffects49Images[] = {
     {"dokudama", 1, 1, 32, 32},
     {"dokuya", 4, 1, 24, 29},
+    {"funotyousyou", 1, 1, 240, 140},  // an omen over the battle at scale 4
+    {"tsumiiwa", 1, 3, 34, 16},
 };
 
 void PaintNumberedDisc(Canvas& canvas, int index, int cell, int left, int top, int w, int h) {
