@@ -16,6 +16,7 @@
 #include "effects/fire/fire_106_110.h"
 #include "effects/nether/nether_617_624.h"
 #include "effects/poison/poison_551_558.h"
+#include "effects/poison/poison_559_567.h"
 #include "effects/steel/steel_322_328.h"
 #include "effects/thunder/thunder_401_409.h"
 #include "effects/thunder/thunder_410_422.h"
@@ -46,6 +47,7 @@ constexpr SkillGrGroup kGroups[] = {
     ThunderEffects401To409,
     ThunderEffects410To422,
     PoisonEffects551To558,
+    PoisonEffects559To567,
     NetherEffects617To624,
     DrainEffect1023,
 };

@@ -29,13 +29,100 @@ int dokuya_cells[4] = {};
 
 }  // namespace
 
+// ---- The falling drop that 551 and 561 share ----
+
+DropStage StepFallingDrop(float t) {
+    SkillGrWork& w = skill_gr_work;
+    if (t > w.scale[kDrop] && w.alpha[kDrop] > 0.0f) {
+        w.scale[kDrop] = std::min(w.scale[kDrop] + t / 16.0f, t);
+        return DropStage::kGrowing;
+    }
+    const float floor = kGround - 14.0f * t;
+    if (floor > w.pos[kDrop].y) {
+        StepSlot(kDrop);
+        w.vel[kDrop].y += 1.0f;
+        w.pos[kDrop].y = std::min(w.pos[kDrop].y, floor);
+        return DropStage::kFalling;
+    }
+    return DropStage::kLanded;
+}
+
+bool StepDropSplash(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    if (!(w.work_c[kSplash] < 8.0f)) return false;
+    const float t = d.st();
+    w.scale[kDrop] = w.alpha[kDrop] = 0.0f;
+    w.scale[kPuddle] = std::min(w.scale[kPuddle] + t / 16.0f, t);
+    d.target->flash1_opacity = std::min(d.target->flash1_opacity + 8.0f, 128.0f);
+    w.scale[kSplash] = t;
+    if (w.work_b[kSplash] == 0.0f) PlaySe(96);
+    w.work_b[kSplash] += 1.0f;
+    w.work_c[kSplash] = w.work_b[kSplash] / 4.0f;
+    return true;
+}
+
+bool StepDropFadeOut(const EffectDolls& d, int n) {
+    SkillGrWork& w = skill_gr_work;
+    if (n == 1) d.user->pose = 0;
+    d.user->slide_x = std::min(d.user->slide_x + d.su(), 0.0f);
+    w.work_c[kSlotCircle] += 1.0f;
+    d.target->flash1_opacity = std::max(d.target->flash1_opacity - 8.0f, 0.0f);  // a packed field: no pointer
+    FadeToZero(&w.scale[kPuddle], d.st() / 16.0f);
+    return w.scale[kPuddle] == 0.0f && d.target->flash1_opacity == 0.0f;
+}
+
+void DrawDropAndSplash() {
+    const SkillGrWork& w = skill_gr_work;
+    KitSetSamplingMode(0);
+    KitSetBlendMode(17, 255);
+    if (w.scale[kDrop] > 0.0f && TruncOpacity(w.alpha[kDrop]) > 0)
+        KitDrawImagePivotF(w.pos[kDrop].x, w.pos[kDrop].y, 33.0f, 18.0f, w.scale[kDrop], 0.0,
+                           SkillGrSheetCell(kSheetDoku, 0), 1, 0);
+    if (w.scale[kSplash] > 0.0f && TruncOpacity(w.alpha[kSplash]) > 0 && w.work_c[kSplash] < 8.0f)
+        KitDrawImagePivotF(w.pos[kSplash].x, w.pos[kSplash].y, 32.0f, 39.0f, w.scale[kSplash], 0.0,
+                           SkillGrSheetCell(kSheetDoku, 1 + static_cast<int>(w.work_c[kSplash])), 1, 0);
+}
+
+void FxCirclePuddleDraw(CircleShape shape, const FxImage& circle, const FxImage& puddle) {
+    const SkillGrWork& w = skill_gr_work;
+    BeginEffectDraw();
+    DrawMagicCircle(kSlotCircle, shape, FxImageHandle(circle), 18, 255);
+    KitSetBlendMode(17, 255);
+    if (w.scale[kPuddle] > 0.0f && TruncOpacity(w.alpha[kPuddle]) > 0)
+        KitDrawImagePivotF(w.pos[kPuddle].x, w.pos[kPuddle].y, 32.0f, 39.0f, w.scale[kPuddle], 0.0,
+                           FxImageHandle(puddle), 1, 0);
+    EndEffectDraw();
+}
+
+void StepRisingBubbles(int first, int count) {
+    SkillGrWork& w = skill_gr_work;
+    for (int k = first; k < first + count; ++k) {
+        if (w.work_c[k] < w.work_b[k]) {
+            StepSlot(k);
+            if (w.work_d[k] <= 32.0f) {
+                w.alpha[k] = std::min(w.alpha[k] + 32.0f, 255.0f);
+            } else {
+                FadeToZero(&w.alpha[k], 16.0f);
+            }
+            w.work_d[k] += 1.0f;
+        }
+        w.work_b[k] += 1.0f;
+    }
+}
+
+void StepGroundCircleOpen(int side, float t, int se) {
+    StepCircleOpen(side, 16, 4.0f * t, 48.0f * t);
+    if (skill_gr_work.phase != 2) return;
+    PlaySe(se);
+    EffectDolls(side).target->pose = 2;
+}
+
 // ---- 551: a drop that gathers, falls, splashes and raises a wave of columns ----
 
 namespace {
 
 constexpr int kMote0 = 64;   // motes 64-79; 64 has no angle of its own and is left out whole
 constexpr int kMotes = 16;
-constexpr int kDrop = 0, kPuddle = 1, kSplash = 2;
 constexpr int kColumn0 = 3, kColumns = 30;
 constexpr int kGlow = 100;
 
@@ -74,30 +161,18 @@ void StepPoisonDrop(const EffectDolls& d, int n) {
         w.scale[kGlow] = std::min(w.scale[kGlow] + 0.1875f, 6.0f);
         return;
     }
-    if (t > w.scale[kDrop] && w.alpha[kDrop] > 0.0f) {  // the drop grows
+    switch (StepFallingDrop(t)) {
+    case DropStage::kGrowing:
         FadeToZero(&w.scale[kGlow], 0.375f);
         for (int k = 1; k < kMotes; ++k) w.alpha[kMote0 + k] = 0.0f;
-        w.scale[kDrop] = std::min(w.scale[kDrop] + t / 16.0f, t);
         return;
-    }
-    const float floor = kGround - 14.0f * t;
-    if (floor > w.pos[kDrop].y) {  // it falls
+    case DropStage::kFalling:
         FadeToZero(&w.scale[kGlow], 0.375f);
-        StepSlot(kDrop);
-        w.vel[kDrop].y += 1.0f;
-        w.pos[kDrop].y = std::min(w.pos[kDrop].y, floor);
         return;
+    case DropStage::kLanded:
+        break;
     }
-    if (w.work_c[kSplash] < 8.0f) {  // it splashes
-        w.scale[kDrop] = w.alpha[kDrop] = 0.0f;
-        w.scale[kPuddle] = std::min(w.scale[kPuddle] + t / 16.0f, t);
-        d.target->flash1_opacity = std::min(d.target->flash1_opacity + 8.0f, 128.0f);
-        w.scale[kSplash] = t;
-        if (w.work_b[kSplash] == 0.0f) PlaySe(96);
-        w.work_b[kSplash] += 1.0f;
-        w.work_c[kSplash] = w.work_b[kSplash] / 4.0f;
-        return;
-    }
+    if (StepDropSplash(d)) return;
     if (w.work_c[kSplash] == 8.0f) {  // the wave of columns
         PlaySe(98);
         w.work_c[kSplash] = 9.0f;
@@ -120,17 +195,12 @@ void StepPoisonDrop(const EffectDolls& d, int n) {
     }
 }
 
-// One call of the drop's closing phase (its first call at n = 1).
+// One call of the drop's closing phase (its first call at n = 1): the circle closes with the rest.
 void StepPoisonDropClose(const EffectDolls& d, int n) {
     SkillGrWork& w = skill_gr_work;
-    const float s = d.su(), t = d.st();
-    if (n == 1) d.user->pose = 0;
-    d.user->slide_x = std::min(d.user->slide_x + s, 0.0f);
-    FadeToZero(&w.scale[kSlotCircle], 4.0f * s);
-    w.work_c[kSlotCircle] += 1.0f;
-    d.target->flash1_opacity = std::max(d.target->flash1_opacity - 8.0f, 0.0f);  // a packed field: no pointer
-    FadeToZero(&w.scale[kPuddle], t / 16.0f);
-    if (w.scale[kPuddle] == 0.0f && d.target->flash1_opacity == 0.0f && w.scale[kSlotCircle] == 0.0f) w.phase = 4;
+    const bool faded = StepDropFadeOut(d, n);
+    FadeToZero(&w.scale[kSlotCircle], 4.0f * d.su());
+    if (faded && w.scale[kSlotCircle] == 0.0f) w.phase = 4;
 }
 
 }  // namespace
@@ -204,14 +274,7 @@ int SkillFx551Update(int side) {
 }
 
 void SkillFx551DrawBack(int) {
-    const SkillGrWork& w = skill_gr_work;
-    BeginEffectDraw();
-    DrawMagicCircle(kSlotCircle, CircleShape::kFacing, SkillGrSheetCell(kSheetMgc5, kPoisonCell), 18, 255);
-    KitSetBlendMode(17, 255);
-    if (w.scale[kPuddle] > 0.0f && TruncOpacity(w.alpha[kPuddle]) > 0)
-        KitDrawImagePivotF(w.pos[kPuddle].x, w.pos[kPuddle].y, 32.0f, 39.0f, w.scale[kPuddle], 0.0,
-                           SkillGrSheetCell(kSheetDoku, 9), 1, 0);
-    EndEffectDraw();
+    FxCirclePuddleDraw(CircleShape::kFacing, {kSheetMgc5, kPoisonCell}, {kSheetDoku, 9});
 }
 
 void SkillFx551DrawFront(int) {
@@ -220,14 +283,7 @@ void SkillFx551DrawFront(int) {
     const int mote = SkillGrSheetCell(kSheetTyuudama, kPoisonCell);
     for (int k = 1; k < kMotes; ++k)
         DrawSlotAtOpacity(kMote0 + k, mote, 18, TruncOpacity(w.alpha[kMote0 + k]), 0.0f, 0);
-    KitSetSamplingMode(0);
-    KitSetBlendMode(17, 255);
-    if (w.scale[kDrop] > 0.0f && TruncOpacity(w.alpha[kDrop]) > 0)
-        KitDrawImagePivotF(w.pos[kDrop].x, w.pos[kDrop].y, 33.0f, 18.0f, w.scale[kDrop], 0.0,
-                           SkillGrSheetCell(kSheetDoku, 0), 1, 0);
-    if (w.scale[kSplash] > 0.0f && TruncOpacity(w.alpha[kSplash]) > 0 && w.work_c[kSplash] < 8.0f)
-        KitDrawImagePivotF(w.pos[kSplash].x, w.pos[kSplash].y, 32.0f, 39.0f, w.scale[kSplash], 0.0,
-                           SkillGrSheetCell(kSheetDoku, 1 + static_cast<int>(w.work_c[kSplash])), 1, 0);
+    DrawDropAndSplash();
     KitSetSamplingMode(1);
     KitSetBlendMode(18, 255);
     const int orb = SkillGrSheetCell(kSheetOodama, kPoisonCell);
@@ -670,11 +726,7 @@ int SkillFx557Update(int side) {
         return 1;
     }
     case 1:
-        StepCircleOpen(side, 16, 4.0f * t, 48.0f * t);
-        if (w.phase == 2) {
-            PlaySe(45);
-            d.target->pose = 2;
-        }
+        StepGroundCircleOpen(side, t, 45);
         return 1;
     case 2: {
         const int n = ++w.frame;
@@ -685,18 +737,7 @@ int SkillFx557Update(int side) {
             return 1;
         }
         w.work_c[kSlotCircle] += 1.0f;
-        for (int k = 0; k < kRisingBubbles; ++k) {
-            if (w.work_c[k] < w.work_b[k]) {
-                StepSlot(k);
-                if (w.work_d[k] <= 32.0f) {
-                    w.alpha[k] = std::min(w.alpha[k] + 32.0f, 255.0f);
-                } else {
-                    FadeToZero(&w.alpha[k], 16.0f);
-                }
-                w.work_d[k] += 1.0f;
-            }
-            w.work_b[k] += 1.0f;
-        }
+        StepRisingBubbles(0, kRisingBubbles);
         return 1;
     }
     case 3:

@@ -52,6 +52,29 @@ const Timing kTimings[] = {
     // 558: S 1; the tint rises by 4 to 64: 16 calls (2-17); phase 2 f 0-89 on 18-107, f 90 on 108;
     // phase 3 f 0-15 on 109-124, f 16 on 125 sets phase 4; R 126.
     {558, 126, 2, {}},
+    // 559: S 1, O 2-17 (4 a call up to 48); phase 2 f 0-119 on 18-137, f 120 on 138; phase 3 f 0-15 on
+    // 139-154, f 16 on 155 sets phase 4; R 156.
+    {559, 156, 2, {}},
+    // 560: S 1 sets the pose; 1/30 a call passes 1 in single precision on the 30th call (2-31); phase 2
+    // f 0-89 on 32-121, f 90 on 122; the height falls by 1/30 to 0 or below on the 30th call (123-152);
+    // R 153.
+    {560, 153, 1, {}},
+    // 561: S 1 is the opening's first call (the pose), the opening ends on call 16; phase 2 n 1-179 on
+    // 17-195: the drop grows n 1-16, falls 108 px in 15 calls (n 17-31), splashes n 32-63 (the wash at
+    // 128 and the puddle at 1 after 16 calls); call 196 (n 180) runs phase 3's first call; wash and
+    // puddle reach 0 on the 16th (211); R 212.
+    {561, 212, 1, {}},
+    // 562: S 1, O 2-17, phase 2 n 1-119 on 18-136, n 120 on 137; closing 138-148, R 149.
+    {562, 149, 2, {}},
+    // 563: S 1, O 2-17; blob k leaves P on f 16 k with (14, -16) and gravity: after 32 moves it is at
+    // T - (0, 16), a hit (31 moves: d^2 1157); its burst ticks 16 calls from the next one and hides it
+    // on f 16 k + 47; blob 2 on f 79 (call 97), which sets the counter to 255; call 98 starts phase 3,
+    // closing 99-109, R 110.
+    {563, 110, 2, {}},
+    // 565: S 1, O 2-17, phase 2 f 0-119 on 18-137 (never early), f 120 on 138; closing 139-149, R 150.
+    {565, 150, 2, {}},
+    // 566: the card volley.
+    {566, 106, 1, {}},
     // 617: S 1; 255 / 32 a call reaches 255 on the 32nd call (2-33); phase 2 calls 0-59 on 34-93, call
     // 60 on 94; 255 / 60 a call to 0: 60 calls (95-154), the last sets phase 4; R 155.
     {617, 155, 2, {}},
