@@ -36,6 +36,10 @@ void BlinkLines() {
     w.work_b[kLines] += 1.0f;
 }
 
+}  // namespace
+
+// ---- The beam pieces ----
+
 // The muzzle winds down by 0.1875 a call; once it is gone the stage ends on the next call.
 void ShrinkMuzzle() {
     SkillGrWork& w = skill_gr_work;
@@ -48,10 +52,6 @@ void ShrinkMuzzle() {
 
 void GrowMuzzle(float cap) { skill_gr_work.scale[kMuzzle] = std::min(skill_gr_work.scale[kMuzzle] + 0.1875f, cap); }
 
-}  // namespace
-
-// ---- The beam pieces ----
-
 void SetUpBeamMuzzle(Vec2 at, float dir) {
     SkillGrWork& w = skill_gr_work;
     w.pos[kMuzzle] = w.pos[kHead] = at;
@@ -60,15 +60,15 @@ void SetUpBeamMuzzle(Vec2 at, float dir) {
     w.alpha[kHead] = w.scale[kHead] = w.work_b[kHead] = w.work_c[kHead] = 0.0f;
 }
 
-void PulseBeamMuzzle() {
+void PulseBeamMuzzle(int slot) {
     SkillGrWork& w = skill_gr_work;
-    w.work_b[kMuzzle] += w.work_c[kMuzzle] == 0.0f ? -0.02f : 0.02f;
-    if (w.work_b[kMuzzle] < 0.95f) {
-        w.work_b[kMuzzle] = 0.95f;
-        w.work_c[kMuzzle] = 1.0f;
-    } else if (w.work_b[kMuzzle] > 1.0f) {
-        w.work_b[kMuzzle] = 1.0f;
-        w.work_c[kMuzzle] = 0.0f;
+    w.work_b[slot] += w.work_c[slot] == 0.0f ? -0.02f : 0.02f;
+    if (w.work_b[slot] < 0.95f) {
+        w.work_b[slot] = 0.95f;
+        w.work_c[slot] = 1.0f;
+    } else if (w.work_b[slot] > 1.0f) {
+        w.work_b[slot] = 1.0f;
+        w.work_c[slot] = 0.0f;
     }
 }
 
@@ -87,11 +87,11 @@ void StepBeamHead(const EffectDolls& d) {
 
 void DrawBeamStreaks() { DrawRayBurst(0, 16, 5, 1.0f, false); }
 
-void DrawBeam(int cell) {
+void DrawBeam(int cell, int blend) {
     const SkillGrWork& w = skill_gr_work;
     const float width = w.work_b[kMuzzle] * w.scale[kMuzzle];
     const int end = SkillGrSheetCell(kSheetBeamEnd, cell);
-    KitSetBlendMode(18, 255);
+    KitSetBlendMode(blend, 255);
     KitDrawImageRotatedF(w.pos[kMuzzle].x, w.pos[kMuzzle].y, width, 0.0, end, 1, 0);
     if (!(w.alpha[kHead] > 0.0f)) return;
     KitDrawImageRotatedF(w.pos[kHead].x, w.pos[kHead].y, width, 0.0, end, 1, 0);

@@ -14,16 +14,21 @@
 
 // The muzzle and the beam head at `at`, both at rest and hidden.
 void SetUpBeamMuzzle(Vec2 at, float dir);
-// The muzzle's pulse between 0.95 and 1.0 by 0.02 a call.
-void PulseBeamMuzzle();
+// The muzzle's pulse between 0.95 and 1.0 by 0.02 a call (work_b, direction work_c of `slot`).
+void PulseBeamMuzzle(int slot = 100);
+// The muzzle grows by 0.1875 a call up to `cap`.
+void GrowMuzzle(float cap);
+// The muzzle winds down by 0.1875 a call; once it is gone frame becomes 1024, which ends the stage.
+void ShrinkMuzzle();
 // The streaks of stage call n: those that started before n grow and then retract into the charge point.
 void StepBeamStreaks(int n);
 // The beam head flies on; its first touch of the target sets the target's pose 2.
 void StepBeamHead(const EffectDolls& dolls);
 // The streaks (laser cell 5, no opacity test) under blend 18 at 255.
 void DrawBeamStreaks();
-// The muzzle's end cap, and while the head shows, its end cap and the beam between them, of cell `cell`.
-void DrawBeam(int cell);
+// The muzzle's end cap, and while the head shows, its end cap and the beam between them, of cell `cell`,
+// under `blend` at 255.
+void DrawBeam(int cell, int blend = 18);
 
 int SkillFx17Update(int side);
 void SkillFx17DrawFront(int side);

@@ -103,6 +103,30 @@ void StepTimedVolley(int count, int launch_se, const EffectDolls& dolls, SeOnceP
     }
 }
 
+int StepStoppingShots(int count, int launch_se, bool release_next, const EffectDolls& dolls, SeOncePerCall& se) {
+    SkillGrWork& w = skill_gr_work;
+    int hits = 0;
+    bool all_hidden = true;
+    for (int i = 0; i < count; ++i) {
+        if (w.frame >= static_cast<int>(w.work_b[i])) {
+            if (w.work_c[i] == 0.0f) StepSlot(i);
+            if (w.work_d[i] == 0.0f) {
+                w.work_d[i] = 1.0f;
+                w.alpha[i] = 255.0f;
+                se.Play(launch_se);
+            }
+        }
+        if (HitOnce(i, &w.work_c[i], dolls, se)) {
+            ++hits;
+            if (release_next && i + 1 < count) w.work_b[i + 1] = 1.0f;  // a waiting shot goes in this very call
+        }
+        if (w.work_c[i] != 0.0f) w.alpha[i] = std::max(w.alpha[i] - 16.0f, 0.0f);
+        all_hidden = all_hidden && w.alpha[i] == 0.0f;
+    }
+    w.frame = all_hidden ? 255 : w.frame + 1;
+    return hits;
+}
+
 bool SpendOnHit(int slot, const EffectDolls& dolls, double extra, SeOncePerCall& se) {
     SkillGrWork& w = skill_gr_work;
     if (!IsNearDoll(*dolls.target, w.pos[slot].x, w.pos[slot].y, extra) || w.alpha[slot] == 0.0f) return false;

@@ -40,6 +40,14 @@ bool HitOnce(int slot, float* flag, const EffectDolls& dolls, SeOncePerCall& se)
 // (alpha 255), and the effect's first launch plays `launch_se` (remembered in work_f[0]).
 void StepTimedVolley(int count, int launch_se, const EffectDolls& dolls, SeOncePerCall& se);
 
+// Shots 0 .. count - 1 that stop where they hit and fade there (launch frame work_b, hit flag work_c,
+// launched flag work_d): from its launch frame a shot moves until it hits and shows on its first such
+// call with `launch_se` (once per call); every shot, launched or not, may make its first contact (SE 68
+// once per call, the target's pose 2), which with `release_next` brings the next shot's launch to frame
+// 1; a shot that has hit loses 16 alpha a call. Then frame + 1, or 255 once every shot is hidden, which
+// ends the stage. The number of shots that hit in this call.
+int StepStoppingShots(int count, int launch_se, bool release_next, const EffectDolls& dolls, SeOncePerCall& se);
+
 // A visible projectile within extra + 32 x the target's size of the target's centre is spent: hidden,
 // SE 68 (once per call) and the target's pose 2. True when it hit.
 bool SpendOnHit(int slot, const EffectDolls& dolls, double extra, SeOncePerCall& se);

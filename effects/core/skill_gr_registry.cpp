@@ -11,9 +11,11 @@
 #include "effects/basic/skill_fx_41_50.h"
 #include "effects/basic/skill_fx_51_55.h"
 #include "effects/basic/skill_fx_56_62.h"
+#include "effects/dark/dark_501_508.h"
 #include "effects/drain/drain_1023.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
+#include "effects/light/light_451_457.h"
 #include "effects/nether/nether_617_624.h"
 #include "effects/poison/poison_551_558.h"
 #include "effects/poison/poison_559_567.h"
@@ -46,6 +48,8 @@ constexpr SkillGrGroup kGroups[] = {
     WindEffects371To376,
     ThunderEffects401To409,
     ThunderEffects410To422,
+    LightEffects451To457,
+    DarkEffects501To508,
     PoisonEffects551To558,
     PoisonEffects559To567,
     NetherEffects617To624,

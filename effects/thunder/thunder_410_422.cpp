@@ -551,21 +551,7 @@ int SkillFx417Update(int side) {
         }
         SeOncePerCall se;
         w.work_c[kSlotCircle] += 1.0f;
-        for (int i = 0; i < 3; ++i) {
-            if (w.frame >= static_cast<int>(w.work_b[i])) {
-                if (w.work_c[i] == 0.0f) StepSlot(i);
-                if (w.work_d[i] == 0.0f) {
-                    w.work_d[i] = 1.0f;
-                    w.alpha[i] = 255.0f;
-                    se.Play(76);
-                }
-            }
-            // A hit brings the next shot's launch forward: it goes in this very call.
-            if (HitOnce(i, &w.work_c[i], d, se) && i < 2) w.work_b[i + 1] = 1.0f;
-            if (w.work_c[i] != 0.0f) w.alpha[i] = std::max(w.alpha[i] - 16.0f, 0.0f);
-        }
-        w.frame += 1;
-        if (w.alpha[0] == 0.0f && w.alpha[1] == 0.0f && w.alpha[2] == 0.0f) w.frame = 90;
+        StepStoppingShots(3, 76, true, d, se);
         return 1;
     }
     case 3:

@@ -1,0 +1,99 @@
+// When each light, dark and nether 601-609 effect ends and when its user starts acting, from both sides,
+// with the dolls placed facing each other (user centre x 240, target x 720 on side 0, mirrored on side 1,
+// both at y 400, both of size 1). Every number is counted by hand from the effect's timeline: the first
+// and the last call are where the counts go wrong, so they are pinned here.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/effects/placed_effect_test.h"
+
+namespace {
+
+struct Timing {
+    int id;
+    int done;  // the call on which the update first returns 0
+    int pose;  // the call after which the user's pose is first 1
+    std::vector<int> random;
+};
+
+// Shorthand in the comments: S = the set-up call, P1 k / P2 k / P3 k = call k of phase 1, 2 or 3 (from
+// 0), R = the call that finds phase 4 and returns 0. "S + P1 0" is a set-up call that also makes the
+// first call of phase 1.
+const Timing kTimings[] = {
+    // 451: S + P1 0 on call 1 (pose), P1 0-15 on 1-16, P2 k on 17 + k; the muzzle (6, less 0.1875 a
+    // call from P2 159) is 0 after 32 calls and below 0 on P2 191; P2 192 (call 209) opens phase 3 and
+    // makes P3 0; the circle (256, less 24) is 0 by P3 10 and the darkening (64, less 4) on P3 15
+    // (call 224), which sets phase 4; R 225. 32 randoms: a heading and a thickness per streak.
+    {451, 225, 1, std::vector<int>(32, 5)},
+    // 452: S 1 (pose); P1 0-35 on 2-37, P1 36 (call 38) switches; P2 0-59 on 39-98, P2 60 (call 99)
+    // switches; P3 0 (call 100) sets phase 4; R 101.
+    {452, 101, 1, {}},
+    // 453: S 1; P1 0-15 on 2-17 (P1 0 sets the pose); P2 0-89 on 18-107, P2 90 (call 108) switches;
+    // the circle (1, less 1/16) reaches 0 on P3 15 (call 124); R 125.
+    {453, 125, 2, {}},
+    // 454: the javelin: spear 2 leaves at P2 20 from x 272 at 46 px a call and is within 32 of 720 after
+    // 10 moves (P2 29); the burst ticks 16 calls (P2 29-44) and sets frame 255 on call 18 + 44 = 62;
+    // call 63 starts phase 3, the circle closes in 11 calls (64-74), R 75.
+    {454, 75, 2, {}},
+    // 455: S + P1 0 on call 1 (pose), P1 0-15 on 1-16; P2 k on 17 + k; P2 180 (call 197) opens phase 3
+    // with P3 0; the light (255 less 4.25) is 0 on P3 59 (call 256), which sets phase 4; R 257.
+    {455, 257, 1, {}},
+    // 456: S 1; P1 0-15 on 2-17 (pose on P1 0); P2 0-59 on 18-77, P2 60 (call 78) switches; the circle
+    // (32, less 3) is below 0 on its 11th closing call (79-89); R 90.
+    {456, 90, 2, {}},
+    // 457: S 1 (16 randoms for the stars); P1 0-15 on 2-17 (pose on P1 0); the widths (6, less 0.1875
+    // from P2 160) fall below 0 on P2 192; P2 193 (call 211) switches; P3 0-16 on 212-228, P3 16 sets
+    // phase 4; R 229.
+    {457, 229, 2, std::vector<int>(16, 2)},
+    // 501: S 1 (96 randoms); P1 0-59 on 2-61 (pose on P1 0); P2 0-120 on 62-182, the call finding 121
+    // (183) switches; the backdrop (255 = 32 x 7.96875) falls to 0 on P3 31 (call 215); R 216.
+    {501, 216, 2, std::vector<int>(96, 20)},
+    // 502: S 1 (pose); P1 0-29 on 2-31, P1 30 (call 32) switches; P2 k on 33 + k; the muzzle grows 29
+    // calls (0-28) to 29 x 0.1875 = 5.4375 and shrinks from P2 129 by 0.1875: 0 after 29 calls (157),
+    // below 0 on P2 158 (call 191), counter 1024; call 192 switches; P3 (193) sets phase 4; R 194.
+    {502, 194, 1, {}},
+    // 503: the orbs pass 32 px above and below the target's centre and never hit a size-1 target:
+    // P2 0-89 on 18-107, P2 90 (call 108) switches; P3 0-32 on 109-141 (P3 32 sets phase 4); R 142.
+    {503, 142, 2, {}},
+    // 504: S 1; P1 0-59 on 2-61 (pose on P1 0). The orbs spread 240 px on the diagonals from (240, 400);
+    // the farthest, from (70.3, 230.3), is 671.5 px from the target and within 32 after 20 moves of 32
+    // (31.5 left): P2 19 (call 81) hides the last, phase 3 with counter 1; P3 (82) sets phase 4; R 83.
+    {504, 83, 2, {}},
+    // 505: orbs from x 272 at 16 px a call reach 720 - 32 after 26 moves: orb (g, m) leaves on P2
+    // 10 g + 2 m and hits on 10 g + 2 m + 25; the last to fade is orb (2, 0) from 255: hit on 45, 0 after
+    // 16 fading calls on 60 (call 78), counter 255; call 79 switches; closing 80-90; R 91.
+    {505, 91, 2, {}},
+    // 506: S 1; P1 0-31 on 2-33 (pose); the orb leaves (240, 336) for (720, 400), 484.2 px at 32 a
+    // call: within 32 after 15 moves, P2 14; the picture's counter reaches 60 on P2 73 (call 107),
+    // counter 255; call 108 switches; the darkening (255 less 8) is below 0 on P3 31 (call 140); R 141.
+    {506, 141, 2, {}},
+    // 507: S 1; P1 0-15 on 2-17 (pose); P2 0-85 on 18-103, P2 86 (call 104) switches; closing 105-115;
+    // R 116.
+    {507, 116, 2, {}},
+    // 508: bullets from x 272 at 24 px a call reach 688 after 18 moves: bullet 2 (leaving on P2 20) hits
+    // on 37 and fades (255 less 16) to 0 on 52 (call 70), counter 255; call 71 switches; closing 72-82;
+    // R 83.
+    {508, 83, 2, {}},
+};
+
+class LightDarkNetherTiming : public PlacedEffectTest {};
+
+TEST_F(LightDarkNetherTiming, EachEffectEndsAndPosesTheUserOnItsCall) {
+    for (const Timing& t : kTimings)
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(testing::Message() << "skill " << t.id << " side " << side);
+            ResetSpriteDrawRecord(&Doll(0));
+            ResetSpriteDrawRecord(&Doll(1));
+            Doll(0).pose = Doll(1).pose = 0;
+            SetDollSizes(1, 1);
+            PlaceFacing(side);
+            EffectRunOptions options;
+            options.random = t.random;
+            const EffectTrace trace = RunEffect(t.id, side, options);
+            EXPECT_EQ(DoneCall(trace), t.done);
+            EXPECT_EQ(FirstPoseCall(trace), t.pose);
+        }
+}
+
+}  // namespace

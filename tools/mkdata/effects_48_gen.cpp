@@ -1,0 +1,49 @@
+// Sample own images of the light, dark and first nether skill effects under
+// dat\vh_dat1\battle\skillGrEffect: every cell a pale ring with its number, at the effects' grids.
+#include <string>
+
+#include "tools/mkdata/dataset.h"
+#include "tools/mkdata/image_gen.h"
+
+namespace mkdata {
+
+namespace {
+
+struct LightDarkImage {
+    const char* file;
+    int columns, rows, cell_w, cell_h;  // 1 x 1 for a single image
+    bool dark;                          // a dark picture (drawn subtractively or as a shadow)
+};
+
+constexpr LightDarkImage kLightDarkImages[] = {
+    {"lightjavelin", 4, 1, 43, 35, false},
+    {"yoiyami", 1, 1, 240, 180, true},       // a dusk backdrop: at scale 4 about (480, 278)
+    {"lostcrysis_2", 1, 1, 240, 180, false},  // a picture over the darkened screen, also at scale 4
+    {"darkarrow", 2, 1, 26, 90, true},
+};
+
+// One cell: a ring (light) or a filled disc (dark) in the cell's own colour, a frame and its number.
+void PaintCell(Canvas& canvas, const LightDarkImage& image, int cell, int index) {
+    const int x = (cell % image.columns) * image.cell_w, y = (cell / image.columns) * image.cell_h;
+    const int w = image.cell_w, h = image.cell_h;
+    const Rgba c = IndexColour(index * 7 + cell + 11);
+    const int radius = (w < h ? w : h) / 2 - 1;
+    canvas.FillCircle(x + w / 2, y + h / 2, radius, {c.r, c.g, c.b, 200});
+    if (!image.dark && radius > 3) canvas.FillCircle(x + w / 2, y + h / 2, radius * 2 / 3, {255, 255, 255, 90});
+    canvas.FrameRect(x, y, w, h, {c.r, c.g, c.b, 255});
+    canvas.DrawLabel(x + 2, y + 2, std::to_string(cell), {255, 255, 255, 255});
+}
+
+}  // namespace
+
+void AddLightDarkEffectImages(DataSet& set) {
+    int index = 0;
+    for (const LightDarkImage& image : kLightDarkImages) {
+        Canvas canvas(image.columns * image.cell_w, image.rows * image.cell_h);
+        for (int cell = 0; cell < image.columns * image.rows; ++cell) PaintCell(canvas, image, cell, index);
+        AddPng(set, std::string("dat\\vh_dat1\\battle\\skillGrEffect\\") + image.file + ".png", canvas);
+        ++index;
+    }
+}
+
+}  // namespace mkdata
