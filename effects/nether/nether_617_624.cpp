@@ -80,6 +80,9 @@ int SkillFx617Update(int side) {
     }
 }
 
+// 501's backdrop picture with the omen, drawn opaque.
+void SkillFx617DrawBack(int side) { FxBackdropCopies(side, {0, 0, funotyousyou_handle, 1}, 1, 17, false, false); }
+
 void SkillFx617Load() { QueueOwnImage(funotyousyou_handle, "funotyousyou.png", {0, 0, 0, 0, 0}); }
 void SkillFx617Unload() { DeleteOwnImage(funotyousyou_handle); }
 
@@ -495,7 +498,7 @@ void SkillFx624Unload() { DeleteOwnImage(tsumiiwa_cells); }
 
 namespace {
 constexpr SkillGrRow kRows[] = {
-    {617, SkillFx617Update, nullptr, nullptr, SkillFx617Load, SkillFx617Unload},
+    {617, SkillFx617Update, SkillFx617DrawBack, nullptr, SkillFx617Load, SkillFx617Unload},
     {618, SkillFx618Update, nullptr, SkillFx618DrawFront, nullptr, nullptr},
     {619, SkillFx619Update, nullptr, SkillFx619DrawFront, nullptr, nullptr},
     {620, SkillFx620Update, nullptr, SkillFx620DrawFront, nullptr, nullptr},

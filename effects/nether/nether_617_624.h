@@ -13,6 +13,7 @@
 void FxCircleWispsDraw(int side, const FxImage& circle, const FxImage& wisp, int slots);
 
 int SkillFx617Update(int side);
+void SkillFx617DrawBack(int side);
 void SkillFx617Load();
 void SkillFx617Unload();
 int SkillFx618Update(int side);

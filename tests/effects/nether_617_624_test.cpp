@@ -20,7 +20,7 @@ class Nether2 : public PlacedEffectTest {};
 
 TEST_F(Nether2, RegistryRowsAndSharedLayers) {
     ExpectEntries({
-        {617, SkillFx617Update, nullptr, nullptr, SkillFx617Load, SkillFx617Unload},
+        {617, SkillFx617Update, SkillFx617DrawBack, nullptr, SkillFx617Load, SkillFx617Unload},
         {618, SkillFx618Update, nullptr, SkillFx618DrawFront, nullptr, nullptr},
         {619, SkillFx619Update, nullptr, SkillFx619DrawFront, nullptr, nullptr},
         {620, SkillFx620Update, nullptr, SkillFx620DrawFront, nullptr, nullptr},
@@ -46,6 +46,16 @@ TEST_F(Nether2, OmenFadesInOver32CallsAndOutOver60) {
     Step(617, 0);
     EXPECT_EQ(StepUntilPhase(617, 0, 2), 32);
     EXPECT_EQ(skill_gr_work.alpha[1001], 255.0f);
+    // The omen: one opaque picture at (480, 278), scale 4, blend 17 at the strength.
+    const LayerDraw back = DrawLayer(SkillFx617DrawBack, 0);
+    ASSERT_EQ(back.draws.size(), 1u);
+    EXPECT_EQ(ImageOf(back.draws[0]), "own:funotyousyou[0]");
+    EXPECT_EQ(back.draws[0].args[0], 480.0);
+    EXPECT_EQ(back.draws[0].args[1], 278.0);
+    EXPECT_EQ(back.draws[0].args[2], 4.0);
+    EXPECT_FALSE(back.draws[0].trans);
+    EXPECT_EQ(back.draws[0].blend_mode, 17);
+    EXPECT_EQ(back.draws[0].blend_param, 255);
     StepUntilPhase(617, 0, 3);
     EXPECT_EQ(StepUntilPhase(617, 0, 4), 60);
     EXPECT_EQ(skill_gr_work.alpha[1001], 0.0f);
