@@ -16,6 +16,7 @@
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
 #include "effects/light/light_451_457.h"
+#include "effects/nether/nether_610_616.h"
 #include "effects/nether/nether_617_624.h"
 #include "effects/poison/poison_551_558.h"
 #include "effects/poison/poison_559_567.h"
@@ -52,6 +53,7 @@ constexpr SkillGrGroup kGroups[] = {
     DarkEffects501To508,
     PoisonEffects551To558,
     PoisonEffects559To567,
+    NetherEffects610To616,
     NetherEffects617To624,
     DrainEffect1023,
 };

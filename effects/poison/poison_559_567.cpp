@@ -182,17 +182,20 @@ int SkillFx560Update(int side) {
     }
 }
 
+void DrawStretchedPool(int slot, int handle, float half_w, float half_h) {
+    const SkillGrWork& w = skill_gr_work;
+    const int a = TruncOpacity(w.alpha[slot]);
+    if (a <= 0) return;
+    KitSetBlendMode(17, a);
+    const Vec2 p = w.pos[slot];
+    KitDrawImageStretched(static_cast<int>(p.x - half_w), static_cast<int>(p.y - half_h), static_cast<int>(p.x + half_w),
+                          static_cast<int>(p.y + half_h), handle, 1);
+}
+
 void SkillFx560DrawBack(int) {
     const SkillGrWork& w = skill_gr_work;
     BeginEffectDraw();
-    const int a = TruncOpacity(w.alpha[kPool]);
-    if (a > 0) {
-        KitSetBlendMode(17, a);
-        const Vec2 p = w.pos[kPool];
-        const float hw = 32.0f * w.scale[kPool], hh = 8.0f * w.work_c[kPool];
-        KitDrawImageStretched(static_cast<int>(p.x - hw), static_cast<int>(p.y - hh), static_cast<int>(p.x + hw),
-                              static_cast<int>(p.y + hh), SkillGrSheetCell(kSheetMaru, 8), 1);
-    }
+    DrawStretchedPool(kPool, SkillGrSheetCell(kSheetMaru, 8), 32.0f * w.scale[kPool], 8.0f * w.work_c[kPool]);
     EndEffectDraw();
 }
 

@@ -13,6 +13,10 @@
 // alpha test, turned by their angle, never mirrored, blend 18.
 void FxCircleCloudsDraw(int side, const FxImage& circle, const FxImage& image, int slots);
 
+// A pool on the ground: slot `slot` drawn under blend 17 at its alpha (when above 0), `handle` stretched
+// over pos -+ (half_w, half_h), each corner truncated. Inside the caller's bracket.
+void DrawStretchedPool(int slot, int handle, float half_w, float half_h);
+
 int SkillFx559Update(int side);
 void SkillFx559DrawBack(int side);
 void SkillFx559DrawFront(int side);

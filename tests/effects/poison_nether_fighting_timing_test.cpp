@@ -75,6 +75,21 @@ const Timing kTimings[] = {
     {565, 150, 2, {}},
     // 566: the card volley.
     {566, 106, 1, {}},
+    // 610: S 1 is the opening's first call (the pose), the opening ends on call 16; phase 2 n 1-79 on
+    // 17-95; call 96 (n 80) runs the first closing call, 11 closing calls (96-106), R 107.
+    {610, 107, 1, {}},
+    // 611: S 1, O 2-17, phase 2 n 1-89 on 18-106, n 90 on 107; closing 108-118, R 119.
+    {611, 119, 2, {}},
+    // 613: S 1, O 2-17, phase 2 n 1-119 on 18-136, n 120 on 137; closing 138-148, R 149.
+    {613, 149, 2, {}},
+    // 614: S 1 sets the pose; the darkening rises by 4 and passes 64 on its 17th call (2-18); phase 2
+    // f 0-89 on 19-108, f 90 on 109; 64 less 4 a call is 0 on the 16th (110-125); R 126.
+    {614, 126, 1, {}},
+    // 615: S 1; phase 1 calls 0-15 on 2-17 (the pose), call 16 on 18; phase 2 f 0-149 on 19-168, f 150
+    // on 169; the pool (capped at 1) shrinks by 1/30 to 0 or below on the 30th call (170-199); R 200.
+    {615, 200, 2, {}},
+    // 616: S 1, O 2-17, phase 2 f 0-59 on 18-77, f 60 on 78; phase 3 f 0-15 on 79-94, f 16 on 95; R 96.
+    {616, 96, 2, {}},
     // 617: S 1; 255 / 32 a call reaches 255 on the 32nd call (2-33); phase 2 calls 0-59 on 34-93, call
     // 60 on 94; 255 / 60 a call to 0: 60 calls (95-154), the last sets phase 4; R 155.
     {617, 155, 2, {}},

@@ -33,6 +33,7 @@ const SweepException kSweepExceptions[] = {
     {0, "", ""},  // no effect departs yet
     {366, "dolls at rest", "the tornado carries the target off and leaves it where the flight ended"},
     {405, "dolls at rest", "the lightning leaves the target at its last shake offset"},
+    {615, "pose", "the wisps' user is left acting: the effect never puts its pose back"},
 };
 
 bool Excused(int id, const std::string& check) {
