@@ -12,6 +12,7 @@
 #include "effects/basic/skill_fx_51_55.h"
 #include "effects/basic/skill_fx_56_62.h"
 #include "effects/dark/dark_501_508.h"
+#include "effects/dark/dark_516_525.h"
 #include "effects/drain/drain_1023.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
@@ -51,6 +52,7 @@ constexpr SkillGrGroup kGroups[] = {
     ThunderEffects410To422,
     LightEffects451To457,
     DarkEffects501To508,
+    DarkEffects516To525,
     PoisonEffects551To558,
     PoisonEffects559To567,
     NetherEffects610To616,

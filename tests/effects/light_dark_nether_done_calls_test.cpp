@@ -75,25 +75,46 @@ const Timing kTimings[] = {
     // on 37 and fades (255 less 16) to 0 on 52 (call 70), counter 255; call 71 switches; closing 72-82;
     // R 83.
     {508, 83, 2, {}},
+    // 516: S + P1 0 on call 1 (pose); P1 1-16; the flash stage always 47 calls (17-63); the circle (36,
+    // less 3) is 0 on its 12th closing call (64-75); R 76.
+    {516, 76, 1, {}},
+    // 517: S + P1 0 on call 1 (pose); P1 1-16; P2 n = 1-31 on 17-47, n = 32 (call 48) switches; the
+    // circle (48, less 4) is 0 on its 12th call (49-60); R 61.
+    {517, 61, 1, {}},
+    // 518: S + P1 0 on call 1 (pose); P2 n = 1 on call 17; the mist is at 255 from n = 32 and fades from
+    // n = 90 by 7.96875: exactly 0 on n = 121, below 0 on n = 122 (call 138), counter 180; call 139 opens
+    // phase 3 with its first closing step; the circle (32, less 3) closes in 11 calls (139-149); R 150.
+    {518, 150, 1, {}},
+    // 519: S 1; P1 0-31 on 2-33 (pose on P1 0, 255 reached on P1 31); P2 0-59 on 34-93, P2 60 (call 94)
+    // switches; the fog fades 32 calls (95-126); R 127.
+    {519, 127, 2, {}},
+    // 520: S + P1 0 on call 1 (pose); P2 n = 1 on call 17. Ball 2 leaves on n = 33 from (272, 400) at
+    // 14 px a call; after k steps it is at x 272 + 14 k, and its point 4 steps back (56 px) leaves the
+    // screen when 272 + 14 k - 56 >= 960: k = 54, n = 86 (call 102); the bounces keep it between the ground
+    // line and the top. Call 103 opens phase 3 with its first closing step, 11 calls (103-113); R 114.
+    {520, 114, 1, {}},
+    // 521: S + P1 0 on call 1 (pose); P2 n = 1 on call 17. Shadow 7 starts at b = 29, rises on n 30-44
+    // (age 15), holds from n 45 (age 16) to age 40 on n 69, which turns it to fading; the overlay (128
+    // after 16 holding calls) gives 8 back on n 69 and each later call: 0 on n 84, below 0 on n 85
+    // (call 101), counter 180; call 102 opens phase 3, 11 closing calls (102-112); R 113.
+    {521, 113, 1, {}},
+    // 522: S + P1 0 on call 1 (pose); P1 1-16; P2 n = 1 on call 17; n = 90 (call 106) returns 0 at once.
+    // Four randoms, one per moon.
+    {522, 106, 1, {2, 2, 2, 2}},
+    // 523: S 1; P1 2-17 (pose on P1 0); bullets 0 and 3 of each fan pass 70 px from the target and never
+    // hit, so phase 2 runs f 0-59 (18-77), f 60 (call 78) switches; 11 closing calls (79-89); R 90.
+    {523, 90, 2, {}},
+    // 524: the card volley: S with the first wind-up call, 16 wind-up calls, the 90th flight call ends.
+    {524, 106, 1, {}},
+    // 525: S 1; P1 0-31 on 2-33 (pose on P1 0); P2 0-89 on 34-123, P2 90 (call 124) switches; the
+    // darkening (255 less 4.25) is 0 on P3 59 (call 184), pose 0 and phase 4; R 185.
+    {525, 185, 2, {}},
 };
 
 class LightDarkNetherTiming : public PlacedEffectTest {};
 
 TEST_F(LightDarkNetherTiming, EachEffectEndsAndPosesTheUserOnItsCall) {
-    for (const Timing& t : kTimings)
-        for (int side = 0; side < 2; ++side) {
-            SCOPED_TRACE(testing::Message() << "skill " << t.id << " side " << side);
-            ResetSpriteDrawRecord(&Doll(0));
-            ResetSpriteDrawRecord(&Doll(1));
-            Doll(0).pose = Doll(1).pose = 0;
-            SetDollSizes(1, 1);
-            PlaceFacing(side);
-            EffectRunOptions options;
-            options.random = t.random;
-            const EffectTrace trace = RunEffect(t.id, side, options);
-            EXPECT_EQ(DoneCall(trace), t.done);
-            EXPECT_EQ(FirstPoseCall(trace), t.pose);
-        }
+    for (const Timing& t : kTimings) ExpectDoneAndPoseCalls(t.id, t.done, t.pose, t.random);
 }
 
 }  // namespace

@@ -50,8 +50,32 @@ class PlacedEffectTest : public EffectTest {
     }
     int Heard(int se) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), se)); }
 
+    // Runs `id` from both sides with both dolls of size 1 placed facing, from poses 0 and clean sprite
+    // records, and checks the call on which its update first returns 0 and the first call after which the
+    // user's pose is 1.
+    void ExpectDoneAndPoseCalls(int id, int done, int pose, const std::vector<int>& random);
+
     std::vector<int> sounds;
 };
+
+inline int DoneCall(const EffectTrace& trace);
+inline int FirstPoseCall(const EffectTrace& trace);
+
+inline void PlacedEffectTest::ExpectDoneAndPoseCalls(int id, int done, int pose, const std::vector<int>& random) {
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(testing::Message() << "skill " << id << " side " << side);
+        ResetSpriteDrawRecord(&Doll(0));
+        ResetSpriteDrawRecord(&Doll(1));
+        Doll(0).pose = Doll(1).pose = 0;
+        SetDollSizes(1, 1);
+        PlaceFacing(side);
+        EffectRunOptions options;
+        options.random = random;
+        const EffectTrace trace = RunEffect(id, side, options);
+        EXPECT_EQ(DoneCall(trace), done);
+        EXPECT_EQ(FirstPoseCall(trace), pose);
+    }
+}
 
 // The 1-based number of the first call of a trace whose update returned 0, and of the first call after
 // which the user's pose was 1 (0 when none).
