@@ -15,6 +15,7 @@
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
+#include "effects/dark/dark_516_525.h"
 #include "effects/thunder/thunder_410_422.h"
 #include "kit/gfx.h"
 #include "kit/system.h"
@@ -848,7 +849,7 @@ constexpr SkillGrRow kRows[] = {
     {554, SkillFx554Update, FxScreenTintDrawBack554, SkillFx554DrawFront, nullptr, nullptr},
     {555, SkillFx555Update, nullptr, SkillFx555DrawFront, nullptr, nullptr},
     {556, SkillFx556Update, nullptr, SkillFx556DrawFront, nullptr, nullptr},
-    {557, SkillFx557Update, nullptr, SkillFx557DrawFront, nullptr, nullptr},
+    {557, SkillFx557Update, SkillFx516DrawBack, SkillFx557DrawFront, nullptr, nullptr},
     {558, SkillFx558Update, SkillFx558DrawBack, SkillFx558DrawFront, nullptr, nullptr},
 };
 }  // namespace

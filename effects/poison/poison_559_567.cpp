@@ -15,6 +15,7 @@
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
+#include "effects/dark/dark_516_525.h"
 #include "effects/poison/poison_551_558.h"
 #include "kit/gfx.h"
 #include "kit/system.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int kPoisonCell = 11;
 constexpr float kGround = 490.0f;
+
+int kansen_cells[4] = {};
 
 }  // namespace
 
@@ -492,6 +495,20 @@ void SkillFx565DrawFront(int side) {
                      {{kSheetKemuridan, 0}, 6, FxTest::kAlpha, FxGate::kNone, true, true, 18, FxCellOffset::kNone});
 }
 
+// ---- 567: a cursed image on the target ----
+
+// 518's mist with the cursed image, added instead of taken away; the circle only times the end.
+void SkillFx567DrawFront(int) {
+    const SkillGrWork& w = skill_gr_work;
+    BeginEffectDraw();
+    const int cell = static_cast<int>(w.work_b[0]);
+    DrawSlotRotated(0, cell >= 0 && cell < 4 ? kansen_cells[cell] : 0, 18, 0.0f, 0);
+    EndEffectDraw();
+}
+
+void SkillFx567Load() { QueueOwnImage(kansen_cells, "kansen.png", {4, 4, 1, 80, 80}); }
+void SkillFx567Unload() { DeleteOwnImage(kansen_cells); }
+
 namespace {
 constexpr SkillGrRow kRows[] = {
     {559, SkillFx559Update, SkillFx559DrawBack, SkillFx559DrawFront, nullptr, nullptr},
@@ -501,6 +518,7 @@ constexpr SkillGrRow kRows[] = {
     {563, SkillFx563Update, nullptr, SkillFx563DrawFront, nullptr, nullptr},
     {565, SkillFx565Update, nullptr, SkillFx565DrawFront, nullptr, nullptr},
     {566, FxCardVolleyUpdate524, nullptr, FxSpriteListDrawFront566, nullptr, nullptr},
+    {567, SkillFx518Update, nullptr, SkillFx567DrawFront, SkillFx567Load, SkillFx567Unload},
 };
 }  // namespace
 

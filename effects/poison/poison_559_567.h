@@ -31,6 +31,9 @@ int SkillFx563Update(int side);
 void SkillFx563DrawFront(int side);
 int SkillFx565Update(int side);
 void SkillFx565DrawFront(int side);
+void SkillFx567DrawFront(int side);
+void SkillFx567Load();
+void SkillFx567Unload();
 
 // The rows of skills 559-567.
 std::span<const SkillGrRow> PoisonEffects559To567();

@@ -10,6 +10,7 @@
 #include "effects/core/fx_javelin.h"
 #include "effects/core/fx_screen_tint.h"
 #include "effects/core/fx_sprite_draws.h"
+#include "effects/dark/dark_516_525.h"
 #include "effects/poison/poison_551_558.h"
 #include "kit/kit.h"
 #include "tests/effects/fx_member_checks.h"
@@ -28,7 +29,7 @@ TEST_F(Poison1, RegistryRowsAndSharedLayers) {
         {554, SkillFx554Update, FxScreenTintDrawBack554, SkillFx554DrawFront, nullptr, nullptr},
         {555, SkillFx555Update, nullptr, SkillFx555DrawFront, nullptr, nullptr},
         {556, SkillFx556Update, nullptr, SkillFx556DrawFront, nullptr, nullptr},
-        {557, SkillFx557Update, nullptr, SkillFx557DrawFront, nullptr, nullptr},
+        {557, SkillFx557Update, SkillFx516DrawBack, SkillFx557DrawFront, nullptr, nullptr},
         {558, SkillFx558Update, SkillFx558DrawBack, SkillFx558DrawFront, nullptr, nullptr},
     });
     ExpectJavelinDrawMembers({{FxJavelinDrawFront553, "mgc6[11]", "yadan[11]", 18, "own:dokuya", true}});

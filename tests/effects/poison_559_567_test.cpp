@@ -10,6 +10,7 @@
 #include "effects/core/fx_service_handlers.h"
 #include "effects/core/fx_sprite_draws.h"
 #include "effects/core/fx_sprite_list.h"
+#include "effects/dark/dark_516_525.h"
 #include "effects/poison/poison_559_567.h"
 #include "kit/kit.h"
 #include "tests/effects/fx_member_checks.h"
@@ -29,6 +30,7 @@ TEST_F(Poison2, RegistryRowsAndSharedLayers) {
         {563, SkillFx563Update, nullptr, SkillFx563DrawFront, nullptr, nullptr},
         {565, SkillFx565Update, nullptr, SkillFx565DrawFront, nullptr, nullptr},
         {566, FxCardVolleyUpdate524, nullptr, FxSpriteListDrawFront566, nullptr, nullptr},
+        {567, SkillFx518Update, nullptr, SkillFx567DrawFront, SkillFx567Load, SkillFx567Unload},
     });
     ExpectSlotPairMembers({
         {SkillFx559DrawBack, "mgc5[11]", "tyuudama[11]", "tyuudama[2]", 1.0f},
@@ -181,6 +183,31 @@ TEST_F(Poison2, MissingBlobsBounceUntilThePhaseEnds) {
     EXPECT_EQ(calls, 181);
     EXPECT_GE(bounces, 6);
     EXPECT_GT(skill_gr_work.alpha[2], 0.0f);
+}
+
+// 567 runs 518's update but draws no part of the circle, and its image is added (blend 18) where
+// 518's mist is taken away (blend 19), with the cell that 518's update sets.
+TEST_F(Poison2, CursedImageIsAdditiveWithoutACircle) {
+    for (int id : {567, 518}) {
+        SCOPED_TRACE(id);
+        PlaceFacing(0);
+        const EffectTrace trace = RunEffect(id, 0);
+        int drawn = 0;
+        for (const EffectCall& call : trace.calls)
+            for (const KitDrawRecord& r : call.front) {
+                EXPECT_NE(r.op, KitOp::Quad);
+                const std::string image = EffectTest::HandleName(r.handle);
+                if (id == 567) {
+                    EXPECT_EQ(image.rfind("own:kansen[", 0), 0u) << image;
+                    EXPECT_EQ(r.blend_mode, 18);
+                } else {
+                    EXPECT_EQ(r.blend_mode, 19);
+                }
+                ++drawn;
+            }
+        EXPECT_GT(drawn, 10);
+        Doll(1).pose = 0;
+    }
 }
 
 }  // namespace

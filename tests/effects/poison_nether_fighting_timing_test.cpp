@@ -75,6 +75,11 @@ const Timing kTimings[] = {
     {565, 150, 2, {}},
     // 566: the card volley.
     {566, 106, 1, {}},
+    // 567 (the mist's timeline): S 1 is the opening's first call (the pose), the opening ends on call 16;
+    // phase 2 n 1 on 17; 255 / 32 a call up to 255, down from n 90: 32 steps to exactly 0, the 33rd
+    // (n 122, call 138) goes below and sets the counter to 180; call 139 runs the first closing call,
+    // 11 in all (139-149), R 150.
+    {567, 150, 1, {}},
     // 610: S 1 is the opening's first call (the pose), the opening ends on call 16; phase 2 n 1-79 on
     // 17-95; call 96 (n 80) runs the first closing call, 11 closing calls (96-106), R 107.
     {610, 107, 1, {}},

@@ -19,6 +19,7 @@ struct Effects49Image {
 constexpr Effects49Image kEffects49Images[] = {
     {"dokudama", 1, 1, 32, 32},
     {"dokuya", 4, 1, 24, 29},
+    {"kansen", 4, 1, 80, 80},
     {"noroikaeshi", 1, 1, 48, 48},  // a cursed face over the screen at scale 4
     {"funotyousyou", 1, 1, 240, 140},  // an omen over the battle at scale 4
     {"tsumiiwa", 1, 3, 34, 16},
