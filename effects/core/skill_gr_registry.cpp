@@ -14,6 +14,7 @@
 #include "effects/dark/dark_501_508.h"
 #include "effects/dark/dark_516_525.h"
 #include "effects/drain/drain_1023.h"
+#include "effects/fighting/fighting_651_658.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
 #include "effects/light/light_451_457.h"
@@ -57,6 +58,7 @@ constexpr SkillGrGroup kGroups[] = {
     PoisonEffects559To567,
     NetherEffects610To616,
     NetherEffects617To624,
+    FightingEffects651To658,
     DrainEffect1023,
 };
 

@@ -111,6 +111,23 @@ void StepRisingBubbles(int first, int count) {
     }
 }
 
+void StepGlowPulse(int slot) {
+    SkillGrWork& w = skill_gr_work;
+    if (w.work_c[slot] == 0.0f) {
+        w.work_b[slot] -= 0.02f;
+        if (w.work_b[slot] < 0.95f) {
+            w.work_b[slot] = 0.95f;
+            w.work_c[slot] = 1.0f;
+        }
+    } else {
+        w.work_b[slot] += 0.02f;
+        if (w.work_b[slot] > 1.0f) {
+            w.work_b[slot] = 1.0f;
+            w.work_c[slot] = 0.0f;
+        }
+    }
+}
+
 void StepGroundCircleOpen(int side, float t, int se) {
     StepCircleOpen(side, 16, 4.0f * t, 48.0f * t);
     if (skill_gr_work.phase != 2) return;
@@ -133,20 +150,7 @@ void StepPoisonDrop(const EffectDolls& d, int n) {
     const float t = d.st();
     w.work_c[kSlotCircle] += 1.0f;
     if (n == 1) PlaySe(93);
-    // The glow pulses between 0.95 and 1.
-    if (w.work_c[kGlow] == 0.0f) {
-        w.work_b[kGlow] -= 0.02f;
-        if (w.work_b[kGlow] < 0.95f) {
-            w.work_b[kGlow] = 0.95f;
-            w.work_c[kGlow] = 1.0f;
-        }
-    } else {
-        w.work_b[kGlow] += 0.02f;
-        if (w.work_b[kGlow] > 1.0f) {
-            w.work_b[kGlow] = 1.0f;
-            w.work_c[kGlow] = 0.0f;
-        }
-    }
+    StepGlowPulse(kGlow);
     const float nf = static_cast<float>(n);
     if (n < 65) {
         for (int k = 1; k < kMotes; ++k) {

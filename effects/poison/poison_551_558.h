@@ -31,6 +31,8 @@ void FxCirclePuddleDraw(CircleShape shape, const FxImage& circle, const FxImage&
 // Bubbles first .. first + count - 1 (counter work_b, delay work_c, age work_d): once the delay is below
 // the counter a bubble rises, gaining 32 alpha while its age is 32 or less and losing 16 after.
 void StepRisingBubbles(int first, int count);
+// A glow's size factor (work_b) swinging between 0.95 and 1 by 0.02 a call, its direction in work_c.
+void StepGlowPulse(int slot);
 // A circle under the target opening over 16 calls (4 t a call up to 48 t); its last call requests `se`
 // and puts the target in pose 2.
 void StepGroundCircleOpen(int side, float t, int se);

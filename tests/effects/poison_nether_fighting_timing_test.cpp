@@ -124,6 +124,43 @@ const Timing kTimings[] = {
     // 624: S 1; phase 1 one call (2) sets the pose; phase 2 f 0-89 on 3-92, f 90 on 93; phase 3 f 0-29
     // on 94-123, f 30 on 124 sets phase 4; R 125.
     {624, 125, 2, {}},
+    // 651: S 1 sets the pose; the darkening rises 2 a call to 64: 32 calls (2-33); the sparkle starts on
+    // phase-1 call 32 and is back at cell 0 on call 55 (5 + 6 + 6 + 6 counts), where the circle starts
+    // opening: 11 steps of 3 pass 32 on call 65 (overall 67). Phase 2 n 1 on 68: the shot from (272, T.y)
+    // at 46 px is 12 px past T after 10 moves (n 10), fades 16 a call to 0 at n 25 (call 92), which sets
+    // the counter to 255; call 93 starts phase 3; the darkening falls 2 a call: 32 calls (94-125); R 126.
+    {651, 126, 1, {}},
+    // 652: S 1 sets the pose; phase 1 f 0-65 on 2-67, f 66 on 68; the fist hits at n 10 and is faded at
+    // n 25 (call 93); call 94 starts phase 3; the circle, opened 6 steps to 18, closes in 6 calls
+    // (95-100); R 101.
+    {652, 101, 1, {}},
+    // 653: S 1 sets the pose; phase 1 k 0-119 on 2-121; the circle opens 11 calls at k 120 (122-132).
+    // The fixture stands the user at 240 by a slide of 60 px, which the dash caps at 5 px on its first
+    // call: the user is then at 185 and the shot starts at 217. Phase 2 k 0 on 133: 503 px from T, the
+    // shot is within 32 after 11 moves (k 10), faded on its 16th fade call (k 25, call 158), which sets
+    // k to 255; call 159 starts phase 3, closing 160-170; R 171.
+    {653, 171, 1, {}},
+    // 654: S 1; phase 1 32 calls (2-33, the first sets the pose); the two shots fly 32 px above and below
+    // T's centre line and miss (the boundary counts only at dx 0, which 448 / 46 never gives), so phase 2
+    // runs k 0-89 on 34-123; call 124 starts phase 3; the backdrop needs 32 calls to fade (125-156); R 157.
+    {654, 157, 2, {}},
+    // 655: S 1; phase 1 32 calls (2-33, the first sets the pose); phase 2 n 1 on 34: the orb grows 29
+    // calls to 5.4375, the head flies n 30-129, from n 130 the orb shrinks by 0.1875: below 0 on the 30th
+    // (n 159, call 192), which sets the counter to 1024; call 193 starts phase 3; the second backdrop
+    // fades in 32 calls (194-225); R 226.
+    {655, 226, 2, {}},
+    // 656: S 1; phase 1 32 calls (2-33), the last sets the pose; phase 2 k 0-59 on 34-93, k 60 on 94; the
+    // backdrop fades in 32 calls (95-126); R 127.
+    {656, 127, 33, {}},
+    // 657: S 1; phase 1 k 0-29 on 2-31 (the first sets the pose; the ball grows to 2); it rises 24 a call
+    // from 400 above -68 in 20 calls (32-51), the backdrop fades in 32 (52-83). Phase 2 n 1-59 on 84-142,
+    // the backdrop fades out from n 60: 32 calls (143-174). The ball falls 48 a call from -68: 10 calls
+    // to 412 (175-184); from call 185 it shrinks by 2/30 while the doll comes back 8.5 a call: the 30th
+    // (214) has both done; R 215.
+    {657, 215, 2, {}},
+    // 658: S 1; phase 1 32 calls (2-33), the last sets the pose; phase 2 k 0-89 on 34-123, k 90 on 124;
+    // the backdrop fades out in 32 calls (125-156); R 157. Its 16 random values are drawn in S.
+    {658, 157, 33, std::vector<int>(16, 16)},
 };
 
 class EffectTiming49 : public PlacedEffectTest {};

@@ -23,6 +23,11 @@ constexpr Effects49Image kEffects49Images[] = {
     {"noroikaeshi", 1, 1, 48, 48},  // a cursed face over the screen at scale 4
     {"funotyousyou", 1, 1, 240, 140},  // an omen over the battle at scale 4
     {"tsumiiwa", 1, 3, 34, 16},
+    {"fuuzennotomoshi", 1, 1, 270, 140},    // backdrops: copies 1080 px apart at scale 4
+    {"shinkuuhadanken_1", 1, 1, 240, 180},  // full-screen backdrops at scale 4
+    {"shinkuuhadanken_2", 1, 1, 240, 180},
+    {"meteoimpact", 1, 1, 240, 220},        // copies 880 px apart, falling
+    {"bakuretsugenkotsu", 1, 1, 240, 180},
 };
 
 void PaintNumberedDisc(Canvas& canvas, int index, int cell, int left, int top, int w, int h) {
