@@ -12,6 +12,7 @@
 #include "effects/basic/skill_fx_51_55.h"
 #include "effects/basic/skill_fx_56_62.h"
 #include "effects/dark/dark_501_508.h"
+#include "effects/dark/dark_509_515.h"
 #include "effects/dark/dark_516_525.h"
 #include "effects/drain/drain_1023.h"
 #include "effects/fighting/fighting_651_658.h"
@@ -53,6 +54,7 @@ constexpr SkillGrGroup kGroups[] = {
     ThunderEffects410To422,
     LightEffects451To457,
     DarkEffects501To508,
+    DarkEffects509To515,
     DarkEffects516To525,
     PoisonEffects551To558,
     PoisonEffects559To567,

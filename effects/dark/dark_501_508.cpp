@@ -521,38 +521,58 @@ void SkillFx506Unload() { DeleteOwnImage(lostcrysis_2_handle); }
 
 // ---- 507: a dark arrow loops once, then strikes ----
 
-namespace {
-// One step of the loop: along the velocity, bobbing by 10 sin w, w turning back by pi/60.
-void StepArrowLoop(Vec2* at, Vec2 vel, float* wave) {
+void StepWaveArc(Vec2* at, Vec2 vel, float* wave) {
     at->x += vel.x;
     at->y += vel.y;
     at->y += static_cast<float>(10.0 * std::sin(*wave));
     *wave = static_cast<float>(*wave - kPi / 60);
 }
-}  // namespace
+
+void SetUpDarkArrowLoop(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    const Vec2 u = d.U(), t = d.T();
+    const Vec2 p{u.x + 32.0f * d.su() * d.dir, u.y};
+    w.pos[100] = p;
+    w.aux[100] = t;
+    w.vel[100] = VectorFromAngle(Heading(p, t), std::hypot(t.x - p.x, t.y - p.y) / 60.0f);
+    w.alpha[100] = w.angle[100] = 0.0f;
+    w.scale[100] = 4.0f;
+    w.work_a[100] = static_cast<float>(-kPi / 2);
+    // Where the loop will leave the arrow after its 30 steps, and the heading from there.
+    Vec2 end = p;
+    float wave = w.work_a[100];
+    for (int step = 0; step < 30; ++step) StepWaveArc(&end, w.vel[100], &wave);
+    w.work_c[100] = static_cast<float>(kPi / 2 + Heading(end, t));
+    w.pos[kSlotCircle] = p;
+    w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
+}
+
+void StepDarkArrowLoop(int f) {
+    SkillGrWork& w = skill_gr_work;
+    if (f == 0) {
+        w.alpha[100] = 255.0f;
+        PlaySe(102);
+    }
+    StepWaveArc(&w.pos[100], w.vel[100], &w.work_a[100]);
+    w.angle[100] += static_cast<float>((2 * kPi + w.work_c[100]) / 30);
+}
+
+void FxDarkArrowsDraw(int side, int strikers) {
+    BeginEffectDraw();
+    DrawMagicCircle(kSlotCircle, CircleShape::kStanding, SkillGrSheetCell(kSheetMgc6, kDarkCell), 19, 255);
+    DrawSlotRotated(100, darkarrow_cells[1], 19, skill_gr_work.angle[100], side == 1 ? 1 : 0);
+    for (int i = 0; i < strikers; ++i) DrawSlotRotated(i, darkarrow_cells[0], 19, skill_gr_work.angle[i], 0);
+    EndEffectDraw();
+}
 
 int SkillFx507Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     if (w.phase == 0) {
-        const Vec2 u = d.U(), t = d.T();
-        const Vec2 p{u.x + 32.0f * d.su() * d.dir, u.y};
-        w.pos[100] = p;
-        w.aux[100] = t;
-        w.vel[100] = VectorFromAngle(Heading(p, t), std::hypot(t.x - p.x, t.y - p.y) / 60.0f);
-        w.alpha[100] = w.angle[100] = 0.0f;
-        w.scale[100] = 4.0f;
-        w.work_a[100] = static_cast<float>(-kPi / 2);
-        // Where the loop will leave the arrow after its 30 steps, and the heading from there.
-        Vec2 end = p;
-        float wave = w.work_a[100];
-        for (int step = 0; step < 30; ++step) StepArrowLoop(&end, w.vel[100], &wave);
-        w.work_c[100] = static_cast<float>(kPi / 2 + Heading(end, t));
-        w.pos[0] = u;
+        SetUpDarkArrowLoop(d);
+        w.pos[0] = d.U();
         w.alpha[0] = w.angle[0] = w.work_b[0] = 0.0f;
         w.scale[0] = 4.0f;
-        w.pos[kSlotCircle] = p;
-        w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
         w.frame = 0;
         w.phase = 1;
         return 1;
@@ -567,12 +587,7 @@ int SkillFx507Update(int side) {
     }
     w.work_c[kSlotCircle] += 1.0f;
     if (f <= 29) {
-        if (f == 0) {
-            w.alpha[100] = 255.0f;
-            PlaySe(102);
-        }
-        StepArrowLoop(&w.pos[100], w.vel[100], &w.work_a[100]);
-        w.angle[100] += static_cast<float>((2 * kPi + w.work_c[100]) / 30);
+        StepDarkArrowLoop(f);
     } else if (f <= 45) {
         w.alpha[100] = std::max(w.alpha[100] - 255.0f / 16.0f, 0.0f);
         if (f == 30) {  // the striking arrow takes the looping one's place
@@ -596,13 +611,7 @@ int SkillFx507Update(int side) {
     return 1;
 }
 
-void SkillFx507DrawFront(int side) {
-    BeginEffectDraw();
-    DrawMagicCircle(kSlotCircle, CircleShape::kStanding, SkillGrSheetCell(kSheetMgc6, kDarkCell), 19, 255);
-    DrawSlotRotated(100, darkarrow_cells[1], 19, skill_gr_work.angle[100], side == 1 ? 1 : 0);
-    DrawSlotRotated(0, darkarrow_cells[0], 19, skill_gr_work.angle[0], 0);
-    EndEffectDraw();
-}
+void SkillFx507DrawFront(int side) { FxDarkArrowsDraw(side, 1); }
 
 void SkillFx507Load() { QueueOwnImage(darkarrow_cells, "darkarrow.png", {2, 2, 1, 26, 90}); }
 void SkillFx507Unload() { DeleteOwnImage(darkarrow_cells); }

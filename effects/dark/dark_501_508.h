@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "app/geometry.h"
+#include "effects/core/effect_dolls.h"
 #include "effects/core/effect_draw.h"
 #include "effects/core/fx_sprite_draws.h"
 #include "effects/core/skill_gr_registry.h"
@@ -20,6 +22,17 @@ void FxBackdropPictureDraw(int side, const FxImage& image);
 // 506's front layer: slot 0 with `image`, turned by its angle, blend 18 at its alpha, never mirrored.
 // Also the front layer of 723, 724 and 726 with their images.
 void FxTurnedOrbDraw(int side, const FxImage& image);
+
+// 507's loop, which 512 flies as well: the arrow (slot 100) placed in front of the user with its speed,
+// wave and end heading, and the circle (slot 1000) there, closed.
+void SetUpDarkArrowLoop(const EffectDolls& dolls);
+// Phase-2 count f (0-29) of the loop: shown with SE 102 on 0; one step of the arc and a 30th of the turn.
+void StepDarkArrowLoop(int f);
+// One step of an arc: along `vel`, bobbing by 10 sin(*wave), the wave turning back by pi/60.
+void StepWaveArc(Vec2* at, Vec2 vel, float* wave);
+// The layer of 507 and 512: the dark circle, the looping arrow (darkarrow cell 1, mirrored on side 1) and
+// the striking arrows 0 .. strikers - 1 (cell 0), all subtractive.
+void FxDarkArrowsDraw(int side, int strikers);
 
 int SkillFx501Update(int side);
 void SkillFx501DrawBack(int side);

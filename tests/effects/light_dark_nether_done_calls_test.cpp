@@ -75,6 +75,27 @@ const Timing kTimings[] = {
     // on 37 and fades (255 less 16) to 0 on 52 (call 70), counter 255; call 71 switches; closing 72-82;
     // R 83.
     {508, 83, 2, {}},
+    // 509: S 1 (18 randoms of 24: every lance at the user's height, flying level at 48 px a call);
+    // P1 0-15 on 2-17 (pose on P1 0); P2 n = 1 on call 18. The last lance starts at n = 69 from x 208 and
+    // is at 208 + 48 k after k moves: 1072 still inside the enlarged screen (right edge 1090), 1120 out at
+    // k = 19, n = 87 (call 104), counter 300; call 105 switches; P3 0-16 on 106-122; R 123.
+    {509, 123, 2, std::vector<int>(18, 24)},
+    // 510: S 1; P1 0-15 on 2-17 (pose on P1 0); P2 0-119 on 18-137, P2 120 (call 138) switches; P3 0-16 on
+    // 139-155 (P3 16 sets phase 4); R 156.
+    {510, 156, 2, {}},
+    // 511: S 1; P1 0-59 on 2-61, P1 60 (call 62) switches; P2 0-29 on 63-92, P2 30 (93) switches; P3 0-29
+    // on 94-123, P3 30 (124) sets phase 4; R 125. The pose is never set to 1.
+    {511, 125, 0, {}},
+    // 512: as 507: P2 0-85 on 18-103, P2 86 (call 104) switches; closing 105-115; R 116.
+    {512, 116, 2, {}},
+    // 513: S 1; P1 2-17 (pose on P1 0); P2 0-159 on 18-177, P2 160 (call 178) switches; closing 179-189;
+    // R 190.
+    {513, 190, 2, {}},
+    // 514: S 1; P1 0-31 on 2-33 (pose on P1 0; 32 x 7.96875 = 255); P2 0-59 on 34-93, P2 60 (94)
+    // switches; 255 less 4.25 is 0 on P3 59 (call 154); R 155.
+    {514, 155, 2, {}},
+    // 515: as 511: S 1, P1 2-62, P2 63-93, P3 94-124, R 125; the pose is never set to 1.
+    {515, 125, 0, {}},
     // 516: S + P1 0 on call 1 (pose); P1 1-16; the flash stage always 47 calls (17-63); the circle (36,
     // less 3) is 0 on its 12th closing call (64-75); R 76.
     {516, 76, 1, {}},

@@ -20,6 +20,11 @@ constexpr LightDarkImage kLightDarkImages[] = {
     {"yoiyami", 1, 1, 240, 180, true},       // a dusk backdrop: at scale 4 about (480, 278)
     {"lostcrysis_2", 1, 1, 240, 180, false},  // a picture over the darkened screen, also at scale 4
     {"darkarrow", 2, 1, 26, 90, true},
+    {"ankokuenbu", 1, 1, 240, 180, true},  // backdrops at scale 4 about (480, 278)
+    {"blackhole", 1, 1, 240, 180, true},
+    {"spotlight_2", 2, 2, 56, 24, false},
+    {"laplacenome", 1, 3, 40, 18, true},
+    {"sharktrade", 4, 1, 15, 20, true},
     {"noumu", 1, 1, 270, 180, true},  // a fog bank: two copies 1080 px apart at scale 4
     {"kage", 5, 2, 32, 48, true},
 };
