@@ -12,6 +12,7 @@
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
+#include "effects/dark/dark_509_515.h"
 #include "effects/poison/poison_559_567.h"
 #include "kit/gfx.h"
 
@@ -202,6 +203,7 @@ void SkillFx611DrawFront(int side) {
 }
 
 // ---- 612: four wisps spread from the target and drawn back to the user ----
+// The wisps keep their flame cell in work_d and its counter in work_f, as 515's layer reads them.
 
 int SkillFx612Update(int side) {
     SkillGrWork& w = skill_gr_work;
@@ -226,7 +228,7 @@ int SkillFx612Update(int side) {
         }
         const Vec2 t = d.T();
         for (int i = 0; i < 4; ++i) {
-            StepCellTick(&w.work_d[i], &w.work_f[i], 4, 3, true);
+            StepCellTick(&w.work_f[i], &w.work_d[i], 4, 3, true);
             w.alpha[i] += 4.0f;
             w.work_b[i] += 4.0f;
             const Vec2 out = VectorFromAngle(w.work_a[i], w.work_b[i]);
@@ -252,7 +254,7 @@ int SkillFx612Update(int side) {
         }
         for (int i = 0; i < 4; ++i) {
             StepSlot(i);
-            LoopWisp(i, &w.work_d[i], &w.work_f[i]);
+            LoopWisp(i, &w.work_f[i], &w.work_d[i]);
         }
         w.frame += 1;
         return 1;
@@ -272,6 +274,8 @@ int SkillFx612Update(int side) {
         return 1;
     }
 }
+
+void SkillFx612DrawFront(int) { FxCellLoopDraw({kSheetHinotama, 12}, 4, 18); }
 
 // ---- 613: eight wisps circling the user ----
 
@@ -600,6 +604,7 @@ namespace {
 constexpr SkillGrRow kRows[] = {
     {610, SkillFx610Update, nullptr, SkillFx610DrawFront, nullptr, nullptr},
     {611, SkillFx611Update, nullptr, SkillFx611DrawFront, nullptr, nullptr},
+    {612, SkillFx612Update, nullptr, SkillFx612DrawFront, nullptr, nullptr},
     {613, SkillFx613Update, nullptr, SkillFx613DrawFront, nullptr, nullptr},
     {614, SkillFx614Update, nullptr, SkillFx614DrawFront, SkillFx614Load, SkillFx614Unload},
     {615, SkillFx615Update, SkillFx615DrawBack, SkillFx615DrawFront, nullptr, nullptr},

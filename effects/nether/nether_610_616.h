@@ -19,6 +19,7 @@ void SkillFx610DrawFront(int side);
 int SkillFx611Update(int side);
 void SkillFx611DrawFront(int side);
 int SkillFx612Update(int side);
+void SkillFx612DrawFront(int side);
 int SkillFx613Update(int side);
 void SkillFx613DrawFront(int side);
 int SkillFx614Update(int side);

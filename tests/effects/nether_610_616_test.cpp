@@ -131,6 +131,30 @@ TEST_F(Nether1, DarkeningTakes17CallsAndStopsAt64) {
     }
 }
 
+// 612's four wisps spread from the target at -pi/4 + i pi/2 on side 0 and -3pi/4 - i pi/2 on side 1,
+// 4 px further each call, and are drawn with flame cells 12-14.
+TEST_F(Nether1, WispsSpreadInMirroredDirections) {
+    const double pi = 3.14159265358979;
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        PlaceFacing(side);
+        Start();
+        Step(612, side);
+        for (int call = 0; call < 10; ++call) Step(612, side);
+        const Vec2 t = DollSpriteCentre(Doll(1 - side));
+        for (int i = 0; i < 4; ++i) {
+            const double a = side == 0 ? -pi / 4 + i * pi / 2 : -3 * pi / 4 - i * pi / 2;
+            EXPECT_NEAR(skill_gr_work.pos[i].x, t.x + 40 * std::cos(a), 1e-3) << i;
+            EXPECT_NEAR(skill_gr_work.pos[i].y, t.y + 40 * std::sin(a), 1e-3) << i;
+        }
+        const LayerDraw front = DrawLayer(SkillFx612DrawFront, side);
+        ASSERT_EQ(front.draws.size(), 4u);
+        for (const KitDrawRecord& r : front.draws) EXPECT_EQ(ImageOf(r), "hinotama[14]");  // 10 calls: cell 2
+        StepUntilPhase(612, side, 4);
+        Doll(1 - side).pose = 0;
+    }
+}
+
 // 615 leaves its user acting and the target hit; 613 and 616 never touch the target's pose.
 TEST_F(Nether1, PosesLeftBehind) {
     struct Case {

@@ -85,6 +85,9 @@ const Timing kTimings[] = {
     {610, 107, 1, {}},
     // 611: S 1, O 2-17, phase 2 n 1-89 on 18-106, n 90 on 107; closing 108-118, R 119.
     {611, 119, 2, {}},
+    // 612: S 1; phase 1 60 calls (2-61, the first sets the pose); phase 2 calls 0-29 on 62-91, call 30 on
+    // 92; phase 3 calls 0-29 on 93-122, call 30 on 123 sets phase 4; R 124.
+    {612, 124, 2, {}},
     // 613: S 1, O 2-17, phase 2 n 1-119 on 18-136, n 120 on 137; closing 138-148, R 149.
     {613, 149, 2, {}},
     // 614: S 1 sets the pose; the darkening rises by 4 and passes 64 on its 17th call (2-18); phase 2
