@@ -244,9 +244,6 @@ int SkillFx620Update(int side) {
         w.phase = 1;
         return 1;
     }
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * s, 32.0f * s);
-        return 1;
     case 2: {
         const int n = ++w.frame;
         if (n == 90) {
@@ -267,13 +264,8 @@ int SkillFx620Update(int side) {
         }
         return 1;
     }
-    case 3:
-        StepCircleClose(side, 3.0f * s, 3);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
+    default:  // the circle opening and closing in front of the user
+        return StepFrontCircleStages(side);
     }
 }
 
@@ -368,7 +360,6 @@ void SkillFx621DrawFront(int) {
 int SkillFx622Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
-    const float s = d.su();
     switch (w.phase) {
     case 0: {
         const Vec2 p = FrontOfUser(d);
@@ -384,9 +375,6 @@ int SkillFx622Update(int side) {
         w.phase = 1;
         return 1;
     }
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * s, 32.0f * s);
-        return 1;
     case 2: {
         if (w.frame >= 60) {
             w.frame = 0;
@@ -408,13 +396,8 @@ int SkillFx622Update(int side) {
         w.frame = AllSlotsHidden(3) ? 255 : w.frame + 1;
         return 1;
     }
-    case 3:
-        StepCircleClose(side, 3.0f * s, 3);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
+    default:  // the circle opening and closing in front of the user
+        return StepFrontCircleStages(side);
     }
 }
 

@@ -307,9 +307,6 @@ int SkillFx562Update(int side) {
         w.phase = 1;
         return 1;
     }
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * s, 32.0f * s);
-        return 1;
     case 2: {
         const int n = ++w.frame;
         if (n == 120) {
@@ -335,13 +332,8 @@ int SkillFx562Update(int side) {
         }
         return 1;
     }
-    case 3:
-        StepCircleClose(side, 3.0f * s, 3);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
+    default:  // the circle opening and closing in front of the user
+        return StepFrontCircleStages(side);
     }
 }
 
@@ -354,7 +346,6 @@ void SkillFx562DrawFront(int side) {
 int SkillFx563Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
-    const float s = d.su();
     switch (w.phase) {
     case 0: {
         const Vec2 p = FrontOfUser(d);
@@ -371,9 +362,6 @@ int SkillFx563Update(int side) {
         w.phase = 1;
         return 1;
     }
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * s, 32.0f * s);
-        return 1;
     case 2: {
         const int f = w.frame;
         if (f >= 180) {
@@ -410,13 +398,8 @@ int SkillFx563Update(int side) {
         w.frame = AllSlotsHidden(3) ? 255 : f + 1;
         return 1;
     }
-    case 3:
-        StepCircleClose(side, 3.0f * s, 3);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
+    default:  // the circle opening and closing in front of the user
+        return StepFrontCircleStages(side);
     }
 }
 
