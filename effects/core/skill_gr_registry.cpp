@@ -19,6 +19,7 @@
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
 #include "effects/light/light_451_457.h"
+#include "effects/light/light_468_475.h"
 #include "effects/nether/nether_610_616.h"
 #include "effects/nether/nether_617_624.h"
 #include "effects/poison/poison_551_558.h"
@@ -53,6 +54,7 @@ constexpr SkillGrGroup kGroups[] = {
     ThunderEffects401To409,
     ThunderEffects410To422,
     LightEffects451To457,
+    LightEffects468To475,
     DarkEffects501To508,
     DarkEffects509To515,
     DarkEffects516To525,

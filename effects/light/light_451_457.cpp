@@ -513,11 +513,8 @@ int SkillFx457Update(int side) {
     }
 }
 
-namespace {
-// Beam j: blend 18 at 255, the end caps at its origin and head, then the body stretched between them.
-void DrawTriangleBeam(int j) {
+void DrawLightBeam(int origin, int head) {
     const SkillGrWork& w = skill_gr_work;
-    const int origin = 100 + j, head = 103 + j;
     const float width = 0.25f * w.work_b[origin] * w.scale[origin];
     const int end = SkillGrSheetCell(kSheetBeamEnd, kLightCell);
     KitSetBlendMode(18, 255);
@@ -527,9 +524,10 @@ void DrawTriangleBeam(int j) {
                              kPi / 2, SkillGrSheetCell(kSheetBeam, kLightCell), 1, 0);
 }
 
+namespace {
 void DrawTriangleCorner(int j) {
     DrawMagicCircle(kSlotCircle + j, CircleShape::kStanding, SkillGrSheetCell(kSheetMgc6, kLightCell), 18, 255);
-    if (skill_gr_work.alpha[103 + j] > 0.0f) DrawTriangleBeam(j);
+    if (skill_gr_work.alpha[103 + j] > 0.0f) DrawLightBeam(100 + j, 103 + j);
 }
 }  // namespace
 

@@ -7,6 +7,10 @@
 
 #include "effects/core/skill_gr_registry.h"
 
+// A light beam from slot `origin` to slot `head`: blend 18 at 255, beamEnd cell 8 at both ends and the beam
+// cell stretched between them, a quarter of the origin's pulse x width thick. Used by 457 and 471.
+void DrawLightBeam(int origin, int head);
+
 int SkillFx451Update(int side);
 void SkillFx451DrawFront(int side);
 void SkillFx452DrawFront(int side);

@@ -46,6 +46,33 @@ const Timing kTimings[] = {
     // from P2 160) fall below 0 on P2 192; P2 193 (call 211) switches; P3 0-16 on 212-228, P3 16 sets
     // phase 4; R 229.
     {457, 229, 2, std::vector<int>(16, 2)},
+    // 468: S 1; P1 2-17 (pose on P1 0); P2 0-101 on 18-119 (the white-out 255 = 16 x 15.9375 on P2 101,
+    // which sets phase 3); P3 16 calls (120-135), the last brings the white to 0; R 136.
+    {468, 136, 2, {}},
+    // 469: S 1; P1 from P1 0 (call 2, pose): 60 single-precision steps of 128/60 stay just below 128,
+    // the 61st (call 62) passes it; P2 0-119 on 63-182, P2 120 (183) switches; P3: 4.25 takes 255 to 0
+    // in 60 calls but 128 less 60 x 2.1333334 is still above 0, so both are down on the 61st (184-244);
+    // R 245.
+    {469, 245, 2, {}},
+    // 470: S + P1 0 on call 1 (pose); P1 1-16; P2 k on 17 + k. Orbs leave (240, 336) for (720, 400),
+    // 484.2 px at 16 a call: within 32 after 29 moves; orb 2 leaves on k 18 and hits on k 46 (call 63),
+    // which leaves none; call 64 switches; closing 65-75; R 76.
+    {470, 76, 1, {}},
+    // 471: S 1 sets the pose; P1 33 calls (2-34, the darkening passes 64 on the 33rd); P2 k on 35 + k: the
+    // width (29 x 3/32 = 2.71875) shrinks from k 119 to 0 on k 147 and below on k 148 (call 183); call
+    // 184 switches; P3 16 calls (64 less 4; 185-200); R 201.
+    {471, 201, 1, {}},
+    // 472: S 1; P1 2-17 (pose); the two fan stars of each volley pass 70 px from the target and fly on,
+    // so P2 runs 0-59 (18-77) and P2 60 (78) switches; closing 79-89; R 90.
+    {472, 90, 2, {}},
+    // 473: S + P1 0 on call 1 (pose); P1 1-16; P2 0-88 on 17-105; P2 89 (call 106) opens phase 3 with its
+    // first closing call; 11 closing calls (106-116); R 117.
+    {473, 117, 1, {}},
+    // 474: the card volley.
+    {474, 106, 1, {}},
+    // 475: S 1 (32 randoms); P1 0-15 on 2-17, P1 16 (call 18) sets the pose and phase 2; P2 0-59 on 19-78,
+    // P2 60 (79) switches; P3 0-15 on 80-95, P3 16 (96) sets phase 4; R 97.
+    {475, 97, 18, std::vector<int>(32, 9)},
     // 501: S 1 (96 randoms); P1 0-59 on 2-61 (pose on P1 0); P2 0-120 on 62-182, the call finding 121
     // (183) switches; the backdrop (255 = 32 x 7.96875) falls to 0 on P3 31 (call 215); R 216.
     {501, 216, 2, std::vector<int>(96, 20)},

@@ -17,6 +17,9 @@ struct LightDarkImage {
 
 constexpr LightDarkImage kLightDarkImages[] = {
     {"lightjavelin", 4, 1, 43, 35, false},
+    {"senkoudan", 3, 1, 20, 20, false},
+    {"kyokukou1", 1, 1, 270, 120, false},  // aurora layers hanging from (135, 0) at scale 4
+    {"kyokukou2", 1, 1, 270, 120, false},
     {"yoiyami", 1, 1, 240, 180, true},       // a dusk backdrop: at scale 4 about (480, 278)
     {"lostcrysis_2", 1, 1, 240, 180, false},  // a picture over the darkened screen, also at scale 4
     {"darkarrow", 2, 1, 26, 90, true},
