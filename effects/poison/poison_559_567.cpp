@@ -16,6 +16,7 @@
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
 #include "effects/dark/dark_516_525.h"
+#include "effects/light/light_468_475.h"
 #include "effects/poison/poison_551_558.h"
 #include "kit/gfx.h"
 #include "kit/system.h"
@@ -435,6 +436,55 @@ void SetUpFans(const EffectDolls& d, int volleys, float speed) {
 
 }  // namespace
 
+int SkillFx564Update(int side) {
+    SkillGrWork& w = skill_gr_work;
+    const EffectDolls d(side);
+    const float s = d.su();
+    switch (w.phase) {
+    case 0:
+        SetUpFans(d, 3, 46.0f);
+        w.frame = 0;
+        w.phase = 1;
+        return 1;
+    case 1:
+        StepCircleOpen(side, 16, 3.0f * s, 32.0f * s);
+        return 1;
+    case 2: {
+        const int f = w.frame;
+        if (f >= 60) {
+            w.phase = 3;
+            return 1;
+        }
+        SeOncePerCall se;
+        w.work_c[kSlotCircle] += 1.0f;
+        for (int i = 0; i < 9; ++i) {
+            const float launch = w.work_b[i];
+            if (static_cast<float>(f) >= launch) {
+                if (static_cast<float>(f) == launch) {
+                    w.alpha[i] = 255.0f;
+                    se.Play(71);
+                }
+                if (w.work_c[i] == 0.0f) StepSlot(i);
+            }
+            HitOnce(i, &w.work_c[i], d, se);  // a shot that hits stops and fades
+            if (w.work_c[i] != 0.0f) FadeToZero(&w.alpha[i], 16.0f);
+        }
+        w.frame = AllSlotsHidden(9) ? 255 : f + 1;
+        return 1;
+    }
+    case 3:
+        StepCircleClose(side, 3.0f * s, 9);
+        return 1;
+    case 4:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+// 472's star volley layer with the poison circle and shots.
+void SkillFx564DrawFront(int side) { FxStarVolleyDraw(side, kPoisonCell, {kSheetTyuudama, kPoisonCell}, 9); }
+
 int SkillFx565Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
@@ -499,6 +549,7 @@ constexpr SkillGrRow kRows[] = {
     {561, SkillFx561Update, SkillFx561DrawBack, SkillFx561DrawFront, nullptr, nullptr},
     {562, SkillFx562Update, nullptr, SkillFx562DrawFront, nullptr, nullptr},
     {563, SkillFx563Update, nullptr, SkillFx563DrawFront, nullptr, nullptr},
+    {564, SkillFx564Update, nullptr, SkillFx564DrawFront, nullptr, nullptr},
     {565, SkillFx565Update, nullptr, SkillFx565DrawFront, nullptr, nullptr},
     {566, FxCardVolleyUpdate524, nullptr, FxSpriteListDrawFront566, nullptr, nullptr},
     {567, SkillFx518Update, nullptr, SkillFx567DrawFront, SkillFx567Load, SkillFx567Unload},

@@ -29,6 +29,8 @@ int SkillFx562Update(int side);
 void SkillFx562DrawFront(int side);
 int SkillFx563Update(int side);
 void SkillFx563DrawFront(int side);
+int SkillFx564Update(int side);
+void SkillFx564DrawFront(int side);
 int SkillFx565Update(int side);
 void SkillFx565DrawFront(int side);
 void SkillFx567DrawFront(int side);

@@ -28,6 +28,7 @@ TEST_F(Poison2, RegistryRowsAndSharedLayers) {
         {561, SkillFx561Update, SkillFx561DrawBack, SkillFx561DrawFront, nullptr, nullptr},
         {562, SkillFx562Update, nullptr, SkillFx562DrawFront, nullptr, nullptr},
         {563, SkillFx563Update, nullptr, SkillFx563DrawFront, nullptr, nullptr},
+        {564, SkillFx564Update, nullptr, SkillFx564DrawFront, nullptr, nullptr},
         {565, SkillFx565Update, nullptr, SkillFx565DrawFront, nullptr, nullptr},
         {566, FxCardVolleyUpdate524, nullptr, FxSpriteListDrawFront566, nullptr, nullptr},
         {567, SkillFx518Update, nullptr, SkillFx567DrawFront, SkillFx567Load, SkillFx567Unload},
@@ -183,6 +184,36 @@ TEST_F(Poison2, MissingBlobsBounceUntilThePhaseEnds) {
     EXPECT_EQ(calls, 181);
     EXPECT_GE(bounces, 6);
     EXPECT_GT(skill_gr_work.alpha[2], 0.0f);
+}
+
+// With a target large enough for the whole fan every shot hits, stops and fades, and phase 2 ends on the
+// call after the last one has faded instead of at its 60th count.
+TEST_F(Poison2, ShotFansEndTheCallAfterEveryShotFaded) {
+    SetDollSizes(1, 3);
+    ResetSpriteDrawRecord(&Doll(1));
+    PlaceFacing(0);
+    Start();
+    StepUntilPhase(564, 0, 2);
+    int calls = 0;
+    bool faded = false;
+    while (skill_gr_work.phase == 2) {
+        Vec2 before[9];
+        bool was_hit[9];
+        for (int i = 0; i < 9; ++i) {
+            before[i] = skill_gr_work.pos[i];
+            was_hit[i] = skill_gr_work.work_c[i] != 0.0f;
+        }
+        Step(564, 0);
+        ++calls;
+        if (faded) { EXPECT_EQ(skill_gr_work.phase, 3); }
+        faded = true;
+        for (int i = 0; i < 9; ++i) {
+            faded = faded && skill_gr_work.alpha[i] == 0.0f;
+            if (was_hit[i]) { EXPECT_TRUE(VecEqual(skill_gr_work.pos[i], before[i])) << "shot " << i << " moved after its hit"; }
+        }
+    }
+    EXPECT_LT(calls, 60);
+    for (int i = 0; i < 9; ++i) EXPECT_NE(skill_gr_work.work_c[i], 0.0f) << i;
 }
 
 // 567 runs 518's update but draws no part of the circle, and its image is added (blend 18) where

@@ -71,6 +71,10 @@ const Timing kTimings[] = {
     // on f 16 k + 47; blob 2 on f 79 (call 97), which sets the counter to 255; call 98 starts phase 3,
     // closing 99-109, R 110.
     {563, 110, 2, {}},
+    // 564: S 1, O 2-17; the middle shot of each fan hits after 10 moves, the side ones (9 degrees off)
+    // pass 64 px and more from T and keep their alpha, so phase 2 runs f 0-59 on 18-77, f 60 on 78;
+    // closing 79-89, R 90.
+    {564, 90, 2, {}},
     // 565: S 1, O 2-17, phase 2 f 0-119 on 18-137 (never early), f 120 on 138; closing 139-149, R 150.
     {565, 150, 2, {}},
     // 566: the card volley.
