@@ -32,7 +32,7 @@ int CellOffset(FxCellOffset offset, int i) {
 
 }  // namespace
 
-void FxBackdropCopies(int side, const FxImage& image, int copies, int blend, bool side_flip) {
+void FxBackdropCopies(int side, const FxImage& image, int copies, int blend, bool side_flip, bool transparent) {
     const SkillGrWork& w = skill_gr_work;
     BeginEffectDraw();
     const int opacity = TruncOpacity(w.alpha[kSlotTint]);
@@ -40,8 +40,8 @@ void FxBackdropCopies(int side, const FxImage& image, int copies, int blend, boo
         KitSetBlendMode(blend, opacity);
         const int handle = FxImageHandle(image);
         for (int k = kSlotTint; k <= kSlotCircle + copies && k < kSkillGrSlots; ++k)
-            KitDrawImageRotated(TruncOpacity(w.pos[k].x), TruncOpacity(w.pos[k].y), w.scale[kSlotTint], 0.0, handle, 1,
-                                side_flip && side == 1 ? 1 : 0);
+            KitDrawImageRotated(TruncOpacity(w.pos[k].x), TruncOpacity(w.pos[k].y), w.scale[kSlotTint], 0.0, handle,
+                                transparent ? 1 : 0, side_flip && side == 1 ? 1 : 0);
     }
     EndEffectDraw();
 }

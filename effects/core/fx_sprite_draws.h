@@ -24,7 +24,8 @@ struct FxSpriteRowParams {
 
 // Routine 1: when trunc(alpha[1001]) >= 1, one blend call and `copies` copies of the image at slots
 // 1001 .. 1000 + copies, at their truncated positions with scale[1001], angle 0. With the bracket.
-void FxBackdropCopies(int side, const FxImage& image, int copies, int blend, bool side_flip);
+// `transparent` off draws the picture without its transparency (an opaque omen).
+void FxBackdropCopies(int side, const FxImage& image, int copies, int blend, bool side_flip, bool transparent = true);
 // Routine 2: the row's sprites in slot order, without the bracket (the circle routines draw it too).
 void DrawSpriteRow(int side, const FxSpriteRowParams& row);
 // Routine 2 with the bracket.

@@ -17,25 +17,30 @@
 #include "effects/drain/drain_1023.h"
 #include "effects/earth/earth_251_262.h"
 #include "effects/earth/earth_263_274.h"
+#include "effects/fighting/fighting_651_658.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
 #include "effects/fire/fire_111_115.h"
 #include "effects/fire/fire_116_120.h"
 #include "effects/fire/fire_121_128.h"
-#include "effects/nature/nature_215_224.h"
-#include "effects/nature/nature_225_234.h"
-#include "effects/steel/steel_301_306.h"
-#include "effects/steel/steel_307_314.h"
-#include "effects/steel/steel_315_321.h"
 #include "effects/light/light_451_457.h"
 #include "effects/light/light_458_467.h"
 #include "effects/light/light_468_475.h"
+#include "effects/nature/nature_215_224.h"
+#include "effects/nature/nature_225_234.h"
+#include "effects/nether/nether_610_616.h"
+#include "effects/nether/nether_617_624.h"
+#include "effects/poison/poison_551_558.h"
+#include "effects/poison/poison_559_567.h"
+#include "effects/steel/steel_301_306.h"
+#include "effects/steel/steel_307_314.h"
+#include "effects/steel/steel_315_321.h"
 #include "effects/steel/steel_322_328.h"
+#include "effects/thunder/thunder_401_409.h"
+#include "effects/thunder/thunder_410_422.h"
 #include "effects/water/water_151_158.h"
 #include "effects/water/water_159_165.h"
 #include "effects/water/water_166_172.h"
-#include "effects/thunder/thunder_401_409.h"
-#include "effects/thunder/thunder_410_422.h"
 #include "effects/wind/wind_351_357.h"
 #include "effects/wind/wind_358_363.h"
 #include "effects/wind/wind_364_370.h"
@@ -81,6 +86,11 @@ constexpr SkillGrGroup kGroups[] = {
     DarkEffects501To508,
     DarkEffects509To515,
     DarkEffects516To525,
+    PoisonEffects551To558,
+    PoisonEffects559To567,
+    NetherEffects610To616,
+    NetherEffects617To624,
+    FightingEffects651To658,
     DrainEffect1023,
 };
 

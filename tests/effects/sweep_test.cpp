@@ -35,6 +35,7 @@ const SweepException kSweepExceptions[] = {
     {366, "dolls at rest", "the tornado carries the target off and leaves it where the flight ended"},
     {405, "dolls at rest", "the lightning leaves the target at its last shake offset"},
     {164, "own image freed at unload: hyougoku.png", "the ice pillars' image is loaded once for the run, never freed"},
+    {615, "pose", "the wisps' user is left acting: the effect never puts its pose back"},
 };
 
 bool Excused(int id, const std::string& check) {

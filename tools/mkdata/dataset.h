@@ -43,6 +43,7 @@ void AddEffects47Images(DataSet& set);  // own images of the steel 322-328, wind
 void AddEffectShowcaseSkills(DataSet& set);  // named skill rows of the showcased effects (after AddDataTables)
 void AddEffects46Images(DataSet& set);  // own images of the nature 215-224, earth and steel 301-321 effects
 void AddLightDarkEffectImages(DataSet& set);  // own images of the light, dark and nether 601-609 effects
+void AddEffects49Images(DataSet& set);  // own images of the poison, nether 610-624 and fighting effects
 void AddDollMenuImages(DataSet& set);  // the doll menu and status images, DollSealMapMessage.txt
 std::string CompatibilityCsv();      // its text, for the tests
 void AddBagAndBoxFiles(DataSet& set);  // item bag and doll box images, ItemBuyList000.csv

@@ -34,6 +34,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddEffects45Images(set);
     mkdata::AddEffects46Images(set);
     mkdata::AddLightDarkEffectImages(set);
+    mkdata::AddEffects49Images(set);
     mkdata::AddDollMenuImages(set);
     mkdata::AddNetworkFiles(set);
     mkdata::AddAilmentRuleSkills(set);
