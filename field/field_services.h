@@ -44,8 +44,6 @@ extern std::uint8_t event_direction_flag;
 extern std::uint8_t event_question_kind;
 // The nickname of the doll the current event handles (the talk code \d); kept by SetEventDoll.
 extern char event_nickname[32];
-// The pause menu's close flag: the settings screen sets it when left with action 4 or 12.
-extern std::uint8_t pause_close_flag;
 // Field tables with start values: the field's vectors.
 struct FieldVec {
     float x, y;
