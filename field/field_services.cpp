@@ -1,6 +1,5 @@
-// Stand-ins of the parts of the field still to come (see field_services.h): the world map hands back to
-// the field; the event page and gender line start cleared; the steps of the field frame that the pause
-// menu and the battle intro fill are empty until they exist.
+// Stand-ins of the parts of the field still to come (see field_services.h): the event page and gender
+// line start cleared; the battle intro the field frame draws is empty until it exists.
 #include "field/field_services.h"
 
 #include <cstring>
@@ -16,8 +15,6 @@ std::uint8_t event_direction_flag = 0;
 std::uint8_t event_question_kind = 0;
 char event_nickname[32] = {};
 FieldVectors field_vectors;
-
-void RunWorldMapScene() { scene_id = SceneField; }
 
 void DrawBattleIntro() {}
 

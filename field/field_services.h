@@ -1,5 +1,5 @@
 // What the field gives the rest of the game: its headers, and the stand-ins of the parts still to come
-// (world map, pause menu, battle intro), each doing the least its callers rely on.
+// (battle intro), each doing the least its callers rely on.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "field/builtin_programs.h"
 #include "field/camera_scroll.h"
 #include "field/doll_operator.h"
+#include "field/event_gifts.h"
 #include "field/event_interpreter.h"
 #include "field/event_script.h"
 #include "field/field_cells.h"
@@ -21,12 +22,11 @@
 #include "field/map_objects.h"
 #include "field/object_decisions.h"
 #include "field/object_services.h"
+#include "field/pause_menu.h"
 #include "field/player.h"
 #include "field/player_step.h"
 #include "field/town_tables.h"
-
-// The world map (scene 9).
-void RunWorldMapScene();
+#include "field/world_map.h"
 
 // The field's backdrop fill colour, reset by the shell at the start of every frame; the water's colour.
 struct FieldColor {

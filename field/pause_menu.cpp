@@ -61,7 +61,7 @@ enum DialogueStep : int { kAsk = 0, kChoose = 1, kSaving = 2, kSaved = 3, kBackT
 
 constexpr int kFadeStep = 24;
 constexpr int kSlideStep = 16;
-constexpr int kHoldFrames = 6;        // frames held at black before the switch (the 7th switches)
+constexpr int kHoldFrames = 6;        // the switch comes on the 7th frame after black
 constexpr int kSaveMinFrames = 33;    // the saving text stays at least this long once typed
 constexpr int kSaveDoneFrames = 30;   // the result text stays this long (and one more) once typed
 constexpr int kIconCell = 76;
@@ -340,8 +340,10 @@ void PauseMenu() {
         case kPauseTitleDialogue: TitleDialogue(); break;
         case kPauseLeaving:
             screen_fade_white = 0;
-            screen_fade_alpha = static_cast<std::uint8_t>(StepTowards(screen_fade_alpha, 255, kFadeStep));
-            if (screen_fade_alpha != 255) break;
+            if (screen_fade_alpha != 255) {
+                screen_fade_alpha = static_cast<std::uint8_t>(StepTowards(screen_fade_alpha, 255, kFadeStep));
+                break;
+            }
             if (++pause_hold > kHoldFrames) {
                 pause_state = kPauseSlideIn;
                 scene_id = pause_lower_row && pause_end_chosen == 1 ? static_cast<std::uint8_t>(SceneTitle)
