@@ -181,9 +181,8 @@ void MainState() {
     }
 }
 
-// Up chooses yes, down no; true when a choice was confirmed or cancelled (then pause_yes_no tells
-// which: a cancel counts as no).
-bool ChooseYesNo() {
+// Up chooses yes, down no. True when yes is confirmed; no confirmed, or cancel, goes back to the icons.
+bool ConfirmedYes() {
     if (Pressed(kActUp)) {
         pause_yes_no = 0;
         PlaySe(2);
@@ -191,10 +190,11 @@ bool ChooseYesNo() {
         pause_yes_no = 1;
         PlaySe(2);
     }
-    if (Pressed(kActConfirm)) return true;
-    if (Pressed(kActCancel)) {
-        pause_yes_no = 1;
-        return true;
+    const bool confirm = Pressed(kActConfirm);
+    if (confirm && pause_yes_no == 0) return true;
+    if (confirm || Pressed(kActCancel)) {
+        PlaySe(4);
+        pause_step = kBackToIcons;
     }
     return false;
 }
@@ -214,17 +214,12 @@ void SaveDialogue() {
             }
             break;
         case kChoose:
-            if (!ChooseYesNo()) break;
-            if (pause_yes_no == 0) {
-                pause_step = kSaving;
-                Clear();
-                pause_wait = 0;
-                BeginFieldSave();
-                PlaySe(3);
-            } else {
-                PlaySe(4);
-                pause_step = kBackToIcons;
-            }
+            if (!ConfirmedYes()) break;
+            pause_step = kSaving;
+            Clear();
+            pause_wait = 0;
+            BeginFieldSave();
+            PlaySe(3);
             break;
         case kSaving:
             if (StepMessage(kSavingText, 0, 0) == 3) ++pause_wait;
@@ -253,16 +248,11 @@ void TitleDialogue() {
             }
             break;
         case kChoose:
-            if (!ChooseYesNo()) break;
-            if (pause_yes_no == 0) {
-                pause_state = kPauseLeaving;
-                pause_hold = 0;
-                pause_step = kAsk;
-                PlaySe(3);
-            } else {
-                PlaySe(4);
-                pause_step = kBackToIcons;
-            }
+            if (!ConfirmedYes()) break;
+            pause_state = kPauseLeaving;
+            pause_hold = 0;
+            pause_step = kAsk;
+            PlaySe(3);
             break;
         default: BackToIcons(); break;
     }

@@ -17,6 +17,7 @@
 #include "data/save_file.h"
 #include "field/pause_menu.h"
 #include "kit/test.h"
+#include "tests/data/data_fixture.h"
 #include "tests/field/event_harness.h"
 
 namespace pause_test {
@@ -39,12 +40,7 @@ class PauseSaveTest : public event_test::EventTest {
 protected:
     void SetUp() override {
         EventTest::SetUp();
-        KitTestEnd();
-        StartKit(KitRecordMode::RecordOnly);
-        message_window = MessageWindow{};
-        CreateFonts();
-        ASSERT_EQ(CreateGameBuffer(), 0);
-        CreateMenuScreens();
+        StartRecordingWithScreens();
         for (int& icon : pause_images.icons) icon = KitCreateRenderImage(76, 72, 1);
         pause_images.text_box = KitCreateRenderImage(64, 32, 1);
         pause_images.close = KitCreateRenderImage(64, 32, 1);
@@ -75,18 +71,10 @@ protected:
         EventTest::TearDown();
     }
 
-    // A key table of our own, loaded the way the game loads EFile.bin, so that saves are not refused.
+    // The data tests' key table, loaded the way the game loads EFile.bin, so that saves are not refused.
     void UseKeyTable() {
-        std::vector<std::uint32_t> keys(kEFileKeyCount);
-        std::uint32_t x = 0x2545F491u;
-        for (std::uint32_t& k : keys) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            k = x;
-        }
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(keys.data());
-        WriteGameFile("dat\\vh_dat1\\common\\EFile.bin", mkdata::Bytes(bytes, bytes + keys.size() * 4));
+        const std::string keys = FixtureKeyTableBytes();
+        WriteGameFile("dat\\vh_dat1\\common\\EFile.bin", mkdata::Bytes(keys.begin(), keys.end()));
         LoadEFile();
     }
 

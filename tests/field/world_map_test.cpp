@@ -25,12 +25,7 @@ class WorldMap : public EventTest {
 protected:
     void SetUp() override {
         EventTest::SetUp();
-        KitTestEnd();
-        StartKit(KitRecordMode::RecordOnly);
-        message_window = MessageWindow{};
-        CreateFonts();
-        ASSERT_EQ(CreateGameBuffer(), 0);
-        CreateMenuScreens();
+        StartRecordingWithScreens();
         UseMap();
         TownMapTables& t = GetTownMapTables();
         saved_ = std::make_unique<TownMapTables>(t);

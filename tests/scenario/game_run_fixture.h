@@ -144,6 +144,16 @@ protected:
         Tap(kKeyZ);
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 120));
     }
+    // In the name input: `text` typed, the typing ended with Enter and the name confirmed.
+    void TypeName(const char* text) {
+        KitTestTypeText(text);
+        Frame();
+        Frame();
+        KitTestPressKey(kKeyEnter);
+        Frame({kKeyEnter});
+        for (int i = 0; i < 10; ++i) Frame();
+        Tap(kKeyEnter);
+    }
     // Party slots 0 to count - 1 hold level-20 dolls of species 1, 2, ...; the rest are empty.
     static void FillParty(int count, int level) {
         const DollCore empty = EmptyDollCore();

@@ -110,13 +110,7 @@ TEST_F(VillageRun, ShopGiftsSavePointWorldMapAndPauseMenu) {
     Tap(kKeyZ);  // yes, name it
     ASSERT_TRUE(RunUntil([] { return scene_id == SceneNameInput && name_input.state == kNameEditing; }, 120));
     for (int i = 0; i < 8; ++i) KitTestPressKey(kKeyBackspace), Frame();
-    KitTestTypeText("Momo");
-    Frame();
-    Frame();
-    KitTestPressKey(kKeyEnter);
-    Frame({kKeyEnter});
-    for (int i = 0; i < 10; ++i) Frame();
-    Tap(kKeyEnter);
+    TypeName("Momo");
     ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 60));
     ASSERT_TRUE(ReadOn([] { return !event_running; }, 60));
     DollCore given;
