@@ -16,6 +16,7 @@
 #include "app/talk_window.h"
 #include "data/player_state.h"
 #include "field/camera_scroll.h"
+#include "field/event_gifts.h"
 #include "field/event_handover.h"
 #include "field/field_scene.h"
 #include "field/field_services.h"
@@ -303,6 +304,11 @@ Turn Money(const EventInstruction& in) {
     return MoveOn();
 }
 
+Turn Gift(GiftResult r) {
+    if (r.wait) return Turn::kWait;
+    return r.jump < 0 ? MoveOn() : JumpTo(r.jump);
+}
+
 // The instructions that later parts of the game run: until then the script goes on.
 Turn NotYet(const EventInstruction& in) {
     KitLogFormat("event opcode %d is not available yet\n", in.opcode);
@@ -354,6 +360,11 @@ Turn Execute(const EventInstruction& in) {
         case 43: money_display_on = money_display_on ? 0 : 1; return MoveOn();
         case 44: return player_state.money >= in.a0 || in.a1 == kNextSlot ? MoveOn() : JumpTo(in.a1);
         case 45: return Money(in);
+        case 19: return Gift(RunGiveDoll(in, FirstRun()));
+        case 20: return Gift(RunGiveItem(in, FirstRun()));
+        case 28: return Gift(RunShop(in, FirstRun()));
+        case 37: return Gift(RunSaveOpcode(in, FirstRun()));
+        case 48: OpenBagFromEvent(); return MoveOn();
         case 47:
             field_player.item_used = 1;
             field_player.used_item = in.a0;
@@ -362,18 +373,13 @@ Turn Execute(const EventInstruction& in) {
         case 13:
         case 14:
         case 18:
-        case 19:
-        case 20:
         case 25:
-        case 28:
         case 34:
         case 35:
-        case 37:
         case 38:
         case 39:
         case 40:
-        case 42:
-        case 48: return NotYet(in);
+        case 42: return NotYet(in);
         default:  // 46 and every opcode above 48
             return MoveOn();
     }

@@ -1,6 +1,5 @@
-// Stand-ins of the parts of the field still to come (see field_services.h): the world map hands back to
-// the field; the event page and gender line start cleared; the steps of the field frame that the pause
-// menu and the battle intro fill are empty until they exist.
+// Stand-ins of the parts of the field still to come (see field_services.h): the event page and gender
+// line start cleared; the battle intro the field frame draws is empty until it exists.
 #include "field/field_services.h"
 
 #include <cstring>
@@ -15,16 +14,9 @@ std::uint8_t obj_image_flags[kObjImageFlagCount];
 std::uint8_t event_direction_flag = 0;
 std::uint8_t event_question_kind = 0;
 char event_nickname[32] = {};
-std::uint8_t pause_close_flag = 0;
 FieldVectors field_vectors;
 
-void RunWorldMapScene() { scene_id = SceneField; }
-
 void DrawBattleIntro() {}
-// With no pause menu yet the field goes on: the lock the pause key set is lifted again.
-void PauseMenu() {}
-void DrawPauseMenu() {}
-void OpenPauseMenu() { player_locked = 0; }
 
 void InitFieldGlobals() {
     for (FieldVec& v : field_vectors.view_size) v = {1024.0f, 1024.0f};

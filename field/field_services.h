@@ -1,5 +1,5 @@
 // What the field gives the rest of the game: its headers, and the stand-ins of the parts still to come
-// (world map, pause menu, battle intro), each doing the least its callers rely on.
+// (battle intro), each doing the least its callers rely on.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "field/builtin_programs.h"
 #include "field/camera_scroll.h"
 #include "field/doll_operator.h"
+#include "field/event_gifts.h"
 #include "field/event_interpreter.h"
 #include "field/event_script.h"
 #include "field/field_cells.h"
@@ -21,12 +22,11 @@
 #include "field/map_objects.h"
 #include "field/object_decisions.h"
 #include "field/object_services.h"
+#include "field/pause_menu.h"
 #include "field/player.h"
 #include "field/player_step.h"
 #include "field/town_tables.h"
-
-// The world map (scene 9).
-void RunWorldMapScene();
+#include "field/world_map.h"
 
 // The field's backdrop fill colour, reset by the shell at the start of every frame; the water's colour.
 struct FieldColor {
@@ -44,8 +44,6 @@ extern std::uint8_t event_direction_flag;
 extern std::uint8_t event_question_kind;
 // The nickname of the doll the current event handles (the talk code \d); kept by SetEventDoll.
 extern char event_nickname[32];
-// The pause menu's close flag: the settings screen sets it when left with action 4 or 12.
-extern std::uint8_t pause_close_flag;
 // Field tables with start values: the field's vectors.
 struct FieldVec {
     float x, y;

@@ -19,6 +19,21 @@
 #include "kit/system.h"
 #include "kit/test.h"
 
+// A key table of our own with entries of every kind (multiples of the divisor among them), as the bytes
+// of an EFile.bin. The known-answer doll and save in tests/data/fixtures were encoded with it: it must
+// never change.
+inline std::string FixtureKeyTableBytes() {
+    std::vector<std::uint32_t> keys(kEFileKeyCount);
+    std::uint32_t x = 0x9E3779B9u;
+    for (std::uint32_t& k : keys) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        k = x;
+    }
+    return std::string(reinterpret_cast<const char*>(keys.data()), keys.size() * sizeof(keys[0]));
+}
+
 // Every table from what the game folder holds now.
 inline void ReloadDataTables() {
     LoadSkillNames();
@@ -49,19 +64,10 @@ class DataFolderTest : public ::testing::Test {
         KitTestEnd();
     }
 
-    // A key table of our own with entries of every kind (multiples of the divisor among them), loaded
-    // from an EFile.bin in the game folder as the game loads it. The known-answer doll and save in
-    // tests/data/fixtures were encoded with it: it must never change.
+    // The fixture key table, loaded from an EFile.bin in the game folder as the game loads it.
     void UseFixtureKeyTable() {
-        std::vector<std::uint32_t> keys(kEFileKeyCount);
-        std::uint32_t x = 0x9E3779B9u;
-        for (std::uint32_t& k : keys) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            k = x;
-        }
-        WriteGameFile("dat\\vh_dat1\\common\\EFile.bin", keys.data(), keys.size() * sizeof(keys[0]));
+        const std::string keys = FixtureKeyTableBytes();
+        WriteGameFile("dat\\vh_dat1\\common\\EFile.bin", keys.data(), keys.size());
         LoadEFile();
     }
 

@@ -10,12 +10,17 @@
 #include <string>
 
 #include "app/action_input.h"
+#include "app/message_window.h"
+#include "app/scenes.h"
 #include "app/talk_window.h"
+#include "app/window.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
+#include "field/event_gifts.h"
 #include "field/event_handover.h"
 #include "field/event_interpreter.h"
 #include "field/event_script.h"
+#include "kit/test.h"
 #include "tests/field/field_fixture.h"
 
 namespace event_test {
@@ -59,6 +64,9 @@ inline void ResetEventState() {
     event_question_kind = 0;
     event_direction_flag = 0;
     talk_window = TalkWindow{};
+    event_menu_state = 0;
+    event_save_state = 0;
+    event_wait_frames = 0;
 }
 
 class EventTest : public field_test::FieldTest {
@@ -79,6 +87,17 @@ class EventTest : public field_test::FieldTest {
         talk_hooks = saved_hooks_;
         ResetEventState();
         FieldTest::TearDown();
+    }
+
+    // The kit started again with only the draw recorder behind it, the fonts, the game buffer and the
+    // menu screens made: for the tests that check what is drawn.
+    void StartRecordingWithScreens() {
+        KitTestEnd();
+        StartKit(KitRecordMode::RecordOnly);
+        message_window = MessageWindow{};
+        CreateFonts();
+        ASSERT_EQ(CreateGameBuffer(), 0);
+        CreateMenuScreens();
     }
 
     // Map 1 ("Pond Lane"), 20 x 15 cells of ground, loaded with its objects; the player on (5, 5) facing

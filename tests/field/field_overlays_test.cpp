@@ -23,12 +23,7 @@ class Overlays : public EventTest {
 protected:
     void SetUp() override {
         EventTest::SetUp();
-        KitTestEnd();
-        StartKit(KitRecordMode::RecordOnly);
-        message_window = MessageWindow{};
-        CreateFonts();
-        ASSERT_EQ(CreateGameBuffer(), 0);
-        CreateMenuScreens();
+        StartRecordingWithScreens();
         map_name_base = KitCreateRenderImage(64, 32, 1);
         common_graphics[kCommonTextBox] = KitCreateRenderImage(64, 32, 1);
         common_graphics[kCommonCursor] = KitCreateRenderImage(16, 16, 1);

@@ -123,14 +123,16 @@ protected:
 
     // A game saved on the road (map 2) with the player state `fill` leaves, written with the game's own
     // writer and continued from the title onto the field.
-    void ContinueSavedOnTheRoad(const std::function<void()>& fill) {
+    void ContinueSavedOnTheRoad(const std::function<void()>& fill) { ContinueSavedAt(2, 2, 12, fill); }
+    // The same, saved on `map` at cell (x, y).
+    void ContinueSavedAt(int map, int x, int y, const std::function<void()>& fill) {
         LoadSettings();
         NewGameState();
         SetEventFlag(1, false);
         SetEventFlag(100, true);  // the opening has run
-        player_state.map_id = 2;
-        player_state.player_x = 2;
-        player_state.player_y = 12;
+        player_state.map_id = static_cast<std::uint16_t>(map);
+        player_state.player_x = static_cast<std::int16_t>(x);
+        player_state.player_y = static_cast<std::int16_t>(y);
         fill();
         KitStartup();
         InitSaveHeader();
@@ -141,6 +143,16 @@ protected:
         OpeningToTitleMenu();
         Tap(kKeyZ);
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 120));
+    }
+    // In the name input: `text` typed, the typing ended with Enter and the name confirmed.
+    void TypeName(const char* text) {
+        KitTestTypeText(text);
+        Frame();
+        Frame();
+        KitTestPressKey(kKeyEnter);
+        Frame({kKeyEnter});
+        for (int i = 0; i < 10; ++i) Frame();
+        Tap(kKeyEnter);
     }
     // Party slots 0 to count - 1 hold level-20 dolls of species 1, 2, ...; the rest are empty.
     static void FillParty(int count, int level) {

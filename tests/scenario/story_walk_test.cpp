@@ -87,13 +87,7 @@ TEST_F(StoryWalk, ANewGameOpensTalksWalksThroughTheDoorAndSeesTheVillage) {
     Shot("41_story_talk_stand_picture");
     for (int i = 0; i < 60 && scene_id != SceneNameInput; ++i) Tap(kKeyZ);
     ASSERT_TRUE(RunUntil([] { return scene_id == SceneNameInput && name_input.state == kNameEditing; }, 120));
-    KitTestTypeText("Rin");
-    Frame();
-    Frame();
-    KitTestPressKey(kKeyEnter);
-    Frame({kKeyEnter});
-    for (int i = 0; i < 10; ++i) Frame();
-    Tap(kKeyEnter);
+    TypeName("Rin");
     ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 60));
     EXPECT_STREQ(player_state.player_name, "Rin");
 

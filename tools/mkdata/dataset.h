@@ -57,6 +57,7 @@ void AddStageRuleSkills(DataSet& set);  // the stat-stage rules' sample skills a
 void AddFieldObjects(DataSet& set);  // map objects, their sheets and first activity, handler files
 void AddBookAndEndingFiles(DataSet& set);  // doll book, costume, profile and ending files
 void AddReinforceFiles(DataSet& set);  // the reinforce and reincarnation scenes' images
+void AddPauseAndWorldMapFiles(DataSet& set);  // pause menu images and help lines, world map images
 void AddEventFiles(DataSet& set);  // field talks, event scripts, picture, gender choice, town tables
 
 }  // namespace mkdata
