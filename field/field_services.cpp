@@ -20,7 +20,6 @@ FieldVectors field_vectors;
 
 void RunWorldMapScene() { scene_id = SceneField; }
 
-void DrawBattleIntro() {}
 // With no pause menu yet the field goes on: the lock the pause key set is lifted again.
 void PauseMenu() {}
 void DrawPauseMenu() {}
