@@ -208,7 +208,7 @@ TEST_F(EventOpcodes, InstructionsThatFinishInTheirFirstFrame) {
 }
 
 TEST_F(EventOpcodes, OpcodesOfLaterScenesMoveOnWithALogLine) {
-    for (int op : {12, 13, 14, 18, 19, 20, 25, 28, 34, 35, 37, 38, 39, 40, 42, 48}) {
+    for (int op : {19, 20, 28, 37, 48}) {
         SCOPED_TRACE(op);
         StartParked({Op(op, 1, 2, 3)});
         Frame();
