@@ -51,5 +51,6 @@ void AddFieldObjects(DataSet& set);  // map objects, their sheets and first acti
 void AddBookAndEndingFiles(DataSet& set);  // doll book, costume, profile and ending files
 void AddReinforceFiles(DataSet& set);  // the reinforce and reincarnation scenes' images
 void AddEventFiles(DataSet& set);  // field talks, event scripts, picture, gender choice, town tables
+void AddFieldBattleFiles(DataSet& set);  // handler talks, scripts of the field's battles and scene openers
 
 }  // namespace mkdata

@@ -39,6 +39,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddBookAndEndingFiles(set);
     mkdata::AddReinforceFiles(set);
     mkdata::AddEventFiles(set);
+    mkdata::AddFieldBattleFiles(set);
 }
 
 }  // namespace
