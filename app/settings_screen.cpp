@@ -16,6 +16,7 @@
 #include "app/text_draw.h"
 #include "app/window.h"
 #include "field/field_services.h"
+#include "field/pause_menu.h"
 #include "kit/gfx.h"
 #include "kit/input.h"
 #include "kit/system.h"
@@ -312,7 +313,7 @@ void SettingsInput() {
         } else if (Pressed(kActPause) || Pressed(kActMenu)) {
             Se(4);
             s.state = kSettingsFadeOut;
-            pause_close_flag = 1;  // the pause menu behind closes too
+            pause_close_requested = 1;  // the pause menu behind closes too
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "data/player_state.h"
 #include "field/camera_scroll.h"
 #include "field/event_battles.h"
+#include "field/event_gifts.h"
 #include "field/event_handover.h"
 #include "field/event_scene_openers.h"
 #include "field/field_scene.h"
@@ -316,10 +317,9 @@ Turn Follow(const EventTurn& turn) {
     return MoveOn();
 }
 
-// The instructions that later parts of the game run: until then the script goes on.
-Turn NotYet(const EventInstruction& in) {
-    KitLogFormat("event opcode %d is not available yet\n", in.opcode);
-    return MoveOn();
+Turn Gift(GiftResult r) {
+    if (r.wait) return Turn::kWait;
+    return r.jump < 0 ? MoveOn() : JumpTo(r.jump);
 }
 
 Turn Execute(const EventInstruction& in) {
@@ -367,6 +367,11 @@ Turn Execute(const EventInstruction& in) {
         case 43: money_display_on = money_display_on ? 0 : 1; return MoveOn();
         case 44: return player_state.money >= in.a0 || in.a1 == kNextSlot ? MoveOn() : JumpTo(in.a1);
         case 45: return Money(in);
+        case 19: return Gift(RunGiveDoll(in, FirstRun()));
+        case 20: return Gift(RunGiveItem(in, FirstRun()));
+        case 28: return Gift(RunShop(in, FirstRun()));
+        case 37: return Gift(RunSaveOpcode(in, FirstRun()));
+        case 48: OpenBagFromEvent(); return MoveOn();
         case 47:
             field_player.item_used = 1;
             field_player.used_item = in.a0;
@@ -382,11 +387,6 @@ Turn Execute(const EventInstruction& in) {
         case 40:
         case 42: return Follow(RunSceneOpenerOpcode(in));
         case 39: return Follow(RunRandomCompanionOpcode());
-        case 19:
-        case 20:
-        case 28:
-        case 37:
-        case 48: return NotYet(in);
         default:  // 46 and every opcode above 48
             return MoveOn();
     }

@@ -11,6 +11,7 @@
 #include "app/text_draw.h"
 #include "app/window.h"
 #include "data/player_state.h"
+#include "field/event_gifts.h"
 #include "field/event_interpreter.h"
 #include "field/gender_choice.h"
 #include "field/map_files.h"
@@ -82,6 +83,7 @@ void DrawEventOverlays() {
     DrawPicture();
     DrawNarration();
     DrawGenderChoice();
+    DrawEventSaveMessage();
 }
 
 void DrawMessageOverField() {

@@ -20,6 +20,7 @@
 #include "field/field_draw.h"
 #include "field/map_files.h"
 #include "field/map_objects.h"
+#include "field/pause_menu.h"
 #include "field/player.h"
 #include "field/player_step.h"
 #include "kit/kit.h"
@@ -109,6 +110,7 @@ void EnterMap() {
     transition_state = kTransitionIdle;
     RestorePlayer();
     ResetTalk();
+    ResetPauseMenu();
     BeginMapEvents();
 }
 
@@ -183,7 +185,7 @@ void QueueFieldEffectGraphics() {
     QueueMapImage("mapEfct", "mapNameBase", &map_name_base);
     QueuePlayerGraphics();
     QueueObjectImages();
-    // The pause menu's images come with the pause menu.
+    QueuePauseGraphics();
     struct StepSheet {
         const char* name;
         int count, across, down, size;

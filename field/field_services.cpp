@@ -1,29 +1,18 @@
-// Stand-ins of the parts of the field still to come (see field_services.h): the world map hands back to
-// the field; the event page and gender line start cleared; the steps of the field frame that the pause
-// menu and the battle intro fill are empty until they exist.
+// The field's shared records (backdrop colour, object image flags, the talk window's flags, the event
+// nickname, the field's vectors) and the field module's start values, run once by InitGlobals.
 #include "field/field_services.h"
 
 #include <cstring>
 
-#include "app/scenes.h"
 #include "app/text_draw.h"
 #include "data/player_state.h"
-#include "kit/kit.h"
 
 FieldColor field_backdrop_color = {80.0f, 160.0f, 245.0f, 255.0f};
 std::uint8_t obj_image_flags[kObjImageFlagCount];
 std::uint8_t event_direction_flag = 0;
 std::uint8_t event_question_kind = 0;
 char event_nickname[32] = {};
-std::uint8_t pause_close_flag = 0;
 FieldVectors field_vectors;
-
-void RunWorldMapScene() { scene_id = SceneField; }
-
-// With no pause menu yet the field goes on: the lock the pause key set is lifted again.
-void PauseMenu() {}
-void DrawPauseMenu() {}
-void OpenPauseMenu() { player_locked = 0; }
 
 void InitFieldGlobals() {
     for (FieldVec& v : field_vectors.view_size) v = {1024.0f, 1024.0f};

@@ -20,7 +20,6 @@
 DollMenuState doll_menu = {};
 PartyDoll* menu_party[6] = {};
 std::uint8_t doll_menu_choice = 255;
-std::uint8_t pause_close_requested = 0;
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "data/data_tables.h"
 #include "data/doll_records.h"
+#include "field/pause_menu.h"
 #include "menus/menu_frame.h"
 
 enum DollMenuKind : std::uint8_t {
@@ -72,8 +73,6 @@ inline std::uint8_t& DollMenuNextScene() { return doll_menu.frame.return_scene; 
 extern PartyDoll* menu_party[6];
 // The chosen party slot, 255 for none.
 extern std::uint8_t doll_menu_choice;
-// Set when the player closed the pause menu from the doll menu (action 12 or 4); the pause menu reads it.
-extern std::uint8_t pause_close_requested;
 
 // Opens the menu: kind, cancel, return scene, network time limit; state 0, mode, submode, command
 // count, cursor and item 0; queues the images. The caller may then set the cursor and the item.

@@ -18,6 +18,7 @@
 #include "data/text_tables.h"
 #include "field/player.h"
 #include "field/town_tables.h"
+#include "field/world_map.h"
 #include "kit/file.h"
 #include "kit/system.h"
 #include "menus/doll_box.h"
@@ -25,8 +26,6 @@
 
 ItemBagState item_bag = {};
 std::uint16_t bag_item_in_use = 0;
-std::uint8_t worldmap_return_scene = SceneField;
-std::uint8_t worldmap_travel = 0;
 
 const char kGenreNames[kBagTabs][32] = {"道具", "回復", "装飾１", "装飾２", "スキル", "戦闘用", "大切"};
 
@@ -295,6 +294,7 @@ void RunUse() {
     } else if ((item >= 517 && item <= 525) || (item >= 531 && item <= 534)) {
         Leave(SceneBattle);
     } else if (item == 579 || item == 585) {
+        worldmap_state = kWorldMapInit;
         worldmap_return_scene = SceneItemBag;
         worldmap_travel = item == 585 ? 1 : 0;
         Leave(SceneWorldMap);

@@ -74,10 +74,6 @@ extern ItemBagState item_bag;
 extern std::uint16_t bag_item_in_use;
 
 
-// Stand-ins of the world map's entry fields until the world map scene is built: the scene the world map
-// returns to, and 0 to look at it, 1 to travel.
-extern std::uint8_t worldmap_return_scene;
-extern std::uint8_t worldmap_travel;
 
 // The bag genre names, 32-byte Shift-JIS texts.
 extern const char kGenreNames[kBagTabs][32];

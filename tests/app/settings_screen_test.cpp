@@ -7,6 +7,7 @@
 
 #include "app/settings_screen.h"
 #include "field/field_services.h"
+#include "field/pause_menu.h"
 #include "kit/input.h"
 #include "shell_scene_fixture.h"
 
@@ -24,7 +25,7 @@ protected:
         settings_hooks.play_se = scene_test::RecordSound;
         settings_hooks.apply_window_mode = [] { ++WindowToggles(); };
         WindowToggles() = 0;
-        pause_close_flag = 0;
+        pause_close_requested = 0;
         settings_screen = SettingsScreen{};
         OpenSettings(SceneTitle);
         settings_screen.state = kSettingsMain;
@@ -198,11 +199,11 @@ TEST_F(SettingsPage, LeavingKeysDependOnWhereTheScreenWasOpened) {
         settings_screen.return_scene = c.return_scene;
         settings_screen.state = kSettingsMain;
         settings_screen.row = kRowPad + 1;
-        pause_close_flag = 0;
+        pause_close_requested = 0;
         scene_test::Sounds().clear();
         Tap(c.key);
         EXPECT_EQ(settings_screen.state, c.leaves ? kSettingsFadeOut : kSettingsMain) << c.what;
-        EXPECT_EQ(pause_close_flag, c.closes_pause_menu ? 1 : 0) << c.what;
+        EXPECT_EQ(pause_close_requested, c.closes_pause_menu ? 1 : 0) << c.what;
         EXPECT_EQ(scene_test::Sounds(), c.leaves ? std::vector<int>{4} : std::vector<int>{}) << c.what;
     }
 }

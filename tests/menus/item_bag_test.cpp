@@ -10,6 +10,7 @@
 #include "data/player_state.h"
 #include "data/text_tables.h"
 #include "field/player.h"
+#include "field/world_map.h"
 #include "menus/item_bag.h"
 #include "menus/reincarnation.h"
 #include "menus/menu_services.h"
