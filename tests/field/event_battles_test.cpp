@@ -19,6 +19,7 @@
 namespace {
 
 using event_test::EventTest;
+using event_test::FieldSceneEventTest;
 using event_test::Op;
 
 constexpr int kNext = 33;
@@ -36,12 +37,10 @@ void ResetBattleGlobals() {
     bgm_requested = 0;
 }
 
-class EventBattles : public EventTest {
+class EventBattles : public FieldSceneEventTest {
   protected:
     void SetUp() override {
-        EventTest::SetUp();
-        UseMap();
-        scene_id = SceneField;
+        FieldSceneEventTest::SetUp();
         ResetBattleGlobals();
         loaded_operator = 1023;
         talks_seen.clear();
@@ -61,8 +60,7 @@ class EventBattles : public EventTest {
     }
     void TearDown() override {
         ResetBattleGlobals();
-        scene_id = 0;
-        EventTest::TearDown();
+        FieldSceneEventTest::TearDown();
     }
     // The battle program at slot 0 with the markers at slot 1 (next), 10 and 20.
     static void StartBattleProgram(const EventInstruction& battle) {
@@ -70,15 +68,7 @@ class EventBattles : public EventTest {
         Place(kWinSlot, Op(45, kWinSlot, 1));
         Place(kLossSlot, Op(45, kLossSlot, 1));
     }
-    // Frames of the intro until the battle scene takes over; the count.
-    static int IntroFrames() {
-        int f = 0;
-        while (f < 200 && scene_id == SceneField) {
-            Frame();
-            ++f;
-        }
-        return f;
-    }
+    static int IntroFrames() { return FramesToSceneSwitch(); }
     // The battle ends with `outcome` and hands back to the field; the field's frames until the
     // instruction lets go (at most 100).
     static int BattleEndsWith(int outcome) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/action_input.h"
+#include "app/scenes.h"
 #include "app/talk_window.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
@@ -163,6 +164,30 @@ class EventTest : public field_test::FieldTest {
     }
 
     TalkHooks saved_hooks_{};
+};
+
+// Event tests on the field scene: map 1 loaded and scene_id the field's, so that a switch to another
+// scene shows.
+class FieldSceneEventTest : public EventTest {
+  protected:
+    void SetUp() override {
+        EventTest::SetUp();
+        UseMap();
+        scene_id = SceneField;
+    }
+    void TearDown() override {
+        scene_id = 0;
+        EventTest::TearDown();
+    }
+    // Frames of the interpreter until another scene takes over (at most `limit`); the count.
+    static int FramesToSceneSwitch(int limit = 200) {
+        int f = 0;
+        while (f < limit && scene_id == SceneField) {
+            Frame();
+            ++f;
+        }
+        return f;
+    }
 };
 
 }  // namespace event_test

@@ -23,37 +23,20 @@
 
 namespace {
 
-using event_test::EventTest;
+using event_test::FieldSceneEventTest;
 using event_test::Op;
 
 constexpr int kNext = 33;
 constexpr int kEnded = -1;
 
-class EventOpeners : public EventTest {
+class EventOpeners : public FieldSceneEventTest {
   protected:
-    void SetUp() override {
-        EventTest::SetUp();
-        UseMap();
-        scene_id = SceneField;
-    }
-    void TearDown() override {
-        scene_id = 0;
-        EventTest::TearDown();
-    }
     // Marker instructions: slot N adds N to the money; the program ends after it.
     static void StartOpener(const EventInstruction& in) {
         Start({in, Op(45, 1, 1)});
         for (int slot : {5, 7}) Place(slot, Op(45, slot, 1));
     }
-    // Frames until the scene switch; the count.
-    static int FramesToBlack() {
-        int f = 0;
-        while (f < 40 && scene_id == SceneField) {
-            Frame();
-            ++f;
-        }
-        return f;
-    }
+    static int FramesToBlack() { return FramesToSceneSwitch(40); }
     // The scene returns to the field: frames until the instruction lets go.
     static int FramesBack() {
         scene_id = SceneField;

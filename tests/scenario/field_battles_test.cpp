@@ -17,6 +17,7 @@
 #include "battle/battle_records.h"
 #include "battle/command_phase.h"
 #include "battle/battle_setup.h"
+#include "data/data_tables.h"
 #include "data/save_file.h"
 #include "field/event_battles.h"
 #include "field/field_services.h"
@@ -42,15 +43,19 @@ protected:
     static bool TalkSays(const char* text) {
         return talk_window.state != kTalkIdle && talk_window.text.find(text) != std::string::npos;
     }
-    // Confirm on every other frame until the battle hands back to the field; false when it did not.
-    bool FightWithConfirm(int limit = 9000) {
+    // Confirm on every other frame until the battle hands back to the field, the player's doll using
+    // its strongest skill; false when the battle did not end.
+    bool FightWithConfirm(int limit = 6000) {
         for (int f = 0; f < limit && scene_id == SceneBattle; ++f) {
+            if (GetPhaseQueue()->phase[0] == kPhaseCommand && command_state == 2) {
+                const BattleDoll& own = battle_sides[0].doll;
+                int best = 0;
+                for (int k = 1; k < 4; ++k)
+                    if (GetSkillRecord(own.skills[k]).power > GetSkillRecord(own.skills[best]).power) best = k;
+                own_command.skill_slot = best;
+            }
             Frame(f % 2 == 0 ? std::initializer_list<int>{kKeyZ} : std::initializer_list<int>{});
-            if (f % 300 == 0)
-                std::fprintf(stderr, "DIAG f=%d scene=%d phase=%d cmd=%d ab=%d\n", f, scene_id,
-                             GetPhaseQueue()->phase[0], command_state, after_battle_state);
         }
-        std::fprintf(stderr, "DIAG end scene=%d\n", scene_id);
         return scene_id == SceneField;
     }
     // Reads talks on with confirm while a program runs, up to `limit` frames, until `done` holds.
