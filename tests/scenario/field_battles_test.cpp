@@ -2,7 +2,8 @@
 // the road's grass plays the banded intro, the battle is lost with a party at 1 HP, the field fades
 // back in with a new step count and the player wakes up healed on the return point; a handler on the
 // road spots the player, talks, fights with its own music, talks again after losing and never
-// challenges again, also after the game is saved and continued. Screenshots go to test-output/scenario.
+// challenges again, also after the game is saved and continued; the village's terminal opens the network
+// scene. Screenshots go to test-output/scenario.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -200,6 +201,25 @@ TEST_F(FieldBattles, AHandlerSpotsTalksFightsAndStaysBeaten) {
     ASSERT_EQ(loaded_map_id, 2);
     EXPECT_TRUE(IsOperatorDefeated(kRoadHandlerFile));
     EXPECT_FALSE(walk_by()) << "nor after the game is continued";
+}
+
+TEST_F(FieldBattles, TheVillageTerminalOpensTheNetworkScene) {
+    ContinueSavedOnTheRoad([] {
+        player_state.map_id = 1;
+        player_state.player_x = 26;
+        player_state.player_y = 18;
+        player_state.object_dir[0] = 1;  // facing the terminal below
+    });
+    ASSERT_EQ(loaded_map_id, 1);
+    ASSERT_TRUE(RunUntil([] { return !event_running && !player_locked; }, 120));
+    Tap(kKeyZ);
+    ASSERT_TRUE(RunUntil([] { return TalkSays("通信対戦"); }, 60));
+    for (int f = 0; f < 300 && talk_window.state != kTalkQuestion; ++f) Frame(f % 2 ? std::initializer_list<int>{kKeyZ} : std::initializer_list<int>{});
+    ASSERT_EQ(talk_window.state, kTalkQuestion);
+    Tap(kKeyZ);  // yes
+    ASSERT_TRUE(RunUntil([] { return scene_id != SceneField; }, 40));
+    EXPECT_EQ(scene_id, SceneNetBattle);
+    EXPECT_EQ(screen_fade_alpha, 255);
 }
 
 }  // namespace
