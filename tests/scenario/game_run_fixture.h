@@ -123,14 +123,16 @@ protected:
 
     // A game saved on the road (map 2) with the player state `fill` leaves, written with the game's own
     // writer and continued from the title onto the field.
-    void ContinueSavedOnTheRoad(const std::function<void()>& fill) {
+    void ContinueSavedOnTheRoad(const std::function<void()>& fill) { ContinueSavedAt(2, 2, 12, fill); }
+    // The same, saved on `map` at cell (x, y).
+    void ContinueSavedAt(int map, int x, int y, const std::function<void()>& fill) {
         LoadSettings();
         NewGameState();
         SetEventFlag(1, false);
         SetEventFlag(100, true);  // the opening has run
-        player_state.map_id = 2;
-        player_state.player_x = 2;
-        player_state.player_y = 12;
+        player_state.map_id = static_cast<std::uint16_t>(map);
+        player_state.player_x = static_cast<std::int16_t>(x);
+        player_state.player_y = static_cast<std::int16_t>(y);
         fill();
         KitStartup();
         InitSaveHeader();

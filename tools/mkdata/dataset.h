@@ -50,6 +50,7 @@ void AddDamageRuleSkills(DataSet& set);  // the damage and care rules' sample sk
 void AddFieldObjects(DataSet& set);  // map objects, their sheets and first activity, handler files
 void AddBookAndEndingFiles(DataSet& set);  // doll book, costume, profile and ending files
 void AddReinforceFiles(DataSet& set);  // the reinforce and reincarnation scenes' images
+void AddPauseAndWorldMapFiles(DataSet& set);  // pause menu images and help lines, world map images
 void AddEventFiles(DataSet& set);  // field talks, event scripts, picture, gender choice, town tables
 void AddFieldBattleFiles(DataSet& set);  // handler talks, scripts of the field's battles and scene openers
 

@@ -85,6 +85,9 @@ void AddWorldTalks(DataSet& set) {
     AddTalk(set, 110, "", 0, {"この村には 古くから\\n人形と 暮らす 言い伝えが ある……"});
     AddTalk(set, 111, "村人", 2, {"ほら、あれが 村の 守り人形の 絵だよ。"});
     AddTalk(set, 201, "", 0, {"立て札がある。\\n「東 鳴き砂の洞　北 湖」"});
+    AddTalk(set, 1103, "村人", 2, {"その子と 仲良くね。"});
+    AddTalk(set, 1104, "村人", 2, {"虫よけの香は 足りてるかい？"});
+    AddTalk(set, 1106, "宿の主人", 2, {"ゆっくり 休んでいきな。"});
     // The shop keeper's greeting, again and farewell (the header of ItemBuyList000.csv).
     AddTalk(set, 60, "トウゴ", 2, {"いらっしゃい！\\n今日は 何にする？"});
     AddTalk(set, 61, "トウゴ", 2, {"ほかに 何か いるかい？"});
@@ -131,6 +134,12 @@ void AddScripts(DataSet& set) {
                         });
     // 201, the road's signpost, read by stepping on it.
     AddScript(set, 201, {{5, 0, 201}, {0}});
+    // The village's shop, gifts, save point and inn.
+    AddScript(set, 1105, {{28, 0, 0}, {0}});
+    AddScript(set, 1104, {{9, 0, 110, 4}, {20, 0, 10, 3, 33}, {6, 0, 110, 1}, {0}, {5, 0, 1104}, {0}});
+    AddScript(set, 1103, {{9, 0, 111, 4}, {19, 0, 3, 0, 5, 1, 33}, {6, 0, 111, 1}, {0}, {5, 0, 1103}, {0}});
+    AddScript(set, 1109, {{37}, {0}});
+    AddScript(set, 1106, {{5, 0, 1106}, {29, 0, 2}, {0}});
 }
 
 // The event picture 1 (960 x 720): a guardian doll drawn over a night sky, labelled.

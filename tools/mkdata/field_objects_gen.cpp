@@ -106,10 +106,11 @@ std::vector<PlacedObject> SampleObjects() {
         // 1, the village: three townspeople who walk, walk away and spin, a shopkeeper facing left, a
         // healer, a handler by the road, the vehicle on the pier and the return point.
         {1, 102, 5, 15, obj(2, 6, 30, 0, 1)},
-        {1, 103, 20, 8, obj(4, 12, 40, 0, 1)},
-        {1, 104, 10, 14, obj(5, 14, 50, 0, 1)},
-        {1, 105, 20, 6, obj(6, 2, 255, 0, 1)},
-        {1, 106, 6, 6, obj(7, 1, 255, 0, 1)},
+        {1, 103, 20, 8, obj(4, 12, 40, 1103, 1)},
+        {1, 104, 10, 14, obj(5, 14, 50, 1104, 1)},
+        {1, 105, 20, 6, obj(6, 2, 255, 1105, 1)},
+        {1, 106, 6, 6, obj(7, 1, 255, 1106, 1)},
+        {1, 109, 8, 12, obj(1, 0, 255, 1109, 1)},  // the save point
         {1, 512, 9, 10, obj(3, 1, 255, 1, 1, 4)},
         {1, 107, 13, 18, obj(990, 0, 255, 0, 1)},
         {1, 894, 5, 11, obj(0, 0, 0, 0, 0)},

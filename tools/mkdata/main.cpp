@@ -40,6 +40,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddReinforceFiles(set);
     mkdata::AddEventFiles(set);
     mkdata::AddFieldBattleFiles(set);
+    mkdata::AddPauseAndWorldMapFiles(set);
 }
 
 }  // namespace

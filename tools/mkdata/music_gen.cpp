@@ -278,6 +278,31 @@ Tune ShortTheme(int id) {
     return t;
 }
 
+// The short tunes played once: 6 a doll received, 8 an item, 9 a key item, 10 a rest at the inn.
+Tune Jingle(int id) {
+    const int fpb = kMusicRate * 60 / 132;
+    std::vector<Note> melody, bass;
+    if (id == 6) {
+        melody = {{C5, 0.5f}, {E5, 0.5f}, {G5, 0.5f}, {C5 + 12, 1.5f}, {G5, 0.5f}, {C5 + 12, 2}};
+        bass = {{C3, 2}, {G3, 1}, {C3, 2}};
+    } else if (id == 8) {
+        melody = {{G4, 0.5f}, {C5, 0.5f}, {E5, 1}, {D5, 0.5f}, {E5, 1.5f}};
+        bass = {{C3, 2}, {G3, 2}};
+    } else if (id == 9) {
+        melody = {{E5, 0.5f}, {G5, 0.5f}, {B4 + 12, 0.5f}, {E5 + 12, 2.5f}};
+        bass = {{E3, 2}, {B3, 2}};
+    } else {
+        melody = {{C5, 1}, {A4, 1}, {F4, 1}, {G4, 1}, {C5, 2}};
+        bass = {{F3, 2}, {C3, 2}, {F3, 2}};
+    }
+    Tune t;
+    t.samples.assign(static_cast<std::size_t>(Beats(bass) * fpb), 0.0f);
+    RenderPart(t.samples, 0, fpb, melody, kBell);
+    RenderPart(t.samples, 0, fpb, bass, kBass);
+    t.loop_pos = 0;
+    return t;
+}
+
 // BGM 4, the ending: 96 beats a minute in C major, eight bars played once (20 seconds).
 Tune EndingTheme() {
     const int fpb = kMusicRate * 60 / 96;
@@ -361,6 +386,9 @@ std::vector<Effect> Effects() {
     e.push_back({2, "se_cursor", "カーソル", 16, Sweep(0.04, 1400.0, 1400.0, 0.35)});
     e.push_back({3, "se_open", "開く", 16, Blips({784.0, 1047.0, 1319.0}, 0.045, 0.40)});
     e.push_back({4, "se_cancel", "キャンセル", 16, Sweep(0.12, 700.0, 380.0, 0.45)});
+    e.push_back({5, "se_refused", "ブブー", 16, Blips({220.0, 196.0}, 0.10, 0.40)});
+    e.push_back({6, "se_pause", "メニュー", 16, Blips({1175.0, 1568.0}, 0.04, 0.35)});
+    e.push_back({7, "se_saved", "記録", 16, Blips({784.0, 988.0, 1319.0}, 0.07, 0.35)});
     e.push_back({8, "se_item", "道具", 16, Blips({1568.0, 2093.0}, 0.05, 0.30)});
     e.push_back({9, "se_page", "ページ送り", 16, Sweep(0.03, 2000.0, 1600.0, 0.30)});
     e.push_back({10, "se_connected", "接続", 16, Blips({523.0, 784.0, 1047.0, 1568.0}, 0.06, 0.35)});
@@ -402,6 +430,10 @@ void AddMusicAndSounds(DataSet& set) {
         {2, "bgm_battle", "人形勝負", BattleTheme()},
         {3, "bgm_title", "ヴォルンハルの空", TitleTheme()},
         {4, "bgm_ending", "旅のおわり", EndingTheme()},
+        {6, "bgm_doll_get", "人形を もらった", Jingle(6)},
+        {8, "bgm_item_get", "道具を もらった", Jingle(8)},
+        {9, "bgm_key_get", "大事な もの", Jingle(9)},
+        {10, "bgm_rest", "宿で ひと休み", Jingle(10)},
     };
     bgms.push_back({75, "bgm_sight", "人形使いの視線", ShortTheme(75)});  // a handler's sight, by default
     static char net_stems[16][16];

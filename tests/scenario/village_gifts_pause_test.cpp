@@ -1,0 +1,204 @@
+// The village through the real main loop over the sample data, from a game saved there: the shopkeeper
+// greets, opens the bag to buy and says goodbye; a villager gives three repels with the jingle; another
+// gives a doll that the player names; the save point saves (the save read back later holds the doll and
+// the repels); the world map shows the village and travels home; the pause menu saves, opens the
+// settings and comes back, and ends to the title. Screenshots go to test-output/scenario.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/name_input.h"
+#include "app/settings_screen.h"
+#include "app/sound.h"
+#include "app/talk_window.h"
+#include "data/save_file.h"
+#include "field/field_services.h"
+#include "field/player.h"
+#include "kit/test.h"
+#include "menus/item_bag.h"
+#include "tests/scenario/game_run_fixture.h"
+
+namespace {
+
+using scenario::GameRun;
+
+class VillageRun : public GameRun {
+protected:
+    void TearDown() override {
+        ReleaseMapFile();
+        GameRun::TearDown();
+    }
+    // The player stands beside the object (left of it, or right with `from_right`), faces it and presses
+    // confirm; true once its program runs.
+    bool TalkTo(int object, bool from_right = false) {
+        if (!RunUntil([] { return !event_running && !player_locked && !IsPlayerBusy(); }, 200)) return false;
+        const Vec2 at = field_objects[object].cell;
+        field_player.cell = {at.x + (from_right ? 1 : -1), at.y};
+        field_player.last_cell = field_player.cell;
+        field_player.pixel = {field_player.cell.x * 16 + 8, field_player.cell.y * 16 + 8};
+        field_player.facing = from_right ? 2 : 3;
+        Frame();
+        Tap(kKeyZ);
+        return event_running == 1;
+    }
+    // A frame of the loop with the sound mixed as a 44100 Hz device plays it in a 60th of a second, so
+    // that a tune played once comes to its end.
+    bool FrameWithSound(std::initializer_list<int> keys = {}) {
+        std::vector<float> mix(2 * 735);
+        KitTestMixAudio(735, mix.data());
+        return Frame(keys);
+    }
+    // Reads talks on with confirm until the program ends or `done` holds.
+    bool ReadOn(const std::function<bool()>& done, int taps = 60) {
+        for (int i = 0; i < taps; ++i) {
+            if (done()) return true;
+            FrameWithSound({kKeyZ});
+            FrameWithSound();
+            FrameWithSound();
+        }
+        return done();
+    }
+    bool Asking() { return talk_window.state == kTalkQuestion; }
+    std::string SaveBytes() const {
+        std::ifstream in(root_ / "save" / "vornhal.sav", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(VillageRun, ShopGiftsSavePointWorldMapAndPauseMenu) {
+    ContinueSavedAt(1, 5, 10, [] {
+        FillParty(1, 10);
+        SetMapTownBit(23, true);  // the house has been visited: the world map can travel there
+        SetWorldMapFlag(0);
+    });
+    ASSERT_EQ(loaded_map_id, 1);
+
+    // The shop: greeting, buy, the bag in buy mode, back, again, quit, farewell.
+    ASSERT_TRUE(TalkTo(105));
+    ASSERT_TRUE(ReadOn([this] { return Asking(); }));
+    EXPECT_EQ(event_question_kind, 2);
+    Tap(kKeyZ);  // buy
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneItemBag && item_bag.frame.state == kMenuMain; }, 200));
+    EXPECT_EQ(item_bag.mode, 4);
+    for (int i = 0; i < 10; ++i) Frame();
+    Shot("60_village_shop_buy");
+    Tap(kKeyX);
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 100));
+    ASSERT_TRUE(RunUntil([] { return screen_fade_alpha == 0; }, 60));
+    ASSERT_TRUE(ReadOn([this] { return Asking(); })) << "the again talk asks again";
+    Tap(kKeyDown);
+    Tap(kKeyDown);
+    Tap(kKeyZ);  // quit
+    ASSERT_TRUE(ReadOn([] { return !event_running; }));
+
+    // Three repels with the jingle (from the right: the handler up the road watches the column on the left).
+    ASSERT_TRUE(TalkTo(104, true));
+    EXPECT_EQ(bgm_requested, 8);
+    for (int i = 0; i < 5; ++i) Frame();
+    Shot("61_village_repels_given");
+    ASSERT_TRUE(ReadOn([] { return !event_running; }, 200));
+    EXPECT_EQ(GetItemCount(10), 3);
+
+    // A doll with a fanfare; the player names it and it joins the party.
+    ASSERT_TRUE(TalkTo(103));
+    EXPECT_EQ(bgm_requested, 6);
+    ASSERT_TRUE(ReadOn([this] { return Asking(); }, 200));
+    Tap(kKeyZ);  // yes, name it
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneNameInput && name_input.state == kNameEditing; }, 120));
+    for (int i = 0; i < 8; ++i) KitTestPressKey(kKeyBackspace), Frame();
+    KitTestTypeText("Momo");
+    Frame();
+    Frame();
+    KitTestPressKey(kKeyEnter);
+    Frame({kKeyEnter});
+    for (int i = 0; i < 10; ++i) Frame();
+    Tap(kKeyEnter);
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 60));
+    ASSERT_TRUE(ReadOn([] { return !event_running; }, 60));
+    DollCore given;
+    GetPartyDollCore(1, &given);
+    EXPECT_EQ(int{given.species}, 3);
+    EXPECT_STREQ(given.nickname, "Momo");
+    EXPECT_EQ(int{given.met_place}, 1);
+
+    // The save point.
+    ASSERT_TRUE(TalkTo(109));
+    ASSERT_TRUE(RunUntil([] { return !event_running; }, 300));
+    const std::string village_save = SaveBytes();
+    ASSERT_FALSE(village_save.empty());
+
+    // The world map, opened the way the bag opens it for travel (returning to the field here).
+    worldmap_state = kWorldMapInit;
+    worldmap_return_scene = SceneField;
+    worldmap_travel = 1;
+    scene_id = SceneWorldMap;
+    ASSERT_TRUE(RunUntil([] { return worldmap_state == kWorldMapMain; }, 200));
+    EXPECT_EQ(worldmap_cell, 61) << "the cursor starts on the village";
+    for (int i = 0; i < 10; ++i) Frame();
+    Shot("62_world_map_village");
+    for (int i = 0; i < 8; ++i) Frame({kKeyLeft});
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(worldmap_cell, 60) << "the house";
+    Tap(kKeyZ);
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 60));
+    ASSERT_TRUE(RunUntil([] { return loaded_map_id == 23 && field_state == 3 && !event_running; }, 400))
+        << "travelled home";
+    EXPECT_EQ(field_player.cell.x, field_objects[894].cell.x);
+    EXPECT_EQ(field_player.cell.y, field_objects[894].cell.y);
+    EXPECT_EQ(field_player.facing, 1) << "arrives facing down";
+
+    // The pause menu: save.
+    ASSERT_TRUE(RunUntil([] { return !player_locked && !IsPlayerBusy(); }, 200));
+    // One step first: the arrival leaves the player's warp action standing, which the pause key waits on.
+    for (int i = 0; i < 10; ++i) Frame({kKeyDown});
+    for (int i = 0; i < 30; ++i) Frame();
+    Tap(kKeySpace);
+    ASSERT_TRUE(RunUntil([] { return pause_state == kPauseMain; }, 60));
+    for (int i = 0; i < 30; ++i) Frame();
+    Shot("63_pause_menu_row");
+    for (int i = 0; i < 6 && pause_cursor != kPauseSave; ++i) Tap(kKeyRight);
+    ASSERT_EQ(pause_cursor, kPauseSave);
+    Tap(kKeyZ);
+    ASSERT_TRUE(RunUntil([] { return pause_step == 1; }, 60));
+    Shot("64_pause_save_question");
+    Tap(kKeyZ);
+    ASSERT_TRUE(RunUntil([] { return pause_state == kPauseMain; }, 300));
+    EXPECT_NE(SaveBytes(), village_save) << "saved again, at home";
+
+    // The settings and back.
+    Tap(kKeyRight);
+    ASSERT_EQ(pause_cursor, kPauseSettings);
+    Tap(kKeyZ);
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneSettings && settings_screen.state == kSettingsMain; }, 100));
+    Tap(kKeyX);
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && pause_state == kPauseMain; }, 200));
+    EXPECT_EQ(pause_open, 1) << "the pause menu slid in again";
+
+    // End, yes: the title.
+    Tap(kKeyDown);
+    Tap(kKeyLeft);
+    Tap(kKeyZ);
+    ASSERT_TRUE(RunUntil([] { return pause_step == 1; }, 60));
+    Tap(kKeyUp);
+    Tap(kKeyZ);
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneTitle; }, 60));
+
+    // The save point's save, read back: the village, the doll and the repels.
+    {
+        std::ofstream out(root_ / "save" / "vornhal.sav", std::ios::binary | std::ios::trunc);
+        out << village_save;
+    }
+    NewGameState();
+    ASSERT_EQ(LoadSaveGame(), 0);
+    EXPECT_EQ(int{player_state.map_id}, 1);
+    EXPECT_EQ(GetItemCount(10), 3);
+    GetPartyDollCore(1, &given);
+    EXPECT_EQ(int{given.species}, 3);
+    EXPECT_STREQ(given.nickname, "Momo");
+}
+
+}  // namespace

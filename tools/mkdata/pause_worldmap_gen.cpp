@@ -1,0 +1,98 @@
+// Sample data: the pause menu's images and help lines, and the world map's backdrop, town map bases,
+// cursor, markers, player icon, name plate and switch hint.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tools/mkdata/dataset.h"
+#include "tools/mkdata/image_gen.h"
+
+namespace mkdata {
+
+namespace {
+
+constexpr Rgba kInk{40, 36, 48, 255};
+constexpr Rgba kPaper{250, 246, 232, 255};
+
+Canvas Panel(int w, int h, Rgba fill) {
+    Canvas c(w, h, fill);
+    c.FrameRect(0, 0, w, h, kInk, 2);
+    return c;
+}
+
+void AddPauseFiles(DataSet& set) {
+    const std::string folder = "dat\\vh_dat1\\pause\\";
+    AddPng(set, folder + "textBox.png", Panel(240, 44, Rgba{250, 246, 232, 230}));
+    Canvas close = Panel(72, 28, Rgba{200, 230, 250, 255});
+    close.DrawLabel(14, 8, "CLOSE", kInk, 2);
+    AddPng(set, folder + "close.png", close);
+    Canvas end = Panel(72, 28, Rgba{250, 210, 200, 255});
+    end.DrawLabel(22, 8, "END", kInk, 2);
+    AddPng(set, folder + "end.png", end);
+    AddPng(set, folder + "yesNoBox.png", Panel(80, 50, kPaper));
+    // Six icons of 76 x 72 in a row: doll menu, bag, profile, doll book, save, settings.
+    const Rgba colours[6] = {{230, 120, 140, 255}, {200, 150, 90, 255}, {110, 170, 220, 255},
+                             {140, 200, 120, 255}, {240, 200, 80, 255}, {160, 160, 180, 255}};
+    const char* const labels[6] = {"DOLL", "BAG", "CARD", "BOOK", "SAVE", "OPT"};
+    Canvas menu(456, 72, Rgba{0, 0, 0, 0});
+    for (int k = 0; k < 6; ++k) {
+        menu.FillCircle(76 * k + 38, 30, 24, colours[k]);
+        menu.FrameRect(76 * k + 4, 4, 68, 64, kInk, 2);
+        menu.DrawLabel(76 * k + 38 - 4 * static_cast<int>(std::string(labels[k]).size()), 56, labels[k], kInk, 2);
+    }
+    AddPng(set, folder + "menu.png", menu);
+    set.AddText("dat\\vh_dat1\\common\\message\\PauseMessage.txt",
+                "\\pの 人形たちの ようすを 見ます。\r\n"
+                "道具袋を 開きます。\r\n"
+                "\\pの プロフィールを 見ます。\r\n"
+                "人形図鑑を 見ます。\r\n"
+                "今の 状態を 記録します。\r\n"
+                "ゲームの 設定を 変えます。\r\n");
+}
+
+void AddWorldMapImages(DataSet& set) {
+    const std::string folder = "dat\\vh_dat3\\map\\town\\";
+    Canvas back(480, 360, Rgba{70, 110, 160, 255});
+    for (int y = 0; y < 360; y += 24) back.FillRect(0, y, 480, 2, Rgba{90, 130, 180, 255});
+    AddPng(set, folder + "back.png", back);
+    // The base of each town map: its grid of 16-pixel cells (drawn twice as large: 32 on the screen).
+    const int grids[4][2] = {{28, 19}, {17, 17}, {9, 9}, {9, 6}};
+    const Rgba lands[4] = {{150, 200, 120, 255}, {150, 120, 90, 255}, {120, 80, 140, 255}, {90, 90, 90, 255}};
+    for (int t = 0; t < 4; ++t) {
+        Canvas base(grids[t][0] * 16, grids[t][1] * 16, lands[t]);
+        for (int x = 0; x <= grids[t][0]; ++x) base.FillRect(std::min(x * 16, grids[t][0] * 16 - 1), 0, 1, grids[t][1] * 16, Rgba{0, 0, 0, 60});
+        for (int y = 0; y <= grids[t][1]; ++y) base.FillRect(0, std::min(y * 16, grids[t][1] * 16 - 1), grids[t][0] * 16, 1, Rgba{0, 0, 0, 60});
+        if (t == 0) base.FillRect(14 * 16, 0, 16, grids[t][1] * 16, Rgba{80, 140, 220, 255});  // a river
+        AddPng(set, folder + "town" + std::to_string(t) + "Base.png", base);
+    }
+    // The cursor: two 32 x 32 cells, a frame and a thinner frame.
+    Canvas csr(64, 32, Rgba{0, 0, 0, 0});
+    csr.FrameRect(2, 2, 28, 28, Rgba{250, 60, 60, 255}, 3);
+    csr.FrameRect(36, 4, 24, 24, Rgba{250, 120, 120, 255}, 2);
+    AddPng(set, folder + "csr.png", csr);
+    // Markers: four 16 x 16 cells; 1 a town, 3 a place on the way.
+    Canvas icon(64, 16, Rgba{0, 0, 0, 0});
+    icon.FillCircle(8, 8, 4, Rgba{200, 200, 200, 255});
+    icon.FillRect(18, 2, 12, 12, Rgba{230, 80, 60, 255});
+    icon.FrameRect(18, 2, 12, 12, kInk, 1);
+    icon.FillCircle(40, 8, 5, Rgba{120, 120, 120, 255});
+    icon.FillCircle(56, 8, 5, Rgba{250, 220, 80, 255});
+    AddPng(set, folder + "icon.png", icon);
+    Canvas player(16, 16, Rgba{0, 0, 0, 0});
+    player.FillCircle(8, 5, 4, Rgba{250, 220, 190, 255});
+    player.FillRect(4, 9, 8, 7, Rgba{220, 80, 110, 255});
+    AddPng(set, folder + "pIcon.png", player);
+    AddPng(set, folder + "name.png", Panel(160, 24, kPaper));
+    Canvas change = Panel(180, 20, kPaper);
+    change.DrawLabel(6, 6, "LR MAP", kInk, 1);
+    AddPng(set, folder + "change.png", change);
+}
+
+}  // namespace
+
+void AddPauseAndWorldMapFiles(DataSet& set) {
+    AddPauseFiles(set);
+    AddWorldMapImages(set);
+}
+
+}  // namespace mkdata
