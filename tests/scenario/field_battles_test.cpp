@@ -159,7 +159,8 @@ TEST_F(FieldBattles, AHandlerSpotsTalksFightsAndStaysBeaten) {
     });
     ASSERT_FALSE(IsOperatorDefeated(kRoadHandlerFile));
     // Up the corridor until the handler has walked up and talks.
-    for (int f = 0; f < 900 && !TalkSays("この道を"); ++f) Frame(player_locked ? std::initializer_list<int>{} : std::initializer_list<int>{kKeyUp});
+    for (int f = 0; f < 900 && !TalkSays("この道を"); ++f)
+        Frame(player_locked ? std::initializer_list<int>{} : std::initializer_list<int>{kKeyUp});
     ASSERT_TRUE(TalkSays("この道を")) << "the talk before the battle";
     EXPECT_EQ(event_owner, kRoadHandler);
     EXPECT_EQ(bgm_requested, 75) << "the handler's sight music";
@@ -214,8 +215,10 @@ TEST_F(FieldBattles, TheVillageTerminalOpensTheNetworkScene) {
     ASSERT_TRUE(RunUntil([] { return !event_running && !player_locked; }, 120));
     Tap(kKeyZ);
     ASSERT_TRUE(RunUntil([] { return TalkSays("通信対戦"); }, 60));
-    for (int f = 0; f < 300 && talk_window.state != kTalkQuestion; ++f) Frame(f % 2 ? std::initializer_list<int>{kKeyZ} : std::initializer_list<int>{});
+    for (int f = 0; f < 300 && talk_window.state != kTalkQuestion; ++f)
+        Frame(f % 2 ? std::initializer_list<int>{kKeyZ} : std::initializer_list<int>{});
     ASSERT_EQ(talk_window.state, kTalkQuestion);
+    Frame();     // the key let go first
     Tap(kKeyZ);  // yes
     ASSERT_TRUE(RunUntil([] { return scene_id != SceneField; }, 40));
     EXPECT_EQ(scene_id, SceneNetBattle);
