@@ -45,10 +45,10 @@ protected:
         return talk_window.state != kTalkIdle && talk_window.text.find(text) != std::string::npos;
     }
     // Confirm on every other frame until the battle hands back to the field, the player's doll using
-    // its strongest skill; false when the battle did not end.
-    bool FightWithConfirm(int limit = 6000) {
+    // its first skill or, with `strongest`, its strongest; false when the battle did not end.
+    bool FightWithConfirm(bool strongest, int limit = 6000) {
         for (int f = 0; f < limit && scene_id == SceneBattle; ++f) {
-            if (GetPhaseQueue()->phase[0] == kPhaseCommand && command_state == 2) {
+            if (strongest && GetPhaseQueue()->phase[0] == kPhaseCommand && command_state == 2) {
                 const BattleDoll& own = battle_sides[0].doll;
                 int best = 0;
                 for (int k = 1; k < 4; ++k)
@@ -120,7 +120,7 @@ TEST_F(FieldBattles, AWildDollInTheGrassALostBattleAndTheWayHome) {
     ASSERT_EQ(scene_id, SceneBattle);
 
     field_player.steps_to_encounter = -7;
-    ASSERT_TRUE(FightWithConfirm());
+    ASSERT_TRUE(FightWithConfirm(false));
     EXPECT_EQ(battle_outcome, 0) << "a doll at 1 HP loses";
     EXPECT_GE(field_player.steps_to_encounter, 2) << "the battle rolled a new step count";
     EXPECT_LE(field_player.steps_to_encounter, 14);
@@ -173,7 +173,7 @@ TEST_F(FieldBattles, AHandlerSpotsTalksFightsAndStaysBeaten) {
     Shot("42_field_handler_stripes");
     ASSERT_TRUE(RunUntil([] { return scene_id == SceneBattle; }, 70));
 
-    ASSERT_TRUE(FightWithConfirm());
+    ASSERT_TRUE(FightWithConfirm(true));
     EXPECT_EQ(battle_outcome, 1) << "a level 70 doll wins";
     EXPECT_TRUE(IsOperatorDefeated(kRoadHandlerFile)) << "the battle marks the handler";
     bool beaten_talk = false;
