@@ -16,8 +16,10 @@
 #include "app/talk_window.h"
 #include "data/player_state.h"
 #include "field/camera_scroll.h"
+#include "field/event_battles.h"
 #include "field/event_gifts.h"
 #include "field/event_handover.h"
+#include "field/event_scene_openers.h"
 #include "field/field_scene.h"
 #include "field/field_services.h"
 #include "field/gender_choice.h"
@@ -304,15 +306,20 @@ Turn Money(const EventInstruction& in) {
     return MoveOn();
 }
 
+// What an opcode of several frames asked for at the end of this frame.
+Turn Follow(const EventTurn& turn) {
+    switch (turn.kind) {
+        case EventTurn::kWait: return Turn::kWait;
+        case EventTurn::kNext: return MoveOn();
+        case EventTurn::kJump: return JumpTo(turn.target);
+        case EventTurn::kReplaced: event_stage = 0; return Turn::kGo;
+    }
+    return MoveOn();
+}
+
 Turn Gift(GiftResult r) {
     if (r.wait) return Turn::kWait;
     return r.jump < 0 ? MoveOn() : JumpTo(r.jump);
-}
-
-// The instructions that later parts of the game run: until then the script goes on.
-Turn NotYet(const EventInstruction& in) {
-    KitLogFormat("event opcode %d is not available yet\n", in.opcode);
-    return MoveOn();
 }
 
 Turn Execute(const EventInstruction& in) {
@@ -369,17 +376,17 @@ Turn Execute(const EventInstruction& in) {
             field_player.item_used = 1;
             field_player.used_item = in.a0;
             return MoveOn();
-        case 12:
-        case 13:
-        case 14:
+        case 12: return Follow(RunWildBattleOpcode(in));
+        case 13: return Follow(RunHandlerBattleOpcode(in));
+        case 14: return Follow(RunCompanionBattleOpcode(in));
         case 18:
         case 25:
         case 34:
         case 35:
         case 38:
-        case 39:
         case 40:
-        case 42: return NotYet(in);
+        case 42: return Follow(RunSceneOpenerOpcode(in));
+        case 39: return Follow(RunRandomCompanionOpcode());
         default:  // 46 and every opcode above 48
             return MoveOn();
     }

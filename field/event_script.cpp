@@ -7,6 +7,7 @@
 
 #include "data/data_files.h"
 #include "data/player_state.h"
+#include "field/event_battles.h"
 #include "field/event_interpreter.h"
 #include "field/field_scene.h"
 #include "field/field_services.h"
@@ -74,6 +75,7 @@ void BeginMapEvents() {
     if (!IsEventFlagSet(kOpeningDoneFlag)) LoadEventScript(0, kOpeningScript);
 
     RestartMapBanner();
+    battle_intro_on = 0;
     screen_fade_white = 0;
     ReleaseEventPicture();
     money_display_on = 0;

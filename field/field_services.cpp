@@ -1,13 +1,11 @@
-// Stand-ins of the parts of the field still to come (see field_services.h): the event page and gender
-// line start cleared; the battle intro the field frame draws is empty until it exists.
+// The field's shared records (backdrop colour, object image flags, the talk window's flags, the event
+// nickname, the field's vectors) and the field module's start values, run once by InitGlobals.
 #include "field/field_services.h"
 
 #include <cstring>
 
-#include "app/scenes.h"
 #include "app/text_draw.h"
 #include "data/player_state.h"
-#include "kit/kit.h"
 
 FieldColor field_backdrop_color = {80.0f, 160.0f, 245.0f, 255.0f};
 std::uint8_t obj_image_flags[kObjImageFlagCount];
@@ -15,8 +13,6 @@ std::uint8_t event_direction_flag = 0;
 std::uint8_t event_question_kind = 0;
 char event_nickname[32] = {};
 FieldVectors field_vectors;
-
-void DrawBattleIntro() {}
 
 void InitFieldGlobals() {
     for (FieldVec& v : field_vectors.view_size) v = {1024.0f, 1024.0f};

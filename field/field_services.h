@@ -1,5 +1,16 @@
-// What the field gives the rest of the game: its headers, and the stand-ins of the parts still to come
-// (battle intro), each doing the least its callers rely on.
+// What the field gives the rest of the game: its headers (scene drivers 8 and 9, SetupFieldScreens, the
+// chip atlas, the map, player, objects, events, battles from events, pause menu and world map) and the
+// few records the shell, the talk window and the loading screen share with it, declared here.
+//
+// Some of these go by other names in older notes on the game:
+//   RebuildChipAtlas      = RestoreChipAtlas
+//   loaded_map_id         = field_map_id
+//   event_doll            = event_doll_core
+//   pause_close_requested = pause_close_flag
+//   event_question_kind   = the talk window's choice mode
+//   event_direction_flag  = the talk opcode's last-text flag
+//   event_nickname        = event_doll's nickname
+// The field keeps no turn mode of its own: TurnDirection takes the mode as an argument.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +21,10 @@
 #include "field/builtin_programs.h"
 #include "field/camera_scroll.h"
 #include "field/doll_operator.h"
+#include "field/event_battles.h"
 #include "field/event_gifts.h"
 #include "field/event_interpreter.h"
+#include "field/event_scene_openers.h"
 #include "field/event_script.h"
 #include "field/field_cells.h"
 #include "field/field_draw.h"
@@ -36,7 +49,6 @@ extern FieldColor field_backdrop_color;
 // Which map-object images exist (ObjGLoadFlag.bin, 1000 bytes).
 constexpr int kObjImageFlagCount = 1000;
 extern std::uint8_t obj_image_flags[kObjImageFlagCount];
-
 
 // What the event interpreter sets for the talk window: while the direction flag is set a just-pressed
 // direction closes the talk text; the question kind is 0 none, 1 yes/no, 2 buy/sell/quit.

@@ -51,6 +51,9 @@ protected:
         for (int& h : boat_chips) h = -1;
         for (int& h : vehicle_chips) h = -1;
         for (int& h : object_chips) h = -1;
+        for (int* h : {&pause_images.text_box, &pause_images.close, &pause_images.end, &pause_images.yes_no_box})
+            *h = -1;
+        for (int& h : pause_images.icons) h = -1;
     }
 };
 

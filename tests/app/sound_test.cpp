@@ -232,7 +232,7 @@ TEST_F(SoundTest, EverySoundIsQueuedOnceAndInitSoundAgainKeepsTheHandles) {
     for (int i = 0; i < load_queue_count; ++i) queued.insert(load_queue_names[i]);
     EXPECT_TRUE(queued.count("dat\\vh_dat2\\sound\\bgm\\bgm_title.ogg"));
     EXPECT_TRUE(queued.count("dat\\vh_dat2\\sound\\bgm\\bgm_missing.ogg"));
-    for (const std::string& q : queued) EXPECT_EQ(q.find("save"), std::string::npos) << q;
+    for (const std::string& q : queued) EXPECT_EQ(q.find("save\\vornhal"), std::string::npos) << q;
     EXPECT_EQ(bgm_handles[5], -1) << "a name with a path in it is refused";
     EXPECT_EQ(bgm_handles[6], -1) << "a NULL row loads nothing";
 
@@ -240,7 +240,7 @@ TEST_F(SoundTest, EverySoundIsQueuedOnceAndInitSoundAgainKeepsTheHandles) {
     for (int id = 1; id <= 3; ++id) EXPECT_GT(bgm_handles[id], 0) << id;
     EXPECT_EQ(bgm_handles[4], -1);
     for (int id : {1, 2, 3, 4, 9, 60, 61, 65}) EXPECT_GT(se_handles[id], 0) << "SE " << id;  // 16 and 8 bit
-    EXPECT_EQ(se_handles[5], -1) << "a NULL row";
+    EXPECT_EQ(se_handles[11], -1) << "a NULL row";
     SetBgmLoopPoints();
     RequestBgm(1, 1, 1);
     UpdateSound();

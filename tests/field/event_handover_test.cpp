@@ -9,20 +9,11 @@
 
 namespace {
 
-using event_test::EventTest;
+using event_test::FieldSceneEventTest;
 using event_test::Op;
 
-class EventHandover : public EventTest {
+class EventHandover : public FieldSceneEventTest {
   protected:
-    void SetUp() override {
-        EventTest::SetUp();
-        UseMap();
-        scene_id = SceneField;
-    }
-    void TearDown() override {
-        scene_id = 0;
-        EventTest::TearDown();
-    }
     // Frames until the switch to another scene; the alphas seen.
     static std::vector<int> FadeToSwitch() {
         std::vector<int> alphas;

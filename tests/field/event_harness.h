@@ -184,4 +184,28 @@ class EventTest : public field_test::FieldTest {
     TalkHooks saved_hooks_{};
 };
 
+// Event tests on the field scene: map 1 loaded and scene_id the field's, so that a switch to another
+// scene shows.
+class FieldSceneEventTest : public EventTest {
+  protected:
+    void SetUp() override {
+        EventTest::SetUp();
+        UseMap();
+        scene_id = SceneField;
+    }
+    void TearDown() override {
+        scene_id = 0;
+        EventTest::TearDown();
+    }
+    // Frames of the interpreter until another scene takes over (at most `limit`); the count.
+    static int FramesToSceneSwitch(int limit = 200) {
+        int f = 0;
+        while (f < limit && scene_id == SceneField) {
+            Frame();
+            ++f;
+        }
+        return f;
+    }
+};
+
 }  // namespace event_test

@@ -207,16 +207,6 @@ TEST_F(EventOpcodes, InstructionsThatFinishInTheirFirstFrame) {
     }
 }
 
-TEST_F(EventOpcodes, OpcodesOfLaterScenesMoveOnWithALogLine) {
-    for (int op : {12, 13, 14, 18, 25, 34, 35, 38, 39, 40, 42}) {
-        SCOPED_TRACE(op);
-        StartParked({Op(op, 1, 2, 3)});
-        Frame();
-        EXPECT_EQ(event_index, 1);
-        EXPECT_TRUE(LogHas("event opcode " + std::to_string(op) + " "));
-    }
-}
-
 TEST_F(EventOpcodes, ChainingRunsTheNewScriptsFirstSlotInTheSameFrame) {
     WriteScript(42, PageBytes({Op(43), kPark}));
     SetEventFlag(300, true);

@@ -29,19 +29,7 @@ class FieldWalk : public GameRun {
 protected:
     void SetUp() override {
         GameRun::SetUp();
-        // Image handles of an earlier game of this process mean nothing to this kit: loaded afresh.
-        for (int* h : {&map_name_base, &petal_image, &snow_image, &sphere_image, &fog_image, &red_fog_image,
-                       &cloud_image, &warp_image})
-            *h = 0;
-        std::memset(soul_cells, 0, sizeof(soul_cells));
-        std::memset(wipe_images, 0, sizeof(wipe_images));
-        std::memset(chip_set_images, 0, sizeof(chip_set_images));
-        std::memset(step_effect_cells, 0, sizeof(step_effect_cells));
-        std::memset(balloon_cells, 0, sizeof(balloon_cells));
-        std::memset(boat_chips, 0, sizeof(boat_chips));
-        std::memset(player_chips, 0, sizeof(player_chips));
-        std::memset(object_chips, 0, sizeof(object_chips));
-        std::memset(vehicle_chips, 0, sizeof(vehicle_chips));
+        scenario::ForgetFieldImages();
         ClearEventPage();
     }
     void TearDown() override {

@@ -14,6 +14,7 @@
 #include "app/settings_screen.h"
 #include "app/title_scene.h"
 #include "data/doll_services.h"
+#include "field/field_services.h"
 
 namespace scenario {
 
@@ -34,6 +35,23 @@ inline void ForgetEarlierGame() {
     opening_movie = opening_state = opening_cover_alpha = 0;
     std::memset(common_graphics, 0, sizeof(common_graphics));
     std::memset(key_hold, 0, sizeof(key_hold));
+}
+
+// Image handles of the field kept by an earlier kit of this process mean nothing to a new one: the
+// field loads them afresh.
+inline void ForgetFieldImages() {
+    for (int* h : {&map_name_base, &petal_image, &snow_image, &sphere_image, &fog_image, &red_fog_image, &cloud_image,
+                   &warp_image})
+        *h = 0;
+    std::memset(soul_cells, 0, sizeof(soul_cells));
+    std::memset(wipe_images, 0, sizeof(wipe_images));
+    std::memset(chip_set_images, 0, sizeof(chip_set_images));
+    std::memset(step_effect_cells, 0, sizeof(step_effect_cells));
+    std::memset(balloon_cells, 0, sizeof(balloon_cells));
+    std::memset(boat_chips, 0, sizeof(boat_chips));
+    std::memset(player_chips, 0, sizeof(player_chips));
+    std::memset(object_chips, 0, sizeof(object_chips));
+    std::memset(vehicle_chips, 0, sizeof(vehicle_chips));
 }
 
 }  // namespace scenario

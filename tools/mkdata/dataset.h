@@ -59,5 +59,6 @@ void AddBookAndEndingFiles(DataSet& set);  // doll book, costume, profile and en
 void AddReinforceFiles(DataSet& set);  // the reinforce and reincarnation scenes' images
 void AddPauseAndWorldMapFiles(DataSet& set);  // pause menu images and help lines, world map images
 void AddEventFiles(DataSet& set);  // field talks, event scripts, picture, gender choice, town tables
+void AddFieldBattleFiles(DataSet& set);  // handler talks, scripts of the field's battles and scene openers
 
 }  // namespace mkdata

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/mkdata/dataset.h"
+#include "tools/mkdata/field_gen.h"
 #include "tools/mkdata/image_gen.h"
 
 namespace mkdata {
@@ -19,6 +20,8 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
+}  // namespace
+
 void AddTalk(DataSet& set, int id, const std::string& speaker, int stand, const std::vector<std::string>& text) {
     std::vector<std::string> lines = {speaker, std::to_string(stand)};
     lines.insert(lines.end(), text.begin(), text.end());
@@ -26,12 +29,6 @@ void AddTalk(DataSet& set, int id, const std::string& speaker, int stand, const 
     std::snprintf(path, sizeof(path), "dat\\vh_dat3\\script\\talk\\%03d\\%05d.txt", id / 100, id);
     set.AddText(path, Lines(lines));
 }
-
-// One instruction of a script: opcode, no_wait and the five operands.
-struct Ins {
-    std::uint8_t op = 0, no_wait = 0;
-    std::uint16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0, a4 = 0;
-};
 
 // The 640-byte page: the instructions from slot 0, the rest zero (end).
 Bytes EventScript(const std::vector<Ins>& program) {
@@ -55,6 +52,8 @@ void AddScript(DataSet& set, int number, const std::vector<Ins>& program) {
     std::snprintf(path, sizeof(path), "dat\\vh_dat3\\script\\event\\%03d\\%05d.evs", number / 100, number);
     set.Add(path, EventScript(program));
 }
+
+namespace {
 
 // Talks with the ids the field itself starts (doors, the boat, walls, items, repels, gifts, the gender
 // question, a lost battle).

@@ -1,5 +1,5 @@
-// Writers of the field's data files (map, map attribute, chip attribute and map object files) and the
-// sample maps' chip numbers and pass codes. Used by the field generators and the field tests' fixtures.
+// Writers of the field's data files (map, map attribute, chip attribute and map object files, talks and event
+// scripts) and the sample maps' chip numbers and pass codes. Used by the field generators and the field tests.
 #pragma once
 
 #include <cstdint>
@@ -83,6 +83,16 @@ Bytes ObsFile();
 
 // The game path of a map's files ("dat\vh_dat3\map\data\023\023.fmf").
 std::string MapFilePath(int map, const char* suffix);
+
+// A talk file: speaker, stand picture and the text lines.
+void AddTalk(DataSet& set, int id, const std::string& speaker, int stand, const std::vector<std::string>& text);
+// One instruction of an event script: opcode, no_wait and the five operands.
+struct Ins {
+    std::uint8_t op = 0, no_wait = 0;
+    std::uint16_t a0 = 0, a1 = 0, a2 = 0, a3 = 0, a4 = 0;
+};
+// An event script (.evs), the instructions from slot 0.
+void AddScript(DataSet& set, int number, const std::vector<Ins>& program);
 
 void AddFieldMaps(DataSet& set);    // the sample maps with their attributes and objects
 void AddFieldImages(DataSet& set);  // chip sets, step effects, balloons, map effects, wipes, clouds, player

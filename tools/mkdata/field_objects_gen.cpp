@@ -96,7 +96,7 @@ std::vector<PlacedObject> SampleObjects() {
         // 23, the player's house: a parent who looks about, a notice board, the companion by the start.
         {23, 100, 7, 5, obj(0, 5, 60, 2301, 1)},
         {23, 101, 10, 6, obj(1, 0, 255, 2302, 1)},
-        {23, 893, 3, 6, obj(0, 9, 0, 0, 1)},
+        {23, 893, 3, 6, obj(0, 9, 0, 2304, 1)},
         // Its door leads to the village (with the wipe), the north-east corner to the hill path.
         {23, 896, 14, 11, warp(1, 800, 1)},
         {23, 897, 18, 3, warp(24, 800, 0)},
@@ -120,12 +120,17 @@ std::vector<PlacedObject> SampleObjects() {
         {1, 897, 26, 10, warp(2, 800, 1)},
         {1, 898, 21, 6, warp(23, 800, 0), false},
         {1, 800, 11, 5, marker},
+        // A villager who looks after a doll, the doll box notice and the network terminal.
+        {1, 120, 24, 19, obj(2, 1, 255, 120, 1)},
+        {1, 121, 22, 19, obj(1, 0, 255, 121, 1)},
+        {1, 122, 26, 19, obj(1, 0, 255, 122, 1)},
         {1, 801, 25, 10, marker},
         // 2, the road: a handler watching along the narrow path, one looking down the east corridor.
         {2, 513, 1, 18, obj(8, 3, 255, 2, 1, 6)},
         {2, 514, 30, 12, obj(9, 1, 255, 3, 1, 6)},
         // A signpost read by stepping on it; back to the village, north to the cave.
         {2, 110, 16, 12, touch(1, 201)},
+        {2, 120, 18, 8, touch(1, 202)},  // a bush a doll jumps out of
         {2, 896, 1, 11, warp(1, 801, 0)},
         {2, 897, 16, 1, warp(9, 800, 0)},
         {2, 800, 1, 12, marker},
@@ -241,10 +246,11 @@ std::vector<HandlerPlan> SampleHandlers() {
         return d;
     };
     std::vector<HandlerPlan> h(4);
-    h[0] = {"ミナト", "見習い人形使い", 1, 3, 2, 1, 101, 102, 103, {doll(3, 800, 1, 3)}};
-    h[1] = {"カエデ", "旅の人形使い", 2, 3, 2, 1, 111, 112, 113, {doll(6, 1200, 2, 13), doll(4, 1000, 1, 5)}};
-    h[2] = {"トウマ", "", 3, 3, 2, 1, 121, 122, 123, {doll(5, 1500, 1, 9), doll(7, 1500, 1, 15)}};
-    h[3] = {"シズカ", "洞窟の人形使い", 1, 3, 2, 1, 131, 132, 133,
+    // Talks: before the battle, beaten, the handler's own win (tools/mkdata/field_battles_gen.cpp).
+    h[0] = {"ミナト", "見習い人形使い", 1, 3, 2, 1, 501, 502, 503, {doll(3, 800, 1, 3)}};
+    h[1] = {"カエデ", "旅の人形使い", 2, 3, 2, 1, 511, 512, 513, {doll(6, 1200, 2, 13), doll(4, 1000, 1, 5)}};
+    h[2] = {"トウマ", "", 3, 75, 0, 101, 521, 522, 523, {doll(5, 1500, 1, 9), doll(7, 1500, 1, 15)}};
+    h[3] = {"シズカ", "洞窟の人形使い", 1, 3, 2, 1, 531, 532, 533,
             {doll(8, 2500, 19, 0), doll(14, 2500, 11, 0), doll(94, 2500, 5, 0)}};
     return h;
 }

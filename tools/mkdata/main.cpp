@@ -46,6 +46,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddBookAndEndingFiles(set);
     mkdata::AddReinforceFiles(set);
     mkdata::AddEventFiles(set);
+    mkdata::AddFieldBattleFiles(set);
     mkdata::AddPauseAndWorldMapFiles(set);
 }
 

@@ -435,11 +435,13 @@ void AddMusicAndSounds(DataSet& set) {
         {9, "bgm_key_get", "大事な もの", Jingle(9)},
         {10, "bgm_rest", "宿で ひと休み", Jingle(10)},
     };
+    bgms.push_back({75, "bgm_sight", "人形使いの視線", ShortTheme(75)});  // a handler's sight, by default
     static char net_stems[16][16];
     for (int id = 80; id <= 95; ++id) {
         std::snprintf(net_stems[id - 80], sizeof(net_stems[0]), "bgm_net%02d", id);
         bgms.push_back({id, net_stems[id - 80], id == 95 ? "選抜の時" : "対戦曲", ShortTheme(id)});
     }
+    bgms.push_back({101, "bgm_handler_won", "勝利の調べ", ShortTheme(101)});  // after beating a handler
     // One row per id from 0 up to the last tune, so that row order gives the ids.
     std::string table = "id,file,title,loop\r\n";
     int next_id = 0;
