@@ -28,10 +28,6 @@ enum HealStep : std::int32_t {
 };
 enum CareStep : std::int32_t { kCareStart = 0, kCareShow = 1, kCareMessage = 2, kCareFailed = 3, kCareDone = 10 };
 
-bool UnderSuzaku() {
-    return GetFieldState()->terrain == kTerrainSuzaku;
-}
-
 // A message of the user's, then done.
 int TellAndFinish(const char* format, int side) {
     SkillRuleState& s = skill_rule_state;
@@ -73,6 +69,8 @@ int RunScreen(int side, std::int8_t& turns, const char* message) {
 }
 
 }  // namespace
+
+bool UnderSuzaku() { return GetFieldState()->terrain == kTerrainSuzaku; }
 
 int SkillRule54Check(int side) {
     if (UnderSuzaku()) return EndSkillRuleCheck(1);

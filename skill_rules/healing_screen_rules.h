@@ -10,6 +10,9 @@ constexpr std::uint16_t kAccessoryLongScreens = 292;  // screens last 8 turns in
 constexpr std::uint16_t kAbilityOwnAccessoryOff = 245;
 constexpr std::uint8_t kTerrainSuzaku = 2;            // 朱雀: heals take HP instead
 
+// Whether the terrain that turns heals into harm (朱雀) is up.
+bool UnderSuzaku();
+
 // The heal works under 朱雀, or while the user may be healed (in play, not full, not 衰弱).
 int SkillRule54Check(int side);
 int SkillRule54Execute(int side, int arg);

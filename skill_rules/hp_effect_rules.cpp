@@ -39,8 +39,6 @@ enum RestStep : std::int32_t {
 };
 enum SplitStep : std::int32_t { kSplitStart = 0, kSplitMessage = 1, kSplitFailed = 100, kSplitDone = 10 };
 
-bool UnderSuzaku() { return GetFieldState()->terrain == kTerrainSuzaku; }
-
 // A message naming the user, then done on `done_step`.
 int TellUser(const char* format, int side, std::int32_t done_step) {
     SkillRuleState& s = skill_rule_state;

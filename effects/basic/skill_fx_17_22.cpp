@@ -7,6 +7,7 @@
 #include "app/sound.h"
 #include "effects/core/effect_draw.h"
 #include "effects/core/fx_circle_draws.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
@@ -24,8 +25,6 @@ constexpr int kMarkFront = 103;
 constexpr int kLines = 1002;
 
 int punpun[1];
-
-float Heading(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
 // The concentration lines blink: shown at count 0 of every 8, hidden at 4.
 void BlinkLines() {
@@ -439,7 +438,7 @@ int SkillFx20Update(int side) {
             const float x = static_cast<float>(KitRandom(512) - 256);
             const float y = static_cast<float>(KitRandom(256));
             w.pos[k] = {u.x + x, kGround - y};
-            w.work_a[k] = Heading(w.pos[k], d.T());
+            w.work_a[k] = AimFrom(w.pos[k], d.T());
             w.vel[k] = VectorFromAngle(w.work_a[k], static_cast<float>(KitRandom(6) + 10));
             w.angle[k] = static_cast<float>(w.work_a[k] + kPi / 2);
             w.scale[k] = 0.0f;
@@ -682,7 +681,7 @@ int SkillFx22Update(int side) {
         w.frame += 1;
         if (w.frame > 63) {
             for (int k = 0; k < 4; ++k) {
-                w.work_a[k] = Heading(w.pos[k], w.aux[k]);
+                w.work_a[k] = AimFrom(w.pos[k], w.aux[k]);
                 w.vel[k] = {32.0f * std::cos(w.work_a[k]), 32.0f * std::sin(w.work_a[k])};
             }
             w.phase = 2;

@@ -12,6 +12,7 @@
 #include "effects/core/effect_dolls.h"
 #include "effects/core/effect_draw.h"
 #include "effects/core/fx_circle_draws.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_screen_tint.h"
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr float kGround = 490.0f;
 
-float Heading(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 float Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 // The effects' own images.
@@ -79,7 +79,7 @@ void MoveStone(int j) {
     w.pos[j].x += w.vel[j].x;
     w.pos[j].y += w.vel[j].y;
     w.vel[j].y += 1.0f;
-    w.angle[j] = static_cast<float>(Heading(w.aux[j], w.pos[j]) + kPi / 2);
+    w.angle[j] = static_cast<float>(AimFrom(w.aux[j], w.pos[j]) + kPi / 2);
 }
 
 void StepEruption(const EffectDolls& d) {
@@ -117,7 +117,7 @@ void StepEruption(const EffectDolls& d) {
                 w.pos[j].y = kGround;
                 w.work_d[j] = 1.0f;
                 w.vel[j].y = -16.0f;
-                w.angle[j] = static_cast<float>(Heading(w.aux[j], w.pos[j]) - kPi / 2);
+                w.angle[j] = static_cast<float>(AimFrom(w.aux[j], w.pos[j]) - kPi / 2);
             }
         }
     }
@@ -148,7 +148,7 @@ void AimSight(Vec2 to) {
     w.aux[0] = to;
     w.work_b[0] = Distance(w.pos[0], to);
     w.work_c[0] = 16.0f;
-    w.work_a[0] = Heading(w.pos[0], to);
+    w.work_a[0] = AimFrom(w.pos[0], to);
     w.vel[0] = VectorFromAngle(w.work_a[0], w.work_b[0] / 16.0f);
 }
 
@@ -341,7 +341,7 @@ int SkillFx12Update(int side) {
         w.aux[kBeamHead] = t;
         w.work_d[kBeamHead] = Distance(muzzle, t);
         w.work_f[kBeamHead] = 30.0f;
-        w.work_a[kBeamHead] = Heading(muzzle, t);
+        w.work_a[kBeamHead] = AimFrom(muzzle, t);
         w.vel[kBeamHead] = VectorFromAngle(w.work_a[kBeamHead], w.work_d[kBeamHead] / 30.0f);
         w.alpha[kBeamHead] = w.scale[kBeamHead] = w.work_b[kBeamHead] = w.work_c[kBeamHead] = 0.0f;
         d.target->flash1_colour = static_cast<std::int32_t>(KitPackColor(0, 0, 0));

@@ -10,6 +10,7 @@
 #include "effects/core/effect_draw.h"
 #include "effects/core/fx_circle_draws.h"
 #include "effects/core/fx_javelin.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
@@ -23,8 +24,6 @@ constexpr float kGround = 490.0f;
 constexpr int kMuzzle = 100;
 
 int gatotsu[4];
-
-float Heading(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
 // ---- The ground waves ----
 
@@ -439,7 +438,7 @@ int SkillFx29Update(int side) {
     const Vec2 above{d.U().x, d.U().y - 64.0f * d.su()};
     for (int k = 0; k < 3; ++k) {
         w.pos[k] = above;
-        w.work_a[k] = Heading(above, d.T());
+        w.work_a[k] = AimFrom(above, d.T());
         w.vel[k] = VectorFromAngle(w.work_a[k], 16.0f);
         w.angle[k] = static_cast<float>(w.work_a[k] + kPi / 2);
         w.scale[k] = 4.0f;
@@ -468,7 +467,7 @@ int SkillFx32Update(int side) {
     for (int k = 0; k < 32; ++k) {
         w.pos[k] = from;
         const double spread = (KitRandom(20) - 10) * 0.25 * kPi / 180.0 * d.st();
-        w.work_a[k] = static_cast<float>(Heading(from, d.T()) + spread);
+        w.work_a[k] = static_cast<float>(AimFrom(from, d.T()) + spread);
         w.vel[k] = VectorFromAngle(w.work_a[k], 46.0f);
         w.angle[k] = static_cast<float>(d.dir * kPi / 2);
         w.scale[k] = static_cast<float>(KitRandom(10) + 1);
@@ -501,7 +500,7 @@ int SkillFx33Update(int side) {
         for (int j = 0; j < 4; ++j) {
             const int s = 4 * g + j;
             w.pos[s] = {front.x, front.y - 30.0f + 20.0f * j};
-            w.work_d[s] = Heading(w.pos[s], d.T());
+            w.work_d[s] = AimFrom(w.pos[s], d.T());
             w.work_f[s] = static_cast<float>(w.work_d[s] + (-kPi / 20 + j * kPi / 30) * d.dir);
             w.vel[s] = {46.0f * std::cos(w.work_f[s]), 46.0f * std::sin(w.work_f[s])};
             w.angle[s] = static_cast<float>(d.dir * kPi / 2);

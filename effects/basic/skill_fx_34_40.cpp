@@ -9,6 +9,7 @@
 #include "effects/core/effect_dolls.h"
 #include "effects/core/effect_draw.h"
 #include "effects/core/fx_circle_draws.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
@@ -22,7 +23,6 @@ constexpr float kGround = 490.0f;
 
 int trieffect[1];
 
-float Heading(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 float Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 // The drifting image turns with the user's facing; on side 0 it starts over after a full turn.
@@ -130,7 +130,7 @@ int ColumnUpdate(int side, const ColumnParams& p) {
                 w.scale[s] = 0.0f;
                 w.alpha[s] = 255.0f;
                 if (p.slanted) {
-                    w.work_a[s] = Heading(w.aux[s], w.pos[s]);
+                    w.work_a[s] = AimFrom(w.aux[s], w.pos[s]);
                     w.angle[s] = w.work_a[s];
                 } else {
                     w.angle[s] = static_cast<float>(-kPi / 2);
@@ -200,7 +200,7 @@ int SkillFx34Update(int side) {
         w.pos[0] = d.U();
         w.aux[0] = d.T();
         w.work_b[0] = Distance(w.pos[0], w.aux[0]);
-        w.work_a[0] = Heading(w.pos[0], w.aux[0]);
+        w.work_a[0] = AimFrom(w.pos[0], w.aux[0]);
         w.vel[0] = VectorFromAngle(w.work_a[0], w.work_b[0] / 60.0f);
         w.angle[0] = 0.0f;
         w.scale[0] = 4.0f;
@@ -276,7 +276,7 @@ int SkillFx35Update(int side) {
         for (int k = 0; k < 4; ++k) {
             w.pos[k] = from;
             w.aux[k] = {from.x + 128.0f * d.dir, from.y + dy[k]};
-            w.vel[k] = VectorFromAngle(Heading(w.pos[k], w.aux[k]), Distance(w.pos[k], w.aux[k]) / 30.0f);
+            w.vel[k] = VectorFromAngle(AimFrom(w.pos[k], w.aux[k]), Distance(w.pos[k], w.aux[k]) / 30.0f);
             w.scale[k] = 4.0f;
             w.alpha[k] = 255.0f;
             w.angle[k] = static_cast<float>(kPi / 2);
@@ -307,7 +307,7 @@ int SkillFx35Update(int side) {
             const Vec2 t = d.T();
             for (int k = 0; k < 4; ++k) {
                 w.aux[k] = {t.x, k % 2 == 0 ? t.y - 32.0f : t.y + 32.0f};
-                const float h = Heading(w.pos[k], w.aux[k]);
+                const float h = AimFrom(w.pos[k], w.aux[k]);
                 w.work_a[k] = h;
                 w.vel[k] = {24.0f * std::cos(h), 24.0f * std::sin(h)};
                 w.angle[k] += h;
@@ -372,7 +372,7 @@ int SkillFx36Update(int side) {
     if (w.phase != 0) return VolleyStages(side, kScales36);
     const EffectDolls d(side);
     const Vec2 from = ScaleStart(d);
-    const float h = Heading(from, d.T());
+    const float h = AimFrom(from, d.T());
     for (int wave = 0; wave < 3; ++wave)
         for (int j = 0; j < 3; ++j) {
             const int i = 3 * wave + j;
@@ -415,7 +415,7 @@ int SkillFx39Update(int side) {
     if (w.phase != 0) return VolleyStages(side, kScales39);
     const EffectDolls d(side);
     const Vec2 from = ScaleStart(d);
-    const float h = Heading(from, d.T());
+    const float h = AimFrom(from, d.T());
     for (int k = 0; k < 3; ++k) {
         w.work_d[k] = h;
         w.work_f[k] = static_cast<float>(-d.st() * kPi / 180);

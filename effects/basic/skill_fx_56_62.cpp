@@ -10,6 +10,7 @@
 #include "effects/core/effect_draw.h"
 #include "effects/core/fx_card_volley.h"
 #include "effects/core/fx_circle_draws.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_screen_tint.h"
 #include "effects/core/fx_sprite_list.h"
 #include "effects/core/fx_steps.h"
@@ -21,15 +22,13 @@ namespace {
 
 constexpr float kGround = 490.0f;
 
-float Heading(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
-
 // The diamonds fly in three parallel rows and leave every 3 calls, cycling through the rows.
 void SetUpDiamondStream(int side, float scale) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     const float su = d.su();
     const Vec2 start{d.U().x + 32.0f * su * d.dir, d.U().y};
-    const float h = Heading(start, d.T());
+    const float h = AimFrom(start, d.T());
     for (int i = 0; i < 9; ++i) {
         const int row = i / 3;
         w.work_a[i] = h;
@@ -99,7 +98,7 @@ int SkillFx57Update(int side) {
     const float su = d.su();
     if (w.phase == 0) {
         const Vec2 from{d.U().x + 32.0f * su * d.dir, d.U().y};
-        const float h = Heading(from, d.T());
+        const float h = AimFrom(from, d.T());
         for (int i = 0; i < 8; ++i) {
             w.pos[i] = from;
             w.work_a[i] = static_cast<float>(h - 7 * kPi / 16 + i * kPi / 8);
@@ -133,7 +132,7 @@ int SkillFx57Update(int side) {
                     se.Play(71);
                 }
                 if (f == 9) {
-                    w.work_a[i] = Heading(w.pos[i], t);
+                    w.work_a[i] = AimFrom(w.pos[i], t);
                     w.vel[i] = VectorFromAngle(w.work_a[i], 16.0f);
                 }
                 if (f == 25) {
@@ -178,7 +177,7 @@ int SkillFx59Update(int side) {
     const float su = d.su();
     if (w.phase == 0) {
         const Vec2 from{d.U().x + 32.0f * su * d.dir, d.U().y};
-        const float h = Heading(from, d.T());
+        const float h = AimFrom(from, d.T());
         for (int k = 0; k < 4; ++k) {
             w.pos[k] = from;
             w.work_a[k] = static_cast<float>(h - 3 * kPi / 32 + k * kPi / 16);
@@ -200,8 +199,8 @@ int SkillFx59Update(int side) {
             for (int k = 0; k < 4; ++k) {
                 const double a = (90.0 * k + 3.0 * f) * kPi / 180.0;
                 w.pos[4 + k].y = static_cast<float>(w.pos[k].y + 256.0 * std::sin(a));
-                w.angle[k] = Heading(w.pos[k], w.pos[4 + k]);
-                w.work_a[k] = Heading(w.pos[k], d.T());
+                w.angle[k] = AimFrom(w.pos[k], w.pos[4 + k]);
+                w.work_a[k] = AimFrom(w.pos[k], d.T());
             }
             w.work_c[kSlotCircle] += 1.0f;
             if (f == 1) PlaySe(82);

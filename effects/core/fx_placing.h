@@ -1,6 +1,6 @@
-// Small set-up and fade steps of the poison, nether and fighting effects: the aim from one point to
-// another, the point in front of the user, a circle placed closed, the fade of a value to 0 and the test
-// that a volley has faded. Used by those effects' updates.
+// Small set-up and fade steps of the effects: the aim from one point to another, the point in front of
+// the user, a circle placed closed (also in front of the user), the fade of a value to 0 and the test
+// that a volley has faded. Used by the effects' updates.
 #pragma once
 
 #include <algorithm>
@@ -20,6 +20,13 @@ inline void PlaceClosedCircle(Vec2 at) {
     SkillGrWork& w = skill_gr_work;
     w.pos[kSlotCircle] = at;
     w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
+}
+
+// The magic circle placed closed in front of the user; returns where it stands.
+inline Vec2 PlaceFrontCircle(const EffectDolls& d) {
+    const Vec2 at = FrontOfUser(d);
+    PlaceClosedCircle(at);
+    return at;
 }
 
 // *value less `step`, not below 0.

@@ -8,6 +8,7 @@
 #include "app/sound.h"
 #include "effects/basic/skill_fx_17_22.h"
 #include "effects/core/effect_dolls.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
@@ -24,17 +25,6 @@ constexpr int kDarkening = 1002;  // 506: strength of the screen darkening
 int yoiyami_handle[1] = {0};
 int lostcrysis_2_handle[1] = {0};
 int darkarrow_cells[2] = {};
-
-float Heading(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
-
-// The circle in front of the user on the target's line, closed (radius 0, rotation 0).
-Vec2 PlaceFrontCircle(const EffectDolls& d) {
-    SkillGrWork& w = skill_gr_work;
-    const Vec2 at{d.U().x + 32.0f * d.su() * d.dir, d.T().y};
-    w.pos[kSlotCircle] = at;
-    w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
-    return at;
-}
 
 // The stages every circle skill of this group shares: phase 1 opens the circle over 16 calls (3 su a call
 // up to 32 su), phase 3 closes it (3 su a call) unless `own_close`, phase 4 returns 0. 0 or 1 when the
@@ -318,7 +308,7 @@ int SkillFx504Update(int side) {
         if (++w.frame < 60) return 1;
         for (int i = 0; i < 4; ++i) {  // every orb turns to the target
             w.alpha[i] = 255.0f;
-            w.work_a[i] = Heading(w.pos[i], w.aux[i]);
+            w.work_a[i] = AimFrom(w.pos[i], w.aux[i]);
             w.vel[i] = {32.0f * std::cos(w.work_a[i]), 32.0f * std::sin(w.work_a[i])};
         }
         w.phase = 2;
@@ -440,7 +430,7 @@ int SkillFx506Update(int side) {
         const Vec2 u = d.U();
         w.pos[0] = {u.x, u.y - 64.0f * d.su()};
         w.aux[0] = d.T();
-        w.work_a[0] = Heading(w.pos[0], w.aux[0]);
+        w.work_a[0] = AimFrom(w.pos[0], w.aux[0]);
         w.vel[0] = VectorFromAngle(w.work_a[0], 32.0f);
         w.angle[0] = static_cast<float>(w.work_a[0] + kPi / 2);
         w.scale[0] = 0.0f;
@@ -529,7 +519,7 @@ void SetUpDarkArrowLoop(const EffectDolls& d) {
     const Vec2 p{u.x + 32.0f * d.su() * d.dir, u.y};
     w.pos[100] = p;
     w.aux[100] = t;
-    w.vel[100] = VectorFromAngle(Heading(p, t), std::hypot(t.x - p.x, t.y - p.y) / 60.0f);
+    w.vel[100] = VectorFromAngle(AimFrom(p, t), std::hypot(t.x - p.x, t.y - p.y) / 60.0f);
     w.alpha[100] = w.angle[100] = 0.0f;
     w.scale[100] = 4.0f;
     w.work_a[100] = static_cast<float>(-kPi / 2);
@@ -537,7 +527,7 @@ void SetUpDarkArrowLoop(const EffectDolls& d) {
     Vec2 end = p;
     float wave = w.work_a[100];
     for (int step = 0; step < 30; ++step) StepWaveArc(&end, w.vel[100], &wave);
-    w.work_c[100] = static_cast<float>(kPi / 2 + Heading(end, t));
+    w.work_c[100] = static_cast<float>(kPi / 2 + AimFrom(end, t));
     w.pos[kSlotCircle] = p;
     w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
 }
@@ -588,7 +578,7 @@ int SkillFx507Update(int side) {
         if (f == 30) {  // the striking arrow takes the looping one's place
             w.pos[0] = w.pos[100];
             w.aux[0] = d.T();
-            w.work_a[0] = Heading(w.pos[0], w.aux[0]);
+            w.work_a[0] = AimFrom(w.pos[0], w.aux[0]);
             w.vel[0] = VectorFromAngle(w.work_a[0], 24.0f);
             w.angle[0] = static_cast<float>(w.work_a[0] + kPi / 2);
         }

@@ -7,6 +7,7 @@
 #include "app/sound.h"
 #include "effects/core/effect_dolls.h"
 #include "effects/core/fx_circle_draws.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
@@ -25,8 +26,6 @@ int spotlight_2_cells[4] = {};
 int laplacenome_cells[3] = {};
 int sharktrade_cells[4] = {};
 int blackhole_handle[1] = {0};
-
-float Heading(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
 // The stages of 512 and 513 around their own phase 2: the circle opens over 16 calls (3 su up to 32 su)
 // and closes by 3 su a call; phase 4 returns 0. -1 in phase 2.
@@ -84,7 +83,7 @@ int SkillFx509Update(int side) {
         for (int i = 0; i < 18; ++i) {
             const int g = i / 3, m = i % 3;
             w.pos[i] = {u.x - 32.0f * su * d.dir, u.y - 24.0f * su + static_cast<float>(KitRandom(48)) * su};
-            w.work_a[i] = Heading(w.pos[i], t);
+            w.work_a[i] = AimFrom(w.pos[i], t);
             w.vel[i] = {48.0f * std::cos(w.work_a[i]), 48.0f * std::sin(w.work_a[i])};
             w.angle[i] = w.work_a[i];
             w.scale[i] = 2.0f;
@@ -387,7 +386,7 @@ int SkillFx512Update(int side) {
                 const Vec2 t = d.T();
                 w.pos[i] = w.pos[100];
                 w.aux[i] = {t.x, t.y + 16.0f * d.st() * static_cast<float>(i - 1)};
-                w.work_a[i] = Heading(w.pos[i], w.aux[i]);
+                w.work_a[i] = AimFrom(w.pos[i], w.aux[i]);
                 w.vel[i] = VectorFromAngle(w.work_a[i], 24.0f);
                 w.angle[i] = static_cast<float>(w.work_a[i] + kPi / 2);
             }
@@ -416,7 +415,7 @@ void AimToken(int i, Vec2 from, Vec2 to) {
     w.pos[i] = from;
     w.aux[i] = to;
     w.work_f[i] = std::hypot(to.x - from.x, to.y - from.y);
-    w.vel[i] = VectorFromAngle(Heading(from, to), w.work_f[i] / 60.0f);
+    w.vel[i] = VectorFromAngle(AimFrom(from, to), w.work_f[i] / 60.0f);
     w.work_a[i] = static_cast<float>(-kPi / 2);
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "effects/core/effect_draw.h"
 #include "effects/core/fx_card_volley.h"
 #include "effects/core/fx_circle_draws.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_sprite_draws.h"
 #include "effects/core/fx_sprite_list.h"
 #include "effects/core/fx_steps.h"
@@ -27,8 +28,6 @@ constexpr int kFogCopy = 1002;  // 519: the second copy of the fog
 
 int noumu_handle[1] = {0};
 int kage_cells[10] = {};
-
-float Heading(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
 void PlaceCircle(Vec2 at) {
     SkillGrWork& w = skill_gr_work;
@@ -411,7 +410,7 @@ int SkillFx522Update(int side) {
     const EffectDolls d(side);
     if (w.phase == 0) {
         const Vec2 from{d.U().x + 32.0f * d.su() * d.dir, d.U().y};
-        const float h = Heading(from, d.T());
+        const float h = AimFrom(from, d.T());
         for (int i = 0; i < 4; ++i) {
             const int r = KitRandom(5);  // moon 0 draws one too, and keeps the aim
             w.pos[i] = from;
@@ -469,7 +468,7 @@ int SkillFx523Update(int side) {
         for (int i = 0; i < 8; ++i) {
             const int g = i / 4, m = i % 4;
             w.pos[i] = {x, u.y - 30.0f + 20.0f * m};
-            const double a = Heading(w.pos[i], t) + d.dir * (m * kPi / 30 - kPi / 20);
+            const double a = AimFrom(w.pos[i], t) + d.dir * (m * kPi / 30 - kPi / 20);
             w.vel[i] = {static_cast<float>(24.0 * std::cos(a)), static_cast<float>(24.0 * std::sin(a))};
             w.scale[i] = 4.0f;
             w.alpha[i] = 0.0f;

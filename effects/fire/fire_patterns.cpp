@@ -14,12 +14,6 @@
 #include "effects/core/skill_gr.h"
 #include "kit/gfx.h"
 
-void PlaceFrontCircle(const EffectDolls& d) {
-    SkillGrWork& w = skill_gr_work;
-    w.pos[kSlotCircle] = {d.U().x + 32.0f * d.su() * d.dir, d.U().y};
-    w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
-}
-
 bool AnySlotVisible(int count) {
     for (int k = 0; k < count; ++k)
         if (TruncOpacity(skill_gr_work.alpha[k]) >= 1) return true;

@@ -4,9 +4,8 @@
 #pragma once
 
 #include "effects/core/effect_dolls.h"
+#include "effects/core/fx_placing.h"
 
-// The magic circle (slot 1000) in front of the user, closed and unturned.
-void PlaceFrontCircle(const EffectDolls& dolls);
 // Whether any of slots 0 .. count - 1 still shows (trunc(alpha) of 1 or more).
 bool AnySlotVisible(int count);
 

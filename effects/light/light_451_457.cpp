@@ -11,6 +11,7 @@
 #include "effects/core/effect_draw.h"
 #include "effects/core/fx_circle_draws.h"
 #include "effects/core/fx_javelin.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_service_handlers.h"
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
@@ -27,8 +28,6 @@ constexpr float kGround = 490.0f;
 constexpr int kBrighten = 1002;  // 455: strength of the white wash over the dolls
 
 int lightjavelin_cells[4] = {};
-
-float Heading(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
 // Moves into phase 3 with frame 0; the caller goes on with that phase's first call.
 void EnterPhase3() {
@@ -153,7 +152,7 @@ int SkillFx453Update(int side) {
             w.pos[i] = {static_cast<float>(tc.x + 30.0f * t * std::cos(a)), static_cast<float>(tc.y + 30.0f * t * std::sin(a))};
             w.work_b[i] = 30.0f;
             w.work_d[i] = std::hypot(u.x - w.pos[i].x, u.y - w.pos[i].y);
-            w.vel[i] = VectorFromAngle(Heading(w.pos[i], u), w.work_d[i] / 30.0f);
+            w.vel[i] = VectorFromAngle(AimFrom(w.pos[i], u), w.work_d[i] / 30.0f);
             w.angle[i] = w.alpha[i] = w.scale[i] = w.work_f[i] = 0.0f;
             for (int j = 0; j < 4; ++j) {
                 const int r = 100 + 4 * i + j;

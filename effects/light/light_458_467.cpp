@@ -8,6 +8,7 @@
 #include "app/sound.h"
 #include "effects/core/effect_dolls.h"
 #include "effects/core/fx_circle_draws.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_screen_tint.h"
 #include "effects/core/fx_sprite_draws.h"
 #include "effects/core/fx_sprite_list.h"
@@ -34,8 +35,6 @@ int fieldprotect_2_cells[4] = {};
 int niji_handle[1] = {0};
 int taiyounokago_handle[1] = {0};
 int tsukinokago_handle[1] = {0};
-
-float Heading(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
 // The count of the current phase: k, then frame + 1.
 int NextCall() { return skill_gr_work.frame++; }
@@ -160,7 +159,7 @@ int SkillFx459Update(int side) {
         const Vec2 p{u.x + 32.0f * su * d.dir, u.y};
         w.pos[100] = p;
         w.aux[100] = t;
-        w.vel[100] = VectorFromAngle(Heading(p, t), std::hypot(t.x - p.x, t.y - p.y) / 60.0f);
+        w.vel[100] = VectorFromAngle(AimFrom(p, t), std::hypot(t.x - p.x, t.y - p.y) / 60.0f);
         w.alpha[100] = 0.0f;
         w.scale[100] = 4.0f;
         w.work_a[100] = static_cast<float>(-kPi / 2);
@@ -193,7 +192,7 @@ int SkillFx459Update(int side) {
                     const Vec2 t = d.T();
                     w.pos[i] = w.pos[100];
                     w.aux[i] = {t.x, t.y + 16.0f * d.st() * static_cast<float>(i - 1)};
-                    w.work_a[i] = Heading(w.pos[i], w.aux[i]);
+                    w.work_a[i] = AimFrom(w.pos[i], w.aux[i]);
                     w.vel[i] = VectorFromAngle(w.work_a[i], 24.0f);
                     w.angle[i] = static_cast<float>(w.work_a[i] + kPi / 2);
                 }
@@ -244,7 +243,7 @@ int SkillFx460Update(int side) {
             const float off = (16.0f * i - 16.0f) * st * d.dir;  // the aims lie on a diagonal through the centre
             w.pos[i] = {t.x + (16.0f * i - 32.0f) * st * d.dir, -200.0f};
             w.aux[i] = {t.x + off, t.y + off};
-            w.work_a[i] = Heading(w.pos[i], w.aux[i]);
+            w.work_a[i] = AimFrom(w.pos[i], w.aux[i]);
             w.vel[i] = VectorFromAngle(w.work_a[i], 16.0f);
             w.angle[i] = static_cast<float>(w.work_a[i] + kPi / 2);
             w.scale[i] = 4.0f;
@@ -571,7 +570,7 @@ int SkillFx467Update(int side) {
         w.scale[0] = 0.75f * st;
         w.alpha[0] = 0.0f;
         w.work_b[0] = std::hypot(t.x - w.pos[0].x, t.y - w.pos[0].y);
-        w.vel[0] = VectorFromAngle(Heading(w.pos[0], t), w.work_b[0] / 60.0f);
+        w.vel[0] = VectorFromAngle(AimFrom(w.pos[0], t), w.work_b[0] / 60.0f);
         w.alpha[kSlotTint] = 0.0f;
         EnterPhase(1);
         return 1;

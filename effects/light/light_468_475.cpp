@@ -9,6 +9,7 @@
 #include "effects/core/effect_dolls.h"
 #include "effects/core/fx_card_volley.h"
 #include "effects/core/fx_circle_draws.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_screen_tint.h"
 #include "effects/core/fx_sprite_draws.h"
 #include "effects/core/fx_sprite_list.h"
@@ -29,8 +30,6 @@ constexpr int kAurora2 = 1002;  // 469: the second aurora layer
 int senkoudan_cells[3] = {};
 int kyokukou1_handle[1] = {0};
 int kyokukou2_handle[1] = {0};
-
-float Heading(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
 void PlaceCircle(Vec2 at) {
     SkillGrWork& w = skill_gr_work;
@@ -65,7 +64,7 @@ int SkillFx468Update(int side) {
         w.pos[100] = p;
         w.aux[100] = {t.x - 16.0f * d.st() * d.dir, t.y};  // just in front of the target
         w.work_f[100] = std::hypot(w.aux[100].x - p.x, w.aux[100].y - p.y);
-        w.vel[100] = VectorFromAngle(Heading(p, w.aux[100]), w.work_f[100] / 60.0f);
+        w.vel[100] = VectorFromAngle(AimFrom(p, w.aux[100]), w.work_f[100] / 60.0f);
         w.alpha[100] = 0.0f;
         w.scale[100] = 4.0f;
         w.work_a[100] = static_cast<float>(-kPi / 2);
@@ -219,7 +218,7 @@ int SkillFx470Update(int side) {
         const Vec2 halo{d.U().x, d.U().y - 64.0f * d.su()};
         for (int i = 0; i < 3; ++i) {
             w.pos[i] = halo;
-            w.work_a[i] = Heading(halo, d.T());
+            w.work_a[i] = AimFrom(halo, d.T());
             w.vel[i] = VectorFromAngle(w.work_a[i], 16.0f);
             w.angle[i] = static_cast<float>(w.work_a[i] + kPi / 2);
             w.scale[i] = 6.0f;
@@ -360,7 +359,7 @@ int SkillFx472Update(int side) {
     switch (w.phase) {
     case 0: {
         const Vec2 p{d.U().x + 32.0f * d.su() * d.dir, d.U().y};
-        const float h = Heading(p, d.T());
+        const float h = AimFrom(p, d.T());
         for (int n = 0; n < 6; ++n) {
             const int j = n / 3, i = n % 3;
             w.pos[n] = p;
@@ -415,7 +414,7 @@ int SkillFx473Update(int side) {
     if (w.phase == 0) {
         const Vec2 u = d.U();
         const Vec2 o{u.x + (32.0f * su + 128.0f) * d.dir, u.y};
-        const float h = Heading(o, d.T());
+        const float h = AimFrom(o, d.T());
         for (int i = 0; i < 4; ++i) {
             const double a = h + (i - 1.5) * kPi / 16;
             w.pos[i] = o;
@@ -425,7 +424,7 @@ int SkillFx473Update(int side) {
         }
         w.pos[4] = {u.x + 32.0f * su * d.dir, u.y};  // the link from the circle to the lasers' origin
         w.pos[12] = o;
-        w.angle[4] = Heading(w.pos[4], o);
+        w.angle[4] = AimFrom(w.pos[4], o);
         w.scale[4] = 0.0f;
         PlaceCircle(w.pos[4]);
         w.frame = 0;
@@ -446,7 +445,7 @@ int SkillFx473Update(int side) {
         for (int i = 0; i < 4; ++i) {
             const double deg = 3.0 * (k + 1) + 90.0 * i;
             w.pos[8 + i].y = static_cast<float>(w.pos[i].y + 1024.0 * std::sin(deg * kPi / 180.0));
-            w.angle[i] = Heading(w.pos[i], w.pos[8 + i]);
+            w.angle[i] = AimFrom(w.pos[i], w.pos[8 + i]);
         }
         w.work_c[kSlotCircle] += 1.0f;
         if (k == 0) PlaySe(82);

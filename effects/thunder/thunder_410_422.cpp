@@ -7,6 +7,7 @@
 #include "app/sound.h"
 #include "effects/core/effect_dolls.h"
 #include "effects/core/fx_card_volley.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/fx_circle_draws.h"
 #include "effects/core/fx_sprite_draws.h"
 #include "effects/core/fx_sprite_list.h"
@@ -28,15 +29,6 @@ int lightningcharge_handle[1] = {0};
 int thunderbale_handle[1] = {0};
 
 void AnimateCell(float* tick, float* cell, int cells) { StepCellTick(tick, cell, 4, cells, true); }
-
-// Opens the standing circle at `at` (radius 0, rotation 0).
-void PlaceCircle(Vec2 at) {
-    SkillGrWork& w = skill_gr_work;
-    w.pos[kSlotCircle] = at;
-    w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
-}
-
-float Heading(Vec2 from, Vec2 to) { return static_cast<float>(std::atan2(to.y - from.y, to.x - from.x)); }
 
 }  // namespace
 
@@ -70,7 +62,7 @@ int SkillFx410Update(int side) {
                         static_cast<float>(u.y + 150.0 * std::sin(w.work_a[i]))};
             w.scale[i] = 4.0f;
             w.alpha[i] = 0.0f;
-            w.angle[i] = Heading(w.pos[i], d.T());
+            w.angle[i] = AimFrom(w.pos[i], d.T());
             w.work_b[i] = 255.0f;  // the beam, at full strength from the start but without width
             w.work_c[i] = 10.0f;
             w.work_d[i] = 0.0f;
@@ -153,7 +145,7 @@ namespace {
 // A bolt from `head` towards `end` in slots first .. first + 2: the head and two points trailing it.
 void PlaceCrossingBolt(int first, Vec2 head, Vec2 end, float st) {
     SkillGrWork& w = skill_gr_work;
-    const float a = Heading(head, end);
+    const float a = AimFrom(head, end);
     w.work_a[first] = a;
     w.vel[first] = {6.0f * st * std::cos(a), 6.0f * st * std::sin(a)};
     w.angle[first] = static_cast<float>(a - kPi / 2);
@@ -254,7 +246,7 @@ int SkillFx412Update(int side) {
                 w.work_d[s] = k == 0 ? 0.0f : 1.0f;  // the tips, then the bolt
             }
         w.work_c[0] = w.work_f[0] = 0.0f;
-        PlaceCircle({x, ty});
+        PlaceClosedCircle({x, ty});
         w.frame = 0;
         w.phase = 1;
         return 1;
@@ -535,7 +527,7 @@ int SkillFx417Update(int side) {
             w.work_b[i] = static_cast<float>(10 * i);
             w.work_c[i] = w.work_d[i] = 0.0f;
         }
-        PlaceCircle({x, ty});
+        PlaceClosedCircle({x, ty});
         w.frame = 0;
         w.phase = 1;
         return 1;
@@ -574,7 +566,7 @@ int SkillFx418Update(int side) {
     const float su = d.su();
     if (w.phase == 0) {
         const Vec2 from{d.U().x, d.U().y - 64.0f * su};
-        const float h = Heading(from, d.T());
+        const float h = AimFrom(from, d.T());
         for (int i = 0; i < 3; ++i) {
             w.pos[i] = from;
             w.work_a[i] = h;
@@ -585,7 +577,7 @@ int SkillFx418Update(int side) {
             w.work_b[i] = static_cast<float>(9 * i);
             w.work_c[i] = w.work_d[i] = 0.0f;
         }
-        PlaceCircle(from);
+        PlaceClosedCircle(from);
         w.frame = 0;
         w.phase = 1;  // and the same call makes phase 1's first step
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "effects/core/effect_dolls.h"
+#include "effects/core/fx_placing.h"
 #include "effects/core/effect_draw.h"
 #include "effects/core/fx_card_volley.h"
 #include "effects/core/fx_circle_draws.h"
@@ -23,15 +24,6 @@ namespace {
 int sayoarashi_handle[1] = {0};
 int tachikaze_handle[1] = {0};
 
-// The circle in front of the user the needles and the fan leave from.
-Vec2 PlaceFrontCircle(const EffectDolls& d) {
-    SkillGrWork& w = skill_gr_work;
-    const Vec2 at{d.U().x + 32.0f * d.su() * d.dir, d.U().y};
-    w.pos[kSlotCircle] = at;
-    w.scale[kSlotCircle] = 0.0f;
-    w.work_c[kSlotCircle] = 0.0f;
-    return at;
-}
 
 double HeadingTo(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); }
 
