@@ -128,7 +128,7 @@ void BeastFront(int) { FxGuardianBeastDrawFront(SkillGrSheetHandles(kSheetKobusi
 
 // The ids measured: the benchmark's own; effect issues add their heaviest effects here.
 constexpr int kBenchIds[] = {kPlainEffect, kWorstEffect, kDiamondEffect, kBeastEffect,
-                             32, 108, 109, 17, 53, 406, 405, 359, 360, 328, 401};
+                             32, 108, 109, 17, 53, 406, 405, 359, 360, 328, 401, 755, 751};
 constexpr int kBenchIdCount = static_cast<int>(std::size(kBenchIds));
 
 // ---- The battle frame ----

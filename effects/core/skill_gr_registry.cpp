@@ -14,6 +14,7 @@
 #include "effects/drain/drain_1023.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
+#include "effects/sound/sound_751_756.h"
 #include "effects/steel/steel_322_328.h"
 #include "effects/thunder/thunder_401_409.h"
 #include "effects/thunder/thunder_410_422.h"
@@ -43,6 +44,7 @@ constexpr SkillGrGroup kGroups[] = {
     WindEffects371To376,
     ThunderEffects401To409,
     ThunderEffects410To422,
+    SoundEffects751To756,
     DrainEffect1023,
 };
 
