@@ -1,7 +1,7 @@
 // A fixture for effect tests that need the dolls where a hand computation can follow them: the user at
 // x 240 and the target at x 720 on side 0 (mirrored on side 1), both centres at y 400, and a stepper
 // that runs an effect call by call so that a test can read the work pool between calls. Used by the
-// steel, wind, thunder and drain effect tests.
+// steel, wind, thunder, drain and sound effect tests and their done-call tables.
 #pragma once
 
 #include <algorithm>
@@ -50,6 +50,10 @@ class PlacedEffectTest : public EffectTest {
     }
     int Heard(int se) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), se)); }
 
+    // One row of a done-call table: from both sides, dolls of size 1 placed facing, fresh poses, the
+    // effect must first return 0 on call `done` and first show the user's pose 1 after call `pose`.
+    void ExpectDoneAndPoseCalls(int id, int done, int pose, const std::vector<int>& random);
+
     std::vector<int> sounds;
 };
 
@@ -64,4 +68,20 @@ inline int FirstPoseCall(const EffectTrace& trace) {
     for (std::size_t n = 0; n < trace.calls.size(); ++n)
         if (trace.calls[n].user_pose == 1) return static_cast<int>(n) + 1;
     return 0;
+}
+
+inline void PlacedEffectTest::ExpectDoneAndPoseCalls(int id, int done, int pose, const std::vector<int>& random) {
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(testing::Message() << "skill " << id << " side " << side);
+        ResetSpriteDrawRecord(&Doll(0));
+        ResetSpriteDrawRecord(&Doll(1));
+        Doll(0).pose = Doll(1).pose = 0;
+        SetDollSizes(1, 1);
+        PlaceFacing(side);
+        EffectRunOptions options;
+        options.random = random;
+        const EffectTrace trace = RunEffect(id, side, options);
+        EXPECT_EQ(DoneCall(trace), done);
+        EXPECT_EQ(FirstPoseCall(trace), pose);
+    }
 }

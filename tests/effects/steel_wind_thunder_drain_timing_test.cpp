@@ -204,20 +204,7 @@ const Timing kTimings[] = {
 class EffectTiming : public PlacedEffectTest {};
 
 TEST_F(EffectTiming, EachEffectEndsAndPosesTheUserOnItsCall) {
-    for (const Timing& t : kTimings)
-        for (int side = 0; side < 2; ++side) {
-            SCOPED_TRACE(testing::Message() << "skill " << t.id << " side " << side);
-            ResetSpriteDrawRecord(&Doll(0));
-            ResetSpriteDrawRecord(&Doll(1));
-            Doll(0).pose = Doll(1).pose = 0;
-            SetDollSizes(1, 1);
-            PlaceFacing(side);
-            EffectRunOptions options;
-            options.random = t.random;
-            const EffectTrace trace = RunEffect(t.id, side, options);
-            EXPECT_EQ(DoneCall(trace), t.done);
-            EXPECT_EQ(FirstPoseCall(trace), t.pose);
-        }
+    for (const Timing& t : kTimings) ExpectDoneAndPoseCalls(t.id, t.done, t.pose, t.random);
 }
 
 }  // namespace
