@@ -1,7 +1,7 @@
 // A fixture for effect tests that need the dolls where a hand computation can follow them: the user at
 // x 240 and the target at x 720 on side 0 (mirrored on side 1), both centres at y 400, and a stepper
 // that runs an effect call by call so that a test can read the work pool between calls. Used by the
-// steel, wind, thunder, drain and sound effect tests and their done-call tables.
+// steel, wind, thunder and drain effect tests.
 #pragma once
 
 #include <algorithm>
@@ -50,25 +50,16 @@ class PlacedEffectTest : public EffectTest {
     }
     int Heard(int se) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), se)); }
 
-    // One row of a done-call table: from both sides, dolls of size 1 placed facing, fresh poses, the
-    // effect must first return 0 on call `done` and first show the user's pose 1 after call `pose`.
+    // Runs `id` from both sides with both dolls of size 1 placed facing, from poses 0 and clean sprite
+    // records, and checks the call on which its update first returns 0 and the first call after which the
+    // user's pose is 1.
     void ExpectDoneAndPoseCalls(int id, int done, int pose, const std::vector<int>& random);
 
     std::vector<int> sounds;
 };
 
-// The 1-based number of the first call of a trace whose update returned 0, and of the first call after
-// which the user's pose was 1 (0 when none).
-inline int DoneCall(const EffectTrace& trace) {
-    for (std::size_t n = 0; n < trace.calls.size(); ++n)
-        if (trace.calls[n].result == 0) return static_cast<int>(n) + 1;
-    return 0;
-}
-inline int FirstPoseCall(const EffectTrace& trace) {
-    for (std::size_t n = 0; n < trace.calls.size(); ++n)
-        if (trace.calls[n].user_pose == 1) return static_cast<int>(n) + 1;
-    return 0;
-}
+inline int DoneCall(const EffectTrace& trace);
+inline int FirstPoseCall(const EffectTrace& trace);
 
 inline void PlacedEffectTest::ExpectDoneAndPoseCalls(int id, int done, int pose, const std::vector<int>& random) {
     for (int side = 0; side < 2; ++side) {
@@ -84,4 +75,17 @@ inline void PlacedEffectTest::ExpectDoneAndPoseCalls(int id, int done, int pose,
         EXPECT_EQ(DoneCall(trace), done);
         EXPECT_EQ(FirstPoseCall(trace), pose);
     }
+}
+
+// The 1-based number of the first call of a trace whose update returned 0, and of the first call after
+// which the user's pose was 1 (0 when none).
+inline int DoneCall(const EffectTrace& trace) {
+    for (std::size_t n = 0; n < trace.calls.size(); ++n)
+        if (trace.calls[n].result == 0) return static_cast<int>(n) + 1;
+    return 0;
+}
+inline int FirstPoseCall(const EffectTrace& trace) {
+    for (std::size_t n = 0; n < trace.calls.size(); ++n)
+        if (trace.calls[n].user_pose == 1) return static_cast<int>(n) + 1;
+    return 0;
 }
