@@ -130,7 +130,8 @@ void BeastFront(int) { FxGuardianBeastDrawFront(SkillGrSheetHandles(kSheetKobusi
 constexpr int kBenchIds[] = {kPlainEffect, kWorstEffect, kDiamondEffect, kBeastEffect,
                              32, 108, 109, 17, 53, 406, 405, 359, 360, 328, 401,
                              162, 163, 161, 152, 151, 251, 304, 306, 313, 265, 321,
-                             501, 463, 510, 468, 458, 525, 551, 554, 653, 658, 614};
+                             501, 463, 510, 468, 458, 525, 551, 554, 653, 658, 614,
+                             755, 751};
 constexpr int kBenchIdCount = static_cast<int>(std::size(kBenchIds));
 
 // ---- The battle frame ----

@@ -32,6 +32,7 @@
 #include "effects/nether/nether_617_624.h"
 #include "effects/poison/poison_551_558.h"
 #include "effects/poison/poison_559_567.h"
+#include "effects/sound/sound_751_756.h"
 #include "effects/steel/steel_301_306.h"
 #include "effects/steel/steel_307_314.h"
 #include "effects/steel/steel_315_321.h"
@@ -91,6 +92,7 @@ constexpr SkillGrGroup kGroups[] = {
     NetherEffects610To616,
     NetherEffects617To624,
     FightingEffects651To658,
+    SoundEffects751To756,
     DrainEffect1023,
 };
 

@@ -1,0 +1,78 @@
+// When each sound and illusion effect ends and when its user starts acting, from both sides, with the
+// dolls placed facing each other (user centre x 240, target x 720 on side 0, mirrored on side 1, both
+// at y 400, both of size 1). Every number is counted by hand from the effect's timeline; the first and
+// the last call are where the counts go wrong, so they are pinned here.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/effects/placed_effect_test.h"
+
+namespace {
+
+struct Timing {
+    int id;
+    int done;  // the call on which the update first returns 0
+    int pose;  // the call after which the user's pose is first 1
+    std::vector<int> random;
+};
+
+// 751's randoms: ray angles and widths, then the notes' rows (40 - 16 x 2 = 8 px below the centre: all
+// hit) and sheets. 752's: each note straight above the target (15 - 15 = 0), sheet 1, cell 4.
+std::vector<int> Random751() {
+    std::vector<int> r;
+    for (int j = 0; j < 16; ++j) r.insert(r.end(), {22 * j, 31});
+    for (int k = 0; k < 10; ++k) r.insert(r.end(), {2, 1});
+    return r;
+}
+std::vector<int> Random752() {
+    std::vector<int> r;
+    for (int i = 0; i < 13; ++i) r.insert(r.end(), {15, 0, 3});
+    return r;
+}
+
+// Shorthand: S = the set-up call, R = the call that finds phase 4 and returns 0.
+const Timing kTimings[] = {
+    // 751: S 1; phase 1 frames 0-69 on calls 2-71 (frame 0 sets the pose; the circle grows by 24 from
+    // frame 59 and passes 256 on 69: 11 x 24 = 264); phase 2 frames 0-119 on 72-191 (119 only switches);
+    // phase 3 closes 256 by 3 a call: 256 - 3 x 85 = 1, the 86th call (277) reaches 0 or less; R 278.
+    {751, 278, 2, Random751()},
+    // 752: S 1; phase 1 one call (2) sets the pose; phase 2 frame f on call 3 + f. The large note leaves
+    // y -128 at f 121 and after m falls is at -128 + m (m + 1) / 2, 12 px beside the centre: m 31 gives 368
+    // (144 + 32^2 > 32^2, a miss), m 32 gives 400, the hit (vel.y -12). Back at 400 after 23 more falls
+    // (-11 .. 11), then 12 .. 18 take it to 505 > 490: the ground bounce at m 62. Back at 505 after 23,
+    // then 12 .. 34 sum to 595 > 503 (12 .. 33 give 561 - 66 = 495): above 1008 at m 108, f 228 (call
+    // 231), frame 1024; call 232 finds 1025 >= 300 and starts phase 3, call 233 sets phase 4; R 234.
+    {752, 234, 2, Random752()},
+    // 753: S 1; the opening circle 16 calls (2-17, the first sets the pose); phase 2 frames 0-89 on
+    // 18-107 (89 only switches); the circle closes 32 by 3: 11 calls (108-118); R 119.
+    {753, 119, 2, {1, 0, 5, 1, 7, 0}},
+    // 754: S 1; phase 1 frames 0-59 on 2-61 (frame 0 sets the pose). Each ball stands 128 px out on a
+    // diagonal, (330.5, 400 -+ 90.5), 399.9 px from the target's centre; its notes fly 24 a call and come
+    // within 32 on their 16th move (399.9 - 384 = 15.9). Note k sets off at frame 8 k, hits at 8 k + 15
+    // and loses 16 a call from that call: 255 - 16 x 16 < 0 on 8 k + 30. Note 4 is faded at frame 62
+    // (call 124), which sets frame 255; call 125 finds 256 >= 240; phase 3 frames 0-29 on 126-155 (29
+    // sets phase 4); R 156.
+    {754, 156, 2, {0, 1, 0, 1, 0, 1, 0, 1, 0, 1}},
+    // 755: S runs phase 1's first call (the pose) on call 1; phase 1 calls 1-16; phase 2 count n on call
+    // 16 + n. The ring notes grow 0.8 a call and pass 4 on n 6 (4.0 exactly on the 5th); wait 33 (n 7-39);
+    // draw in 33 calls (n 40-72: the circle is 6 x 32 = 192 after n 71 and passes it on n 72, every note
+    // to state 4); state 4 counts 16 calls (n 73-88), then the beams widen by 0.1 from n 89 and pass 4 on
+    // their 41st step (n 129, 4.0999985 in single precision); state 5 counts 16 (n 130-145), the beams
+    // narrow from n 146 below 0 on their 41st step (n 186), where note 0 takes 12 off the circle; 192 / 12
+    // = 16 calls (n 186-201) bring it to 0, frame 1024 on call 217. Call 218 counts 1025 >= 280 and runs
+    // phase 3 at once: the circle is already 0, phase 4; R 219.
+    {755, 219, 1, {3, 0, 7, 1, 5, 0, 9, 1, 2, 0, 11, 1, 4, 0, 6, 1}},
+    // 756: S 1; phase 1 frames 0-60 on calls 2-62 (60 requests SE 89 and sets the pose); phase 2 frames
+    // 0-60 on 63-123; phase 3 frames 0-59 on 124-183: the alpha (30 x 4 = 120) falls by 4 from frame 30
+    // and is 0 on frame 59, phase 4; R 184.
+    {756, 184, 62, {}},
+};
+
+class SoundIllusionTiming : public PlacedEffectTest {};
+
+TEST_F(SoundIllusionTiming, EachEffectEndsAndPosesTheUserOnItsCall) {
+    for (const Timing& t : kTimings) ExpectDoneAndPoseCalls(t.id, t.done, t.pose, t.random);
+}
+
+}  // namespace
