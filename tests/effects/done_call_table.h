@@ -9,13 +9,7 @@
 #include <vector>
 
 #include "tests/effects/effect_fixture.h"
-
-struct DoneRow {
-    int id;
-    int done_call;  // first call returning 0
-    int pose_call;  // first call with the user's pose 1 (0: never)
-    std::vector<int> random;
-};
+#include "tests/effects/placed_effect_test.h"
 
 class DoneCallTest : public EffectTest {
   protected:
@@ -27,13 +21,8 @@ class DoneCallTest : public EffectTest {
                 EffectRunOptions options;
                 options.random = row.random;
                 const EffectTrace trace = RunEffect(row.id, side, options);
-                int done = 0, pose = 0;
-                for (std::size_t n = 0; n < trace.calls.size(); ++n) {
-                    if (!done && trace.calls[n].result == 0) done = static_cast<int>(n) + 1;
-                    if (!pose && trace.calls[n].user_pose == 1) pose = static_cast<int>(n) + 1;
-                }
-                EXPECT_EQ(done, row.done_call);
-                EXPECT_EQ(pose, row.pose_call);
+                EXPECT_EQ(DoneCall(trace), row.done_call);
+                EXPECT_EQ(FirstPoseCall(trace), row.pose_call);
             }
     }
 };

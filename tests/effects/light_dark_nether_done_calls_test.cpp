@@ -10,17 +10,10 @@
 
 namespace {
 
-struct Timing {
-    int id;
-    int done;  // the call on which the update first returns 0
-    int pose;  // the call after which the user's pose is first 1
-    std::vector<int> random;
-};
-
 // Shorthand in the comments: S = the set-up call, P1 k / P2 k / P3 k = call k of phase 1, 2 or 3 (from
 // 0), R = the call that finds phase 4 and returns 0. "S + P1 0" is a set-up call that also makes the
 // first call of phase 1.
-const Timing kTimings[] = {
+const DoneRow kTimings[] = {
     // 451: S + P1 0 on call 1 (pose), P1 0-15 on 1-16, P2 k on 17 + k; the muzzle (6, less 0.1875 a
     // call from P2 159) is 0 after 32 calls and below 0 on P2 191; P2 192 (call 209) opens phase 3 and
     // makes P3 0; the circle (256, less 24) is 0 by P3 10 and the darkening (64, less 4) on P3 15
@@ -186,7 +179,7 @@ const Timing kTimings[] = {
 class LightDarkNetherTiming : public PlacedEffectTest {};
 
 TEST_F(LightDarkNetherTiming, EachEffectEndsAndPosesTheUserOnItsCall) {
-    for (const Timing& t : kTimings) ExpectDoneAndPoseCalls(t.id, t.done, t.pose, t.random);
+    for (const DoneRow& row : kTimings) ExpectDoneAndPoseCalls(row);
 }
 
 }  // namespace

@@ -10,15 +10,8 @@
 
 namespace {
 
-struct Timing {
-    int id;
-    int done;  // the call on which the update first returns 0
-    int pose;  // the call after which the user's pose is first 1
-    std::vector<int> random;
-};
-
 // Shorthand: S = the set-up call, R = the call that finds phase 4 and returns 0.
-const Timing kTimings[] = {
+const DoneRow kTimings[] = {
     // 215: S 1; the spin's frames 1-61 on calls 2-62, the 61st launches (pose); flight frames 0-59 on
     // 63-122, 123 finds 60 (hit); frames 1-30 hold (124-153), then 120 (30 x 4) falls by 4 to 0 on
     // frame 60 (call 183); R 184.
@@ -225,17 +218,7 @@ const Timing kTimings[] = {
 class DoneCalls46 : public PlacedEffectTest {};
 
 TEST_F(DoneCalls46, EveryEffectEndsAndActsOnItsCall) {
-    for (const Timing& row : kTimings)
-        for (int side = 0; side < 2; ++side) {
-            SCOPED_TRACE(testing::Message() << "skill " << row.id << " side " << side);
-            Doll(0).pose = Doll(1).pose = 0;
-            PlaceFacing(side);
-            EffectRunOptions options;
-            options.random = row.random;
-            const EffectTrace trace = RunEffect(row.id, side, options);
-            EXPECT_EQ(DoneCall(trace), row.done);
-            EXPECT_EQ(FirstPoseCall(trace), row.pose);
-        }
+    for (const DoneRow& row : kTimings) ExpectDoneAndPoseCalls(row);
 }
 
 }  // namespace

@@ -12,6 +12,15 @@
 #include "effects/core/skill_gr.h"
 #include "tests/effects/effect_fixture.h"
 
+// A row of a done-call table: when an effect ends and when its user starts acting, with the scripted
+// random draws it is run with.
+struct DoneRow {
+    int id;
+    int done_call;  // first call returning 0
+    int pose_call;  // first call with the user's pose 1 (0: never)
+    std::vector<int> random;
+};
+
 class PlacedEffectTest : public EffectTest {
   protected:
     // Moves the doll of `side` so that its centre lies at (x, y).
@@ -54,6 +63,9 @@ class PlacedEffectTest : public EffectTest {
     // records, and checks the call on which its update first returns 0 and the first call after which the
     // user's pose is 1.
     void ExpectDoneAndPoseCalls(int id, int done, int pose, const std::vector<int>& random);
+    void ExpectDoneAndPoseCalls(const DoneRow& row) {
+        ExpectDoneAndPoseCalls(row.id, row.done_call, row.pose_call, row.random);
+    }
 
     std::vector<int> sounds;
 };

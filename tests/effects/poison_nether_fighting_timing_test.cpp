@@ -10,17 +10,10 @@
 
 namespace {
 
-struct Timing {
-    int id;
-    int done;  // the call on which the update first returns 0
-    int pose;  // the call after which the user's pose is first 1
-    std::vector<int> random;
-};
-
 // Shorthand: S = the set-up call, O = the 16 calls of an opening circle (the first sets the pose), R =
 // the call that finds phase 4 and returns 0. Geometry: the point in front of the user P = (272, 400),
 // the target's centre T = (720, 400), its hit radius 32.
-const Timing kTimings[] = {
+const DoneRow kTimings[] = {
     // 551: S 1, O 2-17 (4 a call up to 48); phase 2 counts n = 1-239 on calls 18-256. The drop grows
     // n 65-80, falls 1, 2, 3... px from 368 to 476 (108 px: 15 calls, n 81-95), splashes n 96-127 (the
     // overlay reaches 128 after 16 calls and stays), the puddle (1) shrinks 1/64 a call to 0 by n 191.
@@ -173,20 +166,7 @@ const Timing kTimings[] = {
 class EffectTiming49 : public PlacedEffectTest {};
 
 TEST_F(EffectTiming49, EachEffectEndsAndPosesTheUserOnItsCall) {
-    for (const Timing& t : kTimings)
-        for (int side = 0; side < 2; ++side) {
-            SCOPED_TRACE(testing::Message() << "skill " << t.id << " side " << side);
-            ResetSpriteDrawRecord(&Doll(0));
-            ResetSpriteDrawRecord(&Doll(1));
-            Doll(0).pose = Doll(1).pose = 0;
-            SetDollSizes(1, 1);
-            PlaceFacing(side);
-            EffectRunOptions options;
-            options.random = t.random;
-            const EffectTrace trace = RunEffect(t.id, side, options);
-            EXPECT_EQ(DoneCall(trace), t.done);
-            EXPECT_EQ(FirstPoseCall(trace), t.pose);
-        }
+    for (const DoneRow& row : kTimings) ExpectDoneAndPoseCalls(row);
 }
 
 }  // namespace

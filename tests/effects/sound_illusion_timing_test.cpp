@@ -10,13 +10,6 @@
 
 namespace {
 
-struct Timing {
-    int id;
-    int done;  // the call on which the update first returns 0
-    int pose;  // the call after which the user's pose is first 1
-    std::vector<int> random;
-};
-
 // 751's randoms: ray angles and widths, then the notes' rows (40 - 16 x 2 = 8 px below the centre: all
 // hit) and sheets. 752's: each note straight above the target (15 - 15 = 0), sheet 1, cell 4.
 std::vector<int> Random751() {
@@ -32,7 +25,7 @@ std::vector<int> Random752() {
 }
 
 // Shorthand: S = the set-up call, R = the call that finds phase 4 and returns 0.
-const Timing kTimings[] = {
+const DoneRow kTimings[] = {
     // 751: S 1; phase 1 frames 0-69 on calls 2-71 (frame 0 sets the pose; the circle grows by 24 from
     // frame 59 and passes 256 on 69: 11 x 24 = 264); phase 2 frames 0-119 on 72-191 (119 only switches);
     // phase 3 closes 256 by 3 a call: 256 - 3 x 85 = 1, the 86th call (277) reaches 0 or less; R 278.
@@ -72,7 +65,7 @@ const Timing kTimings[] = {
 class SoundIllusionTiming : public PlacedEffectTest {};
 
 TEST_F(SoundIllusionTiming, EachEffectEndsAndPosesTheUserOnItsCall) {
-    for (const Timing& t : kTimings) ExpectDoneAndPoseCalls(t.id, t.done, t.pose, t.random);
+    for (const DoneRow& row : kTimings) ExpectDoneAndPoseCalls(row);
 }
 
 }  // namespace

@@ -10,18 +10,11 @@
 
 namespace {
 
-struct Timing {
-    int id;
-    int done;  // the call on which the update first returns 0
-    int pose;  // the call after which the user's pose is first 1
-    std::vector<int> random;
-};
-
 // Shorthand in the comments: S = the set-up call, O = the 16 calls of the opening circle (the first sets
 // the pose), C = the 11 calls of the closing circle (radius 32 less 3 a call: 32 - 33 < 0), R = the call
 // that finds phase 4 and returns 0. Geometry: the circle in front of the user is P = (272, 400), the
 // target's centre T = (720, 400), its hit radius 32.
-const Timing kTimings[] = {
+const DoneRow kTimings[] = {
     // 322: S 1, O 2-17, phase 2 frames 0-119 on calls 18-137, call 138 finds 120 and starts phase 3,
     // frames 0-15 on 139-154, call 155 finds 16 and sets phase 4, R 156.
     {322, 156, 2, {}},
@@ -204,7 +197,7 @@ const Timing kTimings[] = {
 class EffectTiming : public PlacedEffectTest {};
 
 TEST_F(EffectTiming, EachEffectEndsAndPosesTheUserOnItsCall) {
-    for (const Timing& t : kTimings) ExpectDoneAndPoseCalls(t.id, t.done, t.pose, t.random);
+    for (const DoneRow& row : kTimings) ExpectDoneAndPoseCalls(row);
 }
 
 }  // namespace
