@@ -1,7 +1,8 @@
 // The showcased skill effects in a sample wild battle through the real main loop, used from both sides:
 // each plays to the call its stages add up to, and the frames at its telling moments are written to
 // <build>/effect_frames/ to be looked at (the spotlight's cone, the beam over the darkened screen, the
-// eruption, the sky backdrops, the lightning, the emblem, the drain's orbs, the tornado's leftover).
+// eruption, the falling rock, the pillars, the steel ball and dash, the sky backdrops, the lightning,
+// the emblem, the drain's orbs, the tornado's leftover).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,8 +28,10 @@ void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill <
 
 // Calls: 1 at the circle's full radius (16), in the eruption with the shake, and among the falling
 // stones; 17 at the charge and with the full beam; 43 with the cone open; 106 as the javelins fly and
-// burst; 359 with the sky at full strength; 405 mid-strike; 406 with the emblem at two turns; 1023 at
-// the flash, the orbs hanging and in flight; 366 while the target is carried and 20 frames after.
+// burst; 251 with its rock falling and at the white flash; 252 while the screen shakes with the target
+// in the air; 304 as the giant ball strikes; 318 mid-dash under the tint; 359 with the sky at full
+// strength; 405 mid-strike; 406 with the emblem at two turns; 1023 at the flash, the orbs hanging and
+// in flight; 366 while the target is carried and 20 frames after.
 const Showcase kShowcases[] = {
     {1, 0, 212, {16, 40, 100, 170}},
     {1, 1, 212, {16, 40, 100, 170}},
@@ -38,6 +41,14 @@ const Showcase kShowcases[] = {
     {43, 1, 151, {20, 60, 100}},
     {106, 0, 77, {15, 35, 55}},
     {106, 1, 77, {15, 35, 55}},
+    {251, 0, 284, {60, 100, 190}},
+    {251, 1, 284, {60, 100, 190}},
+    {252, 0, 214, {40, 80}},
+    {252, 1, 214, {40, 80}},
+    {304, 0, 195, {110, 118}},
+    {304, 1, 195, {110, 118}},
+    {318, 0, 87, {40, 45}},
+    {318, 1, 87, {40, 45}},
     {359, 0, 187, {33, 90, 150}},
     {359, 1, 187, {33, 90, 150}},
     {405, 0, 152, {40, 80, 120}},
