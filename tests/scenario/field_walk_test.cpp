@@ -68,11 +68,13 @@ protected:
     bool Has(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
     // The battle programs stay on the event page after they ran: their first instruction tells which.
     static bool BattleProgramOnPage(int opcode) { return event_page.instructions[0].opcode == opcode; }
-    // Holds the keys until the player stands still on `x`, `y` (at most `limit` frames).
-    int WalkTo(std::initializer_list<int> keys, float x, float y, Watch* w, int limit = 200) {
+    // Holds the keys until the player stands still on `x`, `y` (at most `limit` frames), or until
+    // `until`, when given, holds after a frame.
+    int WalkTo(std::initializer_list<int> keys, float x, float y, Watch* w, int limit = 200,
+               bool (*until)() = nullptr) {
         int frames = 0;
-        while (frames < limit && !(field_player.cell.x == x && field_player.cell.y == y &&
-                                   field_player.action_frames == 0)) {
+        while (frames < limit && !(until && until()) &&
+               !(field_player.cell.x == x && field_player.cell.y == y && field_player.action_frames == 0)) {
             Step(keys, w);
             ++frames;
         }
@@ -188,11 +190,13 @@ TEST_F(FieldWalk, ASavedGameOnTheRoadMeetsAWildDollFromTheMapsList) {
     Shot("14_field_road");
     Watch w;
     bool met = false;
+    // Stops in the frame the encounter's program is put on the page: the battle starts from it at once.
+    const auto due = [] { return BattleProgramOnPage(12); };
     for (int lap = 0; lap < 12 && !met; ++lap) {
-        WalkTo({kKeyRight}, 10, 12, &w, 400);
+        WalkTo({kKeyRight}, 10, 12, &w, 400, due);
         met = BattleProgramOnPage(12);
         if (met) break;
-        WalkTo({kKeyLeft}, 3, 12, &w, 400);
+        WalkTo({kKeyLeft}, 3, 12, &w, 400, due);
         met = BattleProgramOnPage(12);
     }
     ASSERT_TRUE(met) << "an encounter came due in the grass";
