@@ -2,8 +2,8 @@
 // dolls (one poisoned at low HP, one fainted, one holding an accessory, one with SP left) opens the
 // party menu, looks at a doll's three status pages and reorders its skills, reorders two dolls, takes
 // the accessory into the bag and closes the menu with the close key; the game is saved and read back.
-// The pause menu is not in the game yet, so the test opens the party menu with OpenDollPicker in the loop
-// (the pause menu's own call). Screenshots go to test-output/scenario.
+// The test opens the party menu with OpenDollPicker in the loop, the call the pause menu's doll icon
+// makes. Screenshots go to test-output/scenario.
 #include <gtest/gtest.h>
 
 #include <cstring>
