@@ -1,6 +1,7 @@
 // Skill effect benchmark, run by hand from the build folder (it reads the sample data in ./dat): a battle
 // frame at 960 x 720 with an effect's layers, per id its worst presented frame (median of repeated runs of
-// that frame), and the CPU cost of update plus draw submission per frame with the draws only recorded.
+// that frame), and the CPU cost of update plus draw submission per frame with the draws only recorded;
+// then the same two over every registered effect of the game at once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -129,9 +130,9 @@ void BeastFront(int) { FxGuardianBeastDrawFront(SkillGrSheetHandles(kSheetKobusi
 // The ids measured: the benchmark's own; effect issues add their heaviest effects here.
 constexpr int kBenchIds[] = {kPlainEffect, kWorstEffect, kDiamondEffect, kBeastEffect,
                              32, 108, 109, 17, 53, 406, 405, 359, 360, 328, 401,
-                             162, 163, 161, 152, 151, 251, 304, 306, 313, 265, 321,
-                             501, 463, 510, 468, 458, 525, 551, 554, 653, 658, 614,
-                             755, 751};
+                             162, 163, 161, 152, 151, 174, 251, 304, 306, 313, 265, 321,
+                             501, 463, 510, 468, 458, 525, 551, 554, 653, 658, 614, 669,
+                             717, 728, 755, 751, 773, 736};
 constexpr int kBenchIdCount = static_cast<int>(std::size(kBenchIds));
 
 // ---- The battle frame ----
@@ -215,57 +216,123 @@ void Finish(const Scene& s) {
     benchmark::DoNotOptimize(p[0]);
 }
 
-// Each presented frame of the effect drawn kRepeats times; the worst frame's median, in ms.
+// Each presented frame of the effect drawn `repeats` times; the worst frame's median, in ms.
+double WorstFrameMs(const Scene& s, int id, int repeats) {
+    ResetSkillGrWork();
+    double worst_ms = 0;
+    for (int call = 0; call < 2000; ++call) {
+        const int running = UpdateSkillGrEffect(static_cast<std::uint16_t>(id), 0);
+        if (!running) break;
+        std::vector<double> times;
+        for (int r = 0; r < repeats; ++r) {
+            const std::int64_t t0 = KitMicroseconds();
+            DrawFrame(s);
+            Finish(s);
+            times.push_back(static_cast<double>(KitMicroseconds() - t0) / 1000.0);
+        }
+        std::nth_element(times.begin(), times.begin() + repeats / 2, times.end());
+        worst_ms = std::max(worst_ms, times[repeats / 2]);
+    }
+    UpdateSkillGrEffect(0, 0);
+    return worst_ms;
+}
+
+// CPU time of update plus draw submission over the effect's frames, the draws only recorded.
+struct CpuCost {
+    double us = 0;
+    int frames = 0;
+};
+CpuCost CpuOfEffect(const Scene& s, int id) {
+    CpuCost cost;
+    ResetSkillGrWork();
+    for (int call = 0; call < 2000; ++call) {
+        const double c0 = bench::ThreadCpuUs();
+        const int running = UpdateSkillGrEffect(static_cast<std::uint16_t>(id), 0);
+        if (running) DrawFrame(s);
+        cost.us += bench::ThreadCpuUs() - c0;
+        KitRecorderTake();
+        if (!running) break;
+        ++cost.frames;
+    }
+    UpdateSkillGrEffect(0, 0);
+    return cost;
+}
+
+// The game's own effects: every id whose update is registered, the benchmark's made-up ones left out.
+std::vector<int> RegisteredEffects() {
+    std::vector<int> ids;
+    for (int id = 1; id < kSkillGrIds; ++id)
+        if (SkillGrUpdateTable[id] != ReturnZero && (id < kPlainEffect || id > kBeastEffect)) ids.push_back(id);
+    return ids;
+}
+
 void BM_EffectWorstFrame(benchmark::State& state) {
     Scene s;
     if (!StartSceneOrSkip(&s, KitRecordMode::Off, state)) return;
     const int id = kBenchIds[state.range(0)];
     double worst_ms = 0;
-    for (auto _ : state) {
-        ResetSkillGrWork();
-        worst_ms = 0;
-        for (int call = 0; call < 2000; ++call) {
-            const int running = UpdateSkillGrEffect(static_cast<std::uint16_t>(id), 0);
-            if (!running) break;
-            std::vector<double> times;
-            for (int r = 0; r < kRepeats; ++r) {
-                const std::int64_t t0 = KitMicroseconds();
-                DrawFrame(s);
-                Finish(s);
-                times.push_back(static_cast<double>(KitMicroseconds() - t0) / 1000.0);
-            }
-            std::nth_element(times.begin(), times.begin() + kRepeats / 2, times.end());
-            worst_ms = std::max(worst_ms, times[kRepeats / 2]);
-        }
-        UpdateSkillGrEffect(0, 0);
-    }
+    for (auto _ : state) worst_ms = WorstFrameMs(s, id, kRepeats);
     state.counters["skill"] = id;
     state.counters["worst_frame_ms"] = worst_ms;
     EndScene();
 }
 
-// CPU time of update plus draw submission per frame, the draws only recorded.
 void BM_EffectCpuPerFrame(benchmark::State& state) {
     Scene s;
     if (!StartSceneOrSkip(&s, KitRecordMode::RecordOnly, state)) return;
     const int id = kBenchIds[state.range(0)];
-    double cpu_us = 0;
-    int frames = 0;
+    CpuCost total;
     for (auto _ : state) {
-        ResetSkillGrWork();
-        for (int call = 0; call < 2000; ++call) {
-            const double c0 = bench::ThreadCpuUs();
-            const int running = UpdateSkillGrEffect(static_cast<std::uint16_t>(id), 0);
-            if (running) DrawFrame(s);
-            cpu_us += bench::ThreadCpuUs() - c0;
-            KitRecorderTake();
-            if (!running) break;
-            ++frames;
-        }
-        UpdateSkillGrEffect(0, 0);
+        const CpuCost one = CpuOfEffect(s, id);
+        total.us += one.us;
+        total.frames += one.frames;
     }
     state.counters["skill"] = id;
-    state.counters["cpu_us_per_frame"] = frames ? cpu_us / frames : 0;
+    state.counters["cpu_us_per_frame"] = total.frames ? total.us / total.frames : 0;
+    EndScene();
+}
+
+// Every registered effect once, each frame drawn three times: the worst frame of them all and its skill.
+void BM_AllEffectsWorstFrame(benchmark::State& state) {
+    Scene s;
+    if (!StartSceneOrSkip(&s, KitRecordMode::Off, state)) return;
+    const std::vector<int> ids = RegisteredEffects();
+    double worst_ms = 0;
+    int worst_id = 0;
+    for (auto _ : state) {
+        for (int id : ids) {
+            const double ms = WorstFrameMs(s, id, 3);
+            if (ms > worst_ms) worst_ms = ms, worst_id = id;
+        }
+    }
+    state.counters["effects"] = static_cast<double>(ids.size());
+    state.counters["worst_skill"] = worst_id;
+    state.counters["worst_frame_ms"] = worst_ms;
+    EndScene();
+}
+
+// Every registered effect once with the draws only recorded: the mean CPU cost per frame over all their
+// frames, and the dearest effect's own mean.
+void BM_AllEffectsCpuPerFrame(benchmark::State& state) {
+    Scene s;
+    if (!StartSceneOrSkip(&s, KitRecordMode::RecordOnly, state)) return;
+    const std::vector<int> ids = RegisteredEffects();
+    CpuCost total;
+    double dearest_us = 0;
+    int dearest_id = 0;
+    for (auto _ : state) {
+        for (int id : ids) {
+            const CpuCost one = CpuOfEffect(s, id);
+            total.us += one.us;
+            total.frames += one.frames;
+            const double per_frame = one.frames ? one.us / one.frames : 0;
+            if (per_frame > dearest_us) dearest_us = per_frame, dearest_id = id;
+        }
+    }
+    state.counters["effects"] = static_cast<double>(ids.size());
+    state.counters["cpu_us_per_frame"] = total.frames ? total.us / total.frames : 0;
+    state.counters["dearest_skill"] = dearest_id;
+    state.counters["dearest_cpu_us_per_frame"] = dearest_us;
     EndScene();
 }
 
@@ -273,5 +340,7 @@ void BM_EffectCpuPerFrame(benchmark::State& state) {
 
 BENCHMARK(BM_EffectWorstFrame)->DenseRange(0, kBenchIdCount - 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EffectCpuPerFrame)->DenseRange(0, kBenchIdCount - 1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AllEffectsWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AllEffectsCpuPerFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
