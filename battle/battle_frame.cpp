@@ -28,6 +28,7 @@
 #include "battle/skill_use.h"
 #include "battle/command_phase.h"
 #include "battle/turn_exchange.h"
+#include "battle/weather.h"
 #include "data/player_state.h"
 #include "field/field_services.h"
 #include "kit/gfx.h"
@@ -217,6 +218,11 @@ int BattleBegin() {
     own_command.menu_entry = 0;
     remembered_skill_cursor = 0;
     remembered_skill_owner = 0;
+    // A battle counts its own turns: the last battle may have ended in the middle of one.
+    turn_exchange.start_step = kTurnStartNew;
+    turn_exchange.turn = 0;
+    weather_change.step = 0;
+    terrain_change.step = 0;
     ResetBattleScreenWork();
     std::memset(GetFieldState(), 0, sizeof(FieldState));
     ResetBattleMessageWindow();

@@ -14,6 +14,8 @@
 #include "battle/pending_battle_standins.h"
 #include "battle/battle_screen.h"
 #include "battle/intro_result.h"
+#include "battle/turn_exchange.h"
+#include "battle/weather.h"
 #include "battle_fixture.h"
 #include "data/player_state.h"
 #include "field/field_services.h"
@@ -58,7 +60,17 @@ TEST_F(BattleDriver, BattleBeginSetsTheQueueTheSidesAndParticipation) {
         }
         own_command.gives_up = 1;
         peer_command.turn = 9;
+        // What a battle that ended mid-turn leaves: the turn start waiting for a peer, the turn count,
+        // a weather and a terrain change half run.
+        turn_exchange.start_step = kTurnStartAwaitPeer;
+        turn_exchange.turn = 4;
+        weather_change.step = 2;
+        terrain_change.step = 1;
         BattleBegin();
+        EXPECT_EQ(turn_exchange.start_step, kTurnStartNew);
+        EXPECT_EQ(turn_exchange.turn, 0);
+        EXPECT_EQ(weather_change.step, 0);
+        EXPECT_EQ(terrain_change.step, 0);
         EXPECT_EQ(Queue()[0], 1);
         EXPECT_EQ(Queue()[1], 3);
         EXPECT_EQ(Queue()[2], 4);
