@@ -219,8 +219,7 @@ int BattleBegin() {
     remembered_skill_cursor = 0;
     remembered_skill_owner = 0;
     // A battle counts its own turns: the last battle may have ended in the middle of one.
-    turn_exchange.start_step = kTurnStartNew;
-    turn_exchange.turn = 0;
+    ResetTurnExchange();
     weather_change.step = 0;
     terrain_change.step = 0;
     ResetBattleScreenWork();

@@ -64,11 +64,13 @@ TEST_F(BattleDriver, BattleBeginSetsTheQueueTheSidesAndParticipation) {
         // a weather and a terrain change half run.
         turn_exchange.start_step = kTurnStartAwaitPeer;
         turn_exchange.turn = 4;
+        turn_exchange.exchange_step = kExchangeLinkLost;
         weather_change.step = 2;
         terrain_change.step = 1;
         BattleBegin();
         EXPECT_EQ(turn_exchange.start_step, kTurnStartNew);
         EXPECT_EQ(turn_exchange.turn, 0);
+        EXPECT_EQ(turn_exchange.exchange_step, kExchangeSend);
         EXPECT_EQ(weather_change.step, 0);
         EXPECT_EQ(terrain_change.step, 0);
         EXPECT_EQ(Queue()[0], 1);
