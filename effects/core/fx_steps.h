@@ -48,6 +48,12 @@ void StepTimedVolley(int count, int launch_se, const EffectDolls& dolls, SeOnceP
 // ends the stage. The number of shots that hit in this call.
 int StepStoppingShots(int count, int launch_se, bool release_next, const EffectDolls& dolls, SeOncePerCall& se);
 
+// The whole effect of three shots level from a standing circle in front of the user (on the target's
+// height, `rows` added to their y), 46 px a call, scale 4, launching on frames 0, 10 and 20: phase 0 sets
+// them up, phase 1 opens the circle, phase 2 runs StepStoppingShots until frame 90 or every shot is
+// gone, phase 3 closes the circle leaving the shots' alpha as it is.
+int StoppingShotsFromFrontUpdate(int side, const float (&rows)[3], int launch_se, bool release_next);
+
 // The closing fade of a backdrop or tint strength: *strength - step; once 0 or below it is 0, the user's
 // pose 0 and phase 4 (true in that call).
 bool StepFadeToEnd(float* strength, float step, int side);

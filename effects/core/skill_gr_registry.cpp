@@ -42,6 +42,7 @@
 #include "effects/water/water_151_158.h"
 #include "effects/water/water_159_165.h"
 #include "effects/water/water_166_172.h"
+#include "effects/water/water_173_180.h"
 #include "effects/wind/wind_351_357.h"
 #include "effects/wind/wind_358_363.h"
 #include "effects/wind/wind_364_370.h"
@@ -67,6 +68,7 @@ constexpr SkillGrGroup kGroups[] = {
     WaterEffects151To158,
     WaterEffects159To165,
     WaterEffects166To172,
+    WaterEffects173To180,
     NatureEffects215To224,
     NatureEffects225To234,
     EarthEffects251To262,

@@ -121,20 +121,7 @@ int SkillFx123Update(int side) {
     const EffectDolls d(side);
     switch (w.phase) {
     case 0: {
-        const Vec2 start{d.U().x, d.U().y - 64.0f * d.su()};
-        const Vec2 t = d.T();
-        const float a = std::atan2(t.y - start.y, t.x - start.x);
-        for (int k = 0; k < 3; ++k) {
-            w.pos[k] = start;
-            w.work_a[k] = a;
-            w.vel[k] = {16.0f * std::cos(a), 16.0f * std::sin(a)};
-            w.angle[k] = static_cast<float>(a - kPi / 2);
-            w.scale[k] = 3.0f;
-            w.alpha[k] = 0.0f;
-            w.work_b[k] = static_cast<float>(1 + 9 * k);
-        }
-        w.pos[kSlotCircle] = start;
-        w.scale[kSlotCircle] = w.work_c[kSlotCircle] = 0.0f;
+        SetUpShotsFromAbove(d);
         w.frame = 0;
         w.phase = 1;
         return 1;

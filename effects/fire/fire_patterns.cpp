@@ -20,6 +20,22 @@ bool AnySlotVisible(int count) {
     return false;
 }
 
+void SetUpShotsFromAbove(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    const Vec2 start{d.U().x, d.U().y - 64.0f * d.su()};
+    const float a = AimFrom(start, d.T());
+    for (int k = 0; k < 3; ++k) {
+        w.pos[k] = start;
+        w.work_a[k] = a;
+        w.vel[k] = VectorFromAngle(a, 16.0f);
+        w.angle[k] = static_cast<float>(a - kPi / 2);
+        w.scale[k] = 3.0f;
+        w.alpha[k] = 0.0f;
+        w.work_b[k] = static_cast<float>(1 + 9 * k);
+    }
+    PlaceClosedCircle(start);
+}
+
 void ShiftShotTrail() { ShiftTrail(0, 6); }
 
 void ShiftTrail(int shot, int trail) {

@@ -33,6 +33,13 @@ void DrawShotWithTrail(int side, int handle);
 // The same for a shot in slot `shot` with its trail in trail .. trail + 2.
 void DrawTrailedShot(int shot, int trail, int side, int handle);
 
+// ---- Shots thrown down at the target from the magic circle above the user's head: slots 0-2. ----
+
+// Three shots 64 x the user's size above its centre, aimed at the target's centre (heading in work_a) at
+// 16 px a call, turned along their flight less a quarter turn, scale 3, hidden, launching on frames 1,
+// 10 and 19 (work_b); the closed circle at the same point.
+void SetUpShotsFromAbove(const EffectDolls& dolls);
+
 // ---- The ray burst: rays in slots first .. first + count - 1 (aim point aux, anchor pos, angle and work_a
 // the heading from the aim point to the anchor, length factor scale, thickness work_b, state work_c:
 // 0 growing, 1 full or spent, 2 retracting; start frame work_d). ----

@@ -510,50 +510,8 @@ void SkillFx415DrawFront(int side) { FxClosingRingsDraw(side, 3, {kSheetEn, 6});
 // ---- 417: shots that stop where they hit ----
 
 int SkillFx417Update(int side) {
-    SkillGrWork& w = skill_gr_work;
-    const EffectDolls d(side);
-    const float su = d.su();
-    switch (w.phase) {
-    case 0: {
-        const float x = d.U().x + 32.0f * su * d.dir;
-        const float ty = d.T().y;
-        const float rows[3] = {32.0f, -32.0f, 32.0f};
-        for (int i = 0; i < 3; ++i) {
-            w.pos[i] = {x, ty + rows[i]};
-            w.vel[i] = {46.0f * d.dir, 0.0f};
-            w.angle[i] = static_cast<float>(d.dir * kPi / 2);
-            w.scale[i] = 4.0f;
-            w.alpha[i] = 0.0f;
-            w.work_b[i] = static_cast<float>(10 * i);
-            w.work_c[i] = w.work_d[i] = 0.0f;
-        }
-        PlaceClosedCircle({x, ty});
-        w.frame = 0;
-        w.phase = 1;
-        return 1;
-    }
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * su, 32.0f * su);
-        return 1;
-    case 2: {
-        if (w.frame >= 90) {
-            w.phase = 3;
-            w.frame = 0;
-            return 1;
-        }
-        SeOncePerCall se;
-        w.work_c[kSlotCircle] += 1.0f;
-        StepStoppingShots(3, 76, true, d, se);
-        return 1;
-    }
-    case 3:
-        StepCircleClose(side, 3.0f * su, 0);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    static constexpr float kRows[3] = {32.0f, -32.0f, 32.0f};
+    return StoppingShotsFromFrontUpdate(side, kRows, 76, true);
 }
 
 void SkillFx417DrawFront(int side) { FxCircleShotsDraw(side, kThunderCell, {kSheetTyuudama, 2}); }

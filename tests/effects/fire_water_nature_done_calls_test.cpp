@@ -135,6 +135,35 @@ const DoneRow kRows[] = {
     // 172: set-up (1); circle (2-17, pose on 2); frames 0-119 (18-137); 138 moves on; frames 0-15 fade
     // (139-154); 155 ends; 156 returns 0.
     {172, 156, 2, {}},
+    // 173: set-up (1, pose 1); the pool grows by 1/30 to 1 on its 30th call (2-31); frames 0-89 (32-121);
+    // 122 moves on (the user rests); it shrinks by 1/30 to 0 or below on the 30th call (123-152); 153
+    // returns 0.
+    {173, 153, 1, {}},
+    // 174, the beast: as 122.
+    {174, 97, 1, {}},
+    // 175: the set-up call is the circle's first (1-16, pose on 1); n = 1 on call 17. Shot 2 leaves on
+    // n = 19 from (180, 399) at 16 a move towards (780, 463), 603.4 away, and is within 32 of it on its
+    // 36th move (n = 54, call 70), the last one shown; call 71 (n = 256) goes on into the closing, whose
+    // 11th call (81) ends; 82 returns 0.
+    {175, 82, 1, {}},
+    // 176: set-up (1); circle (2-17, pose on 2); shots 1 and 2 fly 64 px off the target's centre and never
+    // touch it, so frames 0-89 (18-107) run; 108 moves on; 109-119 close; 120 returns 0.
+    {176, 120, 2, {}},
+    // 177: the set-up call is the circle's first (1-16, pose on 1); frames 0-89 (17-106) run whatever the
+    // bubbles do; 107 moves on; 108-118 close; 119 returns 0.
+    {177, 119, 1, {}},
+    // 178: the clod volley as 269: clod 2 leaves at f 33 from x 212 at (17.75, -16 + 1 a call) and hits on
+    // its 32nd move (f 64); its count reaches 20 at f 83 (call 99); 100 closes at once (100-110); 111
+    // returns 0.
+    {178, 111, 1, {}},
+    // 179, the card volley: as 127.
+    {179, 106, 1, {}},
+    // 180: the set-up call is the circle's first (1-16, pose on 1); f = 1 on call 17. Splash 7 (start 29)
+    // rises over f 30-44, plays f 45-68 (its tick 16-39) and on f 69 (tick 40, cell 0) starts to fade from
+    // 254 by 16: below 0 on f 84, which takes 8 from the wash of 128; 16 more calls bring it to 0 and the
+    // 17th below (f 100, call 116), setting frame 180; call 117 goes on into the closing (117-127); 128
+    // returns 0.
+    {180, 128, 1, {}},
 };
 
 class LaterDoneCalls : public DoneCallTest {};

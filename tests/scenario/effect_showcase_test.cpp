@@ -31,7 +31,9 @@ void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill <
 // burst; 251 with its rock falling and at the white flash; 252 while the screen shakes with the target
 // in the air; 304 as the giant ball strikes; 318 mid-dash under the tint; 359 with the sky at full
 // strength; 405 mid-strike; 406 with the emblem at two turns; 1023 at the flash, the orbs hanging and
-// in flight; 366 while the target is carried and 20 frames after.
+// in flight; 366 while the target is carried and 20 frames after; 151 as the waves and then the great
+// wave rise under the blue tint; 163 with the shards falling under the white tint; 174 as the tortoise
+// rises, holds and fades over the dimmed screen; 119 with the flames passing behind and in front.
 const Showcase kShowcases[] = {
     {1, 0, 212, {16, 40, 100, 170}},
     {1, 1, 212, {16, 40, 100, 170}},
@@ -59,6 +61,22 @@ const Showcase kShowcases[] = {
     {1023, 1, 73, {5, 20, 40, 60}},
     {366, 0, 118, {40, 90, 114}, 20},
     {366, 1, 118, {40, 90, 114}, 20},
+    // 151: set-up 1, the waves rise on frames 0-89 (2-91) and fade with the tint coming (92-107); the
+    // great wave rises 8 px a call on calls 109-198; tint and wave fade in 16 calls (200-215); 216.
+    {151, 0, 216, {85, 130, 170, 198}},
+    {151, 1, 216, {85, 130, 170, 198}},
+    // 163: the tint rises 4 a call to 64 on call 16; shards on f = 1-179 (17-195); f = 180 (196) moves
+    // on; the tint falls to 0 in 16 calls (197-212); 213.
+    {163, 0, 213, {16, 60, 120, 180}},
+    {163, 1, 213, {16, 60, 120, 180}},
+    // 174: set-up 1; rising 2-17, 18 switches; holding 19-78, 79 switches; the darkening falls 64 by 4
+    // below 0 on the 17th call (80-96); 97.
+    {174, 0, 97, {10, 40, 88}},
+    {174, 1, 97, {10, 40, 88}},
+    // 119: set-up 1; fading in 2-17; 18 strikes; orbiting n = 1-89 (19-107); 108 moves on; fading out
+    // 109-124; 125 ends; 126.
+    {119, 0, 126, {30, 40, 50, 100}},
+    {119, 1, 126, {30, 40, 50, 100}},
 };
 
 class EffectShowcase : public testing::TestWithParam<Showcase> {};

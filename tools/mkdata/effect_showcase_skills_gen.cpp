@@ -27,10 +27,25 @@ constexpr RuleSkill kShowcaseSkills[] = {
 // clang-format on
 static_assert(sizeof(kShowcaseIds) / sizeof(kShowcaseIds[0]) == sizeof(kShowcaseSkills) / sizeof(kShowcaseSkills[0]));
 
+// The circling flames, the great wave, the ice shards and the black tortoise: damage only, sure to hit
+// (a miss plays no effect).
+// clang-format off
+constexpr std::uint16_t kShowcaseIds45w[] = {119, 151, 163, 174};
+constexpr RuleSkill kShowcaseSkills45w[] = {
+    {0, "炎輪巡り", "炎の 輪が 相手を\\n巡って 焼きつくす。", 2, 80, 100, 15, 0, 0, 1},
+    {0, "大津波", "押し寄せる 大波で\\n相手を 呑み込む。", 3, 110, 100, 5, 0, 0, 1},
+    {0, "氷晶散華", "無数の 氷の 欠片を\\n降りそそがせる。", 3, 90, 100, 10, 0, 0, 1},
+    {0, "玄武招来", "水の 守護獣を 呼び\\nその 力で 打ちすえる。", 3, 120, 100, 5, 0, 0, 1},
+};
+// clang-format on
+static_assert(sizeof(kShowcaseIds45w) / sizeof(kShowcaseIds45w[0]) ==
+              sizeof(kShowcaseSkills45w) / sizeof(kShowcaseSkills45w[0]));
+
 }  // namespace
 
 void AddEffectShowcaseSkills(DataSet& set) {
     StoreSkillsAt(set, kShowcaseSkills, kShowcaseIds, static_cast<int>(std::size(kShowcaseIds)));
+    StoreSkillsAt(set, kShowcaseSkills45w, kShowcaseIds45w, static_cast<int>(std::size(kShowcaseIds45w)));
 }
 
 }  // namespace mkdata
