@@ -135,6 +135,27 @@ const DoneRow kRows[] = {
     // 172: set-up (1); circle (2-17, pose on 2); frames 0-119 (18-137); 138 moves on; frames 0-15 fade
     // (139-154); 155 ends; 156 returns 0.
     {172, 156, 2, {}},
+    // 201: set-up (1, pose 1); phase 1 frames 0-45 (2-47), 48 finds 46 and moves on; phase 2 frames 0-19
+    // (49-68), 69 moves on; the circle 256 falls by 16 to 0 on the 16th call (70-85); 86 returns 0.
+    {201, 86, 1, {}},
+    // 202: set-up (1); frames 1-60 (2-61, pose on 2), 62 brings frame to 61 and moves on; phase 2 frames
+    // 0-119 (63-182), 183 moves on; frames 0-15 fade (184-199), 200 ends; 201 returns 0.
+    {202, 201, 2, std::vector<int>(16, 40)},
+    // 203, the charged shot: as 452's, 101, pose on 1.
+    {203, 101, 1, {}},
+    // 204: the tint 3.4 a call to 102 (1-30); 31 circling calls (31-61, pose on 31, the 31st moves on);
+    // phase 2 frames 1-89 (62-150), 151 moves on; 30 fading calls (152-181); the tint 3.4 a call to 0
+    // (182-211); 212 returns 0.
+    {204, 212, 31, {}},
+    // 205: set-up and streak steps 1-60 (1-60, pose on 60); the bolt from x 212 at 46 a call is within 32
+    // of 780 on its 12th move (frame 12, call 72) and has faded on the 16th call from there (frame 27, call
+    // 87); 88 moves on; petal frames 0-59 (89-148); 149 ends; 150 returns 0.
+    {205, 150, 60, std::vector<int>(48, 3)},
+    // 206, the javelin volley: as 155's, 77, pose on 2.
+    {206, 77, 2, {}},
+    // 207: set-up (1); circle (2-17, pose on 2); frames 0-89 (18-107); 108 moves on; 11 closing calls
+    // (109-119); 120 returns 0.
+    {207, 120, 2, {}},
 };
 
 class LaterDoneCalls : public DoneCallTest {};

@@ -33,6 +33,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddEffects50Images(set);
     mkdata::AddEffectShowcaseSkills(set);
     mkdata::AddEffects45Images(set);
+    mkdata::AddEffects45NatureImages(set);
     mkdata::AddEffects46Images(set);
     mkdata::AddLightDarkEffectImages(set);
     mkdata::AddEffects49Images(set);
