@@ -26,6 +26,8 @@
 #include "effects/light/light_451_457.h"
 #include "effects/light/light_458_467.h"
 #include "effects/light/light_468_475.h"
+#include "effects/nature/nature_201_207.h"
+#include "effects/nature/nature_208_214.h"
 #include "effects/nature/nature_215_224.h"
 #include "effects/nature/nature_225_234.h"
 #include "effects/nether/nether_610_616.h"
@@ -69,6 +71,8 @@ constexpr SkillGrGroup kGroups[] = {
     WaterEffects159To165,
     WaterEffects166To172,
     WaterEffects173To180,
+    NatureEffects201To207,
+    NatureEffects208To214,
     NatureEffects215To224,
     NatureEffects225To234,
     EarthEffects251To262,

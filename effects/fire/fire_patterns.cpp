@@ -99,15 +99,15 @@ void DrawTrailedShot(int shot, int trail, int side, int handle) {
     }
 }
 
-void SetUpRayBurst(Vec2 aim) {
+void SetUpRayBurst(Vec2 aim, int first) {
     SkillGrWork& w = skill_gr_work;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = first; i < first + 16; ++i) {
         w.aux[i] = aim;
         const double a = KitRandom(360) * kPi / 180.0;
         w.pos[i] = {static_cast<float>(aim.x + 244.0 * std::cos(a)), static_cast<float>(aim.y + 244.0 * std::sin(a))};
         w.work_b[i] = static_cast<float>(KitRandom(32) + 10) / 42.0f;
         w.work_c[i] = 0.0f;
-        w.work_d[i] = static_cast<float>(2 * i + 1);
+        w.work_d[i] = static_cast<float>(2 * (i - first) + 1);
         w.angle[i] = w.work_a[i] = std::atan2(w.pos[i].y - aim.y, w.pos[i].x - aim.x);
         w.scale[i] = 0.0f;
     }
@@ -129,8 +129,8 @@ void SetUpFallingRays(const EffectDolls& d, int first) {
     }
 }
 
-void StepRayBurst(int n) {
-    for (int i = 0; i < 16; ++i)
+void StepRayBurst(int n, int first) {
+    for (int i = first; i < first + 16; ++i)
         if (skill_gr_work.work_d[i] < static_cast<float>(n)) StepRay(i);
 }
 

@@ -44,12 +44,12 @@ void SetUpShotsFromAbove(const EffectDolls& dolls);
 // the heading from the aim point to the anchor, length factor scale, thickness work_b, state work_c:
 // 0 growing, 1 full or spent, 2 retracting; start frame work_d). ----
 
-// Sixteen rays about `aim` in slots 0-15, each from a random heading R(360) degrees 244 px out, thickness
-// (R(32) + 10) / 42, starting on frames 1, 3, ..., 31.
-void SetUpRayBurst(Vec2 aim);
+// Sixteen rays about `aim` in slots first .. first + 15, each from a random heading R(360) degrees 244 px
+// out, thickness (R(32) + 10) / 42, starting on frames 1, 3, ..., 31.
+void SetUpRayBurst(Vec2 aim, int first = 0);
 
-// The rays of slots 0-15 that started before frame n take their step.
-void StepRayBurst(int n);
+// The rays of slots first .. first + 15 that started before frame n take their step.
+void StepRayBurst(int n, int first = 0);
 
 // Eight rays in slots 0-7 falling from y -32 at x = T.x + 6 R(48) - 144 onto the ground line below
 // (thickness (R(32) + 10) / 42, drawn in that order per ray), shown, starting on frames 4k + first.

@@ -124,18 +124,21 @@ void SkillFx451DrawFront(int) {
 
 // ---- 452: a charged shot (the update is 203's) ----
 
-void SkillFx452DrawFront(int side) {
+void FxChargedShotDraw(int side, int charge_cell, int shot_cell) {
     const SkillGrWork& w = skill_gr_work;
     BeginEffectDraw();
-    DrawSlotRotated(0, SkillGrSheetCell(kSheetToukokyokushi1, 3 + static_cast<int>(w.work_c[0])), 18, w.angle[0], 0);
+    DrawSlotRotated(0, SkillGrSheetCell(kSheetToukokyokushi1, charge_cell + static_cast<int>(w.work_c[0])), 18,
+                    w.angle[0], 0);
     const int a = TruncOpacity(w.alpha[1]);
     if (a > 0) {
         KitSetBlendMode(18, a);
         KitDrawImagePivotScaledF(w.pos[1].x, w.pos[1].y, w.work_f[1], 19.0f, w.scale[1], w.scale[1], w.angle[1],
-                                 SkillGrSheetCell(kSheetToukokyokushi2, 1), 1, side == 1 ? 1 : 0);
+                                 SkillGrSheetCell(kSheetToukokyokushi2, shot_cell), 1, side == 1 ? 1 : 0);
     }
     EndEffectDraw();
 }
+
+void SkillFx452DrawFront(int side) { FxChargedShotDraw(side, 3, 1); }
 
 // ---- 453: rays burst out of the target, orbs gather and fly to the user ----
 
@@ -237,22 +240,25 @@ int SkillFx453Update(int side) {
     }
 }
 
-void SkillFx453DrawBack(int) {
+void FxTurningCircleSpriteDraw(int circle_cell) {
     const SkillGrWork& w = skill_gr_work;
     BeginEffectDraw();
-    DrawSlotAtOpacity(kSlotCircle, SkillGrSheetCell(kSheetMgc6, 2), 18, 255, w.angle[kSlotCircle], 0);
+    DrawSlotAtOpacity(kSlotCircle, SkillGrSheetCell(kSheetMgc6, circle_cell), 18, 255, w.angle[kSlotCircle], 0);
     EndEffectDraw();
 }
 
-void SkillFx453DrawFront(int) {
+void FxGatheredOrbsDraw(int orb_cell) {
     BeginEffectDraw();
-    const int orb = SkillGrSheetCell(kSheetTyuudama, kLightCell);
+    const int orb = SkillGrSheetCell(kSheetTyuudama, orb_cell);
     for (int i = 0; i < 4; ++i) {
         DrawSlotRotated(i, orb, 18, 0.0f, 0);
         for (int r = 100 + 4 * i; r < 104 + 4 * i; ++r) DrawSlotRotated(r, orb, 18, 0.0f, 0);
     }
     EndEffectDraw();
 }
+
+void SkillFx453DrawBack(int) { FxTurningCircleSpriteDraw(2); }
+void SkillFx453DrawFront(int) { FxGatheredOrbsDraw(kLightCell); }
 
 // ---- 454: light javelins ----
 

@@ -11,6 +11,16 @@
 // cell stretched between them, a quarter of the origin's pulse x width thick. Used by 457 and 471.
 void DrawLightBeam(int origin, int head);
 
+// The charged shot of 203's update: the charge (toukokyokushi_1 cell charge_cell + work_c[0], turned by
+// angle[0]) and the shot (toukokyokushi_2 cell shot_cell about its pivot (work_f[1], 19), mirrored on side
+// 1), each at blend 18 under its alpha test. Skill 203's front layer and 452's.
+void FxChargedShotDraw(int side, int charge_cell, int shot_cell);
+// The gathering orbs of 453's update: the circle as a plain sprite (mgc6 cell circle_cell) turned by
+// angle[1000] at blend 18 and 255; then each orb i (tyuudama cell orb_cell) and its rays 100 + 4i ..
+// 103 + 4i under their alpha tests. Also skill 214's layers.
+void FxTurningCircleSpriteDraw(int circle_cell);
+void FxGatheredOrbsDraw(int orb_cell);
+
 int SkillFx451Update(int side);
 void SkillFx451DrawFront(int side);
 void SkillFx452DrawFront(int side);

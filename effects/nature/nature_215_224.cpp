@@ -545,21 +545,38 @@ void SkillFx220DrawBack(int) {
 
 // ---- 221: petals circle the field ----
 
+void SetUpCirclingPetals(int side) {
+    SkillGrWork& w = skill_gr_work;
+    const float start = side == 0 ? kPiF : 0.0f;
+    for (int i = 0; i < 16; ++i) {
+        w.work_b[i] = w.work_c[i] = w.work_d[i] = w.work_f[i] = w.alpha[i] = w.angle[i] = 0.0f;
+        w.scale[i] = 4.0f;
+        w.work_a[i] = start;
+        w.pos[i] = {static_cast<float>(480.0 + 256.0 * std::cos(start)), static_cast<float>(426.0 + 64.0 * std::sin(start))};
+        w.aux[i] = w.pos[i];
+        w.vel[i] = {0.0f, -4.0f};
+        w.work_e[i] = 10.0f * static_cast<float>(i);
+    }
+}
+
+void StepCirclingPetals(int frame, float dir) {
+    SkillGrWork& w = skill_gr_work;
+    const float f = static_cast<float>(frame);
+    for (int i = 0; i < 16; ++i) {
+        if (w.work_e[i] > f) continue;
+        w.alpha[i] = std::min(w.alpha[i] + kFade16, 255.0f);
+        w.aux[i] = {480.0f, w.aux[i].y + w.vel[i].y};
+        StepEllipseOrbit(&w.pos[i], w.aux[i], 256.0f, 64.0f, &w.work_a[i], &w.work_b[i], dir * kPiF / 20.0f);
+        StepCellTick(&w.work_d[i], &w.work_f[i], 4, 3, true);
+    }
+}
+
 int SkillFx221Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     switch (w.phase) {
     case 0: {
-        const float start = side == 0 ? kPiF : 0.0f;
-        for (int i = 0; i < 16; ++i) {
-            w.work_b[i] = w.work_c[i] = w.work_d[i] = w.work_f[i] = w.alpha[i] = w.angle[i] = 0.0f;
-            w.scale[i] = 4.0f;
-            w.work_a[i] = start;
-            w.pos[i] = {static_cast<float>(480.0 + 256.0 * std::cos(start)), static_cast<float>(426.0 + 64.0 * std::sin(start))};
-            w.aux[i] = w.pos[i];
-            w.vel[i] = {0.0f, -4.0f};
-            w.work_e[i] = 10.0f * static_cast<float>(i);
-        }
+        SetUpCirclingPetals(side);
         w.alpha[kSlotTint] = 0.0f;
         w.frame = 0;
         w.phase = 1;
@@ -581,14 +598,7 @@ int SkillFx221Update(int side) {
             w.phase = 3;
             return 1;
         }
-        const float f = static_cast<float>(w.frame);
-        for (int i = 0; i < 16; ++i) {
-            if (w.work_e[i] > f) continue;
-            w.alpha[i] = std::min(w.alpha[i] + kFade16, 255.0f);
-            w.aux[i] = {480.0f, w.aux[i].y + w.vel[i].y};
-            StepEllipseOrbit(&w.pos[i], w.aux[i], 256.0f, 64.0f, &w.work_a[i], &w.work_b[i], d.dir * kPiF / 20.0f);
-            StepCellTick(&w.work_d[i], &w.work_f[i], 4, 3, true);
-        }
+        StepCirclingPetals(w.frame, d.dir);
         w.frame += 1;
         return 1;
     }

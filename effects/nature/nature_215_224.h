@@ -58,4 +58,12 @@ void SkillFx224DrawBack(int side);
 void SkillFx224Load();
 void SkillFx224Unload();
 
+// Petals 0-15 (cells hanabira + work_f) set to circle the screen's centre line: all at angle pi (0 on side
+// 1) on an ellipse of 256 x 64 about (480, 426), scale 4, rising 4 px a call, petal i from frame 10 i.
+void SetUpCirclingPetals(int side);
+// One call of the circling petals on `frame`: each started petal fades in by 255/16, rises, steps round
+// its ellipse by dir x pi/20 (layer flag work_b by its half) and ticks its cell 0-2 every 4 calls. Used
+// by 209 and 221.
+void StepCirclingPetals(int frame, float dir);
+
 std::span<const SkillGrRow> NatureEffects215To224();

@@ -14,6 +14,7 @@
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
+#include "effects/nature/nature_208_214.h"
 #include "effects/wind/wind_351_357.h"
 #include "kit/gfx.h"
 #include "kit/system.h"
@@ -305,71 +306,7 @@ int SkillFx361Update(int side) {
 
 // ---- 362: petals over a green tint ----
 
-int SkillFx362Update(int side) {
-    SkillGrWork& w = skill_gr_work;
-    const EffectDolls d(side);
-    SeOncePerCall se;
-    switch (w.phase) {
-    case 0: {
-        const float ux = d.U().x;
-        for (int i = 0; i < 16; ++i) {
-            const float spread = static_cast<float>(KitRandom(20) - 10);
-            w.pos[i] = {ux - 160.0f * d.dir, d.T().y + 4.0f * d.st() * spread};
-            w.scale[i] = 4.0f;
-            w.angle[i] = static_cast<float>(KitRandom(18) * kPi / 18);
-            w.vel[i] = {32.0f * d.dir, 0.0f};
-            w.work_b[i] = static_cast<float>(4 * i);
-            w.work_c[i] = w.work_d[i] = w.work_f[i] = 0.0f;
-            const int row = 3 * KitRandom(1);
-            w.work_e[i] = static_cast<float>(row == 3 ? 6 : row);  // sheet row 0 or 2
-            w.alpha[i] = 0.0f;
-        }
-        w.alpha[kSlotTint] = 0.0f;
-        PlaySe(149);
-        w.frame = 0;
-        w.phase = 1;
-        return 1;
-    }
-    case 1:
-        if (w.frame >= 16) {
-            w.frame = 0;
-            w.phase = 2;
-            return 1;
-        }
-        w.alpha[kSlotTint] = std::min(w.alpha[kSlotTint] + 6.375f, 102.0f);
-        w.frame += 1;
-        return 1;
-    case 2:
-        if (w.frame >= 120) {
-            w.frame = 0;
-            w.phase = 3;
-            return 1;
-        }
-        for (int i = 0; i < 16; ++i) {
-            if (w.frame < static_cast<int>(w.work_b[i])) continue;
-            if (w.frame == static_cast<int>(w.work_b[i])) w.alpha[i] = 255.0f;
-            w.pos[i].x += w.vel[i].x;
-            w.pos[i].y += w.vel[i].y;
-            StepCellTick(&w.work_d[i], &w.work_f[i], 4, 3, true);
-            HitOnce(i, &w.work_c[i], d, se);  // the petals fly on after a hit
-        }
-        w.frame += 1;
-        return 1;
-    case 3:
-        w.alpha[kSlotTint] -= 6.375f;
-        if (w.alpha[kSlotTint] <= 0.0f) {
-            w.alpha[kSlotTint] = 0.0f;
-            for (int i = 0; i < 16; ++i) w.alpha[i] = 0.0f;
-            d.user->pose = 0;
-            w.phase = 4;
-        }
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
-}
+int SkillFx362Update(int side) { return PetalStreamUpdate(side, true, false); }
 
 void SkillFx362DrawFront(int) {
     const SkillGrWork& w = skill_gr_work;

@@ -164,6 +164,49 @@ const DoneRow kRows[] = {
     // 17th below (f 100, call 116), setting frame 180; call 117 goes on into the closing (117-127); 128
     // returns 0.
     {180, 128, 1, {}},
+    // 201: set-up (1, pose 1); phase 1 frames 0-45 (2-47), 48 finds 46 and moves on; phase 2 frames 0-19
+    // (49-68), 69 moves on; the circle 256 falls by 16 to 0 on the 16th call (70-85); 86 returns 0.
+    {201, 86, 1, {}},
+    // 202: set-up (1); frames 1-60 (2-61, pose on 2), 62 brings frame to 61 and moves on; phase 2 frames
+    // 0-119 (63-182), 183 moves on; frames 0-15 fade (184-199), 200 ends; 201 returns 0.
+    {202, 201, 2, std::vector<int>(16, 40)},
+    // 203, the charged shot: as 452's, 101, pose on 1.
+    {203, 101, 1, {}},
+    // 204: the tint 3.4 a call to 102 (1-30); 31 circling calls (31-61, pose on 31, the 31st moves on);
+    // phase 2 frames 1-89 (62-150), 151 moves on; 30 fading calls (152-181); the tint 3.4 a call to 0
+    // (182-211); 212 returns 0.
+    {204, 212, 31, {}},
+    // 205: set-up and streak steps 1-60 (1-60, pose on 60); the bolt from x 212 at 46 a call is within 32
+    // of 780 on its 12th move (frame 12, call 72) and has faded on the 16th call from there (frame 27, call
+    // 87); 88 moves on; petal frames 0-59 (89-148); 149 ends; 150 returns 0.
+    {205, 150, 60, std::vector<int>(48, 3)},
+    // 206, the javelin volley: as 155's, 77, pose on 2.
+    {206, 77, 2, {}},
+    // 207: set-up (1); circle (2-17, pose on 2); frames 0-89 (18-107); 108 moves on; 11 closing calls
+    // (109-119); 120 returns 0.
+    {207, 120, 2, {}},
+    // 208, three blades from a circle at 12 a move: the set-up call is the circle's first (1-16, pose on
+    // 1); frame 1 on call 17; blade 2 leaves on frame 19 from x 212 and is within 32 of 780 on its 45th
+    // move (frame 63, call 79); call 80 goes on into the closing, whose 11th call (90) ends; 91 returns 0.
+    {208, 91, 1, {}},
+    // 209: set-up (1); 32 calls of 7.96875 to 255 (2-33, pose on 2); frames 0-89 (34-123); 124 moves on;
+    // frames 0-15 fade (125-140); 141 ends; 142 returns 0.
+    {209, 142, 2, {}},
+    // 210: set-up (1); frames 0-63 (2-65, pose on 2; the 64th launches); flower 5, 256 px round the user
+    // at 210 degrees, is within 32 of the target on its 25th move, frame 50 + 24 = 74 (call 140), the last
+    // hit, which moves on with frame 1; 141 ends; 142 returns 0.
+    {210, 142, 2, {}},
+    // 211: set-up (1, pose 1); frames 0-15 (2-17), 18 moves on; frames 0-119 (19-138), 139 moves on; the
+    // tint 102 falls by 6.375 to 0 on the 16th call (140-155); 156 returns 0.
+    {211, 156, 1, std::vector<int>(32, 10)},
+    // 212: set-up and steps 1-16 of the circle (1-16, pose on 1); frames 1-89 (17-105); 106 brings frame
+    // to 90 and closes by 3 from 32: the 11th closing step (116) ends; 117 returns 0.
+    {212, 117, 1, {}},
+    // 213: set-up (1); circle (2-17, pose on 2); the orbs 64 px above and below a size-1 target never hit,
+    // so frames 0-89 run (18-107); 108 moves on; 11 closing calls (109-119); 120 returns 0.
+    {213, 120, 2, {}},
+    // 214, 453's animation: 125, pose on 2.
+    {214, 125, 2, {}},
 };
 
 class LaterDoneCalls : public DoneCallTest {};

@@ -74,7 +74,7 @@ CapturedSkillEffect CaptureSkillEffect(int skill, int side, const std::vector<in
     // The acting side is the stronger one, so that it moves first and the battle lasts into its turn.
     DollCore core = EmptyDollCore();
     KitSeedRandom(7);
-    CreateDoll(1, &core, 0, side == 0 ? 40 : 5);
+    CreateDoll(static_cast<std::uint16_t>(capture.player_species), &core, 0, side == 0 ? 40 : 5);
     SetPartyDoll(0, &core);
     SetWildBattleDoll(side == 0 ? 3 : 40, 0, static_cast<std::uint16_t>(capture.wild_species));
     StartBattle(kBattleWild, 0, SceneField, 20261212);

@@ -18,6 +18,7 @@ struct CaptureOptions {
     const SkillGrRow* test_row = nullptr;  // written into the handler tables after start-up (a test-only effect)
     int after_end = 0;                     // > 0: also the frame this many frames after the effect's end
     int wild_species = 3;                  // the wild doll's species
+    int player_species = 1;                // the player's doll's species
 };
 
 // Runs a wild battle in which `side` (0 the player, 1 the wild doll) uses `skill`, and writes the game

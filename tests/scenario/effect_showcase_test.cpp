@@ -22,6 +22,8 @@ struct Showcase {
     int done_call;           // the first call returning 0, from the effect's stages
     std::vector<int> calls;  // the calls whose frames are written
     int after_end = 0;       // frames after the end to write as well (0: none)
+    int wild_species = kWildSpecies;
+    int player_species = 1;
 };
 
 void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill << " side " << s.side; }
@@ -34,6 +36,8 @@ void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill <
 // in flight; 366 while the target is carried and 20 frames after; 151 as the waves and then the great
 // wave rise under the blue tint; 163 with the shards falling under the white tint; 174 as the tortoise
 // rises, holds and fades over the dimmed screen; 119 with the flames passing behind and in front.
+// in flight; 366 while the target is carried and 20 frames after; 201 as the vines lift the target, with
+// it held 160 px up and as it lands (both dolls of species 3, whose ability leaves nature skills alone).
 const Showcase kShowcases[] = {
     {1, 0, 212, {16, 40, 100, 170}},
     {1, 1, 212, {16, 40, 100, 170}},
@@ -77,13 +81,18 @@ const Showcase kShowcases[] = {
     // 109-124; 125 ends; 126.
     {119, 0, 126, {30, 40, 50, 100}},
     {119, 1, 126, {30, 40, 50, 100}},
+    {201, 0, 86, {10, 30, 58}, 0, 3, 3},
+    {201, 1, 86, {10, 30, 58}, 0, 3, 3},
 };
 
 class EffectShowcase : public testing::TestWithParam<Showcase> {};
 
 TEST_P(EffectShowcase, PlaysToItsEndAndWritesItsFrames) {
     const Showcase& s = GetParam();
-    const CapturedSkillEffect captured = CaptureSkillEffect(s.skill, s.side, s.calls, {.target_size = 1, .after_end = s.after_end, .wild_species = kWildSpecies});
+    const CapturedSkillEffect captured =
+        CaptureSkillEffect(s.skill, s.side, s.calls,
+                           {.target_size = 1, .after_end = s.after_end, .wild_species = s.wild_species,
+                            .player_species = s.player_species});
     EXPECT_EQ(captured.effect_calls, s.done_call);
     ASSERT_EQ(captured.files.size(), s.calls.size() + (s.after_end > 0 ? 1 : 0));
     for (const std::string& file : captured.files) EXPECT_TRUE(std::filesystem::exists(file)) << file;

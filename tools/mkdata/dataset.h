@@ -40,6 +40,7 @@ void AddEffectSheets(DataSet& set);  // the skill effects' 84 shared sheets
 void AddBasicAndFireEffectImages(DataSet& set);  // the own images of basic skills 1-62 and fire 101-110
 void AddEffects45Images(DataSet& set);  // own images of the fire effects 111-128 and the water effects
 void AddEffects45wImages(DataSet& set);  // own images of the water effects 174-180
+void AddEffects45NatureImages(DataSet& set);  // own images of the nature effects 201-214
 void AddEffects47Images(DataSet& set);  // own images of the steel 322-328, wind, thunder and drain effects
 void AddEffects50Images(DataSet& set);  // own images of the illusion and sound effects
 void AddEffectShowcaseSkills(DataSet& set);  // named skill rows of the showcased effects (after AddDataTables)

@@ -40,12 +40,19 @@ constexpr RuleSkill kShowcaseSkills45w[] = {
 // clang-format on
 static_assert(sizeof(kShowcaseIds45w) / sizeof(kShowcaseIds45w[0]) ==
               sizeof(kShowcaseSkills45w) / sizeof(kShowcaseSkills45w[0]));
+// The vine toss.
+constexpr std::uint16_t kShowcaseIds45n[] = {201};
+constexpr RuleSkill kShowcaseSkills45n[] = {
+    {0, "蔦投げ", "足元から 蔦を 伸ばし\\n相手を 宙へ 放り上げる。", 4, 75, 100, 15, 0, 0, 1},
+};
+static_assert(std::size(kShowcaseIds45n) == std::size(kShowcaseSkills45n));
 
 }  // namespace
 
 void AddEffectShowcaseSkills(DataSet& set) {
     StoreSkillsAt(set, kShowcaseSkills, kShowcaseIds, static_cast<int>(std::size(kShowcaseIds)));
     StoreSkillsAt(set, kShowcaseSkills45w, kShowcaseIds45w, static_cast<int>(std::size(kShowcaseIds45w)));
+    StoreSkillsAt(set, kShowcaseSkills45n, kShowcaseIds45n, static_cast<int>(std::size(kShowcaseIds45n)));
 }
 
 }  // namespace mkdata

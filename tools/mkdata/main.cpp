@@ -34,6 +34,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddEffectShowcaseSkills(set);
     mkdata::AddEffects45Images(set);
     mkdata::AddEffects45wImages(set);
+    mkdata::AddEffects45NatureImages(set);
     mkdata::AddEffects46Images(set);
     mkdata::AddLightDarkEffectImages(set);
     mkdata::AddEffects49Images(set);
