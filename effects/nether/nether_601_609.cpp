@@ -31,6 +31,14 @@ void EnterPhase(int phase) {
     skill_gr_work.frame = 0;
 }
 
+// The call of a phase counted last whose call `end` only opens the next phase: -1 on that call.
+int PhaseCall(int end) {
+    const int f = CallThenCount();
+    if (f != end) return f;
+    EnterPhase(skill_gr_work.phase + 1);
+    return -1;
+}
+
 }  // namespace
 
 // ---- 601: shapes rising under the target, a cursed image ----
@@ -74,11 +82,8 @@ int SkillFx601Update(int side) {
         }
         return 1;
     case 2: {
-        const int f = CallThenCount();
-        if (f == 120) {
-            EnterPhase(3);
-            return 1;
-        }
+        const int f = PhaseCall(120);
+        if (f < 0) return 1;
         StepCellTick(&w.work_b[kImage], &w.work_c[kImage], 4, 3, true);
         w.alpha[kImage] = std::min(w.alpha[kImage] + 15.9375f, 255.0f);
         SeOncePerCall se;
@@ -260,11 +265,8 @@ int SkillFx604Update(int side) {
         return 1;
     }
     case 2: {
-        const int f = CallThenCount();
-        if (f == 15) {
-            EnterPhase(3);
-            return 1;
-        }
+        const int f = PhaseCall(15);
+        if (f < 0) return 1;
         for (int i = 0; i < 12; ++i) StepSlot(i);
         if (f == 8) {
             PlaySe(141);
@@ -329,11 +331,8 @@ int SkillFx605Update(int side) {
         EnterPhase(2);
         return 1;
     case 2: {
-        const int f = CallThenCount();
-        if (f == 120) {
-            EnterPhase(3);
-            return 1;
-        }
+        const int f = PhaseCall(120);
+        if (f < 0) return 1;
         SeOncePerCall se;
         const float ff = static_cast<float>(f);
         for (int k = 0; k < 6; ++k) {
@@ -494,11 +493,8 @@ int SkillFx607Update(int side) {
         return 1;
     }
     case 1: {
-        const int f = CallThenCount();
-        if (f == 90) {
-            EnterPhase(2);
-            return 1;
-        }
+        const int f = PhaseCall(90);
+        if (f < 0) return 1;
         w.alpha[kSlotTint] = std::min(w.alpha[kSlotTint] + 4.0f, 64.0f);
         SeOncePerCall se;
         const float ff = static_cast<float>(f);
@@ -510,7 +506,7 @@ int SkillFx607Update(int side) {
         return 1;
     }
     case 2:
-        if (CallThenCount() == 30) EnterPhase(3);
+        PhaseCall(30);  // only counts
         return 1;
     case 3:
         if (w.frame < 90) {
@@ -686,11 +682,8 @@ int SkillFx609Update(int side) {
         w.alpha[kSlotTint] = std::min(w.alpha[kSlotTint] + 4.0f, 64.0f);
         return 1;
     case 2: {
-        const int f = CallThenCount();
-        if (f == 120) {
-            EnterPhase(3);
-            return 1;
-        }
+        const int f = PhaseCall(120);
+        if (f < 0) return 1;
         SeOncePerCall se;
         const float ff = static_cast<float>(f);
         for (int k = 0; k < 16; ++k) {
@@ -703,13 +696,8 @@ int SkillFx609Update(int side) {
         return 1;
     }
     case 3:
-        w.alpha[kSlotTint] -= 4.0f;
-        if (w.alpha[kSlotTint] <= 0.0f) {
-            w.alpha[kSlotTint] = 0.0f;
+        if (StepFadeToEnd(&w.alpha[kSlotTint], 4.0f, side))
             for (int k = 0; k < 16; ++k) w.alpha[k] = 0.0f;
-            d.user->pose = 0;
-            w.phase = 4;
-        }
         return 1;
     case 4:
         return 0;
