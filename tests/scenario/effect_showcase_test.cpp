@@ -2,7 +2,8 @@
 // each plays to the call its stages add up to, and the frames at its telling moments are written to
 // <build>/effect_frames/ to be looked at (the spotlight's cone, the beam over the darkened screen, the
 // eruption, the falling rock, the pillars, the steel ball and dash, the sky backdrops, the lightning,
-// the emblem, the drain's orbs, the tornado's leftover).
+// the emblem, the drain's orbs, the tornado's leftover, the great light beam, the rainbow, the dusk,
+// the spotlight in the dark and the swallowing shadow).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,7 +32,9 @@ void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill <
 // burst; 251 with its rock falling and at the white flash; 252 while the screen shakes with the target
 // in the air; 304 as the giant ball strikes; 318 mid-dash under the tint; 359 with the sky at full
 // strength; 405 mid-strike; 406 with the emblem at two turns; 1023 at the flash, the orbs hanging and
-// in flight; 366 while the target is carried and 20 frames after.
+// in flight; 366 while the target is carried and 20 frames after; 451 charging, firing and fading its
+// beam; 463 with its rainbow pieces coming and all 90 shown; 501 with beams, orbs and the backdrop;
+// 510 with the darkening over the dolls; 525 as the user's half is swallowed, held and released.
 const Showcase kShowcases[] = {
     {1, 0, 212, {16, 40, 100, 170}},
     {1, 1, 212, {16, 40, 100, 170}},
@@ -59,6 +62,16 @@ const Showcase kShowcases[] = {
     {1023, 1, 73, {5, 20, 40, 60}},
     {366, 0, 118, {40, 90, 114}, 20},
     {366, 1, 118, {40, 90, 114}, 20},
+    {451, 0, 225, {40, 100, 190}},
+    {451, 1, 225, {40, 100, 190}},
+    {463, 0, 153, {60, 110, 140}},
+    {463, 1, 153, {60, 110, 140}},
+    {501, 0, 216, {30, 100, 190}},
+    {501, 1, 216, {30, 100, 190}},
+    {510, 0, 156, {40, 100, 150}},
+    {510, 1, 156, {40, 100, 150}},
+    {525, 0, 185, {33, 80, 150}},
+    {525, 1, 185, {33, 80, 150}},
 };
 
 class EffectShowcase : public testing::TestWithParam<Showcase> {};
