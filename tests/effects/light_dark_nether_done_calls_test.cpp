@@ -174,6 +174,38 @@ const DoneRow kTimings[] = {
     // 525: S 1; P1 0-31 on 2-33 (pose on P1 0); P2 0-89 on 34-123, P2 90 (call 124) switches; the
     // darkening (255 less 4.25) is 0 on P3 59 (call 184), pose 0 and phase 4; R 185.
     {525, 185, 2, {}},
+    // 601: S 1 (18 randoms); P1 0-15 on 2-17, the darkening reaching 64 on P1 15 sets the pose; P2 0-119
+    // on 18-137, P2 120 (138) switches; P3 0-16 on 139-155, P3 17 (156) sets phase 4; R 157.
+    {601, 157, 17, std::vector<int>(18, 16)},
+    // 602: S 1 (16 randoms); 30 x 8.5 = 255 on P1 29 (call 31, pose); P2 0-59 on 32-91, the blink from
+    // P2 60: 255 on 75, 0 on 91, 255 on 107 (call 139), the third turn, ends phase 2; 255 less 8.5 is
+    // below 0 on the 31st call of phase 3 (140-170); R 171.
+    {602, 171, 31, std::vector<int>(16, 16)},
+    // 603: the javelin as 454's: spear 2 hits on P2 29 (call 47); the burst ticks 16 calls (P2 29-44) and
+    // ends phase 2 on call 63; the circle closes on 64-74; R 75.
+    {603, 75, 2, {}},
+    // 604: S 1; P1 0-29 on 2-31 (P1 0 sets the pose), P1 30 (32) switches; P2 0-14 on 33-47, P2 15 (48)
+    // switches; P3 0-29 on 49-78, P3 30 (79) sets phase 4; R 80.
+    {604, 80, 2, {}},
+    // 605: S 1 (12 randoms: an x offset and a start call per wisp); P1 on call 2 (pose); P2 0-119 on
+    // 3-122, P2 120 (call 123) switches; P3 (124) sets phase 4; R 125.
+    {605, 125, 2, std::vector<int>(12, 3)},
+    // 606: S makes the opening's first call (pose) on call 1, which ends on call 16; P2 n on 16 + n. The
+    // ball leaves (272, 400) at (14, -16), falling 1 more a call, and is 16 px from (720, 400) after 32
+    // moves: the hit on n 32 (call 48); the cloud's 15 cell calls and 32 fading calls bring it to 0 on
+    // its 47th call (n 78, call 94); call 95 sets the count to 255; call 96 opens phase 3 with the first
+    // of 11 closing steps (32 less 3); phase 4 on call 106; R 107.
+    {606, 107, 1, {}},
+    // 607: S 1; P1 0-89 on 2-91, P1 90 (92) switches; P2 0-30 on 93-123; P3 0-89 on 124-213; the
+    // darkening (64 less 4) is 0 on the 16th call from 214 (229); R 230. No pose of 1.
+    {607, 230, 0, {}},
+    // 608: S makes the opening's first call (pose) on call 1, ends on 16; P2 n on 16 + n; n 120 (136)
+    // makes phase 3's first call; the radius (32 less 3) is 0 after 11 calls, the darkening (64 less 4)
+    // after 16 (136-151); R 152. Randoms are drawn for the flames' angles every call.
+    {608, 152, 1, std::vector<int>(600, 7)},
+    // 609: S 1 (16 randoms); P1 0-15 on 2-17, P1 16 (18) switches; P2 0-119 on 19-138, P2 120 (139)
+    // switches; the darkening (64 less 4) is 0 on the 16th call of phase 3 (140-155); R 156. No pose 1.
+    {609, 156, 0, std::vector<int>(16, 4)},
 };
 
 class LightDarkNetherTiming : public PlacedEffectTest {};

@@ -2,7 +2,8 @@
 // each plays to the call its stages add up to, and the frames at its telling moments are written to
 // <build>/effect_frames/ to be looked at (the spotlight's cone, the beam over the darkened screen, the
 // eruption, the falling rock, the pillars, the steel ball and dash, the sky backdrops, the lightning,
-// the emblem, the drain's orbs, the tornado's leftover).
+// the emblem, the drain's orbs, the tornado's leftover, the great light beam, the rainbow, the dusk,
+// the spotlight in the dark and the swallowing shadow).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,6 +39,9 @@ void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill <
 // rises, holds and fades over the dimmed screen; 119 with the flames passing behind and in front.
 // in flight; 366 while the target is carried and 20 frames after; 201 as the vines lift the target, with
 // it held 160 px up and as it lands (both dolls of species 3, whose ability leaves nature skills alone).
+// in flight; 366 while the target is carried and 20 frames after; 451 charging, firing and fading its
+// beam; 463 with its rainbow pieces coming and all 90 shown; 501 with beams, orbs and the backdrop;
+// 510 with the darkening over the dolls; 525 as the user's half is swallowed, held and released.
 const Showcase kShowcases[] = {
     {1, 0, 212, {16, 40, 100, 170}},
     {1, 1, 212, {16, 40, 100, 170}},
@@ -83,6 +87,16 @@ const Showcase kShowcases[] = {
     {119, 1, 126, {30, 40, 50, 100}},
     {201, 0, 86, {10, 30, 58}, 0, 3, 3},
     {201, 1, 86, {10, 30, 58}, 0, 3, 3},
+    {451, 0, 225, {40, 100, 190}},
+    {451, 1, 225, {40, 100, 190}},
+    {463, 0, 153, {60, 110, 140}},
+    {463, 1, 153, {60, 110, 140}},
+    {501, 0, 216, {30, 100, 190}},
+    {501, 1, 216, {30, 100, 190}},
+    {510, 0, 156, {40, 100, 150}},
+    {510, 1, 156, {40, 100, 150}},
+    {525, 0, 185, {33, 80, 150}},
+    {525, 1, 185, {33, 80, 150}},
 };
 
 class EffectShowcase : public testing::TestWithParam<Showcase> {};

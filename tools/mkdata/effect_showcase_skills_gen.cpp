@@ -46,6 +46,19 @@ constexpr RuleSkill kShowcaseSkills45n[] = {
     {0, "蔦投げ", "足元から 蔦を 伸ばし\\n相手を 宙へ 放り上げる。", 4, 75, 100, 15, 0, 0, 1},
 };
 static_assert(std::size(kShowcaseIds45n) == std::size(kShowcaseSkills45n));
+// The great light beam, the rainbow, the dusk, the spotlight in the dark and the swallowing shadow.
+// clang-format off
+constexpr std::uint16_t kShowcaseIds48[] = {451, 463, 501, 510, 525};
+constexpr RuleSkill kShowcaseSkills48[] = {
+    {0, "光条砲", "集めた 光を 一筋の\\n大きな 光線にして 放つ。", 9, 120, 100, 5, 0, 0, 1},
+    {0, "七色の欠片", "虹の 欠片を 降らせて\\n相手を 包む。", 9, 70, 100, 15, 1, 0, 1},
+    {0, "宵闇の雨", "宵闇から 光の 筋と\\n玉を 降らせる。", 10, 90, 100, 10, 1, 0, 1},
+    {0, "闇照らし", "闇の 中で 相手だけを\\n照らして 撃つ。", 10, 75, 100, 15, 0, 0, 1},
+    {0, "呑み影", "影が 広がって\\n相手を 呑み込む。", 10, 100, 100, 5, 1, 0, 1},
+};
+// clang-format on
+static_assert(sizeof(kShowcaseIds48) / sizeof(kShowcaseIds48[0]) ==
+              sizeof(kShowcaseSkills48) / sizeof(kShowcaseSkills48[0]));
 
 }  // namespace
 
@@ -53,6 +66,7 @@ void AddEffectShowcaseSkills(DataSet& set) {
     StoreSkillsAt(set, kShowcaseSkills, kShowcaseIds, static_cast<int>(std::size(kShowcaseIds)));
     StoreSkillsAt(set, kShowcaseSkills45w, kShowcaseIds45w, static_cast<int>(std::size(kShowcaseIds45w)));
     StoreSkillsAt(set, kShowcaseSkills45n, kShowcaseIds45n, static_cast<int>(std::size(kShowcaseIds45n)));
+    StoreSkillsAt(set, kShowcaseSkills48, kShowcaseIds48, static_cast<int>(std::size(kShowcaseIds48)));
 }
 
 }  // namespace mkdata

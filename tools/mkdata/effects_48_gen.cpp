@@ -40,6 +40,8 @@ constexpr LightDarkImage kLightDarkImages[] = {
     {"sharktrade", 4, 1, 15, 20, true},
     {"noumu", 1, 1, 270, 180, true},  // a fog bank: two copies 1080 px apart at scale 4
     {"kage", 5, 2, 32, 48, true},
+    {"boureimidnight", 1, 3, 76, 25, true},
+    {"shadowjavelin", 4, 1, 44, 40, true},
 };
 
 // One cell: a ring (light) or a filled disc (dark) in the cell's own colour, a frame and its number.
