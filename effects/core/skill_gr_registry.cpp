@@ -19,6 +19,7 @@
 #include "effects/earth/earth_263_274.h"
 #include "effects/fighting/fighting_651_658.h"
 #include "effects/fighting/fighting_659_666.h"
+#include "effects/fighting/fighting_667_674.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
 #include "effects/fire/fire_111_115.h"
@@ -94,6 +95,7 @@ constexpr SkillGrGroup kGroups[] = {
     NetherEffects617To624,
     FightingEffects651To658,
     FightingEffects659To666,
+    FightingEffects667To674,
     SoundEffects751To756,
     DrainEffect1023,
 };

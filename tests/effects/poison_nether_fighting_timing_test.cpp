@@ -197,6 +197,37 @@ const DoneRow kTimings[] = {
     // (26-36); phase 2 f 0 on 37: the wave is 12 px past T on its 10th move (f 9) and fades to 0 on f 24
     // (call 61), which sets the counter to 255; call 62 starts phase 3, closing 63-73; R 74.
     {666, 74, 1, {}},
+    // 667: 666's update.
+    {667, 74, 1, {}},
+    // 668: S 1, O 2-17; phase 2 f 0 on 18: the wave is 12 px past T on its 10th move (f 9) and fades 16 a
+    // call to 0 on f 24 (call 42), which sets the counter to 255; call 43 starts phase 3, closing 44-54;
+    // R 55.
+    {668, 55, 2, {}},
+    // 669: S 1; phase 1's one call (2) sets the pose; phase 2 n 1 on 3. Beam 1 (6 wide from n 119) thins
+    // from n 210 by 0.2 and would pass below 0 only on its 31st call, n 240, which ends phase 2 first
+    // (call 242); phase 3's one call (243) sets phase 4; R 244.
+    {669, 244, 2, {}},
+    // 670: S 1 (the pose); the tint rises 6.375 a call to 102 on the 16th (2-17); phase 2 n 1-239 on
+    // 18-256 (beam 8, 6 wide, thins from n 210 and passes below 0 only on n 240); n 240 on 257 starts
+    // phase 3; the tint falls to 0 on its 16th call (258-273); R 274.
+    {670, 274, 1, {}},
+    // 671: S 1 (the pose); phase 1 counts 1-4 on calls 2-5, the 4th switches; phase 2 f 0-59 on 6-65, f 60
+    // on 66; phase 3 calls 0-16 on 67-83, call 17 (84) sets phase 4; R 85.
+    {671, 85, 1, {}},
+    // 672: S 1, O 2-17; the middle shot (straight at T, 32 px a call) touches T's edge on its 13th move
+    // (688), the others, 18 and 36 degrees off, pass 138 px and more from it and keep their alpha, so
+    // phase 2 runs f 0-59 on 18-77, f 60 on 78; closing 79-89; R 90.
+    {672, 90, 2, {}},
+    // 673: S 1, O 2-17; the two shots fly 32 px above and below T's centre line and miss (x 686 and 732
+    // are 34 and 12 px off: 46.7 and 34.2 px away), so phase 2 runs f 0-89 on 18-107, f 90 on 108;
+    // closing 109-119; R 120.
+    {673, 120, 2, {}},
+    // 674, every random 16 (the fists level with T): S + P1 0 on call 1 (the pose), the opening ends on
+    // call 16; phase 2 n k + 1 on call 17 + k. Fist 0 leaves on n 1 and is 12 px past T on its 10th move
+    // (n 10); each later fist leaves on the next call and hits 10 calls later: fist 3 on n 40, faded
+    // after 16 calls (n 55, call 71), which sets the counter to 255; call 72 (n 256) makes phase 3's first
+    // step, 11 closing steps (72-82); R 83.
+    {674, 83, 1, std::vector<int>(4, 16)},
 };
 
 class EffectTiming49 : public PlacedEffectTest {};
