@@ -28,10 +28,6 @@ int breakshot_cells[6] = {0};
 // The circle placed closed in front of the user, level with the target's centre.
 void PlaceCircleAtTargetHeight(const EffectDolls& d) { PlaceClosedCircle({d.U().x + 32.0f * d.su() * d.dir, d.T().y}); }
 
-void DrawFightingCircle() {
-    DrawMagicCircle(kSlotCircle, CircleShape::kStanding, SkillGrSheetCell(kSheetMgc6, kFightingCell), 18, 255);
-}
-
 // Three shots (slots 0-2) from in front of the user at the heights `y`, `speed` px a call along the
 // facing, launched on phase-2 calls 0, 10 and 20, not yet launched nor hit, hidden.
 void SetUpTripleShot(const EffectDolls& d, const float (&y)[3], float speed, float angle, float scale) {
@@ -93,6 +89,44 @@ void StepCircleOpenBySize(float s) {
 }
 
 }  // namespace
+
+void DrawFightingCircle() {
+    DrawMagicCircle(kSlotCircle, CircleShape::kStanding, SkillGrSheetCell(kSheetMgc6, kFightingCell), 18, 255);
+}
+
+void SetUpPulsedBeam(int start, int head, Vec2 at, Vec2 velocity, float start_value) {
+    SkillGrWork& w = skill_gr_work;
+    w.pos[start] = at;
+    w.scale[start] = w.work_b[start] = w.work_c[start] = 0.0f;
+    w.pos[head] = at;
+    w.vel[head] = velocity;
+    w.alpha[head] = w.scale[head] = w.work_b[head] = 0.0f;
+    w.work_d[head] = start_value;
+}
+
+bool StepPulsedBeam(int start, int head, int n, int flight, float step, float cap, const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    const int f = static_cast<int>(w.work_d[head]);
+    StepGlowPulse(start);
+    if (n < f) {
+        w.scale[start] = std::min(w.scale[start] + step, cap);
+        return false;
+    }
+    if (n < f + flight) {
+        if (n == f) PlaySe(73);  // each beam its own request: the queue keeps two of an id
+        w.alpha[head] = 255.0f;
+        StepSlot(head);
+        if (w.work_b[head] == 0.0f && IsNearDoll(*d.target, w.pos[head].x, w.pos[head].y, 0.0)) {
+            w.work_b[head] = 1.0f;
+            d.target->pose = 2;
+        }
+        return false;
+    }
+    w.scale[start] -= step;
+    if (w.scale[start] >= 0.0f) return false;
+    w.scale[start] = 0.0f;
+    return true;
+}
 
 // ---- 659: a giant fist rises and throws the target into the air ----
 
@@ -454,13 +488,9 @@ int SkillFx665Update(int side) {
     case 0: {
         const Vec2 u = d.U(), t = d.T();
         SetUpSparkle({u.x + 16.0f * s * d.dir, u.y - 16.0f * s});
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < 2; ++k) {  // 8 t above and below the target's height, their heads leaving on n 30
             const Vec2 at{u.x + (24.0f * s + 64.0f) * d.dir, t.y + d.st() * (16.0f * static_cast<float>(k) - 8.0f)};
-            w.pos[kBeamStart + k] = at;
-            w.scale[kBeamStart + k] = w.work_b[kBeamStart + k] = w.work_c[kBeamStart + k] = 0.0f;
-            w.pos[kBeamHead + k] = at;
-            w.vel[kBeamHead + k] = {64.0f * d.dir, 0.0f};
-            w.alpha[kBeamHead + k] = w.scale[kBeamHead + k] = w.work_b[kBeamHead + k] = 0.0f;
+            SetUpPulsedBeam(kBeamStart + k, kBeamHead + k, at, {64.0f * d.dir, 0.0f}, 30.0f);
         }
         // In front of the user at the target's height; the radius keeps the pool's reset value.
         w.pos[kSlotCircle] = {u.x + 32.0f * s * d.dir, t.y};
@@ -492,26 +522,8 @@ int SkillFx665Update(int side) {
         }
         w.work_c[kSlotCircle] += 1.0f;
         for (int k = 0; k < 2; ++k) {
-            const int start = kBeamStart + k, head = kBeamHead + k;
-            StepGlowPulse(start);
-            if (n < 30) {
-                w.scale[start] = std::min(w.scale[start] + 0.1f, 3.0f);
-                if (n == 1) PlaySe(74);  // once for each beam: the queue keeps both
-            } else if (n < 120) {
-                if (n == 30) PlaySe(73);
-                w.alpha[head] = 255.0f;
-                StepSlot(head);
-                if (w.work_b[head] == 0.0f && IsNearDoll(*d.target, w.pos[head].x, w.pos[head].y, 0.0)) {
-                    w.work_b[head] = 1.0f;  // the beam flies on
-                    d.target->pose = 2;
-                }
-            } else {
-                w.scale[start] -= 0.1f;
-                if (w.scale[start] < 0.0f) {
-                    w.scale[start] = 0.0f;
-                    w.frame = 1024;
-                }
-            }
+            if (n == 1) PlaySe(74);  // once for each beam: the queue keeps both
+            if (StepPulsedBeam(kBeamStart + k, kBeamHead + k, n, 90, 0.1f, 3.0f, d)) w.frame = 1024;
         }
         return 1;
     }

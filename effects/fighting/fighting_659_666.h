@@ -6,8 +6,21 @@
 
 #include <span>
 
+#include "effects/core/effect_dolls.h"
 #include "effects/core/effect_draw.h"
 #include "effects/core/skill_gr_registry.h"
+
+// The fighting circle of slot 1000: standing, mgc6 cell 12, blend 18 at 255. Inside the caller's bracket.
+void DrawFightingCircle();
+
+// A beam from a start slot to a head slot: the start keeps the width in its scale and its pulse (work_b,
+// direction work_c), the head its hit flag in work_b and its start value f in work_d.
+void SetUpPulsedBeam(int start, int head, Vec2 at, Vec2 velocity, float start_value);
+// One phase-2 call (count n) of such a beam: its pulse swings; before f it widens by `step` up to `cap`;
+// from f for `flight` calls its head shows and moves (SE 73 on f, each beam its own request), its first
+// contact putting the target in pose 2 while it flies on; then it narrows by `step`: true in the call
+// its width falls below 0 (then 0).
+bool StepPulsedBeam(int start, int head, int n, int flight, float step, float cap, const EffectDolls& d);
 
 // 666's layer: the standing circle of mgc6 cell 12, the speed lines of slot 100 (syuutyuusen cell
 // trunc(work_c[100]), additive, never mirrored), then the flying slot 0 with `flier`, moved on by

@@ -13,7 +13,6 @@
 #include "effects/core/skill_gr_sheets.h"
 #include "effects/fighting/fighting_651_658.h"
 #include "effects/fighting/fighting_659_666.h"
-#include "effects/poison/poison_551_558.h"
 #include "effects/poison/poison_559_567.h"
 #include "kit/gfx.h"
 #include "kit/system.h"
@@ -26,10 +25,6 @@ int shintou_cells[2] = {0};
 
 // The circle placed closed in front of the user at the height `y`.
 void PlaceCircleInFront(const EffectDolls& d, float y) { PlaceClosedCircle({d.U().x + 32.0f * d.su() * d.dir, y}); }
-
-void DrawFightingCircle() {
-    DrawMagicCircle(kSlotCircle, CircleShape::kStanding, SkillGrSheetCell(kSheetMgc6, kFightingCell), 18, 255);
-}
 
 // A shot from in front of the user at the height `y`, 46 px a call along the facing, hidden, launched on
 // `launch`, neither launched nor hit yet.
@@ -125,47 +120,9 @@ void SkillFx668DrawFront(int side) {
 }
 
 // ---- 669 and 670: beams with a pulsing width, from a start slot to a moving head ----
-// A beam keeps its width in its start slot's scale and its pulse there (work_b, direction work_c); its
-// head slot holds the hit flag in work_b and the start value in work_d.
+// Each beam is a start slot and a head slot (SetUpPulsedBeam, StepPulsedBeam).
 
 namespace {
-
-// One phase-2 call of a beam that grows by 0.2 up to 6 before its start value f, shows its head moving
-// for `flight` calls from f (SE 73 on f; the first contact puts the target in pose 2, the head flies on),
-// then thins by 0.2: true in the call its width falls below 0.
-bool StepPulsedBeam(int start, int head, int n, int flight, const EffectDolls& d) {
-    SkillGrWork& w = skill_gr_work;
-    const int f = static_cast<int>(w.work_d[head]);
-    StepGlowPulse(start);
-    if (n < f) {
-        w.scale[start] = std::min(w.scale[start] + 0.2f, 6.0f);
-        return false;
-    }
-    if (n < f + flight) {
-        if (n == f) PlaySe(73);  // each beam its own request: the queue keeps two of an id
-        w.alpha[head] = 255.0f;
-        StepSlot(head);
-        if (w.work_b[head] == 0.0f && IsNearDoll(*d.target, w.pos[head].x, w.pos[head].y, 0.0)) {
-            w.work_b[head] = 1.0f;
-            d.target->pose = 2;
-        }
-        return false;
-    }
-    w.scale[start] -= 0.2f;
-    if (w.scale[start] >= 0.0f) return false;
-    w.scale[start] = 0.0f;
-    return true;
-}
-
-void SetUpPulsedBeam(int start, int head, Vec2 at, Vec2 velocity, float start_value) {
-    SkillGrWork& w = skill_gr_work;
-    w.pos[start] = at;
-    w.scale[start] = w.work_b[start] = w.work_c[start] = 0.0f;
-    w.pos[head] = at;
-    w.vel[head] = velocity;
-    w.alpha[head] = w.scale[head] = w.work_b[head] = 0.0f;
-    w.work_d[head] = start_value;
-}
 
 // A vertical beam at the blend set: beamEnd cell 12 at its head (and at its start when `start_end`),
 // then its body from the start to the head, each `width` wide.
@@ -209,7 +166,7 @@ int SkillFx669Update(int side) {
         }
         for (int k = 0; k < 2; ++k) {
             if (n == 1) PlaySe(74);  // once for each beam
-            if (StepPulsedBeam(kDownStart + k, kDownHead + k, n, 90, d) && k == 1) w.frame = 1024;
+            if (StepPulsedBeam(kDownStart + k, kDownHead + k, n, 90, 0.2f, 6.0f, d) && k == 1) w.frame = 1024;
         }
         return 1;
     }
@@ -273,7 +230,7 @@ int SkillFx670Update(int side) {
             return 1;
         }
         for (int j = 0; j < kRisingBeams; ++j)
-            if (StepPulsedBeam(kRiseStart + j, kRiseHead + j, n, 60, d) && j == kRisingBeams - 1) w.frame = 1024;
+            if (StepPulsedBeam(kRiseStart + j, kRiseHead + j, n, 60, 0.2f, 6.0f, d) && j == kRisingBeams - 1) w.frame = 1024;
         return 1;
     }
     case 3:
