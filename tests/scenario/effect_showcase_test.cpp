@@ -4,6 +4,8 @@
 // eruption, the falling rock, the pillars, the steel ball and dash, the sky backdrops, the lightning,
 // the emblem, the drain's orbs, the tornado's leftover, the great light beam, the rainbow, the dusk,
 // the spotlight in the dark and the swallowing shadow).
+// the emblem, the drain's orbs, the tornado's leftover, the target thrown by the giant fist, the punches'
+// after-images).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,6 +44,15 @@ void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill <
 // in flight; 366 while the target is carried and 20 frames after; 451 charging, firing and fading its
 // beam; 463 with its rainbow pieces coming and all 90 shown; 501 with beams, orbs and the backdrop;
 // 510 with the darkening over the dolls; 525 as the user's half is swallowed, held and released.
+// in flight; 366 while the target is carried and 20 frames after.
+// 659 (both dolls of size 1, 568 px apart; the target rests at slide 0 and lands on phase-2 call 65): S +
+// P1 0 on 1, P1 on 1-16, phase 2 call k on 17 + k, n 280 on call 105 (122) with phase 3's first step,
+// 12 closing steps (122-133), R 134; frames as the fist strikes and the target leaves the ground, while
+// it spins down, and as it shakes after landing. 674 (the fists start 568 - 32 = 536 px short of the
+// target: 11 moves leave 62 px, the 12th 16 px, within 32 whatever the height offset of at most 16): fist
+// i leaves on n 12 i + 1 and hits on n 12 i + 12; fist 3's hit on n 48 fades out on n 63 (call 79), call
+// 80 makes phase 3's first step, 11 closing steps (80-90), R 91; frames with fist 0 trailing its
+// after-images, fist 2 in flight beside fist 1 fading, and fist 3 in flight.
 const Showcase kShowcases[] = {
     {1, 0, 212, {16, 40, 100, 170}},
     {1, 1, 212, {16, 40, 100, 170}},
@@ -97,6 +108,10 @@ const Showcase kShowcases[] = {
     {510, 1, 156, {40, 100, 150}},
     {525, 0, 185, {33, 80, 150}},
     {525, 1, 185, {33, 80, 150}},
+    {659, 0, 134, {19, 21, 72, 87}},
+    {659, 1, 134, {19, 21, 72, 87}},
+    {674, 0, 91, {22, 45, 60}},
+    {674, 1, 91, {22, 45, 60}},
 };
 
 class EffectShowcase : public testing::TestWithParam<Showcase> {};

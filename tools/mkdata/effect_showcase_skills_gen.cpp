@@ -59,6 +59,15 @@ constexpr RuleSkill kShowcaseSkills48[] = {
 // clang-format on
 static_assert(sizeof(kShowcaseIds48) / sizeof(kShowcaseIds48[0]) ==
               sizeof(kShowcaseSkills48) / sizeof(kShowcaseSkills48[0]));
+// The giant fist that throws its target and the chain of punches with after-images.
+constexpr std::uint16_t kShowcaseIds49a[] = {659, 674};
+// clang-format off
+constexpr RuleSkill kShowcaseSkills49a[] = {
+    {0, "昇天拳", "地から 巨大な 拳を 突き上げ\\n相手を 宙に 放る。", 13, 100, 100, 5, 0, 0, 1},
+    {0, "残影連拳", "残像を 引く 拳を\\n次々に 打ちこむ。", 13, 80, 100, 10, 0, 0, 1},
+};
+// clang-format on
+static_assert(std::size(kShowcaseIds49a) == std::size(kShowcaseSkills49a));
 
 }  // namespace
 
@@ -67,6 +76,7 @@ void AddEffectShowcaseSkills(DataSet& set) {
     StoreSkillsAt(set, kShowcaseSkills45w, kShowcaseIds45w, static_cast<int>(std::size(kShowcaseIds45w)));
     StoreSkillsAt(set, kShowcaseSkills45n, kShowcaseIds45n, static_cast<int>(std::size(kShowcaseIds45n)));
     StoreSkillsAt(set, kShowcaseSkills48, kShowcaseIds48, static_cast<int>(std::size(kShowcaseIds48)));
+    StoreSkillsAt(set, kShowcaseSkills49a, kShowcaseIds49a, static_cast<int>(std::size(kShowcaseIds49a)));
 }
 
 }  // namespace mkdata
