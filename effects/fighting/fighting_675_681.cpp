@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kFightingCell = 12;
-constexpr float kGround = 490.0f;
 
 }  // namespace
 
@@ -141,63 +140,23 @@ namespace {
 constexpr int kSwords = 3;
 }  // namespace
 
+namespace {
+// A sword that struck is gone from the next call on.
+void HideSword(int k) { skill_gr_work.alpha[k] = 0.0f; }
+}  // namespace
+
 int SkillFx678Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     switch (w.phase) {
-    case 0: {
-        const Vec2 p = FrontOfUser(d);
-        const Vec2 t = d.T();
-        for (int i = 0; i < kSwords; ++i) {
-            w.pos[i] = w.aux[i] = p;
-            // With gravity 1 the sword would be 16 px above the target's centre after 32 steps.
-            w.vel[i] = {(t.x - p.x) / 32.0f, (t.y - p.y) / 32.0f - 16.0f};
-            w.angle[i] = w.alpha[i] = w.work_c[i] = 0.0f;
-            w.scale[i] = 4.0f;
-            w.work_b[i] = static_cast<float>(16 * i);
-        }
-        PlaceClosedCircle(p);
+    case 0:
+        SetUpArcThrows(d, FrontOfUser(d), 4.0f);
         w.frame = 0;
         w.phase = 1;
         return 1;
-    }
-    case 2: {
-        const int f = w.frame;
-        if (f >= 180) {
-            w.frame = 0;
-            w.phase = 3;
-            return 1;
-        }
-        SeOncePerCall se;
-        w.work_c[kSlotCircle] += 1.0f;
-        const float ff = static_cast<float>(f);
-        for (int i = 0; i < kSwords; ++i) {
-            if (ff >= w.work_b[i]) {
-                if (ff == w.work_b[i]) {
-                    w.alpha[i] = 255.0f;
-                    se.Play(102);
-                }
-                if (w.work_c[i] == 0.0f) {
-                    StepSlot(i);
-                    w.vel[i].y += 1.0f;
-                    w.angle[i] = static_cast<float>(w.angle[i] + kPi / 10);
-                } else {
-                    w.alpha[i] = 0.0f;  // it struck in an earlier call
-                }
-            }
-            if (w.pos[i].y > kGround) {
-                w.pos[i].y = kGround;
-                w.vel[i].y = -0.8f * w.vel[i].y;
-            }
-            if (w.work_c[i] == 0.0f && IsNearDoll(*d.target, w.pos[i].x, w.pos[i].y, 0.0)) {
-                w.work_c[i] = 1.0f;
-                se.Play(142);
-                d.target->pose = 2;
-            }
-        }
-        w.frame = AllSlotsHidden(kSwords) ? 255 : f + 1;
+    case 2:
+        StepArcThrows(d, kPi / 10, 142, HideSword);
         return 1;
-    }
     default:  // the circle opening and closing in front of the user
         return StepFrontCircleStages(side);
     }
