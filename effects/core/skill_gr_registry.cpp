@@ -18,6 +18,8 @@
 #include "effects/earth/earth_251_262.h"
 #include "effects/earth/earth_263_274.h"
 #include "effects/fighting/fighting_651_658.h"
+#include "effects/fighting/fighting_659_666.h"
+#include "effects/fighting/fighting_667_674.h"
 #include "effects/fighting/fighting_675_681.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
@@ -93,6 +95,8 @@ constexpr SkillGrGroup kGroups[] = {
     NetherEffects610To616,
     NetherEffects617To624,
     FightingEffects651To658,
+    FightingEffects659To666,
+    FightingEffects667To674,
     FightingEffects675To681,
     SoundEffects751To756,
     DrainEffect1023,

@@ -161,6 +161,73 @@ const DoneRow kTimings[] = {
     // 658: S 1; phase 1 32 calls (2-33), the last sets the pose; phase 2 k 0-89 on 34-123, k 90 on 124;
     // the backdrop fades out in 32 calls (125-156); R 157. Its 16 random values are drawn in S.
     {658, 157, 33, std::vector<int>(16, 16)},
+    // 659: S + P1 0 on call 1 (the pose); the circle opens 16 by 16 to 192 on calls 1-16; phase 2 call k
+    // (n = k + 1) on call 17 + k. The fixture lifts the target to y 400 by a slide_y of -63, which gains
+    // -32, -31, ...: after call k it is -63 + (k + 1)(k - 64) / 2, above 0 first on k 66 (67 x 2 / 2 = 67
+    // > 63; k 65 gives 33). n is then set to 240 and calls 67-105 count n 241-279; call 106 (n 280,
+    // overall 123) makes phase 3's first step; 12 steps of 16 close the circle, the last on call 134;
+    // R 135.
+    {659, 135, 1, {}},
+    // 660: S 1 (the pose); phase 1 counts 0-59 on calls 2-61, 60 on 62; phase 2 n 1 on 63: the wave from
+    // 272 at 46 px is 12 px past T on its 10th move (n 10) and fades 16 a call to 0 at n 25 (call 87),
+    // which sets the counter to 255; call 88 starts phase 3, whose one call (89) ends it; R 90.
+    {660, 90, 1, {}},
+    // 661: S 1, O 2-17; the blades fly on through the target, so phase 2 runs f 0-89 on 18-107, f 90 on
+    // 108; the circle (32) closes by 3: 11 calls (109-119); R 120.
+    {661, 120, 2, {}},
+    // 662: S 1, O 2-17; burst i leaves on f 10 i at 24 px: 272 + 24 x 18 = 704 is within 32 of T (17
+    // moves: 40 px short), a hit on f 10 i + 17; it fades 16 a call to 0 on its 16th fade (f 10 i + 32).
+    // Burst 2 is gone on f 52 (call 70), which sets the counter to 255; call 71 starts phase 3, closing
+    // 72-82; R 83.
+    {662, 83, 2, {}},
+    // 663: 409's timeline.
+    {663, 120, 2, {}},
+    // 664: S 1, O 2-17; shot i hits on f 10 i + 9 (its 10th move, 732); shot 2's hit on f 29 starts the
+    // burst: its tick reaches 4 on f 32, 36, ..., 52, where the cell reaches 6 and the counter is set to
+    // 255 (call 70); call 71 starts phase 3, closing 72-82; R 83.
+    {664, 83, 2, {}},
+    // 665: S 1 (the pose); the darkening rises 2 a call to 64 on phase-1 calls 0-31 (2-33); the sparkle
+    // shows from call 32 and is back at cell 0 on call 55 (5 + 6 + 6 + 6), where the circle starts
+    // opening from its reset radius 1: 11 steps of 3 reach 34 on call 65 (67). Phase 2 n 1 on 68: the
+    // widths grow 29 calls to 2.8999994 (single precision) and shrink by 0.1 from n 120: below 0 on the
+    // 29th, n 148 (call 215), which sets the counter to 1024; call 216 starts phase 3; the darkening falls
+    // 4 a call below 0 on the 17th (217-233); R 234.
+    {665, 234, 1, {}},
+    // 666: S 1 (the pose); phase 1 calls 0-23 play the speed lines (2-25), then the circle opens 11 calls
+    // (26-36); phase 2 f 0 on 37: the wave is 12 px past T on its 10th move (f 9) and fades to 0 on f 24
+    // (call 61), which sets the counter to 255; call 62 starts phase 3, closing 63-73; R 74.
+    {666, 74, 1, {}},
+    // 667: 666's update.
+    {667, 74, 1, {}},
+    // 668: S 1, O 2-17; phase 2 f 0 on 18: the wave is 12 px past T on its 10th move (f 9) and fades 16 a
+    // call to 0 on f 24 (call 42), which sets the counter to 255; call 43 starts phase 3, closing 44-54;
+    // R 55.
+    {668, 55, 2, {}},
+    // 669: S 1; phase 1's one call (2) sets the pose; phase 2 n 1 on 3. Beam 1 (6 wide from n 119) thins
+    // from n 210 by 0.2 and would pass below 0 only on its 31st call, n 240, which ends phase 2 first
+    // (call 242); phase 3's one call (243) sets phase 4; R 244.
+    {669, 244, 2, {}},
+    // 670: S 1 (the pose); the tint rises 6.375 a call to 102 on the 16th (2-17); phase 2 n 1-239 on
+    // 18-256 (beam 8, 6 wide, thins from n 210 and passes below 0 only on n 240); n 240 on 257 starts
+    // phase 3; the tint falls to 0 on its 16th call (258-273); R 274.
+    {670, 274, 1, {}},
+    // 671: S 1 (the pose); phase 1 counts 1-4 on calls 2-5, the 4th switches; phase 2 f 0-59 on 6-65, f 60
+    // on 66; phase 3 calls 0-16 on 67-83, call 17 (84) sets phase 4; R 85.
+    {671, 85, 1, {}},
+    // 672: S 1, O 2-17; the middle shot (straight at T, 32 px a call) touches T's edge on its 13th move
+    // (688), the others, 18 and 36 degrees off, pass 138 px and more from it and keep their alpha, so
+    // phase 2 runs f 0-59 on 18-77, f 60 on 78; closing 79-89; R 90.
+    {672, 90, 2, {}},
+    // 673: S 1, O 2-17; the two shots fly 32 px above and below T's centre line and miss (x 686 and 732
+    // are 34 and 12 px off: 46.7 and 34.2 px away), so phase 2 runs f 0-89 on 18-107, f 90 on 108;
+    // closing 109-119; R 120.
+    {673, 120, 2, {}},
+    // 674, every random 16 (the fists level with T): S + P1 0 on call 1 (the pose), the opening ends on
+    // call 16; phase 2 n k + 1 on call 17 + k. Fist 0 leaves on n 1 and is 12 px past T on its 10th move
+    // (n 10); each later fist leaves on the next call and hits 10 calls later: fist 3 on n 40, faded
+    // after 16 calls (n 55, call 71), which sets the counter to 255; call 72 (n 256) makes phase 3's first
+    // step, 11 closing steps (72-82); R 83.
+    {674, 83, 1, std::vector<int>(4, 16)},
     // 675: S 1; 8.5 a call reaches 255 exactly on the 30th call (2-31); phase 2 calls 0-59 move the
     // cards (32-91), call 60 (92) sounds SE 88; 8.5 less a call is 0 on the 30th (93-122), which sets
     // phase 4; R 123. The user is never posed 1.

@@ -28,6 +28,9 @@ constexpr Effects49Image kEffects49Images[] = {
     {"shinkuuhadanken_2", 1, 1, 240, 180},
     {"meteoimpact", 1, 1, 240, 220},        // copies 880 px apart, falling
     {"bakuretsugenkotsu", 1, 1, 240, 180},
+    {"lifeburst", 1, 1, 35, 64},  // drawn about (17.5, 32), 4 wide, stretched tall as it swells
+    {"breakshot", 6, 1, 64, 64},
+    {"shintou", 2, 1, 74, 23},
 };
 
 void PaintNumberedDisc(Canvas& canvas, int index, int cell, int left, int top, int w, int h) {
