@@ -13,7 +13,7 @@
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
-#include "effects/fire/fire_patterns.h"
+#include "effects/fighting/fighting_667_674.h"
 #include "effects/poison/poison_559_567.h"
 #include "kit/gfx.h"
 
@@ -101,38 +101,40 @@ void SkillFx675DrawFront(int side) {
     EndEffectDraw();
 }
 
-// ---- 676: a punch with after-images ----
+// ---- 676 and 677: punches with after-images (674's chain with one and two fists) ----
 
-int SkillFx676Update(int side) {
+namespace {
+
+// Fists 0 .. fists - 1 in front of the user at the target's height, 46 px a call along the facing,
+// hidden, neither launched nor hit, scale 4, fist i leaving on n 10 i + 1; their three after-images
+// (slots 6 + 6 i .. 8 + 6 i) on the same point; the circle placed closed in front of the user.
+void SetUpFists(const EffectDolls& d, int fists) {
     SkillGrWork& w = skill_gr_work;
-    const EffectDolls d(side);
-    if (w.phase == 0) {
-        SetUpLevelShotWithTrail(d);  // the fist in slot 0, its after-images in 6-8
-        w.scale[0] = 4.0f;
-        PlaceFrontCircle(d);
-        w.frame = 0;
-        w.phase = 1;  // and the same call opens the circle
+    const Vec2 front = PlaceFrontCircle(d);
+    for (int i = 0; i < fists; ++i) {
+        w.pos[i] = {front.x, d.T().y};
+        w.vel[i] = {46.0f * d.dir, 0.0f};
+        w.angle[i] = static_cast<float>(d.dir * kPi / 2);
+        w.scale[i] = 4.0f;
+        w.alpha[i] = w.work_c[i] = w.work_d[i] = 0.0f;
+        w.work_b[i] = static_cast<float>(10 * i + 1);
+        for (int k = 0; k < 3; ++k) w.pos[6 + 6 * i + k] = w.pos[i];
     }
-    if (w.phase == 2) {
-        const int n = ++w.frame;
-        if (n < 90) {
-            w.work_c[kSlotCircle] += 1.0f;
-            StepShotWithTrail(d, n, 92);
-            return 1;
-        }
-        w.frame = 0;
-        w.phase = 3;  // and the same call starts closing the circle
-    }
-    return StepFrontCircleStages(side);
+    w.frame = 0;
+    w.phase = 1;  // and the same call opens the circle
 }
 
-void SkillFx676DrawFront(int side) {
-    BeginEffectDraw();
-    DrawMagicCircle(kSlotCircle, CircleShape::kStanding, SkillGrSheetCell(kSheetMgc6, kFightingCell), 18, 255);
-    KitSetSamplingMode(0);  // the fist keeps its pixels
-    DrawShotWithTrail(side, SkillGrSheetCell(kSheetKobusi, 0));
-    EndEffectDraw();
+int FistsUpdate(int side, int fists) {
+    if (skill_gr_work.phase == 0) SetUpFists(EffectDolls(side), fists);
+    return FxFistChainStages(side, fists, 92);
 }
+
+}  // namespace
+
+int SkillFx676Update(int side) { return FistsUpdate(side, 1); }
+void SkillFx676DrawFront(int side) { FxFistChainDraw(side, 1); }
+int SkillFx677Update(int side) { return FistsUpdate(side, 2); }
+void SkillFx677DrawFront(int side) { FxFistChainDraw(side, 2); }
 
 // ---- 678: three swords hurled in bouncing arcs ----
 
@@ -304,6 +306,7 @@ namespace {
 constexpr SkillGrRow kRows[] = {
     {675, SkillFx675Update, nullptr, SkillFx675DrawFront, nullptr, nullptr},
     {676, SkillFx676Update, nullptr, SkillFx676DrawFront, nullptr, nullptr},
+    {677, SkillFx677Update, nullptr, SkillFx677DrawFront, nullptr, nullptr},
     {678, SkillFx678Update, nullptr, SkillFx678DrawFront, nullptr, nullptr},
     {679, SkillFx679Update, nullptr, SkillFx679DrawFront, nullptr, nullptr},
     {680, FxCardVolleyUpdate623, nullptr, FxSpriteListDrawFront680, nullptr, nullptr},

@@ -11,6 +11,8 @@ int SkillFx675Update(int side);
 void SkillFx675DrawFront(int side);
 int SkillFx676Update(int side);
 void SkillFx676DrawFront(int side);
+int SkillFx677Update(int side);
+void SkillFx677DrawFront(int side);
 int SkillFx678Update(int side);
 void SkillFx678DrawFront(int side);
 int SkillFx679Update(int side);

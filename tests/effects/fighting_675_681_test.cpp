@@ -1,6 +1,6 @@
 // The fighting effects 675-681: registry rows and the swords' layer, the cards that leave both dolls'
 // poses alone, the fist that stops at its hit or flies on, the bouncing swords, the balls that swing out
-// to both sides and home in, and the somersault that lands on its call.
+// to both sides and home in, the double punch's second fist, and the somersault that lands on its call.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +25,7 @@ TEST_F(Fighting4, RegistryRowsAndTheSwordsLayer) {
     ExpectEntries({
         {675, SkillFx675Update, nullptr, SkillFx675DrawFront, nullptr, nullptr},
         {676, SkillFx676Update, nullptr, SkillFx676DrawFront, nullptr, nullptr},
+        {677, SkillFx677Update, nullptr, SkillFx677DrawFront, nullptr, nullptr},
         {678, SkillFx678Update, nullptr, SkillFx678DrawFront, nullptr, nullptr},
         {679, SkillFx679Update, nullptr, SkillFx679DrawFront, nullptr, nullptr},
         {680, FxCardVolleyUpdate623, nullptr, FxSpriteListDrawFront680, nullptr, nullptr},
@@ -148,6 +149,39 @@ TEST_F(Fighting4, FistStopsAtItsHitOrFliesOnAndTrailsItsAfterImages) {
             StepUntilPhase(676, side, 4);
             EXPECT_EQ(Doll(side).pose, 0);
         }
+}
+
+// The second fist leaves on phase-2 call 10 (n 11) when the first one misses, and on the call after the
+// first one's hit when that comes earlier; each fist is drawn with its own kobusi cell.
+TEST_F(Fighting4, SecondFistLeavesByCall10OrAfterTheFirstHit) {
+    struct Case {
+        const char* name;
+        float target_x;  // the target's centre once the fists are set up (side 0)
+        int leaves;      // the phase-2 call on which fist 1 first moves
+    } cases[] = {
+        {"miss", 720.0f, 10},   // moved far above: fist 0 never hits
+        {"near", 272.0f + 46.0f * 3, 3},  // fist 0 hits on its 3rd move (call 2), fist 1 leaves on call 3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doll(0).pose = Doll(1).pose = 0;
+        PlaceFacing(0);
+        Start();
+        StepUntilPhase(677, 0, 2);
+        const float start_x = skill_gr_work.pos[1].x;
+        PlaceCentre(1, c.target_x, c.leaves == 10 ? -300.0f : skill_gr_work.pos[0].y);
+        int left = -1;
+        for (int k = 0; k < 12 && left < 0; ++k) {
+            Step(677, 0);
+            if (skill_gr_work.pos[1].x != start_x) left = k;
+        }
+        EXPECT_EQ(left, c.leaves);
+        EXPECT_EQ(skill_gr_work.alpha[1], 255.0f);
+        const LayerDraw layer = DrawLayer(SkillFx677DrawFront, 0);
+        bool second_cell = false;
+        for (const KitDrawRecord& r : layer.draws) second_cell = second_cell || ImageOf(r) == "kobusi[1]";
+        EXPECT_TRUE(second_cell);
+    }
 }
 
 // Each bounce on the ground line turns the vertical speed (gravity included) into -0.8 of itself; with

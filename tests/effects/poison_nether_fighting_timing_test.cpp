@@ -237,6 +237,12 @@ const DoneRow kTimings[] = {
     // that call to 0 on n 25 (call 41), which sets the counter to 255; call 42 starts phase 3 with its
     // first closing step, 11 closing calls (42-52), R 53.
     {676, 53, 1, {}},
+    // 677: S 1 is also the opening's first call (the pose), the opening ends on call 16; phase 2 n 1 on
+    // 17. Fist 0 leaves on n 1 and is 12 px past T on its 10th move (n 10), which lets fist 1 go on the
+    // next call, n 11, its own launch call anyway; it hits on n 20 and has faded after 16 calls (n 35,
+    // call 51), fist 0 long before (n 25), so the counter becomes 255; call 52 (n 256) makes phase 3's
+    // first step, 11 closing steps (52-62); R 63.
+    {677, 63, 1, {}},
     // 678: S 1, O 2-17; sword i leaves P on f 16 i at (14, -16) with gravity 1: after 32 moves it is at
     // T - (0, 16), a hit (31 moves: d^2 1157), on f 16 i + 31, and hidden on the next call; sword 2 on
     // f 64 (call 82), which sets the counter to 255; call 83 starts phase 3, closing 84-94, R 95.
