@@ -20,6 +20,7 @@
 #include "effects/fighting/fighting_651_658.h"
 #include "effects/fighting/fighting_659_666.h"
 #include "effects/fighting/fighting_667_674.h"
+#include "effects/fighting/fighting_675_681.h"
 #include "effects/fire/fire_101_105.h"
 #include "effects/fire/fire_106_110.h"
 #include "effects/fire/fire_111_115.h"
@@ -104,6 +105,7 @@ constexpr SkillGrGroup kGroups[] = {
     FightingEffects651To658,
     FightingEffects659To666,
     FightingEffects667To674,
+    FightingEffects675To681,
     SoundEffects751To756,
     DrainEffect1023,
 };

@@ -344,61 +344,78 @@ void SkillFx562DrawFront(int side) {
 
 // ---- 563: three blobs thrown in arcs that burst on the target ----
 
+void SetUpArcThrows(const EffectDolls& d, Vec2 from, float scale) {
+    SkillGrWork& w = skill_gr_work;
+    const Vec2 t = d.T();
+    for (int k = 0; k < 3; ++k) {
+        w.pos[k] = w.aux[k] = from;
+        // With gravity 1 a throw would be 16 px above the target's centre after 32 steps.
+        w.vel[k] = {(t.x - from.x) / 32.0f, (t.y - from.y) / 32.0f - 16.0f};
+        w.scale[k] = scale;
+        w.angle[k] = w.alpha[k] = w.work_c[k] = w.work_d[k] = w.work_f[k] = 0.0f;
+        w.work_b[k] = static_cast<float>(16 * k);
+    }
+    PlaceClosedCircle(from);
+}
+
+void StepArcThrows(const EffectDolls& d, double spin, int hit_se, void (*spent)(int slot)) {
+    SkillGrWork& w = skill_gr_work;
+    const int f = w.frame;
+    if (f >= 180) {
+        w.frame = 0;
+        w.phase = 3;
+        return;
+    }
+    SeOncePerCall se;
+    w.work_c[kSlotCircle] += 1.0f;
+    const float ff = static_cast<float>(f);
+    for (int k = 0; k < 3; ++k) {
+        if (ff >= w.work_b[k]) {
+            if (ff == w.work_b[k]) {
+                w.alpha[k] = 255.0f;
+                se.Play(102);
+            }
+            if (w.work_c[k] == 0.0f) {
+                StepSlot(k);
+                w.vel[k].y += 1.0f;
+                if (spin != 0.0) w.angle[k] = static_cast<float>(w.angle[k] + spin);
+            } else {
+                spent(k);
+            }
+        }
+        if (w.pos[k].y > kGround) {
+            w.pos[k].y = kGround;
+            w.vel[k].y = -0.8f * w.vel[k].y;
+        }
+        if (w.work_c[k] == 0.0f && IsNearDoll(*d.target, w.pos[k].x, w.pos[k].y, 0.0)) {
+            w.work_c[k] = 1.0f;
+            se.Play(hit_se);
+            d.target->pose = 2;
+        }
+    }
+    w.frame = AllSlotsHidden(3) ? 255 : f + 1;
+}
+
+namespace {
+// A blob that struck bursts: four cells of four calls each, then it is hidden.
+void BurstBlob(int k) {
+    SkillGrWork& w = skill_gr_work;
+    if (w.work_f[k] < 4.0f && StepCellTick(&w.work_d[k], &w.work_f[k], 4, 4, false)) w.alpha[k] = 0.0f;
+}
+}  // namespace
+
 int SkillFx563Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     switch (w.phase) {
-    case 0: {
-        const Vec2 p = FrontOfUser(d);
-        const Vec2 t = d.T();
-        for (int k = 0; k < 3; ++k) {
-            w.pos[k] = p;
-            w.vel[k] = {(t.x - p.x) / 32.0f, (t.y - p.y) / 32.0f - 16.0f};
-            w.scale[k] = 6.0f;
-            w.alpha[k] = w.work_c[k] = w.work_d[k] = w.work_f[k] = 0.0f;
-            w.work_b[k] = static_cast<float>(16 * k);
-        }
-        PlaceClosedCircle(p);
+    case 0:
+        SetUpArcThrows(d, FrontOfUser(d), 6.0f);
         w.frame = 0;
         w.phase = 1;
         return 1;
-    }
-    case 2: {
-        const int f = w.frame;
-        if (f >= 180) {
-            w.frame = 0;
-            w.phase = 3;
-            return 1;
-        }
-        SeOncePerCall se;
-        w.work_c[kSlotCircle] += 1.0f;
-        const float ff = static_cast<float>(f);
-        for (int k = 0; k < 3; ++k) {
-            if (ff >= w.work_b[k]) {
-                if (ff == w.work_b[k]) {
-                    w.alpha[k] = 255.0f;
-                    se.Play(102);
-                }
-                if (w.work_c[k] == 0.0f) {
-                    StepSlot(k);
-                    w.vel[k].y += 1.0f;
-                } else if (w.work_f[k] < 4.0f && StepCellTick(&w.work_d[k], &w.work_f[k], 4, 4, false)) {
-                    w.alpha[k] = 0.0f;  // the burst has shown its four cells
-                }
-            }
-            if (w.pos[k].y > kGround) {
-                w.pos[k].y = kGround;
-                w.vel[k].y = -0.8f * w.vel[k].y;
-            }
-            if (w.work_c[k] == 0.0f && IsNearDoll(*d.target, w.pos[k].x, w.pos[k].y, 0.0)) {
-                w.work_c[k] = 1.0f;
-                se.Play(12);
-                d.target->pose = 2;
-            }
-        }
-        w.frame = AllSlotsHidden(3) ? 255 : f + 1;
+    case 2:
+        StepArcThrows(d, 0.0, 12, BurstBlob);
         return 1;
-    }
     default:  // the circle opening and closing in front of the user
         return StepFrontCircleStages(side);
     }

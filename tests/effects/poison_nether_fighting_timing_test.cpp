@@ -228,6 +228,37 @@ const DoneRow kTimings[] = {
     // after 16 calls (n 55, call 71), which sets the counter to 255; call 72 (n 256) makes phase 3's first
     // step, 11 closing steps (72-82); R 83.
     {674, 83, 1, std::vector<int>(4, 16)},
+    // 675: S 1; 8.5 a call reaches 255 exactly on the 30th call (2-31); phase 2 calls 0-59 move the
+    // cards (32-91), call 60 (92) sounds SE 88; 8.5 less a call is 0 on the 30th (93-122), which sets
+    // phase 4; R 123. The user is never posed 1.
+    {675, 123, 0, {}},
+    // 676: S 1 is also the opening's first call (the pose), the opening ends on call 16; phase 2 n 1 on
+    // 17: the fist from (272, 400) at 46 px is 12 px past T after 10 moves (n 10), fades 16 a call from
+    // that call to 0 on n 25 (call 41), which sets the counter to 255; call 42 starts phase 3 with its
+    // first closing step, 11 closing calls (42-52), R 53.
+    {676, 53, 1, {}},
+    // 677: S 1 is also the opening's first call (the pose), the opening ends on call 16; phase 2 n 1 on
+    // 17. Fist 0 leaves on n 1 and is 12 px past T on its 10th move (n 10), which lets fist 1 go on the
+    // next call, n 11, its own launch call anyway; it hits on n 20 and has faded after 16 calls (n 35,
+    // call 51), fist 0 long before (n 25), so the counter becomes 255; call 52 (n 256) makes phase 3's
+    // first step, 11 closing steps (52-62); R 63.
+    {677, 63, 1, {}},
+    // 678: S 1, O 2-17; sword i leaves P on f 16 i at (14, -16) with gravity 1: after 32 moves it is at
+    // T - (0, 16), a hit (31 moves: d^2 1157), on f 16 i + 31, and hidden on the next call; sword 2 on
+    // f 64 (call 82), which sets the counter to 255; call 83 starts phase 3, closing 84-94, R 95.
+    {678, 95, 2, {}},
+    // 679: S 1; phase 1 calls 0-59 on 2-61 (the first sets the pose); the balls stand 240 px out on either
+    // side of U and fly 32 px a call at T: ball 0 from 240 px away is within 32 on its 7th move, ball 1
+    // from 720 px on its 22nd (phase-2 call 21, overall 83), which moves to phase 3 with the counter at 1;
+    // call 84 sets phase 4; R 85.
+    {679, 85, 2, {}},
+    // 680: the card volley.
+    {680, 106, 1, {}},
+    // 681: S 1; phase 1 one call (2) sets the pose; phase 2 from the placing's slide of -63 (the resting
+    // centre is at y 463): the steps -10 + k bring it to 0 or more after 26 steps (-63 - 260 + 325 = 2;
+    // 25 steps leave -13), calls 0-25 on 3-28; phase 3 calls 0-29 on 29-58, call 30 on 59 sets phase 4;
+    // R 60. (From a resting slide of 0 it would land on its 21st step.)
+    {681, 60, 2, {}},
 };
 
 class EffectTiming49 : public PlacedEffectTest {};

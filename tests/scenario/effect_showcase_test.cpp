@@ -53,6 +53,9 @@ void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill <
 // i leaves on n 12 i + 1 and hits on n 12 i + 12; fist 3's hit on n 48 fades out on n 63 (call 79), call
 // 80 makes phase 3's first step, 11 closing steps (80-90), R 91; frames with fist 0 trailing its
 // after-images, fist 2 in flight beside fist 1 fading, and fist 3 in flight.
+// in flight; 366 while the target is carried and 20 frames after; 551 with the motes gathering, at the
+// drop's splash and as the columns rise from the middle; 614 with the cursed image over the darkened
+// dolls; 653 under the dark screen with its rings, mid-dash, and as the circle opens and the shot flies.
 const Showcase kShowcases[] = {
     {1, 0, 212, {16, 40, 100, 170}},
     {1, 1, 212, {16, 40, 100, 170}},
@@ -112,6 +115,22 @@ const Showcase kShowcases[] = {
     {659, 1, 134, {19, 21, 72, 87}},
     {674, 0, 91, {22, 45, 60}},
     {674, 1, 91, {22, 45, 60}},
+    // 551: the circle opens on calls 2-17 and phase 2 counts n 1-239 on calls 18-256 whatever the
+    // geometry; call 257 starts phase 3, whose 16 calls take the overlay from 128 to 0 (the circle needs
+    // 12, the puddle at most 16); R 273. With the target's centre at y 384 the drop falls from 352 to 476
+    // in 16 calls (n 81-96) and splashes on n 97-128 (calls 114-145); the columns rise from n 130.
+    {551, 0, 273, {60, 120, 140, 190, 215}},
+    {551, 1, 273, {60, 120, 140, 190, 215}},
+    // 614: S 1; the darkening passes 64 on its 17th call (2-18), where the image shows; phase 2 on 19-109;
+    // the fade takes 16 calls (110-125); R 126.
+    {614, 0, 126, {18, 60, 100}},
+    {614, 1, 126, {18, 60, 100}},
+    // 653: S 1; phase 1 k 0-119 on 2-121 (dark from call 31, the dash on 92-121 up to 5 px); the circle
+    // opens on 122-132. Phase 2 k 0 on 133: the shot starts at 185 + 32 = 217, 563 px from the target at
+    // 780, and is within 32 after 12 moves (k 11); faded on its 16th fade call (k 26, call 159); call 160
+    // starts phase 3, the closing takes 161-171; R 172.
+    {653, 0, 172, {40, 96, 110, 140}},
+    {653, 1, 172, {40, 96, 110, 140}},
 };
 
 class EffectShowcase : public testing::TestWithParam<Showcase> {};

@@ -68,6 +68,18 @@ constexpr RuleSkill kShowcaseSkills49a[] = {
 };
 // clang-format on
 static_assert(std::size(kShowcaseIds49a) == std::size(kShowcaseSkills49a));
+// The poison drop with its wave of columns, the cursed image over the darkened screen and the dash
+// through the shrinking rings.
+// clang-format off
+constexpr std::uint16_t kShowcaseIds49b[] = {551, 614, 653};
+constexpr RuleSkill kShowcaseSkills49b[] = {
+    {0, "毒雫の波", "毒の 雫を 落として\\n柱の 波を 起こす。", 12, 80, 100, 10, 1, 0, 1},
+    {0, "呪影の帳", "暗い 帳の 中に\\n呪いの 像を 浮かべる。", 11, 70, 100, 10, 1, 0, 1},
+    {0, "闘輪疾走", "輪を くぐって 駆け\\n衝撃波を 放つ。", 13, 75, 100, 15, 0, 0, 1},
+};
+// clang-format on
+static_assert(sizeof(kShowcaseIds49b) / sizeof(kShowcaseIds49b[0]) ==
+              sizeof(kShowcaseSkills49b) / sizeof(kShowcaseSkills49b[0]));
 
 }  // namespace
 
@@ -77,6 +89,7 @@ void AddEffectShowcaseSkills(DataSet& set) {
     StoreSkillsAt(set, kShowcaseSkills45n, kShowcaseIds45n, static_cast<int>(std::size(kShowcaseIds45n)));
     StoreSkillsAt(set, kShowcaseSkills48, kShowcaseIds48, static_cast<int>(std::size(kShowcaseIds48)));
     StoreSkillsAt(set, kShowcaseSkills49a, kShowcaseIds49a, static_cast<int>(std::size(kShowcaseIds49a)));
+    StoreSkillsAt(set, kShowcaseSkills49b, kShowcaseIds49b, static_cast<int>(std::size(kShowcaseIds49b)));
 }
 
 }  // namespace mkdata
