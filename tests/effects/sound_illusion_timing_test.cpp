@@ -60,6 +60,36 @@ const DoneRow kTimings[] = {
     // 0-60 on 63-123; phase 3 frames 0-59 on 124-183: the alpha (30 x 4 = 120) falls by 4 from frame 30
     // and is 0 on frame 59, phase 4; R 184.
     {756, 184, 62, {}},
+    // 701: S 1; the circle opens 16 calls (2-17, the first sets the pose). Phase 2: star 0 leaves (272, 400)
+    // at 16 a call and reaches 688 (32 from the target) after 26 moves, frame 25; star 1 (launch 6) on
+    // frame 31; stars 2 and 3 (launch 12, 18) pass 16 px off the centre line and need x >= 692.3, 27
+    // moves: frames 38 and 44. Each fades 16 a call from its hit: star 3 is 0 on frame 59 (255 - 256),
+    // frame 255; call 60 switches (calls 18-78); the circle closes 32 by 3 in 11 calls (79-89); R 90.
+    {701, 90, 2, {}},
+    // 702: S 1; phase 1 call 0 sets the pose (call 2); the circle is 48 after 12 calls (call 11) and the
+    // carousel rises 8 a call from 490 in that call: the 16th rise (362 <= 368) is call 26 (28), phase 2.
+    // Phase 2 frames 0-119 and the switching call 120 (29-149); phase 3 calls 0-15 and call 16 (150-166)
+    // which sets phase 4; R 167.
+    {702, 167, 2, {}},
+    // 703: S 1; phase 1 calls 0-29 and call 30 (2-32, the first sets the pose); phase 2 calls 0-89 and 90
+    // (33-123); phase 3 calls 0-29 and 30 (124-154); R 155.
+    {703, 155, 2, {}},
+    // 704: S 1 sets the pose. Opacity 255 falls 8.5 a call: 0 after 30 calls, below 0 on the 31st (2-32);
+    // the pillars' phase 2 frames 0-59 and the switching call (33-93); back up in 31 calls (94-124); R 125.
+    {704, 125, 1, {}},
+    // 705: S 1; opening 16 calls (2-17); the blades never fade, so phase 2 runs frames 0-89 and the
+    // switching call (18-108); closing 11 calls (109-119); R 120.
+    {705, 120, 2, {}},
+    // 706: S 1 sets the pose. The flower fades in 30 calls (2-31) and falls 8 a call from -24: 490 + 24 =
+    // 514 = 8 x 64.25, the 65th fall (32-96) ends phase 1; pillars 61 calls (97-157); phase 3 one call
+    // (158); R 159.
+    {706, 159, 1, {}},
+    // 707: S 1 runs phase 1's call 0 (the pose); phase 1 calls 1-15 (2-16); phase 2 frames 0-89 and the
+    // switching call (17-107); closing 11 calls (108-118); R 119.
+    {707, 119, 1, {}},
+    // 708: S 1; opening 16 calls (2-17); phase 2 never ends early: frames 0-149 and the switching call
+    // (18-168); closing 11 calls (169-179); R 180.
+    {708, 180, 2, {}},
 };
 
 class SoundIllusionTiming : public PlacedEffectTest {};
