@@ -13,6 +13,7 @@
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
+#include "effects/dark/dark_509_515.h"
 #include "effects/nether/nether_617_624.h"
 #include "kit/gfx.h"
 
@@ -99,14 +100,34 @@ void DrawLaserPillars(int cell, int slots, float x_factor, bool far_end_pivot, b
     }
 }
 
+int FrontCircleStage(int side, int limit, int hidden) {
+    SkillGrWork& w = skill_gr_work;
+    const EffectDolls d(side);
+    switch (w.phase) {
+    case 1:
+        StepCircleOpen(side, 16, 3.0f * d.su(), 32.0f * d.su());
+        return 1;
+    case 2:
+        if (w.frame < limit) return -1;
+        w.frame = 0;
+        w.phase = 3;
+        return 1;
+    case 3:
+        StepCircleClose(side, 3.0f * d.su(), hidden);
+        return 1;
+    case 4:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
 // ---- 701: a volley of stars from a standing circle ----
 
 int SkillFx701Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
-    const float s = d.su();
-    switch (w.phase) {
-    case 0: {
+    if (w.phase == 0) {
         const float ty = d.T().y;
         const float rows[4] = {0.0f, 0.0f, 16.0f, -16.0f};
         for (int i = 0; i < 4; ++i) {
@@ -122,44 +143,29 @@ int SkillFx701Update(int side) {
         w.phase = 1;
         return 1;
     }
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * s, 32.0f * s);
-        return 1;
-    case 2: {
-        if (w.frame >= 90) {
-            w.phase = 3;
-            return 1;
+    const int stage = FrontCircleStage(side, 90, 0);
+    if (stage >= 0) return stage;
+    w.work_c[kSlotCircle] += 1.0f;
+    SeOncePerCall se;
+    // The stars move first and are hit-tested after, so a star released by a hit leaves on the next call.
+    for (int i = 0; i < 4; ++i) {
+        if (w.frame < static_cast<int>(w.work_b[i])) continue;
+        if (w.work_c[i] == 0.0f) StepSlot(i);
+        if (w.work_d[i] == 0.0f) {
+            w.work_d[i] = 1.0f;
+            w.alpha[i] = 255.0f;
+            if (i == 0) se.Play(89);  // only the first star sounds
         }
-        w.work_c[kSlotCircle] += 1.0f;
-        SeOncePerCall se;
-        // The stars move first and are hit-tested after, so a star released by a hit leaves on the next call.
-        for (int i = 0; i < 4; ++i) {
-            if (w.frame < static_cast<int>(w.work_b[i])) continue;
-            if (w.work_c[i] == 0.0f) StepSlot(i);
-            if (w.work_d[i] == 0.0f) {
-                w.work_d[i] = 1.0f;
-                w.alpha[i] = 255.0f;
-                if (i == 0) se.Play(89);  // only the first star sounds
-            }
-            w.angle[i] = static_cast<float>(w.angle[i] + kPi / 18 * d.dir);
-        }
-        bool all_hidden = true;
-        for (int i = 0; i < 4; ++i) {
-            if (HitOnce(i, &w.work_c[i], d, se) && i + 1 < 4) w.work_b[i + 1] = 1.0f;
-            if (w.work_c[i] != 0.0f) FadeToZero(&w.alpha[i], 16.0f);
-            all_hidden = all_hidden && w.alpha[i] == 0.0f;
-        }
-        w.frame = all_hidden ? 255 : w.frame + 1;
-        return 1;
+        w.angle[i] = static_cast<float>(w.angle[i] + kPi / 18 * d.dir);
     }
-    case 3:
-        StepCircleClose(side, 3.0f * s, 0);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
+    bool all_hidden = true;
+    for (int i = 0; i < 4; ++i) {
+        if (HitOnce(i, &w.work_c[i], d, se) && i + 1 < 4) w.work_b[i + 1] = 1.0f;
+        if (w.work_c[i] != 0.0f) FadeToZero(&w.alpha[i], 16.0f);
+        all_hidden = all_hidden && w.alpha[i] == 0.0f;
     }
+    w.frame = all_hidden ? 255 : w.frame + 1;
+    return 1;
 }
 
 void SkillFx701DrawFront(int side) {
@@ -178,19 +184,7 @@ int SkillFx702Update(int side) {
     switch (w.phase) {
     case 0: {
         const Vec2 tc = d.T();
-        for (int k = 0; k < 16; ++k) {
-            for (int o : {k, 100 + k}) {
-                const bool ring_a = o == k;
-                w.work_a[o] = static_cast<float>((ring_a == (d.dir > 0.0f)) ? kPi : 0.0);
-                w.aux[o] = {tc.x, 426.0f};
-                w.pos[o] = {static_cast<float>(tc.x + 32.0f * t * std::cos(w.work_a[o])),
-                            static_cast<float>(426.0f + 8.0f * t * std::sin(w.work_a[o]))};
-                w.vel[o] = {0.0f, -t};
-                w.angle[o] = w.alpha[o] = w.work_b[o] = 0.0f;
-                w.scale[o] = 3.0f;
-                w.work_e[o] = static_cast<float>(10 * k);
-            }
-        }
+        PlaceRisingRingPairs(tc.x, t, d.dir);
         w.pos[kCarousel] = {tc.x, kGround};
         w.angle[kCarousel] = w.alpha[kCarousel] = 0.0f;
         w.scale[kCarousel] = t;
@@ -234,17 +228,7 @@ int SkillFx702Update(int side) {
         }
         w.work_c[kSlotCircle] += 1.0f;
         w.angle[kCarousel] += 0.1f;
-        const float tx = d.T().x;
-        const double turn = d.dir * kPi / 20;
-        for (int k = 0; k < 16; ++k) {
-            if (w.work_e[k] > static_cast<float>(f)) continue;  // lights 12-15 never start
-            for (int o : {k, 100 + k}) {
-                w.alpha[o] = std::min(w.alpha[o] + 255.0f / 16.0f, 255.0f);
-                w.aux[o] = {tx, w.aux[o].y + w.vel[o].y};
-                StepEllipseOrbit(&w.pos[o], w.aux[o], 32.0f * t, 8.0f * t, &w.work_a[o], &w.work_b[o],
-                                 o == k ? turn : -turn);
-            }
-        }
+        StepRisingRingPairs(f, d.T().x, t, d.dir);  // lights 12-15 never start
         w.frame = f + 1;
         return 1;
     }
@@ -440,9 +424,7 @@ void SkillFx704DrawFront(int) {
 int SkillFx705Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
-    const float s = d.su();
-    switch (w.phase) {
-    case 0: {
+    if (w.phase == 0) {
         const float ty = d.T().y;
         const float rows[3] = {0.0f, 64.0f, -64.0f};
         for (int i = 0; i < 3; ++i) {
@@ -460,31 +442,16 @@ int SkillFx705Update(int side) {
         w.phase = 1;
         return 1;
     }
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * s, 32.0f * s);
-        return 1;
-    case 2: {
-        if (w.frame >= 90) {
-            w.phase = 3;
-            return 1;
-        }
-        w.work_c[kSlotCircle] += 1.0f;
-        SeOncePerCall se;
-        for (int i = 0; i < 3; ++i) {
-            MoveFromLaunch(i, w.frame, static_cast<int>(w.work_b[i]), 139, se);
-            HitOnce(i, &w.work_c[i], d, se);  // the blade flies on, never fading
-        }
-        w.frame = AllSlotsHidden(3) ? 255 : w.frame + 1;
-        return 1;
+    const int stage = FrontCircleStage(side, 90, 0);
+    if (stage >= 0) return stage;
+    w.work_c[kSlotCircle] += 1.0f;
+    SeOncePerCall se;
+    for (int i = 0; i < 3; ++i) {
+        MoveFromLaunch(i, w.frame, static_cast<int>(w.work_b[i]), 139, se);
+        HitOnce(i, &w.work_c[i], d, se);  // the blade flies on, never fading
     }
-    case 3:
-        StepCircleClose(side, 3.0f * s, 0);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    w.frame = AllSlotsHidden(3) ? 255 : w.frame + 1;
+    return 1;
 }
 
 void SkillFx705DrawFront(int side) {
@@ -560,9 +527,7 @@ void SkillFx706Unload() { DeleteOwnImage(narakunohana_handle); }
 int SkillFx707Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
-    const float s = d.su();
-    switch (w.phase) {
-    case 0: {
+    if (w.phase == 0) {
         const Vec2 from{FrontOfUser(d).x, d.U().y};
         for (int i = 0; i < 3; ++i) {
             w.aux[i] = w.pos[i] = from;
@@ -576,47 +541,30 @@ int SkillFx707Update(int side) {
         PlaceClosedCircle(from);
         w.frame = 0;
         w.phase = 1;
-        StepCircleOpen(side, 16, 3.0f * s, 32.0f * s);  // the start call is phase 1's call 0
-        return 1;
+        return FrontCircleStage(side, 90, 3);  // the start call is phase 1's call 0
     }
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * s, 32.0f * s);
-        return 1;
-    case 2: {
-        if (w.frame >= 90) {
-            w.frame = 0;
-            w.phase = 3;
-            return 1;
+    const int stage = FrontCircleStage(side, 90, 3);
+    if (stage >= 0) return stage;
+    w.work_c[kSlotCircle] += 1.0f;
+    SeOncePerCall se;
+    for (int i = 0; i < 3; ++i) {
+        const int launch = static_cast<int>(w.work_b[i]);
+        if (w.frame < launch) continue;
+        if (w.frame == launch) {
+            w.alpha[i] = 255.0f;
+            se.Play(75);
         }
-        w.work_c[kSlotCircle] += 1.0f;
-        SeOncePerCall se;
-        for (int i = 0; i < 3; ++i) {
-            const int launch = static_cast<int>(w.work_b[i]);
-            if (w.frame < launch) continue;
-            if (w.frame == launch) {
-                w.alpha[i] = 255.0f;
-                se.Play(75);
-            }
-            if (w.work_c[i] == 0.0f) {
-                w.aux[i].x += w.vel[i].x;
-                w.aux[i].y += w.vel[i].y;
-                const double wave = 32.0 * std::sin(static_cast<float>(w.frame - launch) * 0.125f * d.dir);
-                w.pos[i] = {w.aux[i].x, static_cast<float>(w.aux[i].y + wave)};
-            }
-            StepCellTick(&w.work_d[i], &w.work_f[i], 4, 3, true);
-            if (HitOnce(i, &w.work_c[i], d, se)) w.alpha[i] = 0.0f;
+        if (w.work_c[i] == 0.0f) {
+            w.aux[i].x += w.vel[i].x;
+            w.aux[i].y += w.vel[i].y;
+            const double wave = 32.0 * std::sin(static_cast<float>(w.frame - launch) * 0.125f * d.dir);
+            w.pos[i] = {w.aux[i].x, static_cast<float>(w.aux[i].y + wave)};
         }
-        w.frame += 1;
-        return 1;
+        StepCellTick(&w.work_d[i], &w.work_f[i], 4, 3, true);
+        if (HitOnce(i, &w.work_c[i], d, se)) w.alpha[i] = 0.0f;
     }
-    case 3:
-        StepCircleClose(side, 3.0f * s, 3);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    w.frame += 1;
+    return 1;
 }
 
 void SkillFx707DrawFront(int side) { FxCircleWispsDraw(side, {kSheetMgc6, kIllusionCell}, {kSheetHinotama, 3}, 3); }
@@ -626,11 +574,9 @@ void SkillFx707DrawFront(int side) { FxCircleWispsDraw(side, {kSheetMgc6, kIllus
 int SkillFx708Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
-    const float s = d.su();
     constexpr int kBig = 100;
-    switch (w.phase) {
-    case 0: {
-        const Vec2 tc = d.T();
+    const Vec2 tc = d.T();
+    if (w.phase == 0) {
         const Vec2 from{FrontOfUser(d).x, d.U().y};
         w.pos[0] = from;
         w.vel[0] = {(tc.x - from.x) / 2.0f / 32.0f, (kGround - from.y) / 32.0f - 16.0f};
@@ -646,69 +592,53 @@ int SkillFx708Update(int side) {
         w.phase = 1;
         return 1;
     }
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * s, 32.0f * s);
-        return 1;
-    case 2: {
-        if (w.frame >= 150) {
-            w.frame = 0;
-            w.phase = 3;
-            return 1;
-        }
-        w.work_c[kSlotCircle] += 1.0f;
-        const Vec2 tc = d.T();
-        bool launched_now = false;
-        if (w.frame == 0) {
-            w.alpha[0] = 255.0f;
-            PlaySe(71);
-            launched_now = true;
-        }
-        StepSlot(0);
-        w.aux[0] = {w.pos[0].x + 8.0f * d.dir, w.pos[0].y};
-        w.vel[0].y += 1.0f;
-        w.work_d[0] += 1.0f;
-        if (w.pos[0].y > kGround) {
-            w.pos[0].y = kGround;
-            if (w.work_c[0] == 0.0f)  // aimed anew from the bounce point
-                w.vel[0] = {(tc.x - w.pos[0].x) / 32.0f, (tc.y - kGround) / 32.0f - 16.0f};
-        }
-        if (w.work_c[0] == 0.0f && IsNearDoll(*d.target, w.aux[0].x, w.aux[0].y, 0.0)) {
-            w.alpha[0] = 0.0f;
-            w.work_c[0] = 1.0f;
-        }
-        if (w.work_c[0] != 0.0f) {
-            if (w.work_b[kBig] == 0.0f) {
-                w.work_b[kBig] = 1.0f;
-                w.alpha[kBig] = 255.0f;
-                if (!launched_now) PlaySe(113);
-            }
-            w.vel[kBig].y += 1.0f;
-            StepSlot(kBig);
-            const float reach = 9.0f * w.scale[kBig];
-            if (w.work_c[kBig] == 0.0f &&
-                IsNearDoll(*d.target, w.pos[kBig].x - reach, w.pos[kBig].y - reach, 0.0)) {
-                w.work_c[kBig] = 1.0f;
-                w.vel[kBig].y = -12.0f;
-                w.vel[kBig].x -= (tc.x - w.pos[kBig].x) * 0.1f;
-                PlaySe(68);
-                d.target->pose = 2;
-            }
-            if (w.work_d[kBig] == 0.0f && w.pos[kBig].y > kGround - reach) {
-                w.work_d[kBig] = 1.0f;  // a single bounce on the ground
-                w.vel[kBig].y = -12.0f;
-            }
-        }
-        w.frame += 1;
-        return 1;
+    const int phase = w.phase;
+    const int stage = FrontCircleStage(side, 150, 1);
+    if (phase == 3 && w.phase == 4) w.alpha[kBig] = 0.0f;
+    if (stage >= 0) return stage;
+    w.work_c[kSlotCircle] += 1.0f;
+    bool launched_now = false;
+    if (w.frame == 0) {
+        w.alpha[0] = 255.0f;
+        PlaySe(71);
+        launched_now = true;
     }
-    case 3:
-        if (StepCircleClose(side, 3.0f * s, 1)) w.alpha[kBig] = 0.0f;
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
+    StepSlot(0);
+    w.aux[0] = {w.pos[0].x + 8.0f * d.dir, w.pos[0].y};
+    w.vel[0].y += 1.0f;
+    w.work_d[0] += 1.0f;
+    if (w.pos[0].y > kGround) {
+        w.pos[0].y = kGround;
+        if (w.work_c[0] == 0.0f)  // aimed anew from the bounce point
+            w.vel[0] = {(tc.x - w.pos[0].x) / 32.0f, (tc.y - kGround) / 32.0f - 16.0f};
     }
+    if (w.work_c[0] == 0.0f && IsNearDoll(*d.target, w.aux[0].x, w.aux[0].y, 0.0)) {
+        w.alpha[0] = 0.0f;
+        w.work_c[0] = 1.0f;
+    }
+    if (w.work_c[0] != 0.0f) {
+        if (w.work_b[kBig] == 0.0f) {
+            w.work_b[kBig] = 1.0f;
+            w.alpha[kBig] = 255.0f;
+            if (!launched_now) PlaySe(113);
+        }
+        w.vel[kBig].y += 1.0f;
+        StepSlot(kBig);
+        const float reach = 9.0f * w.scale[kBig];
+        if (w.work_c[kBig] == 0.0f && IsNearDoll(*d.target, w.pos[kBig].x - reach, w.pos[kBig].y - reach, 0.0)) {
+            w.work_c[kBig] = 1.0f;
+            w.vel[kBig].y = -12.0f;
+            w.vel[kBig].x -= (tc.x - w.pos[kBig].x) * 0.1f;
+            PlaySe(68);
+            d.target->pose = 2;
+        }
+        if (w.work_d[kBig] == 0.0f && w.pos[kBig].y > kGround - reach) {
+            w.work_d[kBig] = 1.0f;  // a single bounce on the ground
+            w.vel[kBig].y = -12.0f;
+        }
+    }
+    w.frame += 1;
+    return 1;
 }
 
 void SkillFx708DrawFront(int side) {

@@ -19,6 +19,12 @@ void FxCircleStarsDraw(int side, const FxImage& circle, const FxImage& first, co
 // mirrored. With `alpha_test` a slot whose truncated alpha is below 1 is skipped. Without the bracket.
 void DrawLaserPillars(int cell, int slots, float x_factor, bool far_end_pivot, bool alpha_test);
 
+// The stages of the effects that shoot from the circle in front of the user, around their own phase 2:
+// phase 1 opens it (16 calls, 3 su a call up to 32 su), phase 3 closes it (3 su a call, hiding slots
+// 0 .. hidden - 1 at the end), phase 4 ends (0). A phase-2 call that finds the count at `limit` or more
+// moves on to phase 3 (1); else -1, and the caller runs phase 2.
+int FrontCircleStage(int side, int limit, int hidden);
+
 int SkillFx701Update(int side);
 void SkillFx701DrawFront(int side);
 void SkillFx701Load();

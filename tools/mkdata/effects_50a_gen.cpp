@@ -50,6 +50,18 @@ void AddEffects50aImages(DataSet& set) {
     flower.FillCircle(16, 16, 5, {255, 220, 90, 255});
     flower.FillRect(0, 0, 4, 4, {255, 255, 255, 255});  // a corner mark shows the mirroring
     AddPng(set, std::string(kFolder) + "narakunohana.png", flower);
+
+    // 713's water mirror: a square mapped onto the circle's turning corners, so every corner is marked
+    // differently and a wrong mapping shows.
+    Canvas mirror(64, 64);
+    mirror.FillGlow(32, 32, 31, {120, 190, 255, 220});
+    mirror.FrameRect(0, 0, 64, 64, {200, 240, 255, 255}, 2);
+    mirror.FillRect(2, 2, 10, 10, {255, 80, 80, 255});
+    mirror.FillRect(52, 2, 10, 10, {80, 255, 80, 255});
+    mirror.FillRect(52, 52, 10, 10, {80, 80, 255, 255});
+    mirror.FillRect(2, 52, 10, 10, {255, 255, 80, 255});
+    mirror.DrawLabel(20, 28, "713", {255, 255, 255, 255});
+    AddPng(set, std::string(kFolder) + "mizukagami.png", mirror);
 }
 
 }  // namespace mkdata
