@@ -26,6 +26,8 @@
 #include "effects/fire/fire_111_115.h"
 #include "effects/fire/fire_116_120.h"
 #include "effects/fire/fire_121_128.h"
+#include "effects/illusion/illusion_701_708.h"
+#include "effects/illusion/illusion_709_716.h"
 #include "effects/light/light_451_457.h"
 #include "effects/light/light_458_467.h"
 #include "effects/light/light_468_475.h"
@@ -106,6 +108,8 @@ constexpr SkillGrGroup kGroups[] = {
     FightingEffects659To666,
     FightingEffects667To674,
     FightingEffects675To681,
+    IllusionEffects701To708,
+    IllusionEffects709To716,
     SoundEffects751To756,
     DrainEffect1023,
 };

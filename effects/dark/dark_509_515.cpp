@@ -64,6 +64,37 @@ void PlaceFourAround(Vec2 centre, float dir, float top, float spacing) {
 
 }  // namespace
 
+void PlaceRisingRingPairs(float tx, float t, float dir) {
+    SkillGrWork& w = skill_gr_work;
+    for (int i = 0; i < 16; ++i) {
+        for (int o : {i, 100 + i}) {
+            const bool a_orb = o == i;
+            w.aux[o] = {tx, 426.0f};
+            w.work_a[o] = static_cast<float>((a_orb == (dir > 0.0f)) ? kPi : 0.0);
+            w.pos[o] = {static_cast<float>(w.aux[o].x + 32.0f * t * std::cos(w.work_a[o])),
+                        static_cast<float>(w.aux[o].y + 8.0f * t * std::sin(w.work_a[o]))};
+            w.vel[o] = {0.0f, -t};
+            w.scale[o] = 3.0f;
+            w.angle[o] = w.alpha[o] = w.work_b[o] = 0.0f;
+            w.work_e[o] = static_cast<float>(10 * i);
+        }
+    }
+}
+
+void StepRisingRingPairs(int f, float tx, float t, float dir) {
+    SkillGrWork& w = skill_gr_work;
+    const double turn = dir * kPi / 20;
+    for (int i = 0; i < 16; ++i) {
+        if (w.work_e[i] > static_cast<float>(f)) continue;  // pairs 12-15 never start
+        for (int o : {i, 100 + i}) {
+            w.alpha[o] = std::min(w.alpha[o] + 255.0f / 16.0f, 255.0f);
+            w.aux[o] = {tx, w.aux[o].y + w.vel[o].y};  // the ring rises
+            StepEllipseOrbit(&w.pos[o], w.aux[o], 32.0f * t, 8.0f * t, &w.work_a[o], &w.work_b[o],
+                             o == i ? turn : -turn);
+        }
+    }
+}
+
 void FxCellLoopDraw(const FxImage& image, int count, int blend) {
     BeginEffectDraw();
     for (int i = 0; i < count; ++i)
@@ -179,19 +210,7 @@ int SkillFx510Update(int side) {
     switch (w.phase) {
     case 0: {
         const Vec2 tc = d.T();
-        for (int i = 0; i < 16; ++i) {
-            for (int o : {i, 100 + i}) {
-                const bool a_orb = o == i;
-                w.aux[o] = {tc.x, 426.0f};
-                w.work_a[o] = static_cast<float>((a_orb == (d.dir > 0.0f)) ? kPi : 0.0);
-                w.pos[o] = {static_cast<float>(w.aux[o].x + 32.0f * t * std::cos(w.work_a[o])),
-                            static_cast<float>(w.aux[o].y + 8.0f * t * std::sin(w.work_a[o]))};
-                w.vel[o] = {0.0f, -t};
-                w.scale[o] = 3.0f;
-                w.angle[o] = w.alpha[o] = w.work_b[o] = 0.0f;
-                w.work_e[o] = static_cast<float>(10 * i);
-            }
-        }
+        PlaceRisingRingPairs(tc.x, t, d.dir);
         w.pos[kColumn] = {tc.x, tc.y - 256.0f * t};
         w.scale[kColumn] = 0.0f;
         w.alpha[kColumn] = 255.0f;
@@ -223,17 +242,7 @@ int SkillFx510Update(int side) {
         }
         w.work_c[kSlotCircle] += 1.0f;
         w.scale[kColumn] = std::min(w.scale[kColumn] + t / 30.0f, t);
-        const float tx = d.T().x;
-        const double turn = d.dir * kPi / 20;
-        for (int i = 0; i < 16; ++i) {
-            if (w.work_e[i] > static_cast<float>(f)) continue;  // pairs 12-15 never start
-            for (int o : {i, 100 + i}) {
-                w.alpha[o] = std::min(w.alpha[o] + 255.0f / 16.0f, 255.0f);
-                w.aux[o] = {tx, w.aux[o].y + w.vel[o].y};  // the ring rises
-                StepEllipseOrbit(&w.pos[o], w.aux[o], 32.0f * t, 8.0f * t, &w.work_a[o], &w.work_b[o],
-                                 o == i ? turn : -turn);
-            }
-        }
+        StepRisingRingPairs(f, d.T().x, t, d.dir);
         w.frame = f + 1;
         return 1;
     }

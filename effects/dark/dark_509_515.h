@@ -13,6 +13,14 @@
 // of later skills' layers.
 void FxCellLoopDraw(const FxImage& image, int count, int blend);
 
+// 510's ring of sixteen orb pairs (A in slots 0-15, B in 100-115) on an ellipse 32 t wide and 8 t high
+// about (tx, 426): A from the far side, B mirrored, rising t a call, pair i starting on frame 10 i.
+// Also 702's lights.
+void PlaceRisingRingPairs(float tx, float t, float dir);
+// One frame `f` of the ring: each started pair fades in by 255/16, its centre follows tx and rises, and
+// A turns by -dir pi/20 and B the other way (the layer flag set by the angle's sign).
+void StepRisingRingPairs(int f, float tx, float t, float dir);
+
 int SkillFx509Update(int side);
 void SkillFx509DrawBack(int side);
 void SkillFx509DrawFront(int side);

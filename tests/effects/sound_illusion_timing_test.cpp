@@ -24,6 +24,25 @@ std::vector<int> Random752() {
     return r;
 }
 
+// 712's randoms: per streak its angle and thickness, then per orb its x and y offsets. 714's: per orb its
+// cell, orbit angle, radius and angular step. 715's: per shot no spread (10 - 10), size 5 and its cell.
+std::vector<int> Random712() {
+    std::vector<int> r;
+    for (int i = 0; i < 16; ++i) r.insert(r.end(), {23 * i, 2 * i});
+    for (int j = 0; j < 16; ++j) r.insert(r.end(), {2 * j, 31 - 2 * j});
+    return r;
+}
+std::vector<int> Random714() {
+    std::vector<int> r;
+    for (int i = 0; i < 8; ++i) r.insert(r.end(), {i + 3, 4 * i, i % 8, 7 - i});
+    return r;
+}
+std::vector<int> Random715() {
+    std::vector<int> r;
+    for (int i = 0; i < 32; ++i) r.insert(r.end(), {10, 4, i % 2});
+    return r;
+}
+
 // Shorthand: S = the set-up call, R = the call that finds phase 4 and returns 0.
 const DoneRow kTimings[] = {
     // 751: S 1; phase 1 frames 0-69 on calls 2-71 (frame 0 sets the pose; the circle grows by 24 from
@@ -60,6 +79,74 @@ const DoneRow kTimings[] = {
     // 0-60 on 63-123; phase 3 frames 0-59 on 124-183: the alpha (30 x 4 = 120) falls by 4 from frame 30
     // and is 0 on frame 59, phase 4; R 184.
     {756, 184, 62, {}},
+    // 701: S 1; the circle opens 16 calls (2-17, the first sets the pose). Phase 2: star 0 leaves (272, 400)
+    // at 16 a call and reaches 688 (32 from the target) after 26 moves, frame 25; star 1 (launch 6) on
+    // frame 31; stars 2 and 3 (launch 12, 18) pass 16 px off the centre line and need x >= 692.3, 27
+    // moves: frames 38 and 44. Each fades 16 a call from its hit: star 3 is 0 on frame 59 (255 - 256),
+    // frame 255; call 60 switches (calls 18-78); the circle closes 32 by 3 in 11 calls (79-89); R 90.
+    {701, 90, 2, {}},
+    // 702: S 1; phase 1 call 0 sets the pose (call 2); the circle is 48 after 12 calls (call 11) and the
+    // carousel rises 8 a call from 490 in that call: the 16th rise (362 <= 368) is call 26 (28), phase 2.
+    // Phase 2 frames 0-119 and the switching call 120 (29-149); phase 3 calls 0-15 and call 16 (150-166)
+    // which sets phase 4; R 167.
+    {702, 167, 2, {}},
+    // 703: S 1; phase 1 calls 0-29 and call 30 (2-32, the first sets the pose); phase 2 calls 0-89 and 90
+    // (33-123); phase 3 calls 0-29 and 30 (124-154); R 155.
+    {703, 155, 2, {}},
+    // 704: S 1 sets the pose. Opacity 255 falls 8.5 a call: 0 after 30 calls, below 0 on the 31st (2-32);
+    // the pillars' phase 2 frames 0-59 and the switching call (33-93); back up in 31 calls (94-124); R 125.
+    {704, 125, 1, {}},
+    // 705: S 1; opening 16 calls (2-17); the blades never fade, so phase 2 runs frames 0-89 and the
+    // switching call (18-108); closing 11 calls (109-119); R 120.
+    {705, 120, 2, {}},
+    // 706: S 1 sets the pose. The flower fades in 30 calls (2-31) and falls 8 a call from -24: 490 + 24 =
+    // 514 = 8 x 64.25, the 65th fall (32-96) ends phase 1; pillars 61 calls (97-157); phase 3 one call
+    // (158); R 159.
+    {706, 159, 1, {}},
+    // 707: S 1 runs phase 1's call 0 (the pose); phase 1 calls 1-15 (2-16); phase 2 frames 0-89 and the
+    // switching call (17-107); closing 11 calls (108-118); R 119.
+    {707, 119, 1, {}},
+    // 708: S 1; opening 16 calls (2-17); phase 2 never ends early: frames 0-149 and the switching call
+    // (18-168); closing 11 calls (169-179); R 180.
+    {708, 180, 2, {}},
+    // 709: S 1; phase 1 calls 0-32 and call 33 (2-35), which sets the pose; phase 2 calls 0-60 and 61
+    // (36-97); phase 3 calls 0-63 and 64 (98-162), which sets phase 4; R 163.
+    {709, 163, 35, {}},
+    // 710: S 1; phase 1 32 calls (2-33, the first sets the pose); phase 2 counts 1-44 and the call that
+    // counts 45 (34-78); phase 3 one call (79); R 80.
+    {710, 80, 2, {}},
+    // 711: S 1; opening 16 calls (2-17). Shots from (272, 400) at 16 a call: shot 0 (launch 0) reaches
+    // 688 on frame 25, shot 1 (launch 6) on 31, shots 2 and 3 (launch 12, 18; 16 px off the line) reach
+    // 692.3 after 27 moves, frames 38 and 44; shot 3 has faded (16 a call) on frame 59, count 255; call
+    // 60 switches (18-78); closing 11 calls (79-89); R 90.
+    {711, 90, 2, {}},
+    // 712: S 1; phase 1 counts 1-60 (2-61; the last sets the pose); phase 2 counts 0-179 and the switch at
+    // 180 (62-242); the tint 64 falls 4 a call to 0 on the 16th call of phase 3 (243-258); R 259.
+    {712, 259, 61, Random712()},
+    // 713: S 1; phase 1: the mirror gains 8.5 a call from call 15 and is 255 on call 44 (2-46, the first
+    // sets the pose); phase 2 counts 1-89 (47-135) and count 90 runs phase 3's call 0 (136); the mirror
+    // is 0 on phase-3 call 29 (255 = 30 x 8.5), where the circle starts closing: 32 - 3 x 11 < 0 on call
+    // 39 (136-175); R 176.
+    {713, 176, 2, {}},
+    // 714: S runs phase 1's call 0 (the pose); phase 1 calls 1-15 (2-16). Phase 2 count n on call 16 + n:
+    // the orbs grow 0.2 a call and pass 4 on n 20 (4.0000005 in single precision); from n 1 each of the
+    // eight sinks the centre 138 / 384 = 0.359375 a call: 352 + 48 x 8 x 0.359375 = 490 after n 48, so
+    // n 49 passes 490 and every orb goes to state 2; the pillars widen 0.2 from n 50 and pass 4 on n 69;
+    // state 3 counts 8 a call from n 70: 384 after n 117, so orbs 1-7 move on at n 118 and orb 0 at 119;
+    // orbs 1-7 fade 4 a call from n 119 and pass below 0 on n 182 (255 - 256), frame 1024 (call 198);
+    // call 199 counts 1025 and runs the winding up: the circle 128 closes 12 a call, 0 on the 11th call
+    // (199-209); R 210.
+    {714, 210, 1, Random714()},
+    // 715: S 1; phase 1: the tint gains 2 a call and is 64 on the 32nd (2-33, the first sets the pose).
+    // Phase 2: shot i starts on frame 5 i at (272, 400), 46 a call, and reaches 688 on its 10th move,
+    // frame 5 i + 9; shot 31 hits on frame 164 and has faded on frame 179, count 255; call 180 switches
+    // (34-214); the tint falls 4 a call to 0 on the 16th call (215-230); R 231.
+    {715, 231, 2, Random715()},
+    // 716: S runs phase 1's call 0 (the pose); phase 1 calls 1-15 (2-16). Phase 2 count n on call 16 + n:
+    // orb k counts from n 4k + 34, reaches 64 on n 4k + 97 and loses 32 a call from 255: 0 on its 8th
+    // call, n 120 for orb 4. From there the burst loses 4 a call from 255 and passes below 0 on n 183
+    // (call 199), frame 1024; call 200 counts 1025 and runs the winding up: 11 calls (200-210); R 211.
+    {716, 211, 1, {}},
 };
 
 class SoundIllusionTiming : public PlacedEffectTest {};
