@@ -33,6 +33,7 @@
 #include "effects/poison/poison_551_558.h"
 #include "effects/poison/poison_559_567.h"
 #include "effects/sound/sound_751_756.h"
+#include "effects/sound/sound_757_766.h"
 #include "effects/steel/steel_301_306.h"
 #include "effects/steel/steel_307_314.h"
 #include "effects/steel/steel_315_321.h"
@@ -93,6 +94,7 @@ constexpr SkillGrGroup kGroups[] = {
     NetherEffects617To624,
     FightingEffects651To658,
     SoundEffects751To756,
+    SoundEffects757To766,
     DrainEffect1023,
 };
 

@@ -23,6 +23,12 @@ std::vector<int> Random752() {
     for (int i = 0; i < 13; ++i) r.insert(r.end(), {15, 0, 3});
     return r;
 }
+// `times` copies of a scripted group of randoms.
+std::vector<int> Repeat(int times, std::vector<int> group) {
+    std::vector<int> r;
+    for (int n = 0; n < times; ++n) r.insert(r.end(), group.begin(), group.end());
+    return r;
+}
 
 // Shorthand: S = the set-up call, R = the call that finds phase 4 and returns 0.
 const DoneRow kTimings[] = {
@@ -60,6 +66,45 @@ const DoneRow kTimings[] = {
     // 0-60 on 63-123; phase 3 frames 0-59 on 124-183: the alpha (30 x 4 = 120) falls by 4 from frame 30
     // and is 0 on frame 59, phase 4; R 184.
     {756, 184, 62, {}},
+    // 757: S 1 (each note aimed straight at the target, sheet 0, cell 0); the opening circle 16 calls
+    // (2-17, the first sets the pose); phase 2 f on call 18 + f. From (272, 400) a note moving 46 a call is
+    // within 32 of 720 on its 10th move (732): note k, launched at f = 5 k, hits at 5 k + 9 and is faded
+    // 16 calls later (255 - 16 x 16 < 0) at 5 k + 24; the last (k = 31) at f 179, when every alpha is 0.
+    // Either way call 198 finds f >= 180 and starts phase 3; the circle 32 closes by 3: 11 calls
+    // (199-209); R 210.
+    {757, 210, 2, Repeat(32, {10, 0, 0})},
+    // 758: S 1; circle 2-17; phase 2 f 0-89 on 18-107, call 108 (f 90) moves on; phase 3 one call
+    // (109); R 110.
+    {758, 110, 2, Repeat(8, {0, 0})},
+    // 759: S 1; phase 1 the tint by 4 to 64: 16 calls (2-17); phase 2 f 0-179 on 18-197, call 198 moves
+    // on; phase 3 64 by 4: 16 calls (199-214); R 215.
+    {759, 215, 2, Repeat(4, {0})},
+    // 760: S runs phase 1's first call (the pose); phase 1 calls 1-16; phase 2 f on 17 + f, call 167 (f
+    // 150) moves on; phase 3 closes 48 by 4: 12 calls (168-179); R 180.
+    {760, 180, 1, Repeat(12, {0, 0})},
+    // 761: S 1 sets the pose; phase 1 f on call 2 + f, call 32 (f 30) switches; phase 2 f on 33 + f:
+    // swing 0-59, fade 60-89 (33-122); from call 123 the target hops by -4, -3, -2 ...: after k moves
+    // it has risen k (k + 1) / 2 - 5 k. Placed at centre y 400 it starts on slide_y -63, so the first
+    // landing needs 68 >= 63: k 17 (call 139); the second hop from 0 takes 9 (sum 0; calls 140-148);
+    // phase 3 102 by 6.375: 16 calls (149-164); R 165.
+    {761, 165, 1, {}},
+    // 762: S 1; circle 2-17; phase 2 f 0-119 on 18-137; pulse steps 1-48 on calls 138-185; call 186
+    // restores the scales; phase 3 closes 48 by 4: 12 calls (187-198); R 199.
+    {762, 199, 2, Repeat(3, {0, 0})},
+    // 763: S 1; tint to 64 by 4: 16 calls (2-17); phase 2 f 0-179 on 18-197, 198 moves on; phase 3 16
+    // calls (199-214); R 215.
+    {763, 215, 2, Repeat(8, {0})},
+    // 764: S 1 sets the pose; phase 1 f 0-59 on 2-61, call 62 (f 60) moves on; the drop 72 calls
+    // (63-134); phase 3 one call (135); R 136.
+    {764, 136, 1, {}},
+    // 765: S 1; tint to 255 by 15.9375: 16 calls (2-17); phase 2 f 0-149 on 18-167, 168 moves on; phase
+    // 3 16 calls (169-184); R 185.
+    {765, 185, 2, Repeat(8, {0, 0})},
+    // 766: S runs phase 1's first call (the pose); phase 1 calls 1-16; phase 2 n on call 16 + n. The
+    // notes grow 0.4 a call and pass 4 on n 10 (4.0000005), hold until work_f passes 64 (n 11-75: 65
+    // counts, state 2 on n 75), fade by 16 from n 76 below 0 on n 91 (frame 1024); n 92 (call 108)
+    // passes to phase 3 at once: 128 - 12 j reaches 0 or less on j 11 (call 118); R 119.
+    {766, 119, 1, Repeat(4, {0, 0})},
 };
 
 class SoundIllusionTiming : public PlacedEffectTest {};
