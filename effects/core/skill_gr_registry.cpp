@@ -34,6 +34,7 @@
 #include "effects/poison/poison_559_567.h"
 #include "effects/sound/sound_751_756.h"
 #include "effects/sound/sound_757_766.h"
+#include "effects/sound/sound_767_775.h"
 #include "effects/steel/steel_301_306.h"
 #include "effects/steel/steel_307_314.h"
 #include "effects/steel/steel_315_321.h"
@@ -95,6 +96,7 @@ constexpr SkillGrGroup kGroups[] = {
     FightingEffects651To658,
     SoundEffects751To756,
     SoundEffects757To766,
+    SoundEffects767To775,
     DrainEffect1023,
 };
 

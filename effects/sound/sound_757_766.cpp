@@ -36,8 +36,6 @@ float Radians(double degrees) { return static_cast<float>(degrees * kPi / 180.0)
 
 // A falling note's rock: cos(-y/64) pi/8.
 float FallingSwing(float y) { return static_cast<float>(std::cos(-y / 64.0) * kPi / 8.0); }
-// A star's or note's swing from its swing phase: sin(phase/64) pi/8.
-float Swing(float phase) { return static_cast<float>(std::sin(phase / 64.0) * kPi / 8.0); }
 
 // ---- 757: a volley of 32 notes from a magic circle ----
 
@@ -238,6 +236,14 @@ void StepStoppingNotes(const EffectDolls& d, int count, bool need_started, int (
         all_done = all_done && w.alpha[i] == 0.0f && (!need_started || f >= launch);
     }
     w.frame = all_done ? 255 : f + 1;
+}
+
+void SwingNotes(int count) {
+    SkillGrWork& w = skill_gr_work;
+    for (int i = 0; i < count; ++i) {
+        w.angle[i] = static_cast<float>(std::sin(w.work_b[i] / 64.0) * kPi / 8.0);
+        w.work_b[i] += w.work_c[i];
+    }
 }
 
 void StartSoundWaves(const EffectDolls& d) {
@@ -576,12 +582,6 @@ int SkillFx761Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     const float st = d.st();
-    const auto swing_stars = [&w] {
-        for (int i = 0; i < 3; ++i) {
-            w.angle[i] = Swing(w.work_b[i]);
-            w.work_b[i] += w.work_c[i];
-        }
-    };
     switch (w.phase) {
     case 0:
         for (int i = 0; i < 3; ++i) {
@@ -604,7 +604,7 @@ int SkillFx761Update(int side) {
             w.phase = 2;
             return 1;
         }
-        swing_stars();
+        SwingNotes(3);
         for (int i = 0; i < 3; ++i) w.alpha[i] = std::min(w.alpha[i] + 8.5f, 255.0f);
         w.alpha[kSlotTint] = std::min(w.alpha[kSlotTint] + 6.375f, 102.0f);
         ++w.frame;
@@ -612,7 +612,7 @@ int SkillFx761Update(int side) {
     case 2: {
         const int f = w.frame;
         if (f < 60) {
-            swing_stars();
+            SwingNotes(3);
             ++w.frame;
             return 1;
         }

@@ -27,6 +27,9 @@ void FxNoteSlotsDraw(int slots, int cell);
 // once every note is hidden (with `need_started`, also every note launched), which ends the stage.
 void StepStoppingNotes(const EffectDolls& d, int count, bool need_started, int (*launch_se)(int i));
 
+// Slots 0 .. count - 1 swinging: angle = sin(work_b / 64) pi/8, then work_b + work_c (the step).
+void SwingNotes(int count);
+
 // The pair of sound waves in slots 0 and 1: from the user's centre + (24 su dir, -+96), closed, opaque,
 // turned away from the target.
 void StartSoundWaves(const EffectDolls& d);

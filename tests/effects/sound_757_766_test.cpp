@@ -176,7 +176,7 @@ TEST_F(Sound2, TargetHopsTwiceAndLandsOnItsHomeHeight) {
         }
         EXPECT_EQ(landings, 2);
         EXPECT_EQ(hop_sounds, 2);
-        EXPECT_EQ(Doll(1).slide_y, 0.0f);
+        EXPECT_EQ(static_cast<float>(Doll(1).slide_y), 0.0f);
     }
 }
 
@@ -200,8 +200,8 @@ TEST_F(Sound2, PulseSwellsTwiceAndRestoresTheScalesExactly) {
     EXPECT_NEAR(xs[23], 1.3f, 1e-4);
     EXPECT_NEAR(xs[35], 1.5f, 1e-4);
     EXPECT_NEAR(xs[47], 1.3f, 1e-4);
-    EXPECT_EQ(Doll(1).scale_x, 1.3f);
-    EXPECT_EQ(Doll(1).scale_y, 0.7f);
+    EXPECT_EQ(static_cast<float>(Doll(1).scale_x), 1.3f);
+    EXPECT_EQ(static_cast<float>(Doll(1).scale_y), 0.7f);
 }
 
 // 764: the waves close and reopen after every 30 steps (scale 0 at alpha 255 after phase-1 calls 30 and

@@ -105,6 +105,32 @@ const DoneRow kTimings[] = {
     // counts, state 2 on n 75), fade by 16 from n 76 below 0 on n 91 (frame 1024); n 92 (call 108)
     // passes to phase 3 at once: 128 - 12 j reaches 0 or less on j 11 (call 118); R 119.
     {766, 119, 1, Repeat(4, {0, 0})},
+    // 767 and 769: 766's ring (the circles time nothing): R 119.
+    {767, 119, 1, Repeat(4, {0, 0})},
+    // 768: S 1 sets the pose; phase 1 f on call 2 + f, call 32 (f 30) moves on; the user hops from call 33
+    // by -4, -3 ...: from slide_y -63 the first landing needs k (k + 1) / 2 - 5 k >= 63: k 17 (call 49);
+    // three more hops of 9 land on 58, 67 and 76; phase 3 f on 77 + f, call 107 (f 30) ends it; R 108.
+    {768, 108, 1, Repeat(3, {0})},
+    {769, 119, 1, Repeat(4, {0, 0})},
+    // 770: S 1; circle 16 calls (2-17, the first sets the pose); phase 2 f 0-119 on 18-137, call 138
+    // moves on; phase 3 closes 48 by 4: 12 calls (139-150); R 151.
+    {770, 151, 2, Repeat(3, {0, 0})},
+    // 771: S 1 sets the pose; the tint by 4 passes 64 on its 17th call (68: calls 2-18); phase 2 f 0-119
+    // on 19-138, call 139 restores the scales and moves on; phase 3 64 by 4: 16 calls (140-155); R 156.
+    {771, 156, 1, {}},
+    // 772: S 1; wind-up 16 calls (2-17, the first sets the pose); phase 2 f 0-59 on 18-77, call 78 moves
+    // on; phase 3 61 calls (79-139, the 61st raises frame to 61 > 60); R 140.
+    {772, 140, 2, {}},
+    // 773: S 1 sets the pose; the tint by 6.375 is 102 after 16 calls (2-17); f 0 on call 18, f 64 on
+    // call 82 moves on; phase 2 f 0-59 on 83-142, call 143 moves on; phase 3 102 by 6.375: 16 calls
+    // (144-159); R 160.
+    {773, 160, 1, {}},
+    // 774: S 1; phase 1 f on 2 + f (f 0 sets the pose), call 18 (f 16) moves on; phase 2 n on call 18 + n,
+    // call 138 (n 120) moves on; phase 3 f on 139 + f, call 155 (f 16) ends it; R 156.
+    {774, 156, 2, {}},
+    // 775: S 1; wind-up 16 calls (2-17, the first sets the pose); phase 2 f 0-59 on 18-77, call 78 moves
+    // on; phase 3 one call (79); R 80.
+    {775, 80, 2, {}},
 };
 
 class SoundIllusionTiming : public PlacedEffectTest {};
