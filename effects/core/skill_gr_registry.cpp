@@ -35,6 +35,7 @@
 #include "effects/sound/sound_751_756.h"
 #include "effects/sound/sound_757_766.h"
 #include "effects/sound/sound_767_775.h"
+#include "effects/sound/sound_776_783.h"
 #include "effects/steel/steel_301_306.h"
 #include "effects/steel/steel_307_314.h"
 #include "effects/steel/steel_315_321.h"
@@ -97,6 +98,7 @@ constexpr SkillGrGroup kGroups[] = {
     SoundEffects751To756,
     SoundEffects757To766,
     SoundEffects767To775,
+    SoundEffects776To783,
     DrainEffect1023,
 };
 

@@ -131,6 +131,38 @@ const DoneRow kTimings[] = {
     // 775: S 1; wind-up 16 calls (2-17, the first sets the pose); phase 2 f 0-59 on 18-77, call 78 moves
     // on; phase 3 one call (79); R 80.
     {775, 80, 2, {}},
+    // 776: S 1 sets the pose; the mark by 15.9375 reaches 255 on its 16th call (2-17); phase 2 f 0-59 on
+    // 18-77, call 78 moves on; phase 3 16 calls (79-94); R 95.
+    {776, 95, 1, {}},
+    // 777: S 1; circle 16 calls (2-17, the first sets the pose); phase 2 n on call 17 + n, call 167 (n
+    // 150) moves on; phase 3 the picture 128 by 8: 16 calls (168-183); R 184.
+    {777, 184, 2, Repeat(5, {0, 0})},
+    // 778: S runs phase 1's first call (the pose); phase 1 calls 1-16; phase 2 n on call 16 + n. From
+    // P (272, 400) a note flies with vel (448 x 0.5 / 28, 90 / 28 - 14) = (8, -10.79), gravity 1: it
+    // lands after 29 moves (y 493.2) at x 504 and is re-aimed at (216 / 28, -90 / 28 - 14) = (7.71,
+    // -17.21); it hits the target on the 27th move (712.3, 376.2; 25 px off, the 26th is 36 px off),
+    // turns back, lands after 29 (498.4, x 488.6), reaches the user on the 29th (264.9, 396.8; the
+    // 28th is 35.5 px off), turns, lands after 31 (496.4) at x 504 again, hits the target on the 27th
+    // and flies on, lands on the 36th (x 781.7) and its trailing point (x - 30.9) passes 960 on the 28th
+    // move (x 997.7): 209 moves. Note 3 moves from n 25, so it leaves on n 233 (call 249), frame 1024;
+    // call 250 (n 1025) closes the circle at once: 32 by 3, 11 calls (250-260); R 261.
+    {778, 261, 1, Repeat(4, {0, 0})},
+    // 779: S 1; circle 2-17 (pose on 2); phase 2 n on call 17 + n, call 137 (n 120) moves on; phase 3
+    // closes 32 by 3: 11 calls (138-148); R 149.
+    {779, 149, 2, Repeat(3, {0, 0})},
+    // 780: S runs phase 1's first call (the pose); phase 1 calls 1-16; phase 2 n on call 16 + n; call
+    // 136 (n 120) closes at once: 11 calls (136-146); R 147.
+    {780, 147, 1, Repeat(3, {0, 0})},
+    // 781: S 1; circle 2-17 (pose on 2); phase 2 f on call 18 + f. The middle note of each fan flies
+    // straight at the target 32 a call and hits on its 13th move (exactly 32 px off); the outer notes,
+    // 9 degrees off, pass 70 px wide and never fade, so phase 2 runs to f 60 (call 78); 11 closing calls
+    // (79-89); R 90.
+    {781, 90, 2, Repeat(9, {0, 0})},
+    // 782: the card volley: S with the first wind-up call, 16 wind-up calls, the 90th flight call ends.
+    {782, 106, 1, {}},
+    // 783: S 1; phase 1 f on call 2 + f, f 30 (call 32) sets the pose, call 62 (f 60) moves on; phase 2 f
+    // on 63 + f, call 123 (f 60) moves on; phase 3 f on 124 + f, call 154 (f 30) ends it; R 155.
+    {783, 155, 32, Repeat(3, {0, 0})},
 };
 
 class SoundIllusionTiming : public PlacedEffectTest {};
