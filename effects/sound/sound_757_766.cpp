@@ -56,8 +56,6 @@ void Start757(const EffectDolls& d) {
         w.work_d[k] = static_cast<float>(KitRandom(3));
         w.work_f[k] = RandomNoteCell();
     }
-    w.frame = 0;
-    w.phase = 1;
 }
 
 int RandomNoteSe(int) { return 83 + KitRandom(4); }
@@ -334,33 +332,40 @@ void DrawRingNotes() {
 
 // ---- 757 ----
 
-int SkillFx757Update(int side) {
+int NoteShotsUpdate(int side, const NoteShots& shots) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
     switch (w.phase) {
     case 0:
-        Start757(d);
+        shots.start(d);
+        w.frame = 0;
+        w.phase = 1;
         return 1;
     case 1:
         StepCircleOpen(side, 16, 3.0f * d.su(), 32.0f * d.su());
         return 1;
     case 2:
-        if (w.frame >= 180) {
+        if (w.frame >= shots.last_count) {
             w.frame = 0;
             w.phase = 3;
             return 1;
         }
         w.work_c[kSlotCircle] += 1.0f;
-        StepStoppingNotes(d, kVolleyNotes, false, RandomNoteSe);
+        StepStoppingNotes(d, shots.count, shots.need_started, shots.launch_se);
         return 1;
     case 3:
-        StepCircleClose(side, 3.0f * d.su(), kVolleyNotes);
+        StepCircleClose(side, 3.0f * d.su(), shots.count);
         return 1;
     case 4:
         return 0;
     default:
         return 1;
     }
+}
+
+int SkillFx757Update(int side) {
+    static constexpr NoteShots k757 = {Start757, kVolleyNotes, false, RandomNoteSe, 180};
+    return NoteShotsUpdate(side, k757);
 }
 
 void SkillFx757DrawFront(int) { FxNoteVolleyDraw({kSheetMgc6, 14}); }

@@ -30,6 +30,19 @@ void StepStoppingNotes(const EffectDolls& d, int count, bool need_started, int (
 // Slots 0 .. count - 1 swinging: angle = sin(work_b / 64) pi/8, then work_b + work_c (the step).
 void SwingNotes(int count);
 
+// A volley of stopping notes from the circle in front of the user: `start` places the notes and the
+// circle (set-up call), phase 1 opens the circle (16 calls), phase 2 steps the notes (StepStoppingNotes)
+// until the count reaches `last_count` or every note is done, phase 3 closes the circle and hides the
+// notes.
+struct NoteShots {
+    void (*start)(const EffectDolls& d);
+    int count;
+    bool need_started;
+    int (*launch_se)(int i);
+    int last_count;
+};
+int NoteShotsUpdate(int side, const NoteShots& shots);
+
 // The pair of sound waves in slots 0 and 1: from the user's centre + (24 su dir, -+96), closed, opaque,
 // turned away from the target.
 void StartSoundWaves(const EffectDolls& d);

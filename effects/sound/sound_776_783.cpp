@@ -359,52 +359,32 @@ void SkillFx780DrawFront(int) { FxNoteVolleyDraw({kSheetMgc6, 5}); }
 // ---- 781: three fans of three fast notes ----
 
 namespace {
+
 int FanSe(int i) { return 83 + i / 3; }
+
+void Start781(const EffectDolls& d) {
+    SkillGrWork& w = skill_gr_work;
+    const Vec2 at = PlaceFrontCircle(d);
+    const float aim = AimFrom(at, d.T());
+    for (int i = 0; i < 9; ++i) {
+        const float a = static_cast<float>(aim + d.dir * ((i % 3) * kPi / 20 - kPi / 20));
+        w.pos[i] = at;
+        w.vel[i] = {static_cast<float>(32.0 * std::cos(a)), static_cast<float>(32.0 * std::sin(a))};
+        w.angle[i] = d.dir < 0 ? static_cast<float>(a - kPi) : a;
+        w.scale[i] = 4.0f;
+        w.alpha[i] = 0.0f;
+        w.work_b[i] = static_cast<float>(8 * (i / 3));
+        w.work_c[i] = 0.0f;
+        w.work_d[i] = RandomNoteSheet();
+        w.work_f[i] = RandomNoteCell();
+    }
+}
+
 }  // namespace
 
 int SkillFx781Update(int side) {
-    SkillGrWork& w = skill_gr_work;
-    const EffectDolls d(side);
-    const float su = d.su();
-    switch (w.phase) {
-    case 0: {
-        const Vec2 at = PlaceFrontCircle(d);
-        const float aim = AimFrom(at, d.T());
-        for (int i = 0; i < 9; ++i) {
-            const float a = static_cast<float>(aim + d.dir * ((i % 3) * kPi / 20 - kPi / 20));
-            w.pos[i] = at;
-            w.vel[i] = {static_cast<float>(32.0 * std::cos(a)), static_cast<float>(32.0 * std::sin(a))};
-            w.angle[i] = d.dir < 0 ? static_cast<float>(a - kPi) : a;
-            w.scale[i] = 4.0f;
-            w.alpha[i] = 0.0f;
-            w.work_b[i] = static_cast<float>(8 * (i / 3));
-            w.work_c[i] = 0.0f;
-            w.work_d[i] = RandomNoteSheet();
-            w.work_f[i] = RandomNoteCell();
-        }
-        w.frame = 0;
-        w.phase = 1;
-        return 1;
-    }
-    case 1:
-        StepCircleOpen(side, 16, 3.0f * su, 32.0f * su);
-        return 1;
-    case 2:
-        if (w.frame >= 60) {
-            w.phase = 3;
-            return 1;
-        }
-        w.work_c[kSlotCircle] += 1.0f;
-        StepStoppingNotes(d, 9, true, FanSe);
-        return 1;
-    case 3:
-        StepCircleClose(side, 3.0f * su, 9);
-        return 1;
-    case 4:
-        return 0;
-    default:
-        return 1;
-    }
+    static constexpr NoteShots k781 = {Start781, 9, true, FanSe, 60};
+    return NoteShotsUpdate(side, k781);
 }
 
 void SkillFx781DrawFront(int) { FxNoteVolleyDraw({kSheetMgc6, 14}); }
