@@ -31,7 +31,9 @@ void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill <
 // burst; 251 with its rock falling and at the white flash; 252 while the screen shakes with the target
 // in the air; 304 as the giant ball strikes; 318 mid-dash under the tint; 359 with the sky at full
 // strength; 405 mid-strike; 406 with the emblem at two turns; 1023 at the flash, the orbs hanging and
-// in flight; 366 while the target is carried and 20 frames after.
+// in flight; 366 while the target is carried and 20 frames after; 755 with its ring of notes grown, as
+// its circle swells, with the beams and in the shower; 773 with the red tint and mark 0, with mark 1,
+// amid the waves and as the tint fades.
 const Showcase kShowcases[] = {
     {1, 0, 212, {16, 40, 100, 170}},
     {1, 1, 212, {16, 40, 100, 170}},
@@ -59,6 +61,14 @@ const Showcase kShowcases[] = {
     {1023, 1, 73, {5, 20, 40, 60}},
     {366, 0, 118, {40, 90, 114}, 20},
     {366, 1, 118, {40, 90, 114}, 20},
+    // 755: set-up with phase 1's first call, 16 calls; phase 2 count n on call 16 + n; the notes burst at
+    // n 72 and the circle is back to 0 at n 201 (frame 1024); n 202 closes at once; R 219.
+    {755, 0, 219, {40, 80, 130, 180}},
+    {755, 1, 219, {40, 80, 130, 180}},
+    // 773: set-up 1; the tint 16 calls (2-17); the marks from call 18 (f 0) to f 64 (call 82); phase 2
+    // calls 83-143; phase 3 16 calls (144-159); R 160.
+    {773, 0, 160, {20, 38, 100, 150}},
+    {773, 1, 160, {20, 38, 100, 150}},
 };
 
 class EffectShowcase : public testing::TestWithParam<Showcase> {};

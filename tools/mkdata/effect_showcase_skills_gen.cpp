@@ -27,10 +27,21 @@ constexpr RuleSkill kShowcaseSkills[] = {
 // clang-format on
 static_assert(sizeof(kShowcaseIds) / sizeof(kShowcaseIds[0]) == sizeof(kShowcaseSkills) / sizeof(kShowcaseSkills[0]));
 
+// The ring of notes over the target and the angry cry under the red tint: sound skills (element 15).
+// clang-format off
+constexpr std::uint16_t kShowcaseIds50[] = {755, 773};
+constexpr RuleSkill kShowcaseSkills50[] = {
+    {0, "響環の調べ", "音符の 輪が 相手を\\n包み込み 打ちすえる。", 15, 90, 100, 10, 1, 0, 1},
+    {0, "怒号の響き", "怒りを 込めた 叫びで\\n相手を 震わせる。", 15, 70, 100, 15, 0, 0, 1},
+};
+// clang-format on
+static_assert(sizeof(kShowcaseIds50) / sizeof(kShowcaseIds50[0]) == sizeof(kShowcaseSkills50) / sizeof(kShowcaseSkills50[0]));
+
 }  // namespace
 
 void AddEffectShowcaseSkills(DataSet& set) {
     StoreSkillsAt(set, kShowcaseSkills, kShowcaseIds, static_cast<int>(std::size(kShowcaseIds)));
+    StoreSkillsAt(set, kShowcaseSkills50, kShowcaseIds50, static_cast<int>(std::size(kShowcaseIds50)));
 }
 
 }  // namespace mkdata
