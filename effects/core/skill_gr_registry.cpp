@@ -41,6 +41,9 @@
 #include "effects/poison/poison_551_558.h"
 #include "effects/poison/poison_559_567.h"
 #include "effects/sound/sound_751_756.h"
+#include "effects/sound/sound_757_766.h"
+#include "effects/sound/sound_767_775.h"
+#include "effects/sound/sound_776_783.h"
 #include "effects/steel/steel_301_306.h"
 #include "effects/steel/steel_307_314.h"
 #include "effects/steel/steel_315_321.h"
@@ -111,6 +114,9 @@ constexpr SkillGrGroup kGroups[] = {
     IllusionEffects701To708,
     IllusionEffects709To716,
     SoundEffects751To756,
+    SoundEffects757To766,
+    SoundEffects767To775,
+    SoundEffects776To783,
     DrainEffect1023,
 };
 

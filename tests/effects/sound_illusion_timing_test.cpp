@@ -23,6 +23,12 @@ std::vector<int> Random752() {
     for (int i = 0; i < 13; ++i) r.insert(r.end(), {15, 0, 3});
     return r;
 }
+// `times` copies of a scripted group of randoms.
+std::vector<int> Repeat(int times, std::vector<int> group) {
+    std::vector<int> r;
+    for (int n = 0; n < times; ++n) r.insert(r.end(), group.begin(), group.end());
+    return r;
+}
 
 // 712's randoms: per streak its angle and thickness, then per orb its x and y offsets. 714's: per orb its
 // cell, orbit angle, radius and angular step. 715's: per shot no spread (10 - 10), size 5 and its cell.
@@ -147,6 +153,103 @@ const DoneRow kTimings[] = {
     // call, n 120 for orb 4. From there the burst loses 4 a call from 255 and passes below 0 on n 183
     // (call 199), frame 1024; call 200 counts 1025 and runs the winding up: 11 calls (200-210); R 211.
     {716, 211, 1, {}},
+    // 757: S 1 (each note aimed straight at the target, sheet 0, cell 0); the opening circle 16 calls
+    // (2-17, the first sets the pose); phase 2 f on call 18 + f. From (272, 400) a note moving 46 a call is
+    // within 32 of 720 on its 10th move (732): note k, launched at f = 5 k, hits at 5 k + 9 and is faded
+    // 16 calls later (255 - 16 x 16 < 0) at 5 k + 24; the last (k = 31) at f 179, when every alpha is 0.
+    // Either way call 198 finds f >= 180 and starts phase 3; the circle 32 closes by 3: 11 calls
+    // (199-209); R 210.
+    {757, 210, 2, Repeat(32, {10, 0, 0})},
+    // 758: S 1; circle 2-17; phase 2 f 0-89 on 18-107, call 108 (f 90) moves on; phase 3 one call
+    // (109); R 110.
+    {758, 110, 2, Repeat(8, {0, 0})},
+    // 759: S 1; phase 1 the tint by 4 to 64: 16 calls (2-17); phase 2 f 0-179 on 18-197, call 198 moves
+    // on; phase 3 64 by 4: 16 calls (199-214); R 215.
+    {759, 215, 2, Repeat(4, {0})},
+    // 760: S runs phase 1's first call (the pose); phase 1 calls 1-16; phase 2 f on 17 + f, call 167 (f
+    // 150) moves on; phase 3 closes 48 by 4: 12 calls (168-179); R 180.
+    {760, 180, 1, Repeat(12, {0, 0})},
+    // 761: S 1 sets the pose; phase 1 f on call 2 + f, call 32 (f 30) switches; phase 2 f on 33 + f:
+    // swing 0-59, fade 60-89 (33-122); from call 123 the target hops by -4, -3, -2 ...: after k moves
+    // it has risen k (k + 1) / 2 - 5 k. Placed at centre y 400 it starts on slide_y -63, so the first
+    // landing needs 68 >= 63: k 17 (call 139); the second hop from 0 takes 9 (sum 0; calls 140-148);
+    // phase 3 102 by 6.375: 16 calls (149-164); R 165.
+    {761, 165, 1, {}},
+    // 762: S 1; circle 2-17; phase 2 f 0-119 on 18-137; pulse steps 1-48 on calls 138-185; call 186
+    // restores the scales; phase 3 closes 48 by 4: 12 calls (187-198); R 199.
+    {762, 199, 2, Repeat(3, {0, 0})},
+    // 763: S 1; tint to 64 by 4: 16 calls (2-17); phase 2 f 0-179 on 18-197, 198 moves on; phase 3 16
+    // calls (199-214); R 215.
+    {763, 215, 2, Repeat(8, {0})},
+    // 764: S 1 sets the pose; phase 1 f 0-59 on 2-61, call 62 (f 60) moves on; the drop 72 calls
+    // (63-134); phase 3 one call (135); R 136.
+    {764, 136, 1, {}},
+    // 765: S 1; tint to 255 by 15.9375: 16 calls (2-17); phase 2 f 0-149 on 18-167, 168 moves on; phase
+    // 3 16 calls (169-184); R 185.
+    {765, 185, 2, Repeat(8, {0, 0})},
+    // 766: S runs phase 1's first call (the pose); phase 1 calls 1-16; phase 2 n on call 16 + n. The
+    // notes grow 0.4 a call and pass 4 on n 10 (4.0000005), hold until work_f passes 64 (n 11-75: 65
+    // counts, state 2 on n 75), fade by 16 from n 76 below 0 on n 91 (frame 1024); n 92 (call 108)
+    // passes to phase 3 at once: 128 - 12 j reaches 0 or less on j 11 (call 118); R 119.
+    {766, 119, 1, Repeat(4, {0, 0})},
+    // 767 and 769: 766's ring (the circles time nothing): R 119.
+    {767, 119, 1, Repeat(4, {0, 0})},
+    // 768: S 1 sets the pose; phase 1 f on call 2 + f, call 32 (f 30) moves on; the user hops from call 33
+    // by -4, -3 ...: from slide_y -63 the first landing needs k (k + 1) / 2 - 5 k >= 63: k 17 (call 49);
+    // three more hops of 9 land on 58, 67 and 76; phase 3 f on 77 + f, call 107 (f 30) ends it; R 108.
+    {768, 108, 1, Repeat(3, {0})},
+    {769, 119, 1, Repeat(4, {0, 0})},
+    // 770: S 1; circle 16 calls (2-17, the first sets the pose); phase 2 f 0-119 on 18-137, call 138
+    // moves on; phase 3 closes 48 by 4: 12 calls (139-150); R 151.
+    {770, 151, 2, Repeat(3, {0, 0})},
+    // 771: S 1 sets the pose; the tint by 4 passes 64 on its 17th call (68: calls 2-18); phase 2 f 0-119
+    // on 19-138, call 139 restores the scales and moves on; phase 3 64 by 4: 16 calls (140-155); R 156.
+    {771, 156, 1, {}},
+    // 772: S 1; wind-up 16 calls (2-17, the first sets the pose); phase 2 f 0-59 on 18-77, call 78 moves
+    // on; phase 3 61 calls (79-139, the 61st raises frame to 61 > 60); R 140.
+    {772, 140, 2, {}},
+    // 773: S 1 sets the pose; the tint by 6.375 is 102 after 16 calls (2-17); f 0 on call 18, f 64 on
+    // call 82 moves on; phase 2 f 0-59 on 83-142, call 143 moves on; phase 3 102 by 6.375: 16 calls
+    // (144-159); R 160.
+    {773, 160, 1, {}},
+    // 774: S 1; phase 1 f on 2 + f (f 0 sets the pose), call 18 (f 16) moves on; phase 2 n on call 18 + n,
+    // call 138 (n 120) moves on; phase 3 f on 139 + f, call 155 (f 16) ends it; R 156.
+    {774, 156, 2, {}},
+    // 775: S 1; wind-up 16 calls (2-17, the first sets the pose); phase 2 f 0-59 on 18-77, call 78 moves
+    // on; phase 3 one call (79); R 80.
+    {775, 80, 2, {}},
+    // 776: S 1 sets the pose; the mark by 15.9375 reaches 255 on its 16th call (2-17); phase 2 f 0-59 on
+    // 18-77, call 78 moves on; phase 3 16 calls (79-94); R 95.
+    {776, 95, 1, {}},
+    // 777: S 1; circle 16 calls (2-17, the first sets the pose); phase 2 n on call 17 + n, call 167 (n
+    // 150) moves on; phase 3 the picture 128 by 8: 16 calls (168-183); R 184.
+    {777, 184, 2, Repeat(5, {0, 0})},
+    // 778: S runs phase 1's first call (the pose); phase 1 calls 1-16; phase 2 n on call 16 + n. From
+    // P (272, 400) a note flies with vel (448 x 0.5 / 28, 90 / 28 - 14) = (8, -10.79), gravity 1: it
+    // lands after 29 moves (y 493.2) at x 504 and is re-aimed at (216 / 28, -90 / 28 - 14) = (7.71,
+    // -17.21); it hits the target on the 27th move (712.3, 376.2; 25 px off, the 26th is 36 px off),
+    // turns back, lands after 29 (498.4, x 488.6), reaches the user on the 29th (264.9, 396.8; the
+    // 28th is 35.5 px off), turns, lands after 31 (496.4) at x 504 again, hits the target on the 27th
+    // and flies on, lands on the 36th (x 781.7) and its trailing point (x - 30.9) passes 960 on the 28th
+    // move (x 997.7): 209 moves. Note 3 moves from n 25, so it leaves on n 233 (call 249), frame 1024;
+    // call 250 (n 1025) closes the circle at once: 32 by 3, 11 calls (250-260); R 261.
+    {778, 261, 1, Repeat(4, {0, 0})},
+    // 779: S 1; circle 2-17 (pose on 2); phase 2 n on call 17 + n, call 137 (n 120) moves on; phase 3
+    // closes 32 by 3: 11 calls (138-148); R 149.
+    {779, 149, 2, Repeat(3, {0, 0})},
+    // 780: S runs phase 1's first call (the pose); phase 1 calls 1-16; phase 2 n on call 16 + n; call
+    // 136 (n 120) closes at once: 11 calls (136-146); R 147.
+    {780, 147, 1, Repeat(3, {0, 0})},
+    // 781: S 1; circle 2-17 (pose on 2); phase 2 f on call 18 + f. The middle note of each fan flies
+    // straight at the target 32 a call and hits on its 13th move (exactly 32 px off); the outer notes,
+    // 9 degrees off, pass 70 px wide and never fade, so phase 2 runs to f 60 (call 78); 11 closing calls
+    // (79-89); R 90.
+    {781, 90, 2, Repeat(9, {0, 0})},
+    // 782: the card volley: S with the first wind-up call, 16 wind-up calls, the 90th flight call ends.
+    {782, 106, 1, {}},
+    // 783: S 1; phase 1 f on call 2 + f, f 30 (call 32) sets the pose, call 62 (f 60) moves on; phase 2 f
+    // on 63 + f, call 123 (f 60) moves on; phase 3 f on 124 + f, call 154 (f 30) ends it; R 155.
+    {783, 155, 32, Repeat(3, {0, 0})},
 };
 
 class SoundIllusionTiming : public PlacedEffectTest {};

@@ -56,6 +56,9 @@ void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill <
 // in flight; 366 while the target is carried and 20 frames after; 551 with the motes gathering, at the
 // drop's splash and as the columns rise from the middle; 614 with the cursed image over the darkened
 // dolls; 653 under the dark screen with its rings, mid-dash, and as the circle opens and the shot flies.
+// in flight; 366 while the target is carried and 20 frames after; 755 with its ring of notes grown, as
+// its circle swells, with the beams and in the shower; 773 with the red tint and mark 0, with mark 1,
+// amid the waves and as the tint fades.
 const Showcase kShowcases[] = {
     {1, 0, 212, {16, 40, 100, 170}},
     {1, 1, 212, {16, 40, 100, 170}},
@@ -131,6 +134,14 @@ const Showcase kShowcases[] = {
     // starts phase 3, the closing takes 161-171; R 172.
     {653, 0, 172, {40, 96, 110, 140}},
     {653, 1, 172, {40, 96, 110, 140}},
+    // 755: set-up with phase 1's first call, 16 calls; phase 2 count n on call 16 + n; the notes burst at
+    // n 72 and the circle is back to 0 at n 201 (frame 1024); n 202 closes at once; R 219.
+    {755, 0, 219, {40, 80, 130, 180}},
+    {755, 1, 219, {40, 80, 130, 180}},
+    // 773: set-up 1; the tint 16 calls (2-17); the marks from call 18 (f 0) to f 64 (call 82); phase 2
+    // calls 83-143; phase 3 16 calls (144-159); R 160.
+    {773, 0, 160, {20, 38, 100, 150}},
+    {773, 1, 160, {20, 38, 100, 150}},
 };
 
 class EffectShowcase : public testing::TestWithParam<Showcase> {};

@@ -80,6 +80,15 @@ constexpr RuleSkill kShowcaseSkills49b[] = {
 // clang-format on
 static_assert(sizeof(kShowcaseIds49b) / sizeof(kShowcaseIds49b[0]) ==
               sizeof(kShowcaseSkills49b) / sizeof(kShowcaseSkills49b[0]));
+// The ring of notes over the target and the angry cry under the red tint: sound skills (element 15).
+// clang-format off
+constexpr std::uint16_t kShowcaseIds50[] = {755, 773};
+constexpr RuleSkill kShowcaseSkills50[] = {
+    {0, "響環の調べ", "音符の 輪が 相手を\\n包み込み 打ちすえる。", 15, 90, 100, 10, 1, 0, 1},
+    {0, "怒号の響き", "怒りを 込めた 叫びで\\n相手を 震わせる。", 15, 70, 100, 15, 0, 0, 1},
+};
+// clang-format on
+static_assert(sizeof(kShowcaseIds50) / sizeof(kShowcaseIds50[0]) == sizeof(kShowcaseSkills50) / sizeof(kShowcaseSkills50[0]));
 
 }  // namespace
 
@@ -90,6 +99,7 @@ void AddEffectShowcaseSkills(DataSet& set) {
     StoreSkillsAt(set, kShowcaseSkills48, kShowcaseIds48, static_cast<int>(std::size(kShowcaseIds48)));
     StoreSkillsAt(set, kShowcaseSkills49a, kShowcaseIds49a, static_cast<int>(std::size(kShowcaseIds49a)));
     StoreSkillsAt(set, kShowcaseSkills49b, kShowcaseIds49b, static_cast<int>(std::size(kShowcaseIds49b)));
+    StoreSkillsAt(set, kShowcaseSkills50, kShowcaseIds50, static_cast<int>(std::size(kShowcaseIds50)));
 }
 
 }  // namespace mkdata

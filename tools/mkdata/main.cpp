@@ -32,6 +32,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddEffects47Images(set);
     mkdata::AddEffects50Images(set);
     mkdata::AddEffects50aImages(set);
+    mkdata::AddSoundEffectImages(set);
     mkdata::AddEffectShowcaseSkills(set);
     mkdata::AddEffects45Images(set);
     mkdata::AddEffects45wImages(set);
