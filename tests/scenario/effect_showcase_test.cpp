@@ -2,10 +2,10 @@
 // each plays to the call its stages add up to, and the frames at its telling moments are written to
 // <build>/effect_frames/ to be looked at (the spotlight's cone, the beam over the darkened screen, the
 // eruption, the falling rock, the pillars, the steel ball and dash, the sky backdrops, the lightning,
-// the emblem, the drain's orbs, the tornado's leftover, the great light beam, the rainbow, the dusk,
-// the spotlight in the dark and the swallowing shadow).
-// the emblem, the drain's orbs, the tornado's leftover, the target thrown by the giant fist, the punches'
-// after-images).
+// the emblem, the drain's orbs, the tornado's leftover, the waves, shards, tortoise and circling flames,
+// the vines, the great light beam, the rainbow, the dusk, the spotlight in the dark, the swallowing
+// shadow, the poison columns, the cursed image, the dark dash, the target thrown by the giant fist, the
+// punches' after-images, the ring of notes and the angry cry).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,27 +38,17 @@ void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill <
 // strength; 405 mid-strike; 406 with the emblem at two turns; 1023 at the flash, the orbs hanging and
 // in flight; 366 while the target is carried and 20 frames after; 151 as the waves and then the great
 // wave rise under the blue tint; 163 with the shards falling under the white tint; 174 as the tortoise
-// rises, holds and fades over the dimmed screen; 119 with the flames passing behind and in front.
-// in flight; 366 while the target is carried and 20 frames after; 201 as the vines lift the target, with
-// it held 160 px up and as it lands (both dolls of species 3, whose ability leaves nature skills alone).
-// in flight; 366 while the target is carried and 20 frames after; 451 charging, firing and fading its
-// beam; 463 with its rainbow pieces coming and all 90 shown; 501 with beams, orbs and the backdrop;
-// 510 with the darkening over the dolls; 525 as the user's half is swallowed, held and released.
-// in flight; 366 while the target is carried and 20 frames after.
-// 659 (both dolls of size 1, 568 px apart; the target rests at slide 0 and lands on phase-2 call 65): S +
-// P1 0 on 1, P1 on 1-16, phase 2 call k on 17 + k, n 280 on call 105 (122) with phase 3's first step,
-// 12 closing steps (122-133), R 134; frames as the fist strikes and the target leaves the ground, while
-// it spins down, and as it shakes after landing. 674 (the fists start 568 - 32 = 536 px short of the
-// target: 11 moves leave 62 px, the 12th 16 px, within 32 whatever the height offset of at most 16): fist
-// i leaves on n 12 i + 1 and hits on n 12 i + 12; fist 3's hit on n 48 fades out on n 63 (call 79), call
-// 80 makes phase 3's first step, 11 closing steps (80-90), R 91; frames with fist 0 trailing its
-// after-images, fist 2 in flight beside fist 1 fading, and fist 3 in flight.
-// in flight; 366 while the target is carried and 20 frames after; 551 with the motes gathering, at the
-// drop's splash and as the columns rise from the middle; 614 with the cursed image over the darkened
-// dolls; 653 under the dark screen with its rings, mid-dash, and as the circle opens and the shot flies.
-// in flight; 366 while the target is carried and 20 frames after; 755 with its ring of notes grown, as
-// its circle swells, with the beams and in the shower; 773 with the red tint and mark 0, with mark 1,
-// amid the waves and as the tint fades.
+// rises, holds and fades over the dimmed screen; 119 with the flames passing behind and in front; 201 as
+// the vines lift the target, with it held 160 px up and as it lands (both dolls of species 3, whose
+// ability leaves nature skills alone); 451 charging, firing and fading its beam; 463 with its rainbow
+// pieces coming and all 90 shown; 501 with beams, orbs and the backdrop; 510 with the darkening over the
+// dolls; 525 as the user's half is swallowed, held and released; 659 as the fist strikes and the target
+// leaves the ground, while it spins down, and as it shakes after landing; 674 with fist 0 trailing its
+// after-images, fist 2 in flight beside fist 1 fading, and fist 3 in flight; 551 with the motes
+// gathering, at the drop's splash and as the columns rise from the middle; 614 with the cursed image
+// over the darkened dolls; 653 under the dark screen with its rings, mid-dash, and as the circle opens
+// and the shot flies; 755 with its ring of notes grown, as its circle swells, with the beams and in the
+// shower; 773 with the red tint and mark 0, with mark 1, amid the waves and as the tint fades.
 const Showcase kShowcases[] = {
     {1, 0, 212, {16, 40, 100, 170}},
     {1, 1, 212, {16, 40, 100, 170}},
@@ -114,8 +104,15 @@ const Showcase kShowcases[] = {
     {510, 1, 156, {40, 100, 150}},
     {525, 0, 185, {33, 80, 150}},
     {525, 1, 185, {33, 80, 150}},
+    // 659 (both dolls of size 1, 568 px apart; the target rests at slide 0 and lands on phase-2 call 65):
+    // S + P1 0 on 1, P1 on 1-16, phase 2 call k on 17 + k, n 280 on call 105 (122) with phase 3's first
+    // step, 12 closing steps (122-133), R 134.
     {659, 0, 134, {19, 21, 72, 87}},
     {659, 1, 134, {19, 21, 72, 87}},
+    // 674 (the fists start 568 - 32 = 536 px short of the target: 11 moves leave 62 px, the 12th 16 px,
+    // within 32 whatever the height offset of at most 16): fist i leaves on n 12 i + 1 and hits on
+    // n 12 i + 12; fist 3's hit on n 48 fades out on n 63 (call 79), call 80 makes phase 3's first step,
+    // 11 closing steps (80-90), R 91.
     {674, 0, 91, {22, 45, 60}},
     {674, 1, 91, {22, 45, 60}},
     // 551: the circle opens on calls 2-17 and phase 2 counts n 1-239 on calls 18-256 whatever the

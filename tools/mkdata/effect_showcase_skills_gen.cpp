@@ -1,6 +1,6 @@
-// Sample skills under the ids whose graphic effects the battle shows off: the spotlight, the fire
-// javelin, the falling rock, the earth pillars, the giant steel ball, the steel dash, the downburst, the
-// tornado, the lightning columns and the turning emblem get names and numbers of their own, so that a
+// Sample skills under the ids whose graphic effects the battle shows off (the spotlight, the fire
+// javelin, the falling rock, the earth pillars, the steel ball and dash, the winds, the lightning, the
+// emblem, then one group per batch of effects below) get names and numbers of their own, so that a
 // battle using them reads like the game's.
 #include <iterator>
 
