@@ -23,6 +23,7 @@
 #include "effects/fire/fire_111_115.h"
 #include "effects/fire/fire_116_120.h"
 #include "effects/fire/fire_121_128.h"
+#include "effects/illusion/illusion_717_729.h"
 #include "effects/light/light_451_457.h"
 #include "effects/light/light_458_467.h"
 #include "effects/light/light_468_475.h"
@@ -92,6 +93,7 @@ constexpr SkillGrGroup kGroups[] = {
     NetherEffects610To616,
     NetherEffects617To624,
     FightingEffects651To658,
+    IllusionEffects717To729,
     SoundEffects751To756,
     DrainEffect1023,
 };

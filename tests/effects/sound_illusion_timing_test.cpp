@@ -60,6 +60,38 @@ const DoneRow kTimings[] = {
     // 0-60 on 63-123; phase 3 frames 0-59 on 124-183: the alpha (30 x 4 = 120) falls by 4 from frame 30
     // and is 0 on frame 59, phase 4; R 184.
     {756, 184, 62, {}},
+    // 717: S 1; phase 1 calls 2-17 (2 sets the pose); phase-2 count c on call 18 + c. The main orb grows
+    // 3/16 a call to 6 (c 0-79), flies c 80-179, shrinks from c 180 to exactly 0 after 32 calls and below 0
+    // on c 212 (call 230): counter 1024, then 1025; call 231 finds it >= 240; phase 3 counts to 17 on
+    // calls 232-248; R 249.
+    {717, 249, 2, {}},
+    // 719: S 1 (sets the pose); phase 1 one call (2); phase 2 frames 0-59 on 3-62, 60 on 63; phase 3 from
+    // opacity 0 by 8.5: above 255 on the 31st call (263.5; 30 give 255), calls 64-94; R 95.
+    {719, 95, 1, {}},
+    // 720: S 1; phase 1 from call 2 (pose), wash +4 passes 128 on the 33rd call (34); phase 2 frames 0-59
+    // on 35-94, 60 on 95; phase 3 falls by 4 below 0 on its 33rd call (96-128); R 129.
+    {720, 129, 2, {}},
+    // 721: S 1 (pose); the shadow grows by 1/30 and reaches 1 on the 30th call (2-31); phase 2 counts to 90
+    // on 32-121; the shadow shrinks by 1/30 to 0 or less on the 30th call (122-151); R 152.
+    {721, 152, 1, {}},
+    // 722, 725: S 1 (pose); the tint rises by 64/30 and reaches 64 on the 30th call (2-31); phase 2 calls
+    // 0-89 and 90 on 32-122; the tint falls to 0 or less on the 30th call (123-152); R 153.
+    {722, 153, 1, {}},
+    {725, 153, 1, {}},
+    // 723, 724, 726: S 1 (pose); 255/16 a call: 16 calls (2-17); phase 2 91 calls (18-108); 255 - 15 k
+    // reaches 0 on the 17th call (109-125); R 126.
+    {723, 126, 1, {}},
+    {724, 126, 1, {}},
+    {726, 126, 1, {}},
+    // 727: S 1; phase 1 30 calls (2-31, the first sets the pose); phase 2 31 calls (32-62); phase 3 30 calls
+    // (63-92); R 93.
+    {727, 93, 2, {}},
+    // 728: S 1; phase 1 from call 2 (pose): 255/32 a call reaches 255 on the 32nd (2-33); phase 2 241
+    // calls (34-274); the tint falls 4.25 a call to 0 on the 60th (275-334); R 335.
+    {728, 335, 2, {}},
+    // 729: S 1; phase 1 91 calls (2-92, the first sets the pose; the alpha rises 4 on 60 of them to 240);
+    // phase 2 31 calls (93-123); phase 3 turns 30 calls, then loses 4 a call: 0 on the 60th (124-213); R 214.
+    {729, 214, 2, {}},
 };
 
 class SoundIllusionTiming : public PlacedEffectTest {};

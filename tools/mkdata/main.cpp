@@ -31,6 +31,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddBasicAndFireEffectImages(set);
     mkdata::AddEffects47Images(set);
     mkdata::AddEffects50Images(set);
+    mkdata::AddEffects50bImages(set);
     mkdata::AddEffectShowcaseSkills(set);
     mkdata::AddEffects45Images(set);
     mkdata::AddEffects46Images(set);
