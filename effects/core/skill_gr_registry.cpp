@@ -24,6 +24,7 @@
 #include "effects/fire/fire_116_120.h"
 #include "effects/fire/fire_121_128.h"
 #include "effects/illusion/illusion_717_729.h"
+#include "effects/illusion/illusion_730_742.h"
 #include "effects/light/light_451_457.h"
 #include "effects/light/light_458_467.h"
 #include "effects/light/light_468_475.h"
@@ -94,6 +95,7 @@ constexpr SkillGrGroup kGroups[] = {
     NetherEffects617To624,
     FightingEffects651To658,
     IllusionEffects717To729,
+    IllusionEffects730To742,
     SoundEffects751To756,
     DrainEffect1023,
 };
