@@ -27,6 +27,7 @@ int CellOffset(FxCellOffset offset, int i) {
     // TruncOpacity is the bounded truncation toward zero; a cell past the sheet gives handle 0.
     if (offset == FxCellOffset::kWorkF) return TruncOpacity(w.work_f[i]);
     if (offset == FxCellOffset::kWorkE) return TruncOpacity(w.work_e[i]);
+    if (offset == FxCellOffset::kWorkD) return TruncOpacity(w.work_d[i]);
     return 0;
 }
 

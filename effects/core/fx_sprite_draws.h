@@ -9,7 +9,7 @@
 enum class FxTest { kAlpha, kFloat };  // trunc(alpha) >= 1, or alpha > 0 (drawn at trunc(alpha))
 // An exact condition on a slot's work value: work_b 0 (front layer) or 1 (back layer), or work_e < 4.
 enum class FxGate { kNone, kWorkBIs0, kWorkBIs1, kWorkEBelow4 };
-enum class FxCellOffset { kNone, kWorkF, kWorkE };  // cell + trunc(work_f[i]) or trunc(work_e[i])
+enum class FxCellOffset { kNone, kWorkF, kWorkE, kWorkD };  // cell + trunc(work_f[i]), work_e[i] or work_d[i]
 
 struct FxSpriteRowParams {
     FxImage image;

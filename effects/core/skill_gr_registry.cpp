@@ -30,6 +30,7 @@
 #include "effects/light/light_468_475.h"
 #include "effects/nature/nature_215_224.h"
 #include "effects/nature/nature_225_234.h"
+#include "effects/nether/nether_601_609.h"
 #include "effects/nether/nether_610_616.h"
 #include "effects/nether/nether_617_624.h"
 #include "effects/poison/poison_551_558.h"
@@ -91,6 +92,7 @@ constexpr SkillGrGroup kGroups[] = {
     DarkEffects516To525,
     PoisonEffects551To558,
     PoisonEffects559To567,
+    NetherEffects601To609,
     NetherEffects610To616,
     NetherEffects617To624,
     FightingEffects651To658,

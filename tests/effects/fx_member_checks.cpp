@@ -80,6 +80,7 @@ void FillPool(bool faint_first_slots) {
         w.work_b[i] = layers[i % 3];
         w.work_e[i] = static_cast<float>(i % 5);
         w.work_f[i] = static_cast<float>(i % 3);
+        w.work_d[i] = static_cast<float>((i + 1) % 3);
     }
     if (faint_first_slots) {
         w.alpha[0] = 0.5f;
@@ -108,6 +109,7 @@ std::vector<Expected> RowDraws(const SpriteRowMember& m, int side) {
         int cell = m.cell;
         if (m.offset == FxCellOffset::kWorkF) cell += Trunc(w.work_f[i]);
         if (m.offset == FxCellOffset::kWorkE) cell += Trunc(w.work_e[i]);
+        if (m.offset == FxCellOffset::kWorkD) cell += Trunc(w.work_d[i]);
         out.push_back(SpriteStep(i, SheetCell(m.sheet.c_str(), cell), m.blend, Trunc(w.alpha[i]), m.turned,
                                  m.side_flip && side == 1));
     }

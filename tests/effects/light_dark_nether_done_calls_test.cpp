@@ -174,6 +174,9 @@ const DoneRow kTimings[] = {
     // 525: S 1; P1 0-31 on 2-33 (pose on P1 0); P2 0-89 on 34-123, P2 90 (call 124) switches; the
     // darkening (255 less 4.25) is 0 on P3 59 (call 184), pose 0 and phase 4; R 185.
     {525, 185, 2, {}},
+    // 605: S 1 (12 randoms: an x offset and a start call per wisp); P1 on call 2 (pose); P2 0-119 on
+    // 3-122, P2 120 (call 123) switches; P3 (124) sets phase 4; R 125.
+    {605, 125, 2, std::vector<int>(12, 3)},
 };
 
 class LightDarkNetherTiming : public PlacedEffectTest {};
