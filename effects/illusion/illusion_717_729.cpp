@@ -14,6 +14,7 @@
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
 #include "effects/dark/dark_501_508.h"
+#include "effects/nether/nether_601_609.h"
 #include "effects/poison/poison_551_558.h"
 #include "effects/poison/poison_559_567.h"
 #include "effects/thunder/thunder_410_422.h"
@@ -253,6 +254,8 @@ int SkillFx718Update(int side) {
     }
 }
 
+void SkillFx718DrawFront(int side) { FxFallingWispsDraw(side, {kSheetKiran, 0}, 16, FxCellOffset::kWorkD); }
+
 int SkillFx719Update(int side) {
     SkillGrWork& w = skill_gr_work;
     const EffectDolls d(side);
@@ -374,11 +377,7 @@ int SkillFx720Update(int side) {
 }
 
 void SkillFx720DrawFront(int side) {
-    const SkillGrWork& w = skill_gr_work;
-    BeginEffectDraw();
-    for (int i = 0; i < 6; ++i)
-        DrawSlotRotated(i, SkillGrSheetCell(kSheetKiran, static_cast<int>(w.work_d[i])), 18, w.angle[i], side == 1 ? 1 : 0);
-    EndEffectDraw();
+    FxSpriteRow(side, {{kSheetKiran, 0}, 6, FxTest::kAlpha, FxGate::kNone, true, true, 18, FxCellOffset::kWorkD});
 }
 
 // ---- 721: bubbles and two stars over a shadow under the target ----
@@ -771,6 +770,7 @@ void SkillFx729DrawFront(int side) { FxSpinningSignDraw(side, {0, 0, crosschange
 namespace {
 constexpr SkillGrRow kRows[] = {
     {717, SkillFx717Update, nullptr, SkillFx717DrawFront, nullptr, nullptr},
+    {718, SkillFx718Update, FxScreenTintDrawBack47, SkillFx718DrawFront, nullptr, nullptr},
     {719, SkillFx719Update, nullptr, SkillFx719DrawFront, nullptr, nullptr},
     {720, SkillFx720Update, nullptr, SkillFx720DrawFront, nullptr, nullptr},
     {721, SkillFx721Update, SkillFx721DrawBack, SkillFx721DrawFront, nullptr, nullptr},

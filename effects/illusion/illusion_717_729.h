@@ -25,6 +25,7 @@ int TurningEmblemUpdate(int side, const TurningEmblem& p);
 int SkillFx717Update(int side);
 void SkillFx717DrawFront(int side);
 int SkillFx718Update(int side);
+void SkillFx718DrawFront(int side);
 int SkillFx719Update(int side);
 void SkillFx719DrawFront(int side);
 int SkillFx720Update(int side);

@@ -22,6 +22,7 @@ class Illusion3 : public PlacedEffectTest {};
 TEST_F(Illusion3, RegistryRowsAndSharedLayers) {
     ExpectEntries({
         {717, SkillFx717Update, nullptr, SkillFx717DrawFront, nullptr, nullptr},
+        {718, SkillFx718Update, FxScreenTintDrawBack47, SkillFx718DrawFront, nullptr, nullptr},
         {719, SkillFx719Update, nullptr, SkillFx719DrawFront, nullptr, nullptr},
         {720, SkillFx720Update, nullptr, SkillFx720DrawFront, nullptr, nullptr},
         {721, SkillFx721Update, SkillFx721DrawBack, SkillFx721DrawFront, nullptr, nullptr},
@@ -35,6 +36,8 @@ TEST_F(Illusion3, RegistryRowsAndSharedLayers) {
         {729, SkillFx729Update, nullptr, SkillFx729DrawFront, nullptr, nullptr},
     });
     ExpectSpriteRowMembers({
+        {SkillFx718DrawFront, "kiran", 0, 16, FxTest::kAlpha, FxGate::kNone, false, true, 18, FxCellOffset::kWorkD},
+        {SkillFx720DrawFront, "kiran", 0, 6, FxTest::kAlpha, FxGate::kNone, true, true, 18, FxCellOffset::kWorkD},
         {SkillFx719DrawFront, "kemuridan", 0, 8, FxTest::kAlpha, FxGate::kNone, false, true, 18, FxCellOffset::kNone},
         {SkillFx723DrawFront, "own:mean", 0, 1, FxTest::kAlpha, FxGate::kNone, true, false, 18, FxCellOffset::kNone},
         {SkillFx724DrawFront, "own:crosschange", 0, 1, FxTest::kAlpha, FxGate::kNone, true, false, 18, FxCellOffset::kNone},
@@ -225,7 +228,6 @@ TEST_F(Illusion3, DoppelgangerImageOneIsNeverFaded) {
 // None of 718-729 changes the target's pose (it stays 0 from start to end); 717 puts it in 2.
 TEST_F(Illusion3, OnlyTheElementCirclesPoseTheTarget) {
     for (int id = 717; id <= 729; ++id) {
-        if (SkillGrUpdateTable[id] == ReturnZero) continue;  // not registered in this build
         for (int side = 0; side < 2; ++side) {
             SCOPED_TRACE(testing::Message() << "skill " << id << " side " << side);
             PlaceFacing(side);

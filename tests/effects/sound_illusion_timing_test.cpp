@@ -65,6 +65,9 @@ const DoneRow kTimings[] = {
     // on c 212 (call 230): counter 1024, then 1025; call 231 finds it >= 240; phase 3 counts to 17 on
     // calls 232-248; R 249.
     {717, 249, 2, {}},
+    // 718: S 1; the tint rises 2 a call and passes 64 on the 33rd (2-34), which sets the pose; phase 2
+    // frames 0-99 on 35-134, 100 on 135; the tint falls 2 a call below 0 on the 33rd (136-168); R 169.
+    {718, 169, 34, {}},
     // 719: S 1 (sets the pose); phase 1 one call (2); phase 2 frames 0-59 on 3-62, 60 on 63; phase 3 from
     // opacity 0 by 8.5: above 255 on the 31st call (263.5; 30 give 255), calls 64-94; R 95.
     {719, 95, 1, {}},
