@@ -31,7 +31,9 @@ void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill <
 // burst; 251 with its rock falling and at the white flash; 252 while the screen shakes with the target
 // in the air; 304 as the giant ball strikes; 318 mid-dash under the tint; 359 with the sky at full
 // strength; 405 mid-strike; 406 with the emblem at two turns; 1023 at the flash, the orbs hanging and
-// in flight; 366 while the target is carried and 20 frames after.
+// in flight; 366 while the target is carried and 20 frames after; 717 with its five circles open, the
+// small beams out, all five beams and the orbs shrinking; 728 at the full darkening, the first image
+// rising and both images; 736 with the drop falling, the splash, the bubbles and the sleep mark.
 const Showcase kShowcases[] = {
     {1, 0, 212, {16, 40, 100, 170}},
     {1, 1, 212, {16, 40, 100, 170}},
@@ -59,6 +61,14 @@ const Showcase kShowcases[] = {
     {1023, 1, 73, {5, 20, 40, 60}},
     {366, 0, 118, {40, 90, 114}, 20},
     {366, 1, 118, {40, 90, 114}, 20},
+    // 717: 249 (S, 16 opening calls, phase 2 to count 212 and one more, 17 closing); 728: 335 (S, 32 calls
+    // of darkening, 241 of flight, 60 of fading); 736: 285 (S, 16 opening, counts 1-251, 16 ring calls).
+    {717, 0, 249, {17, 80, 110, 180}},
+    {717, 1, 249, {17, 80, 110, 180}},
+    {728, 0, 335, {33, 60, 120, 200}},
+    {728, 1, 335, {33, 60, 120, 200}},
+    {736, 0, 285, {40, 60, 100, 210}},
+    {736, 1, 285, {40, 60, 100, 210}},
 };
 
 class EffectShowcase : public testing::TestWithParam<Showcase> {};

@@ -27,10 +27,22 @@ constexpr RuleSkill kShowcaseSkills[] = {
 // clang-format on
 static_assert(sizeof(kShowcaseIds) / sizeof(kShowcaseIds[0]) == sizeof(kShowcaseSkills) / sizeof(kShowcaseSkills[0]));
 
+// The illusion skills with the heaviest pictures: five element circles, the doppelganger and the drop.
+// clang-format off
+constexpr std::uint16_t kShowcaseIds50b[] = {717, 728, 736};
+constexpr RuleSkill kShowcaseSkills50b[] = {
+    {0, "五行陣", "五つの 魔法陣から\\n光線を 放つ。", 14, 90, 100, 10, 1, 0, 1},
+    {0, "影写し", "もう一人の 自分が\\n相手を 惑わす。", 14, 90, 100, 15, 1, 0, 1},
+    {0, "眠り雫", "落ちる 雫が\\n相手を 眠りに 誘う。", 14, 90, 100, 10, 1, 0, 1},
+};
+// clang-format on
+static_assert(sizeof(kShowcaseIds50b) / sizeof(kShowcaseIds50b[0]) == sizeof(kShowcaseSkills50b) / sizeof(kShowcaseSkills50b[0]));
+
 }  // namespace
 
 void AddEffectShowcaseSkills(DataSet& set) {
     StoreSkillsAt(set, kShowcaseSkills, kShowcaseIds, static_cast<int>(std::size(kShowcaseIds)));
+    StoreSkillsAt(set, kShowcaseSkills50b, kShowcaseIds50b, static_cast<int>(std::size(kShowcaseIds50b)));
 }
 
 }  // namespace mkdata
