@@ -28,6 +28,8 @@
 #include "effects/fire/fire_121_128.h"
 #include "effects/illusion/illusion_701_708.h"
 #include "effects/illusion/illusion_709_716.h"
+#include "effects/illusion/illusion_717_729.h"
+#include "effects/illusion/illusion_730_742.h"
 #include "effects/light/light_451_457.h"
 #include "effects/light/light_458_467.h"
 #include "effects/light/light_468_475.h"
@@ -113,6 +115,8 @@ constexpr SkillGrGroup kGroups[] = {
     FightingEffects675To681,
     IllusionEffects701To708,
     IllusionEffects709To716,
+    IllusionEffects717To729,
+    IllusionEffects730To742,
     SoundEffects751To756,
     SoundEffects757To766,
     SoundEffects767To775,

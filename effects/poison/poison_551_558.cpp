@@ -48,13 +48,13 @@ DropStage StepFallingDrop(float t) {
     return DropStage::kLanded;
 }
 
-bool StepDropSplash(const EffectDolls& d) {
+bool StepDropSplash(const EffectDolls& d, bool wash_target) {
     SkillGrWork& w = skill_gr_work;
     if (!(w.work_c[kSplash] < 8.0f)) return false;
     const float t = d.st();
     w.scale[kDrop] = w.alpha[kDrop] = 0.0f;
     w.scale[kPuddle] = std::min(w.scale[kPuddle] + t / 16.0f, t);
-    d.target->flash1_opacity = std::min(d.target->flash1_opacity + 8.0f, 128.0f);
+    if (wash_target) d.target->flash1_opacity = std::min(d.target->flash1_opacity + 8.0f, 128.0f);
     w.scale[kSplash] = t;
     if (w.work_b[kSplash] == 0.0f) PlaySe(96);
     w.work_b[kSplash] += 1.0f;
@@ -72,16 +72,16 @@ bool StepDropFadeOut(const EffectDolls& d, int n) {
     return w.scale[kPuddle] == 0.0f && d.target->flash1_opacity == 0.0f;
 }
 
-void DrawDropAndSplash() {
+void DrawDropAndSplash(const FxImage& sheet) {
     const SkillGrWork& w = skill_gr_work;
     KitSetSamplingMode(0);
     KitSetBlendMode(17, 255);
     if (w.scale[kDrop] > 0.0f && TruncOpacity(w.alpha[kDrop]) > 0)
         KitDrawImagePivotF(w.pos[kDrop].x, w.pos[kDrop].y, 33.0f, 18.0f, w.scale[kDrop], 0.0,
-                           SkillGrSheetCell(kSheetDoku, 0), 1, 0);
+                           FxImageHandle(sheet, 0), 1, 0);
     if (w.scale[kSplash] > 0.0f && TruncOpacity(w.alpha[kSplash]) > 0 && w.work_c[kSplash] < 8.0f)
         KitDrawImagePivotF(w.pos[kSplash].x, w.pos[kSplash].y, 32.0f, 39.0f, w.scale[kSplash], 0.0,
-                           SkillGrSheetCell(kSheetDoku, 1 + static_cast<int>(w.work_c[kSplash])), 1, 0);
+                           FxImageHandle(sheet, 1 + static_cast<int>(w.work_c[kSplash])), 1, 0);
 }
 
 void FxCirclePuddleDraw(CircleShape shape, const FxImage& circle, const FxImage& puddle) {
@@ -108,6 +108,17 @@ void StepRisingBubbles(int first, int count) {
             w.work_d[k] += 1.0f;
         }
         w.work_b[k] += 1.0f;
+    }
+}
+
+void PlaceRisingBubbles(int first, int count, float x, float t) {
+    SkillGrWork& w = skill_gr_work;
+    for (int i = first; i < first + count; ++i) {
+        w.pos[i] = {x - 32.0f * t + 8.0f * t * static_cast<float>(i - first), kGround};
+        w.scale[i] = static_cast<float>(KitRandom(8)) / 4.0f + 1.0f;
+        w.alpha[i] = w.work_b[i] = w.work_d[i] = 0.0f;
+        w.work_c[i] = static_cast<float>(8 * KitRandom(4));
+        w.vel[i] = {0.0f, -static_cast<float>(1 + KitRandom(4)) * t / 6.0f};
     }
 }
 
@@ -288,7 +299,7 @@ void SkillFx551DrawFront(int) {
     const int mote = SkillGrSheetCell(kSheetTyuudama, kPoisonCell);
     for (int k = 1; k < kMotes; ++k)
         DrawSlotAtOpacity(kMote0 + k, mote, 18, TruncOpacity(w.alpha[kMote0 + k]), 0.0f, 0);
-    DrawDropAndSplash();
+    DrawDropAndSplash({kSheetDoku, 0});
     KitSetSamplingMode(1);
     KitSetBlendMode(18, 255);
     const int orb = SkillGrSheetCell(kSheetOodama, kPoisonCell);

@@ -227,13 +227,7 @@ int SkillFx561Update(int side) {
             w.alpha[i] = 255.0f;
         }
         w.work_b[kSplash] = w.work_c[kSplash] = 0.0f;
-        for (int i = kBubble0; i < kBubble0 + kBubbles; ++i) {
-            w.pos[i] = {tc.x - 32.0f * t + 8.0f * t * static_cast<float>(i - kBubble0), kGround};
-            w.scale[i] = static_cast<float>(KitRandom(8)) / 4.0f + 1.0f;
-            w.alpha[i] = w.work_b[i] = w.work_d[i] = 0.0f;
-            w.work_c[i] = static_cast<float>(8 * KitRandom(4));
-            w.vel[i] = {0.0f, -static_cast<float>(1 + KitRandom(4)) * t / 6.0f};
-        }
+        PlaceRisingBubbles(kBubble0, kBubbles, tc.x, t);
         d.target->flash1_colour = KitPackColor(161, 100, 171);
         d.target->flash1_opacity = 0.0f;
         PlaceClosedCircle(c);
@@ -278,7 +272,7 @@ void SkillFx561DrawBack(int) { FxCirclePuddleDraw(CircleShape::kLying, {kSheetMg
 // The drop and the splash are drawn at blend 17, 255 under nearest sampling, set here rather than taken
 // from the doll drawing; the bubbles follow under their own blend.
 void SkillFx561DrawFront(int) {
-    DrawDropAndSplash();
+    DrawDropAndSplash({kSheetDoku, 0});
     const int bubble = SkillGrSheetCell(kSheetTyuudama, kPoisonCell);
     for (int i = kBubble0; i < kBubble0 + kBubbles; ++i) DrawSlotRotated(i, bubble, 18, 0.0f, 0);
     EndEffectDraw();

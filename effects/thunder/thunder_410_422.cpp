@@ -306,21 +306,14 @@ void SkillFx412Unload() { DeleteOwnImage(shiden_cells); }
 
 namespace {
 
-struct SpinningSign {
-    bool on_target;      // on the target's centre at its size, else on the user's at 4
-    int first_phase;     // calls of phase 1
-    int fade_in;         // frames of phase 1 that raise the alpha by 4
-    int start_se;
-    bool strikes;        // the last call of phase 1 requests SE 68 and hits the target
-    int last_phase;      // calls of phase 3; the fade runs from its frame 30
-};
-
 // A turn of 0.02 pi a call in the side's direction, back to 0 at a whole turn.
 void SpinStep(float dir) {
     float& angle = skill_gr_work.angle[0];
     angle = static_cast<float>(angle + 0.02 * kPi * dir);
     if (angle >= 2.0 * kPi) angle = 0.0f;
 }
+
+}  // namespace
 
 int SpinningSignUpdate(int side, const SpinningSign& p) {
     SkillGrWork& w = skill_gr_work;
@@ -380,7 +373,6 @@ int SpinningSignUpdate(int side, const SpinningSign& p) {
     }
 }
 
-}  // namespace
 
 int SkillFx413Update(int side) { return SpinningSignUpdate(side, {false, 61, 30, 50, false, 60}); }
 int SkillFx416Update(int side) { return SpinningSignUpdate(side, {true, 91, 60, 76, true, 90}); }

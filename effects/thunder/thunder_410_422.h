@@ -9,6 +9,19 @@
 #include "effects/core/effect_draw.h"
 #include "effects/core/skill_gr_registry.h"
 
+// 413's update: slot 0, a sign on a doll, fades in turning 0.02 pi a call in the side's direction, holds 30
+// calls and fades out by 4 a call. Also 416's and 729's update.
+struct SpinningSign {
+    bool on_target;      // on the target's centre at its size, else on the user's at 4
+    int first_phase;     // calls of phase 1
+    int fade_in;         // frames of phase 1 that raise the alpha by 4
+    int start_se;
+    bool strikes;        // the last call of phase 1 requests SE 68 and hits the target
+    int last_phase;      // calls of phase 3; the fade runs from its frame 30
+};
+
+int SpinningSignUpdate(int side, const SpinningSign& p);
+
 // 413's layer: slot 0 with the sign `image`, turned by its angle, mirrored on side 1, additive.
 void FxSpinningSignDraw(int side, const FxImage& image);
 // 415's layer: rings 0 .. rings - 1 with `image` while their alpha is above 0, additive, never mirrored.

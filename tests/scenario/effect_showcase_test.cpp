@@ -5,7 +5,8 @@
 // the emblem, the drain's orbs, the tornado's leftover, the waves, shards, tortoise and circling flames,
 // the vines, the great light beam, the rainbow, the dusk, the spotlight in the dark, the swallowing
 // shadow, the poison columns, the cursed image, the dark dash, the target thrown by the giant fist, the
-// punches' after-images, the ring of notes and the angry cry).
+// punches' after-images, the ring of notes, the angry cry, the five element circles, the doppelganger
+// and the sleeping drop).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,7 +49,10 @@ void PrintTo(const Showcase& s, std::ostream* os) { *os << "skill " << s.skill <
 // gathering, at the drop's splash and as the columns rise from the middle; 614 with the cursed image
 // over the darkened dolls; 653 under the dark screen with its rings, mid-dash, and as the circle opens
 // and the shot flies; 755 with its ring of notes grown, as its circle swells, with the beams and in the
-// shower; 773 with the red tint and mark 0, with mark 1, amid the waves and as the tint fades.
+// shower; 773 with the red tint and mark 0, with mark 1, amid the waves and as the tint fades; 717 with
+// its five circles open, the small beams out, all five beams and the orbs shrinking; 728 at the full
+// darkening, the first image rising and both images; 736 with the drop falling, the splash, the bubbles
+// and the sleep mark.
 const Showcase kShowcases[] = {
     {1, 0, 212, {16, 40, 100, 170}},
     {1, 1, 212, {16, 40, 100, 170}},
@@ -139,6 +143,14 @@ const Showcase kShowcases[] = {
     // calls 83-143; phase 3 16 calls (144-159); R 160.
     {773, 0, 160, {20, 38, 100, 150}},
     {773, 1, 160, {20, 38, 100, 150}},
+    // 717: 249 (S, 16 opening calls, phase 2 to count 212 and one more, 17 closing); 728: 335 (S, 32 calls
+    // of darkening, 241 of flight, 60 of fading); 736: 285 (S, 16 opening, counts 1-251, 16 ring calls).
+    {717, 0, 249, {17, 80, 110, 180}},
+    {717, 1, 249, {17, 80, 110, 180}},
+    {728, 0, 335, {33, 60, 120, 200}},
+    {728, 1, 335, {33, 60, 120, 200}},
+    {736, 0, 285, {40, 60, 100, 210}},
+    {736, 1, 285, {40, 60, 100, 210}},
 };
 
 class EffectShowcase : public testing::TestWithParam<Showcase> {};

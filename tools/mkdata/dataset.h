@@ -45,6 +45,7 @@ void AddEffects47Images(DataSet& set);  // own images of the steel 322-328, wind
 void AddEffects50Images(DataSet& set);  // own images of the illusion and sound effects
 void AddEffects50aImages(DataSet& set);  // own images of the illusion effects 701-716
 void AddSoundEffectImages(DataSet& set);  // own images of the sound effects 764-777
+void AddEffects50bImages(DataSet& set);  // own images of the illusion effects 717-742
 void AddEffectShowcaseSkills(DataSet& set);  // named skill rows of the showcased effects (after AddDataTables)
 void AddEffects46Images(DataSet& set);  // own images of the nature 215-224, earth and steel 301-321 effects
 void AddLightDarkEffectImages(DataSet& set);  // own images of the light, dark and nether 601-609 effects

@@ -89,6 +89,16 @@ constexpr RuleSkill kShowcaseSkills50[] = {
 };
 // clang-format on
 static_assert(sizeof(kShowcaseIds50) / sizeof(kShowcaseIds50[0]) == sizeof(kShowcaseSkills50) / sizeof(kShowcaseSkills50[0]));
+// The illusion skills with the heaviest pictures: five element circles, the doppelganger and the drop.
+// clang-format off
+constexpr std::uint16_t kShowcaseIds50b[] = {717, 728, 736};
+constexpr RuleSkill kShowcaseSkills50b[] = {
+    {0, "五行陣", "五つの 魔法陣から\\n光線を 放つ。", 14, 90, 100, 10, 1, 0, 1},
+    {0, "影写し", "もう一人の 自分が\\n相手を 惑わす。", 14, 90, 100, 15, 1, 0, 1},
+    {0, "眠り雫", "落ちる 雫が\\n相手を 眠りに 誘う。", 14, 90, 100, 10, 1, 0, 1},
+};
+// clang-format on
+static_assert(sizeof(kShowcaseIds50b) / sizeof(kShowcaseIds50b[0]) == sizeof(kShowcaseSkills50b) / sizeof(kShowcaseSkills50b[0]));
 
 }  // namespace
 
@@ -100,6 +110,7 @@ void AddEffectShowcaseSkills(DataSet& set) {
     StoreSkillsAt(set, kShowcaseSkills49a, kShowcaseIds49a, static_cast<int>(std::size(kShowcaseIds49a)));
     StoreSkillsAt(set, kShowcaseSkills49b, kShowcaseIds49b, static_cast<int>(std::size(kShowcaseIds49b)));
     StoreSkillsAt(set, kShowcaseSkills50, kShowcaseIds50, static_cast<int>(std::size(kShowcaseIds50)));
+    StoreSkillsAt(set, kShowcaseSkills50b, kShowcaseIds50b, static_cast<int>(std::size(kShowcaseIds50b)));
 }
 
 }  // namespace mkdata

@@ -33,6 +33,7 @@ void AddEveryFile(mkdata::DataSet& set) {
     mkdata::AddEffects50Images(set);
     mkdata::AddEffects50aImages(set);
     mkdata::AddSoundEffectImages(set);
+    mkdata::AddEffects50bImages(set);
     mkdata::AddEffectShowcaseSkills(set);
     mkdata::AddEffects45Images(set);
     mkdata::AddEffects45wImages(set);
