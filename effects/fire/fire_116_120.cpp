@@ -246,12 +246,18 @@ void SkillFx118DrawFront(int side) {
 int SkillFx119Update(int side) { return CirclingFlamesUpdate(side, 8, Place119, 80, true); }
 int SkillFx120Update(int side) { return CirclingFlamesUpdate(side, 2, Place120, 46, true); }
 
-void SkillFx119DrawBack(int side) {
+namespace {
+// The flames behind the target, over slots 0-7 whatever the number of flames.
+void CirclingFlamesDrawBack(int side) {
     BeginEffectDraw();
     KitSetBlendMode(18, 255);
     DrawSpriteRow(side, CirclingFlameRow(8, FxGate::kWorkBIs1));
     EndEffectDraw();
 }
+}  // namespace
+
+void SkillFx119DrawBack(int side) { CirclingFlamesDrawBack(side); }
+void SkillFx120DrawBack(int side) { CirclingFlamesDrawBack(side); }
 
 void SkillFx119DrawFront(int side) { FxSpriteRow(side, CirclingFlameRow(8, FxGate::kWorkBIs0)); }
 void SkillFx120DrawFront(int side) { FxSpriteRow(side, CirclingFlameRow(2, FxGate::kWorkBIs0)); }
@@ -264,7 +270,7 @@ constexpr SkillGrRow kRows[] = {
     {117, SkillFx117Update, nullptr, SkillFx117DrawFront, nullptr, nullptr},
     {118, SkillFx118Update, nullptr, SkillFx118DrawFront, nullptr, nullptr},
     {119, SkillFx119Update, SkillFx119DrawBack, SkillFx119DrawFront, nullptr, nullptr},
-    {120, SkillFx120Update, SkillFx119DrawBack, SkillFx120DrawFront, nullptr, nullptr},
+    {120, SkillFx120Update, SkillFx120DrawBack, SkillFx120DrawFront, nullptr, nullptr},
 };
 }  // namespace
 

@@ -14,9 +14,10 @@ void SkillFx117DrawFront(int side);
 int SkillFx118Update(int side);
 void SkillFx118DrawFront(int side);
 int SkillFx119Update(int side);
-void SkillFx119DrawBack(int side);  // also skill 120's
+void SkillFx119DrawBack(int side);
 void SkillFx119DrawFront(int side);
 int SkillFx120Update(int side);
+void SkillFx120DrawBack(int side);  // the same flames behind as 119's
 void SkillFx120DrawFront(int side);
 
 std::span<const SkillGrRow> FireEffects116To120();

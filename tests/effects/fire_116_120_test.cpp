@@ -42,7 +42,7 @@ TEST_F(Fire116To120, RegistryHoldsEachSkillsHandlers) {
         {117, SkillFx117Update, nullptr, SkillFx117DrawFront, nullptr, nullptr},
         {118, SkillFx118Update, nullptr, SkillFx118DrawFront, nullptr, nullptr},
         {119, SkillFx119Update, SkillFx119DrawBack, SkillFx119DrawFront, nullptr, nullptr},
-        {120, SkillFx120Update, SkillFx119DrawBack, SkillFx120DrawFront, nullptr, nullptr},
+        {120, SkillFx120Update, SkillFx120DrawBack, SkillFx120DrawFront, nullptr, nullptr},
     });
 }
 
