@@ -73,10 +73,16 @@ int SkillFx516Update(int side) {
         w.frame = 0;
         w.phase = 1;  // the set-up call also makes phase 1's first call
     }
-    switch (w.phase) {
-    case 1:
+    if (w.phase == 1) {
         StepCircleOpen(side, 16, 3.0f * su, 36.0f * su);
         return 1;
+    }
+    return StepFlashThenCircleClose(side, su);
+}
+
+int StepFlashThenCircleClose(int side, float su) {
+    SkillGrWork& w = skill_gr_work;
+    switch (w.phase) {
     case 2:
         w.work_c[kSlotCircle] += 1.0f;
         if (StepFlash()) {

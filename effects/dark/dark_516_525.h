@@ -8,6 +8,9 @@
 #include "effects/core/skill_gr_registry.h"
 
 int SkillFx516Update(int side);
+// 516's stages after the circle is open: the flash over the circle (phase 2), the circle closing and
+// the flash's slot cleared (3), the end (4). Also 730's.
+int StepFlashThenCircleClose(int side, float su);
 void SkillFx516DrawBack(int side);  // also skill 557
 void SkillFx516DrawFront(int side);
 int SkillFx517Update(int side);

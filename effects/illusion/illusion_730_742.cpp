@@ -17,6 +17,7 @@
 #include "effects/core/fx_steps.h"
 #include "effects/core/skill_gr.h"
 #include "effects/core/skill_gr_sheets.h"
+#include "effects/dark/dark_516_525.h"
 #include "effects/illusion/illusion_717_729.h"
 #include "effects/light/light_458_467.h"
 #include "effects/poison/poison_551_558.h"
@@ -88,20 +89,8 @@ int SkillFx730Update(int side) {
         }
         w.work_b[kSlotCircle] += 1.0f;
         return 1;
-    case 2:
-        w.work_c[kSlotCircle] += 1.0f;
-        if (StepFlash()) {
-            w.frame = 0;
-            w.phase = 3;
-        }
-        return 1;
-    case 3:
-        if (StepCircleClose(side, 3.0f * s, 1)) w.work_b[0] = 0.0f;
-        return 1;
-    case 4:
-        return 0;
     default:
-        return 1;
+        return StepFlashThenCircleClose(side, s);
     }
 }
 
