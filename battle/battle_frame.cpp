@@ -218,8 +218,10 @@ int BattleBegin() {
     own_command.menu_entry = 0;
     remembered_skill_cursor = 0;
     remembered_skill_owner = 0;
-    // A battle counts its own turns: the last battle may have ended in the middle of one.
+    // A battle counts its own turns and starts with no skill use under way: the last battle may have
+    // ended in the middle of a turn.
     ResetTurnExchange();
+    ResetSkillUse();
     weather_change.step = 0;
     terrain_change.step = 0;
     ResetBattleScreenWork();

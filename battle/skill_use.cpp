@@ -224,6 +224,8 @@ void ChangeSkillSp(int slot, BattleDoll* doll, int delta) {
 
 std::int32_t SkillUseSubState() { return w.sub; }
 
+void ResetSkillUse() { w = SkillUseWork{}; }
+
 std::uint8_t SkillUseReflected() { return w.reflected; }
 
 int BattlePhaseUseSkill(int order, int keep_phase) {

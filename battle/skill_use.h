@@ -30,5 +30,8 @@ void ChangeSkillSp(int slot, BattleDoll* doll, int delta);
 
 // The working state's sub-state (0: no skill use in progress), for tests and the switch phase.
 std::int32_t SkillUseSubState();
+// No skill use in progress: at the battle's start, since a battle left in the middle of one (a replay
+// skipped while a skill plays) must not hand the rest of that use to the next battle's first actor.
+void ResetSkillUse();
 // 1 while the skill in use was reflected back at its user (the incoming-skill abilities read it).
 std::uint8_t SkillUseReflected();

@@ -33,6 +33,19 @@ class SkillUse : public BattleRule {
     }
 };
 
+TEST_F(SkillUse, ABattleLeftMidUseStartsTheNextBattlesFirstUseFromTheBeginning) {
+    Skill(kStrike);
+    Given(Player(Doll().Skills({kStrike})), Opponent(Doll()));
+    action_order[0] = &Side(kPlayer);
+    action_order[1] = &Side(kOpponent);
+    DollOf(kPlayer).selected_slot = 0;
+    Use(kPlayer, DollOf(kPlayer).skills[0]);
+    for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(BattlePhaseUseSkill(0, 1), 1);
+    ASSERT_NE(SkillUseSubState(), 0);  // announcing the skill when the battle is left
+    BattleBegin();
+    EXPECT_EQ(SkillUseSubState(), 0);
+}
+
 struct CheckCase {
     const char* name;
     std::function<void(BattleDoll&, PartyDoll&)> set_up;  // the user and its party doll
