@@ -3,7 +3,7 @@
 // across files is not fixed.
 #include "app/init_globals.h"
 
-#include "battle/pending_battle_standins.h"
+#include "battle/battle_globals.h"
 #include "data/player_state.h"
 #include "data/save_file.h"
 #include "effects/core/skill_gr.h"

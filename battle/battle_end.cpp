@@ -17,7 +17,7 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_setup.h"
 #include "battle/command_rules.h"
-#include "battle/pending_battle_standins.h"
+#include "battle/battle_globals.h"
 #include "field/map_files.h"
 #include "data/doll_records.h"
 #include "data/doll_services.h"

@@ -20,7 +20,7 @@
 #include "battle/end_of_turn.h"
 #include "battle/intro_result.h"
 #include "battle/item_phase.h"
-#include "battle/pending_battle_standins.h"
+#include "battle/battle_globals.h"
 #include "battle/send_out_phase.h"
 #include "battle/status_anims.h"
 #include "battle/switch_phase.h"

@@ -12,7 +12,7 @@
 #include "battle/battle_screen.h"
 #include "battle/battle_hud.h"
 #include "battle/intro_result.h"
-#include "battle/pending_battle_standins.h"
+#include "battle/battle_globals.h"
 #include "battle/replay_link.h"
 #include "effects/core/skill_gr.h"
 #include "field/map_files.h"

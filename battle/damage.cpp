@@ -11,7 +11,7 @@
 #include "battle/battle_records.h"
 #include "battle/command_rules.h"
 #include "battle/element_table.h"
-#include "battle/pending_battle_standins.h"
+#include "battle/battle_globals.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
 #include "battle/abilities.h"

@@ -11,7 +11,7 @@
 #include "app/window.h"
 #include "battle/battle_graphics.h"
 #include "battle/battle_records.h"
-#include "battle/pending_battle_standins.h"
+#include "battle/battle_globals.h"
 #include "data/text_tables.h"
 #include "kit/gfx.h"
 #include "kit/text.h"

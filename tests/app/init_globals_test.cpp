@@ -8,7 +8,7 @@
 
 #include "app/init_globals.h"
 #include "battle/battle_records.h"
-#include "battle/pending_battle_standins.h"
+#include "battle/battle_globals.h"
 #include "data/doll_records.h"
 #include "data/player_state.h"
 #include "field/field_services.h"

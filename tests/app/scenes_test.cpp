@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_scene_standins.h"
+#include "app/name_input.h"
+#include "app/settings_screen.h"
+#include "app/talk_window.h"
+#include "app/title_scene.h"
 #include "field/field_services.h"
 #include "menus/doll_book.h"
 #include "menus/item_bag.h"

@@ -12,7 +12,7 @@
 #include "battle/battle_end.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
-#include "battle/pending_battle_standins.h"
+#include "battle/battle_globals.h"
 #include "battle_fixture.h"
 #include "data/player_state.h"
 #include "field/field_services.h"

@@ -10,7 +10,7 @@
 #include "battle/battle_message.h"
 #include "battle/battle_random.h"
 #include "battle/element_table.h"
-#include "battle/pending_battle_standins.h"
+#include "battle/battle_globals.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
 #include "battle/abilities.h"

@@ -5,7 +5,7 @@
 
 #include "app/sound.h"
 #include "battle/battle_graphics.h"
-#include "battle/pending_battle_standins.h"
+#include "battle/battle_globals.h"
 #include "battle/status_anims.h"
 #include "battle_fixture.h"
 #include "data/data_tables.h"

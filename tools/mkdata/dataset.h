@@ -38,18 +38,18 @@ void AddBootFiles(DataSet& set);  // loading screen, walking objects and their f
 void AddElementTable(DataSet& set);  // Compatibility.csv
 void AddEffectSheets(DataSet& set);  // the skill effects' 84 shared sheets
 void AddBasicAndFireEffectImages(DataSet& set);  // the own images of basic skills 1-62 and fire 101-110
-void AddEffects45Images(DataSet& set);  // own images of the fire effects 111-128 and the water effects
-void AddEffects45wImages(DataSet& set);  // own images of the water effects 174-180
-void AddEffects45NatureImages(DataSet& set);  // own images of the nature effects 201-214
-void AddEffects47Images(DataSet& set);  // own images of the steel 322-328, wind, thunder and drain effects
-void AddEffects50Images(DataSet& set);  // own images of the illusion and sound effects
-void AddEffects50aImages(DataSet& set);  // own images of the illusion effects 701-716
+void AddFireAndWaterEffectImages(DataSet& set);  // own images of the fire effects 111-128 and the water effects
+void AddWater174To180EffectImages(DataSet& set);  // own images of the water effects 174-180
+void AddNature201To214EffectImages(DataSet& set);  // own images of the nature effects 201-214
+void AddSteelWindThunderDrainEffectImages(DataSet& set);  // own images of the steel 322-328, wind, thunder and drain effects
+void AddIllusionAndSoundEffectImages(DataSet& set);  // own images of the illusion and sound effects
+void AddIllusion701To716EffectImages(DataSet& set);  // own images of the illusion effects 701-716
 void AddSoundEffectImages(DataSet& set);  // own images of the sound effects 764-777
-void AddEffects50bImages(DataSet& set);  // own images of the illusion effects 717-742
+void AddIllusion717To742EffectImages(DataSet& set);  // own images of the illusion effects 717-742
 void AddEffectShowcaseSkills(DataSet& set);  // named skill rows of the showcased effects (after AddDataTables)
-void AddEffects46Images(DataSet& set);  // own images of the nature 215-224, earth and steel 301-321 effects
+void AddNatureEarthSteelEffectImages(DataSet& set);  // own images of the nature 215-224, earth and steel 301-321 effects
 void AddLightDarkEffectImages(DataSet& set);  // own images of the light, dark and nether 601-609 effects
-void AddEffects49Images(DataSet& set);  // own images of the poison, nether 610-624 and fighting effects
+void AddPoisonNetherFightingEffectImages(DataSet& set);  // own images of the poison, nether 610-624 and fighting effects
 void AddDollMenuImages(DataSet& set);  // the doll menu and status images, DollSealMapMessage.txt
 std::string CompatibilityCsv();      // its text, for the tests
 void AddBagAndBoxFiles(DataSet& set);  // item bag and doll box images, ItemBuyList000.csv

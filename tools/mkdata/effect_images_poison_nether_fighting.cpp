@@ -10,13 +10,13 @@ namespace mkdata {
 
 namespace {
 
-struct Effects49Image {
+struct PoisonNetherFightingImage {
     const char* file;
     int columns, rows, cell_w, cell_h;  // 1 x 1 for a single image
 };
 
 // Singles are sized for their draws (most at scale 1-4 over a doll).
-constexpr Effects49Image kEffects49Images[] = {
+constexpr PoisonNetherFightingImage kPoisonNetherFightingImages[] = {
     {"dokudama", 1, 1, 32, 32},
     {"dokuya", 4, 1, 24, 29},
     {"kansen", 4, 1, 80, 80},
@@ -43,9 +43,9 @@ void PaintNumberedDisc(Canvas& canvas, int index, int cell, int left, int top, i
 
 }  // namespace
 
-void AddEffects49Images(DataSet& set) {
+void AddPoisonNetherFightingEffectImages(DataSet& set) {
     int index = 0;
-    for (const Effects49Image& image : kEffects49Images) {
+    for (const PoisonNetherFightingImage& image : kPoisonNetherFightingImages) {
         Canvas canvas(image.columns * image.cell_w, image.rows * image.cell_h);
         for (int cell = 0; cell < image.columns * image.rows; ++cell)
             PaintNumberedDisc(canvas, index, cell, (cell % image.columns) * image.cell_w,

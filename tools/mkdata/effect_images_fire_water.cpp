@@ -45,7 +45,7 @@ void DrawFlameCell(Canvas& c, int image, int cell, int x, int y, int w, int h) {
 
 }  // namespace
 
-void AddEffects45Images(DataSet& set) {
+void AddFireAndWaterEffectImages(DataSet& set) {
     int index = 0;
     for (const FlameImage& image : kFlameImages) {
         Canvas canvas(image.columns * image.cell_w, image.rows * image.cell_h);

@@ -74,7 +74,7 @@ void PaintCell(Canvas& canvas, const IllusionImage& image, int cell, int index) 
 
 }  // namespace
 
-void AddEffects50bImages(DataSet& set) {
+void AddIllusion717To742EffectImages(DataSet& set) {
     int index = 0;
     for (const IllusionImage& image : kIllusionImages) {
         Canvas canvas(image.columns * image.cell_w, image.rows * image.cell_h);

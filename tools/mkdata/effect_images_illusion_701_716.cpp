@@ -28,7 +28,7 @@ Canvas Star(int size, Rgba fill) {
 }
 }  // namespace
 
-void AddEffects50aImages(DataSet& set) {
+void AddIllusion701To716EffectImages(DataSet& set) {
     // 701's big star, drawn at scale 4 in front of the circle.
     AddPng(set, std::string(kFolder) + "hoshi_dai.png", Star(24, {255, 230, 120, 255}));
 

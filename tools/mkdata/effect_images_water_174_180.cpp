@@ -60,7 +60,7 @@ Canvas MudSplash() {
 
 }  // namespace
 
-void AddEffects45wImages(DataSet& set) {
+void AddWater174To180EffectImages(DataSet& set) {
     AddPng(set, kFolder + "genbu.png", Tortoise());
     AddPng(set, kFolder + "syabondama.png", Bubble());
     AddPng(set, kFolder + "nukarumi.png", MudSplash());

@@ -1,5 +1,5 @@
-// What start-up and the static start values take of the battle that has no home of its own yet: the
-// accessory animation's sparkle points and the battle's start values.
+// The battle's start values that start-up sets (InitBattleGlobals) and the accessory animation's
+// sparkle points.
 #pragma once
 
 #include <cstddef>

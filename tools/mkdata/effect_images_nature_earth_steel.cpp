@@ -29,6 +29,6 @@ const OwnEffectImage kOwnImages[] = {
 
 }  // namespace
 
-void AddEffects46Images(DataSet& set) { AddOwnEffectImages(set, kOwnImages); }
+void AddNatureEarthSteelEffectImages(DataSet& set) { AddOwnEffectImages(set, kOwnImages); }
 
 }  // namespace mkdata

@@ -57,6 +57,6 @@ void AddOwnEffectImages(DataSet& set, std::span<const OwnEffectImage> images) {
     }
 }
 
-void AddEffects47Images(DataSet& set) { AddOwnEffectImages(set, kOwnImages); }
+void AddSteelWindThunderDrainEffectImages(DataSet& set) { AddOwnEffectImages(set, kOwnImages); }
 
 }  // namespace mkdata

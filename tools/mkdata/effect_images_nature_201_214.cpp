@@ -58,7 +58,7 @@ void DrawPlantCell(Canvas& c, const PlantImage& image, int index, int cell, int 
 
 }  // namespace
 
-void AddEffects45NatureImages(DataSet& set) {
+void AddNature201To214EffectImages(DataSet& set) {
     int index = 0;
     for (const PlantImage& image : kPlantImages) {
         Canvas canvas(image.columns * image.cell_w, image.rows * image.cell_h);

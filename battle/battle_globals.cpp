@@ -1,5 +1,5 @@
-// Stand-ins of the battle engine (see pending_battle_standins.h).
-#include "battle/pending_battle_standins.h"
+// The battle's start values and the accessory animation's sparkle points (see battle_globals.h).
+#include "battle/battle_globals.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 
 namespace mkdata {
 
-void AddEffects50Images(DataSet& set) {
+void AddIllusionAndSoundEffectImages(DataSet& set) {
     // 756's spinning projectile: a 64 x 64 disc drawn about its centre, a mark on one edge shows the turn.
     Canvas spin(64, 64);
     spin.FillGlow(32, 32, 30, {120, 200, 255, 230});
