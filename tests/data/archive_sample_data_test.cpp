@@ -24,42 +24,47 @@ std::map<std::string, Bytes> Snapshot(const std::string& folder) {
     return files;
 }
 
+// The data set the build wrote with mkdata.
+std::string BuiltDataFolder() { return std::string(VORNHAL_TEST_BUILD_DIR) + "/dat"; }
+
 int RunMkdata(const std::string& args) {
     std::string command = std::string(VORNHAL_TEST_BUILD_DIR) + "/mkdata " + args + " >/dev/null 2>&1";
     return std::system(command.c_str());
 }
 
+// The build wrote <build>/dat with mkdata; a second run in this process's folder writes the same bytes.
 TEST_F(ReaderTest, MkdataWritesTheSameBytesOnEveryRun) {
     ASSERT_EQ(RunMkdata(dir_ / "one"), 0);
-    ASSERT_EQ(RunMkdata(dir_ / "two"), 0);
-    auto one = Snapshot(dir_ / "one"), two = Snapshot(dir_ / "two");
+    auto one = Snapshot(dir_ / "one"), built = Snapshot(BuiltDataFolder());
+    built.erase(".stamp");  // the build's own mark that the set is written
     ASSERT_FALSE(one.empty());
-    EXPECT_EQ(one.size(), two.size());
+    EXPECT_EQ(one.size(), built.size());
     for (const auto& [name, bytes] : one) {
-        auto it = two.find(name);
-        ASSERT_NE(it, two.end()) << name << " is missing from the second run";
+        auto it = built.find(name);
+        ASSERT_NE(it, built.end()) << name << " is missing from the build's run";
         EXPECT_TRUE(it->second == bytes) << name << " differs between runs";
     }
     EXPECT_EQ(RunMkdata(""), 2 << 8) << "no folder: usage";
 }
 
 TEST_F(ReaderTest, SampleArchivesHoldTheCoreFilesUnderTheGamesKey) {
-    ASSERT_EQ(RunMkdata(dir_ / "dat"), 0);
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "dat/vh_dat1.arc"));
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "dat/vh_dat3.arc"));
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "dat/vh_dat1")) << "archived files are not written loose";
+    const std::string built = BuiltDataFolder();
+    EXPECT_TRUE(std::filesystem::exists(built + "/vh_dat1.arc"));
+    EXPECT_TRUE(std::filesystem::exists(built + "/vh_dat3.arc"));
+    EXPECT_FALSE(std::filesystem::exists(built + "/vh_dat1")) << "archived files are not written loose";
     Bytes efile, ver;
-    ASSERT_TRUE(ReadAll(dir_ / "dat\\vh_dat1\\common\\EFile.bin", &efile));
+    ASSERT_TRUE(ReadAll(built + "\\vh_dat1\\common\\EFile.bin", &efile));
     EXPECT_EQ(efile.size(), 65536u);
-    ASSERT_TRUE(ReadAll(dir_ / "dat\\vh_dat3\\ver.bin", &ver));
+    ASSERT_TRUE(ReadAll(built + "\\vh_dat3\\ver.bin", &ver));
     ASSERT_EQ(ver.size(), 4u);
     EXPECT_EQ(archive::ArchiveGet32(ver.data()), 2134u);
+    archive::ArchiveSweep();
 
     // The loose form holds the same files and removes the archives that would hide them.
+    std::filesystem::copy(built, dir_ / "dat", std::filesystem::copy_options::recursive);
     ASSERT_EQ(RunMkdata("--loose " + (dir_ / "dat")), 0);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "dat/vh_dat1.arc"));
     EXPECT_EQ(archive_test::ReadBytes(dir_ / "dat/vh_dat1/common/EFile.bin"), efile);
-    archive::ArchiveSweep();
     Bytes loose;
     ASSERT_TRUE(ReadAll(dir_ / "dat\\vh_dat3\\ver.bin", &loose));
     EXPECT_EQ(loose, ver);
@@ -69,8 +74,7 @@ TEST_F(ReaderTest, SampleArchivesHoldTheCoreFilesUnderTheGamesKey) {
     std::string error;
     ASSERT_TRUE(archive::ArchiveCollectFolder(dir_ / "dat/vh_dat1", &files, &error)) << error;
     Bytes repacked = archive_test::Pack(files, {});
-    ASSERT_EQ(RunMkdata(dir_ / "dat"), 0);
-    EXPECT_TRUE(repacked == archive_test::ReadBytes(dir_ / "dat/vh_dat1.arc"));
+    EXPECT_TRUE(repacked == archive_test::ReadBytes(built + "/vh_dat1.arc"));
 }
 
 TEST(SampleData, GameFilesOutsideTheArchivedFoldersStayLoose) {
