@@ -450,3 +450,59 @@ TEST_F(AccessoryRule, EveryRowOfTheStolenAccessoryTable) {
         }
     }
 }
+
+// Every row of the accessory effect table, the user (holding nothing, 150 used up earlier) facing a
+// target holding 148, on each side in turn: who holds what afterwards, the consumed-accessory records and
+// the messages when it works; the failure message and nothing moved when its check fails (the target out
+// of play; for 186 a user that holds an accessory again).
+TEST_F(AccessoryRule, EveryRowOfTheTable) {
+    UseItemRows({{148, 2}, {150, 2}, {155, 2}});
+    const struct {
+        std::uint16_t id;
+        int user_holds, target_holds;
+        int user_consumed, target_consumed;
+        std::vector<std::pair<bool, const char*>> said;  // (names the user, format with the item)
+        int item;  // the item the messages name
+    } rows[] = {
+        {143, 0, 0, 150, 0, {{false, "%sは\\n%sを なくしてしまった！"}}, 148},
+        {146, 148, 0, 150, 7, {{true, "%sは %sを\\n奪った！"}}, 148},
+        {172, 0, 0, 150, 0, {{true, "%sは %sを\\n奪って 使った！"}}, 148},
+        {186, 150, 148, 150, 7, {{true, "%sは %sを再利用した！"}}, 150},
+        {197, 148, 0, 0, 0, {{true, "%sは %sを手に入れた！"}}, 148},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        for (const bool works : {true, false}) {
+            SCOPED_TRACE(std::to_string(row.id) + (works ? " works" : " fails"));
+            const DollSpec u = Doll().Holding(!works && row.id == 186 ? 155 : 0);
+            const DollSpec t = Doll().Holding(148);
+            if (user == kPlayer) Given(Player(u), Opponent(t));
+            else Given(Player(t), Opponent(u));
+            Active(user).consumed_accessory = 150;
+            Active(target).consumed_accessory = 7;
+            if (!works && row.id != 186) DollOf(target).in_play = 0;
+            const RuleRun run = RunRule(row.id, user, 0);
+            EXPECT_EQ(run.check, works ? 1 : 0);
+            if (!works) {
+                EXPECT_EQ(run.messages, std::vector<std::string>{kFailed});
+                EXPECT_EQ(Held(user), row.id == 186 ? 155 : 0);
+                EXPECT_EQ(Held(target), 148);
+                EXPECT_EQ(Consumed(user), 150);
+                EXPECT_EQ(Consumed(target), 7);
+                continue;
+            }
+            EXPECT_EQ(Held(user), row.user_holds);
+            EXPECT_EQ(Held(target), row.target_holds);
+            EXPECT_EQ(Consumed(user), row.user_consumed);
+            EXPECT_EQ(Consumed(target), row.target_consumed);
+            // 172 then tells the rise of 集弾.
+            ASSERT_EQ(run.messages.size(), row.said.size() + (row.id == 172 ? 1 : 0));
+            for (std::size_t k = 0; k < row.said.size(); ++k)
+                EXPECT_EQ(run.messages[k], Text(row.said[k].second, row.said[k].first ? user : target, row.item));
+            // The stolen 148 raises the thief's 集弾.
+            EXPECT_EQ(GetStatStage(1, DollOf(user)), row.id == 172 ? 1 : 0);
+        }
+    }
+}
