@@ -188,6 +188,81 @@ TEST_F(AbilityChange, WaterAndTheMagneticField) {
     }
 }
 
+// Every row of the table, the user (ability 287, elements 大地 and 鋼鉄, a 炎 skill in slot 0) facing a
+// target (ability 293, elements 風 and 光), on each side in turn: the abilities and elements each leaves
+// and the rule's own message (entry abilities may speak after it); and the failure message when its
+// check fails.
+TEST_F(AbilityChange, EveryRowOfTheTable) {
+    enum Fails { kTarget311, kSkillOfDream, kDreamTarget, kWaterTarget, kTargetOut };
+    const struct {
+        std::uint16_t id;
+        int user_ability, target_ability;
+        int user_e1, user_e2, target_e1, target_e2;
+        int electrified;
+        Fails fails;
+    } rows[] = {
+        {190, 293, 287, 5, 6, 7, 9, 0, kTarget311},
+        {199, 293, 293, 5, 6, 7, 9, 0, kTarget311},
+        {211, 287, 287, 5, 6, 7, 9, 0, kTarget311},
+        {210, 287, 182, 5, 6, 7, 9, 0, kTarget311},
+        {204, 287, 293, 2, 0, 7, 9, 0, kSkillOfDream},
+        {205, 287, 293, 7, 9, 7, 9, 0, kDreamTarget},
+        {220, 287, 293, 5, 6, 3, 0, 0, kWaterTarget},
+        {209, 287, 293, 5, 6, 7, 9, 1, kTargetOut},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        for (const bool works : {true, false}) {
+            SCOPED_TRACE(std::to_string(row.id) + (works ? " works" : " fails"));
+            Skill(50).Element(!works && row.fails == kSkillOfDream ? 16 : 2);
+            DollSpec u = Doll().Ability(287).Elements(5, 6).Skills({50, 0, 0, 0});
+            DollSpec t = Doll().Ability(293).Elements(7, 9);
+            if (!works && row.fails == kTarget311) t.Ability(311);
+            if (!works && row.fails == kDreamTarget) t.Elements(16, 0);
+            if (!works && row.fails == kWaterTarget) t.Elements(3, 0);
+            if (user == kPlayer) Given(Player(u), Opponent(t));
+            else Given(Player(t), Opponent(u));
+            speed_order[0] = &Side(user);
+            speed_order[1] = &Side(target);
+            if (!works && row.fails == kTargetOut) DollOf(target).in_play = 0;
+            const BattleDoll before_u = DollOf(user), before_t = DollOf(target);
+            const RuleRun run = RunRule(row.id, user, 0);
+            const BattleDoll& ub = DollOf(user);
+            const BattleDoll& tb = DollOf(target);
+            EXPECT_EQ(run.check, works ? 1 : 0);
+            if (!works) {
+                EXPECT_EQ(run.messages, std::vector<std::string>{kFailed});
+                EXPECT_EQ(+ub.ability, +before_u.ability);
+                EXPECT_EQ(+tb.ability, +before_t.ability);
+                EXPECT_EQ(+ub.element1, +before_u.element1);
+                EXPECT_EQ(+tb.element1, +before_t.element1);
+                EXPECT_EQ(+tb.electrified, 0);
+                continue;
+            }
+            EXPECT_EQ(+ub.ability, row.user_ability);
+            EXPECT_EQ(+tb.ability, row.target_ability);
+            EXPECT_EQ(+ub.element1, row.user_e1);
+            EXPECT_EQ(+ub.element2, row.user_e2);
+            EXPECT_EQ(+tb.element1, row.target_e1);
+            EXPECT_EQ(+tb.element2, row.target_e2);
+            EXPECT_EQ(+tb.electrified, row.electrified);
+            const std::string un = Named(user), tn = Named(target);
+            const std::string said = row.id == 190   ? un + "は お互いの\\nアビリティを 入れ替えた！"
+                                     : row.id == 199 ? un + "の アビリティは\\n" + tn + "と 同じになった！"
+                                     : row.id == 211 ? tn + "の アビリティは\\n" + un + "と 同じになった！"
+                                     : row.id == 210 ? tn + "の アビリティは\\n活発になった！"
+                                     : row.id == 204 ? un + "は 【炎】属性になった！"
+                                     : row.id == 205 ? un + "は【風】【光】属性になった！"
+                                     : row.id == 220 ? tn + "は\\n【水】属性になった！"
+                                                     : tn + "の 周りに強力な磁場が発生した！";
+            ASSERT_FALSE(run.messages.empty());
+            EXPECT_EQ(run.messages.front(), said);
+        }
+    }
+}
+
 TEST(ElementNames, OnlyOneToSixteenHaveNames) {
     EXPECT_STREQ(ElementName(1), "無");
     EXPECT_STREQ(ElementName(16), "夢");

@@ -343,3 +343,166 @@ TEST_F(AccessoryRule, AStolenAccessoryGoesBackWhenTheBattleEnds) {
 }
 
 }  // namespace
+
+// Every row of the stolen-and-used accessory table, the user on each side in turn: once with the user in
+// a state the accessory mends (the announcement of the theft, then the row's effect and its message),
+// once in a state it does not ("しかし 何も 起こらなかった！", nothing changed). The stolen accessory
+// leaves the target either way.
+TEST_F(AccessoryRule, EveryRowOfTheStolenAccessoryTable) {
+    enum Kind { kStat, kRandomStat, kHeal, kCure, kRelease, kRestore, kNone };
+    const struct {
+        std::uint16_t item;
+        Kind kind;
+        int value;  // the stat, the HP healed of 100, or the ailment cured (0: all)
+    } rows[] = {
+        {148, kStat, 1},  {149, kStat, 2},  {150, kStat, 3},  {151, kStat, 4},  {152, kStat, 5},
+        {153, kStat, 9},  {154, kRandomStat, 4},              {155, kStat, 7},  {156, kStat, 8},
+        {161, kHeal, 25}, {165, kCure, 0},  {166, kCure, 6},  {167, kCure, 9},  {168, kCure, 1},
+        {169, kCure, 2},  {170, kCure, 3},  {171, kCure, 4},  {172, kCure, 5},  {177, kRelease, 0},
+        {180, kHeal, 20}, {189, kRestore, 0}, {173, kNone, 0},
+    };
+    std::initializer_list<std::pair<int, int>> consumables = {
+        {148, 2}, {149, 2}, {150, 2}, {151, 2}, {152, 2}, {153, 2}, {154, 2}, {155, 2}, {156, 2}, {161, 2}, {165, 2},
+        {166, 2}, {167, 2}, {168, 2}, {169, 2}, {170, 2}, {171, 2}, {172, 2}, {173, 2}, {177, 2}, {180, 2}, {189, 2}};
+    UseItemRows(consumables);
+    const char* const kStatNames[] = {"", "集弾", "集防", "散弾", "散防", "俊敏", "", "命中", "回避", "痛烈率"};
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        const std::string name = Named(user);
+        for (const bool mends : {true, false}) {
+            if (row.kind == kNone && mends) continue;
+            if (row.kind == kRandomStat && !mends) continue;  // 1025 draws, pinned elsewhere
+            SCOPED_TRACE(std::to_string(row.item) + (mends ? " mends" : " finds nothing to mend"));
+            DollSpec doll = Doll().Level(30);  // 100 maximum HP
+            if (row.kind == kStat && !mends) doll.Stage(row.value, row.value == 9 ? 2 : 6);
+            if (row.kind == kCure) {
+                if (!mends) doll.Ailments(row.value == 0 ? 0 : row.value == 3 ? 4 : 3);
+                else if (row.value == 0) doll.Ailments(1, 3);
+                else doll.Ailments(static_cast<std::uint8_t>(row.value));
+            }
+            if (row.kind == kRestore) doll.Stage(1, mends ? -2 : 2);
+            if (row.kind == kHeal && mends) doll.Hp(50);
+            if (user == kPlayer) Given(Player(doll), Opponent(Doll().Holding(row.item)));
+            else Given(Player(Doll().Holding(row.item)), Opponent(doll));
+            BattleDoll& u = DollOf(user);
+            PartyOf(user).status_counter = 3;
+            u.confusion_turns = 2;
+            if (row.kind == kRelease && mends) {
+                u.lock_turns = 2;
+                u.locked_slot = 1;
+            }
+            const PartyDoll before = PartyOf(user);
+            PinValues({3});  // 154: 3 mod 9 + 1 = 4, 散防
+            const RuleRun run = RunRule(172, user, 0);
+            EXPECT_EQ(run.check, 1);
+            EXPECT_EQ(Held(target), 0);
+            EXPECT_EQ(Held(user), 0);
+            std::string said = kNothing;
+            if (mends) {
+                switch (row.kind) {
+                case kStat:
+                case kRandomStat:
+                    said = name + "の " + kStatNames[row.value] + "が\\n" +
+                           (row.kind == kRandomStat ? "２段階 上がった！" : "上がった！");
+                    EXPECT_EQ(GetStatStage(static_cast<std::uint8_t>(row.value), u), row.kind == kRandomStat ? 2 : 1);
+                    break;
+                case kHeal:
+                    said = name + "は 体力を\\n回復した！";
+                    EXPECT_EQ(Hp(user), 50 + row.value);
+                    break;
+                case kCure: {
+                    said = name + "の 状態異常が\\n治った！";
+                    const bool all = row.value == 0 || row.value == 9;
+                    EXPECT_EQ(+PartyOf(user).status1, 0);
+                    EXPECT_EQ(+PartyOf(user).status2, 0);
+                    EXPECT_EQ(+PartyOf(user).status_counter, all ? 0 : 3);
+                    EXPECT_EQ(+u.confusion_turns, row.value == 0 ? 0 : 2);
+                    break;
+                }
+                case kRelease:
+                    said = name + "の\\nスキルの 縛りが 解けた！";
+                    EXPECT_EQ(+u.lock_turns, 0);
+                    EXPECT_EQ(+u.locked_slot, -1);
+                    break;
+                case kRestore:
+                    said = name + "の 下がった 能力が\\n戻った！";
+                    EXPECT_EQ(GetStatStage(1, u), 0);
+                    break;
+                case kNone:
+                    break;
+                }
+            } else {
+                EXPECT_EQ(Hp(user), before.hp);
+                EXPECT_EQ(+PartyOf(user).status1, +before.status1);
+                EXPECT_EQ(+PartyOf(user).status_counter, 3);
+                EXPECT_EQ(+u.confusion_turns, 2);
+                if (row.kind == kStat) {
+                    EXPECT_EQ(GetStatStage(static_cast<std::uint8_t>(row.value), u), row.value == 9 ? 2 : 6);
+                }
+                if (row.kind == kRestore) {
+                    EXPECT_EQ(GetStatStage(1, u), 2);
+                }
+            }
+            EXPECT_EQ(run.messages, (std::vector<std::string>{Text("%sは %sを\\n奪って 使った！", user, row.item), said}));
+            EXPECT_EQ(run.draws, row.kind == kRandomStat ? 1 : 0);
+        }
+    }
+}
+
+// Every row of the accessory effect table, the user (holding nothing, 150 used up earlier) facing a
+// target holding 148, on each side in turn: who holds what afterwards, the consumed-accessory records and
+// the messages when it works; the failure message and nothing moved when its check fails (the target out
+// of play; for 186 a user that holds an accessory again).
+TEST_F(AccessoryRule, EveryRowOfTheTable) {
+    UseItemRows({{148, 2}, {150, 2}, {155, 2}});
+    const struct {
+        std::uint16_t id;
+        int user_holds, target_holds;
+        int user_consumed, target_consumed;
+        std::vector<std::pair<bool, const char*>> said;  // (names the user, format with the item)
+        int item;  // the item the messages name
+    } rows[] = {
+        {143, 0, 0, 150, 0, {{false, "%sは\\n%sを なくしてしまった！"}}, 148},
+        {146, 148, 0, 150, 7, {{true, "%sは %sを\\n奪った！"}}, 148},
+        {172, 0, 0, 150, 0, {{true, "%sは %sを\\n奪って 使った！"}}, 148},
+        {186, 150, 148, 150, 7, {{true, "%sは %sを再利用した！"}}, 150},
+        {197, 148, 0, 0, 0, {{true, "%sは %sを手に入れた！"}}, 148},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        for (const bool works : {true, false}) {
+            SCOPED_TRACE(std::to_string(row.id) + (works ? " works" : " fails"));
+            const DollSpec u = Doll().Holding(!works && row.id == 186 ? 155 : 0);
+            const DollSpec t = Doll().Holding(148);
+            if (user == kPlayer) Given(Player(u), Opponent(t));
+            else Given(Player(t), Opponent(u));
+            Active(user).consumed_accessory = 150;
+            Active(target).consumed_accessory = 7;
+            if (!works && row.id != 186) DollOf(target).in_play = 0;
+            const RuleRun run = RunRule(row.id, user, 0);
+            EXPECT_EQ(run.check, works ? 1 : 0);
+            if (!works) {
+                EXPECT_EQ(run.messages, std::vector<std::string>{kFailed});
+                EXPECT_EQ(Held(user), row.id == 186 ? 155 : 0);
+                EXPECT_EQ(Held(target), 148);
+                EXPECT_EQ(Consumed(user), 150);
+                EXPECT_EQ(Consumed(target), 7);
+                continue;
+            }
+            EXPECT_EQ(Held(user), row.user_holds);
+            EXPECT_EQ(Held(target), row.target_holds);
+            EXPECT_EQ(Consumed(user), row.user_consumed);
+            EXPECT_EQ(Consumed(target), row.target_consumed);
+            // 172 then tells the rise of 集弾.
+            ASSERT_EQ(run.messages.size(), row.said.size() + (row.id == 172 ? 1 : 0));
+            for (std::size_t k = 0; k < row.said.size(); ++k)
+                EXPECT_EQ(run.messages[k], Text(row.said[k].second, row.said[k].first ? user : target, row.item));
+            // The stolen 148 raises the thief's 集弾.
+            EXPECT_EQ(GetStatStage(1, DollOf(user)), row.id == 172 ? 1 : 0);
+        }
+    }
+}

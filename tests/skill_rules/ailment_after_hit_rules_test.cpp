@@ -139,3 +139,47 @@ TEST_F(AilmentAfterHit, StopCounterIsDrawnByTheAilmentRule) {
         EXPECT_EQ(PartyOf(kOpponent).status_counter, v3 % 3 + 2) << v3;
     }
 }
+
+// Every row of the table, from each side in turn, with the skill's chance 50: a roll of 49 gives the
+// row's ailment (the random one of 96 by its second draw, 1: 暗闇), a roll of 50 gives none; the recoil
+// rows cost a third of the 90 dealt either way.
+TEST_F(AilmentAfterHit, EveryRowOfTheTable) {
+    const struct {
+        std::uint16_t id;
+        std::uint8_t ailment;
+        bool recoil;
+    } rows[] = {
+        {1, 1, false},  {2, 2, false},  {3, 3, false},  {4, 4, false},  {5, 6, false},
+        {6, 9, false},  {17, 11, false}, {93, 1, false}, {94, 5, false}, {95, 7, false},
+        {96, 3, false}, {98, 6, true},  {99, 2, true},  {100, 2, false},
+    };
+    const char* const kNames[] = {"", "毒", "火傷", "暗闇", "恐怖", "衰弱", "麻痺", "猛毒", "大火傷", "停止", "", "混乱"};
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        for (const std::uint32_t roll : {49u, 50u}) {
+            SCOPED_TRACE(std::to_string(row.id) + " roll " + std::to_string(roll));
+            Given(Player(Doll()), Opponent(Doll()));
+            DollOf(user).damage_dealt = 90;
+            const int hp = Hp(user);
+            // The roll, the random ailment, then the stop or confusion turns (0: 2 turns).
+            PinValues({roll, 1, 0});
+            const RuleRun run = RunRule(row.id, user, 50);
+            EXPECT_EQ(run.check, 1);
+            const bool takes = roll < 50;
+            std::vector<std::string> messages;
+            if (row.recoil) messages.push_back(Named(user) + "は スキルの\\n反動を受けた！");
+            if (takes) messages.push_back(Named(target) + "は " + kNames[row.ailment] + "状態になった！");
+            EXPECT_EQ(run.messages, messages);
+            EXPECT_EQ(hp - Hp(user), row.recoil ? 30 : 0);
+            EXPECT_EQ(run.draws, 2 + (takes && (row.ailment == 9 || row.ailment == 11) ? 1 : 0));
+            const PartyDoll& foe = PartyOf(target);
+            EXPECT_EQ(+foe.status1, takes && row.ailment != 11 ? row.ailment : 0);
+            EXPECT_EQ(+foe.status2, 0);
+            EXPECT_EQ(+foe.status_counter, takes && row.ailment == 9 ? 2 : 0);
+            EXPECT_EQ(+DollOf(target).confusion_turns, takes && row.ailment == 11 ? 2 : 0);
+            EXPECT_EQ(+PartyOf(user).status1, 0);
+        }
+    }
+}

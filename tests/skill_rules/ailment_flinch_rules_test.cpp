@@ -241,3 +241,81 @@ TEST_F(AilmentFlinch, RecoilThenFear) {
     EXPECT_EQ(run.draws, 2);
     EXPECT_EQ(PartyOf(kOpponent).status1, 4);
 }
+
+// Every row of the table, the user on each side in turn, with the chance 50 and the pool 49, 0, 0: what
+// the row leaves on the target and the user and what it draws when it works, and the failure message
+// when its check fails (most rows: the target out of play).
+TEST_F(AilmentFlinch, EveryRowOfTheTable) {
+    enum Fails { kTargetOut, kLateTurn, kHolding, kNoAilment };
+    struct Ends {
+        int status1, status2, confusion, flinch, off_balance, drowsy;
+    };
+    const struct {
+        std::uint16_t id;
+        Ends target;
+        int user_off_balance;
+        int recoil;
+        int draws;
+        Fails fails;
+    } rows[] = {
+        {101, {5, 0, 0, 0, 0, 0}, 0, 0, 0, kTargetOut},
+        {102, {2, 3, 0, 0, 0, 0}, 0, 0, 0, kTargetOut},
+        // The confusion of 103 and 104 comes from the ailment rule: 49 mod 4 + 2.
+        {103, {4, 0, 3, 0, 0, 0}, 0, 0, 1, kTargetOut},
+        {104, {6, 0, 3, 0, 0, 0}, 0, 0, 1, kTargetOut},
+        {105, {0, 0, 0, 1, 0, 0}, 0, 0, 1, kTargetOut},
+        {106, {0, 0, 0, 1, 0, 0}, 0, 0, 1, kLateTurn},
+        {108, {4, 0, 0, 0, 0, 0}, 0, 30, 2, kTargetOut},
+        {127, {0, 0, 0, 0, 0, 0}, 2, 0, 0, kTargetOut},
+        {128, {0, 0, 0, 0, 2, 0}, 0, 0, 1, kTargetOut},
+        {147, {1, 0, 0, 0, 0, 0}, 0, 0, 2, kHolding},
+        // 0 mod 5 + 1.
+        {165, {0, 0, 1, 0, 0, 0}, 0, 0, 2, kTargetOut},
+        {188, {0, 0, 0, 0, 0, 2}, 0, 0, 0, kTargetOut},
+        {203, {2, 3, 0, 0, 0, 0}, 0, 0, 0, kNoAilment},
+        {221, {0, 0, 0, 0, 2, 0}, 0, 0, 0, kTargetOut},
+        {223, {0, 0, 0, 1, 0, 0}, 0, 0, 0, kTargetOut},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        for (const bool works : {true, false}) {
+            SCOPED_TRACE(std::to_string(row.id) + (works ? " works" : " fails"));
+            DollSpec user_doll = Doll();
+            if (row.id == 203 && (works || row.fails != kNoAilment)) user_doll.Ailments(2, 3);
+            if (!works && row.fails == kHolding) user_doll.Holding(130);
+            if (user == kPlayer) Given(Player(user_doll), Opponent(Doll()));
+            else Given(Player(Doll()), Opponent(user_doll));
+            DollOf(user).damage_dealt = 90;
+            if (!works && row.fails == kTargetOut) DollOf(target).in_play = 0;
+            if (!works && row.fails == kLateTurn) DollOf(user).turns_on_field = 2;
+            const int hp = Hp(user);
+            PinValues({49, 0, 0});
+            const RuleRun run = RunRule(row.id, user, 50);
+            const BattleDoll& t = DollOf(target);
+            const BattleDoll& u = DollOf(user);
+            const Ends none = {0, 0, 0, 0, 0, 0};
+            const Ends& want = works ? row.target : none;
+            EXPECT_EQ(run.check, works ? 1 : 0);
+            EXPECT_EQ(+PartyOf(target).status1, want.status1);
+            EXPECT_EQ(+PartyOf(target).status2, want.status2);
+            EXPECT_EQ(+t.confusion_turns, want.confusion);
+            EXPECT_EQ(+t.flinch, want.flinch);
+            EXPECT_EQ(+t.off_balance_turns, want.off_balance);
+            EXPECT_EQ(+t.drowsy_turns, want.drowsy);
+            EXPECT_EQ(+u.off_balance_turns, works ? row.user_off_balance : 0);
+            EXPECT_EQ(hp - Hp(user), works ? row.recoil : 0);
+            if (row.id == 203) {
+                EXPECT_EQ(+PartyOf(user).status1, works ? 0 : (row.fails == kNoAilment ? 0 : 2));
+            }
+            if (works) {
+                EXPECT_EQ(run.draws, row.draws);
+            } else {
+                EXPECT_EQ(run.messages, std::vector<std::string>{kFailed});
+                // The recoil helper takes its roll even after a failed check.
+                EXPECT_EQ(run.draws, row.id == 108 ? 1 : 0);
+            }
+        }
+    }
+}

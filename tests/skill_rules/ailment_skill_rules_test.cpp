@@ -99,3 +99,43 @@ TEST_F(AilmentSkill, FearWithConfusionAddsTheConfusion) {
     EXPECT_EQ(+DollOf(kOpponent).confusion_turns, 5 % 4 + 2);
     EXPECT_EQ(PartyOf(kOpponent).status1, 4);
 }
+
+// Every row of the table, from each side in turn: the row's ailment takes hold on a fresh target (the
+// stop and confusion turns from a pinned 0: 2 turns); behind a barrier option the check fails and the
+// failure message is all that shows.
+TEST_F(AilmentSkill, EveryRowOfTheTable) {
+    const struct {
+        std::uint16_t id;
+        std::uint8_t ailment;
+        const char* name;
+    } rows[] = {
+        {20, 1, "毒"}, {21, 2, "火傷"}, {22, 3, "暗闇"}, {23, 4, "恐怖"}, {24, 6, "麻痺"},
+        {25, 9, "停止"}, {26, 11, "混乱"}, {27, 7, "猛毒"}, {28, 8, "大火傷"},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        user = 1 - user;
+        const int target = 1 - user;
+        Given(Player(Doll()), Opponent(Doll()));
+        PinValues({0});
+        RuleRun run = RunRule(row.id, user, 0);
+        EXPECT_EQ(run.check, 1);
+        EXPECT_EQ(run.messages, std::vector<std::string>{SkillRuleTest::Named(target) + "は " + row.name + "状態になった！"});
+        const bool turns = row.ailment == 9 || row.ailment == 11;
+        EXPECT_EQ(run.draws, turns ? 1 : 0);
+        EXPECT_EQ(+PartyOf(target).status1, row.ailment == 11 ? 0 : row.ailment);
+        EXPECT_EQ(+PartyOf(target).status_counter, row.ailment == 9 ? 2 : 0);
+        EXPECT_EQ(+DollOf(target).confusion_turns, row.ailment == 11 ? 2 : 0);
+        EXPECT_EQ(+PartyOf(user).status1, 0);
+        EXPECT_EQ(+DollOf(user).confusion_turns, 0);
+
+        Given(Player(Doll()), Opponent(Doll()));
+        DollOf(target).barrier_option = 1;
+        run = RunRule(row.id, user, 0);
+        EXPECT_EQ(run.check, 0);
+        EXPECT_EQ(run.messages, std::vector<std::string>{kFailed});
+        EXPECT_EQ(+PartyOf(target).status1, 0);
+        EXPECT_EQ(+DollOf(target).confusion_turns, 0);
+    }
+}

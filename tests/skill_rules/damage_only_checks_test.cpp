@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,5 +171,60 @@ TEST_F(DamageOnlyChecks, RawSkillIdsPastTheTableReadSkillZero) {
         EXPECT_EQ(RunRule(144, kPlayer, 0).check, 1) << row;
         Skill(0).Effect(0, 0);
         EXPECT_EQ(RunRule(144, kPlayer, 0).check, 0) << row << ": an unpaid slot of rule 0";
+    }
+}
+
+// Every id of the damage-only table, the user on each side in turn: set up once so that the row's check
+// works (nothing follows the hit but 138's own message) and once so that it fails (the failure message).
+// The rows that only need the target fail with the target out of play.
+TEST_F(DamageOnlyChecks, EveryRowOfTheTable) {
+    WriteSkills();
+    int user = 0;
+    auto target_only = [&](bool works) { DollOf(1 - user).in_play = works ? 1 : 0; };
+    auto against_296 = [&](bool works) { DollOf(user).ability = works ? 0 : 296; };
+    auto hit_by = [&](std::uint16_t working, std::uint16_t failing) {
+        return [&, working, failing](bool works) {
+            DollOf(user).hp_lost = 10;
+            DollOf(user).last_skill_received = works ? working : failing;
+        };
+    };
+    const struct {
+        std::uint16_t id;
+        std::function<void(bool)> prepare;
+    } rows[] = {
+        {107, [&](bool works) { Use(1 - user, kFocusSkill); DollOf(1 - user).acted = works ? 0 : 1; }},
+        {109, [&](bool works) { DollOf(user).hp_lost = works ? 0 : 5; }},
+        {110, target_only}, {111, target_only}, {112, target_only}, {113, target_only}, {114, target_only},
+        {115, target_only}, {116, target_only}, {117, target_only}, {118, target_only}, {119, target_only},
+        {120, target_only}, {121, target_only}, {122, target_only}, {123, target_only}, {124, target_only},
+        {125, target_only}, {126, target_only}, {129, target_only}, {130, target_only}, {132, target_only},
+        {133, target_only}, {134, against_296},
+        {135, hit_by(kFocusSkill, kSpreadSkill)},
+        {136, hit_by(kSpreadSkill, kFocusSkill)},
+        {137, hit_by(kSpreadSkill, kStatusSkill)},
+        {138, against_296}, {139, target_only},
+        {140, [&](bool works) { PartyOf(user).hp = 10; PartyOf(1 - user).hp = works ? 11 : 10; }},
+        {144, [&](bool works) {
+             DollOf(user).skills[0] = kLastResort;
+             DollOf(user).skills[1] = kOtherA;
+             DollOf(user).slot_used[1] = works ? 1 : 0;
+         }},
+        {148, target_only}, {160, target_only}, {161, target_only}, {170, target_only},
+    };
+    for (const auto& row : rows) {
+        user = 1 - user;
+        for (const bool works : {true, false}) {
+            SCOPED_TRACE(std::to_string(row.id) + (works ? " works" : " fails"));
+            Given(Player(Doll()), Opponent(Doll()));
+            row.prepare(works);
+            const RuleRun run = RunRule(row.id, user, 0);
+            EXPECT_EQ(run.check, works ? 1 : 0);
+            EXPECT_EQ(run.worked, works ? 1 : 0);
+            const std::vector<std::string> said =
+                !works ? std::vector<std::string>{kFailed}
+                : row.id == 138 ? std::vector<std::string>{"致命の一撃！"} : std::vector<std::string>{};
+            EXPECT_EQ(run.messages, said);
+            EXPECT_EQ(run.draws, 0);
+        }
     }
 }

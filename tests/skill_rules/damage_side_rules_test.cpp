@@ -258,3 +258,65 @@ TEST_F(DamageSideRules, TwoToFiveHitsThroughTheSkillUsePhase) {
         EXPECT_EQ(CountTag(DrawTags(), "rule hits"), 0);
     }
 }
+
+// Every row of the table, the user on each side in turn, after a hit that dealt 120, with the chance 50
+// and the pool 49, 1: what the row leaves, shows and draws when it works, and the failure message when
+// the target has left play (55 on its release turn).
+TEST_F(DamageSideRules, EveryRowOfTheTable) {
+    const struct {
+        std::uint16_t id;
+        int recoil;     // HP the user loses
+        int recharge;   // the user's recharge turns
+        int flinch;     // the target's flinch flag
+        int hits_left;  // the user's hits left
+        int charge;     // the user's charge counter of kind 0
+        const char* said;  // the message after the user's name, or none
+        int draws;
+    } rows[] = {
+        {0, 0, 0, 0, 0, 0, nullptr, 0},
+        {18, 0, 0, 1, 0, 0, nullptr, 1},
+        {19, 0, 0, 0, 0, 0, nullptr, 0},
+        {50, 0, 2, 0, 0, 0, nullptr, 0},
+        {51, 40, 0, 0, 0, 0, "は スキルの\\n反動を受けた！", 0},
+        {52, 60, 0, 0, 0, 0, "は スキルの\\n反動を受けた！", 0},
+        // The first hit draws the series: 49 mod 4 + 2 = 3 hits, one made.
+        {53, 0, 0, 0, 2, 0, nullptr, 1},
+        // The charging turn.
+        {55, 0, 0, 0, 0, 2, "の 周りに風が渦巻く！", 0},
+        {88, 0, 0, 0, 0, 0, nullptr, 0},
+        {97, 30, 0, 0, 0, 0, "は スキルの\\n反動を受けた！", 0},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        for (const bool works : {true, false}) {
+            SCOPED_TRACE(std::to_string(row.id) + (works ? " works" : " fails"));
+            Given(Player(Doll()), Opponent(Doll()));
+            DollOf(user).damage_dealt = 120;
+            if (!works) {
+                DollOf(target).in_play = 0;
+                if (row.id == 55) DollOf(user).charge[0] = 2;
+            }
+            const int hp = Hp(user);
+            PinValues({49, 1});
+            const RuleRun run = RunRule(row.id, user, 50);
+            const BattleDoll& u = DollOf(user);
+            EXPECT_EQ(run.check, works ? 1 : 0);
+            if (!works) {
+                EXPECT_EQ(run.messages, std::vector<std::string>{kFailed});
+                EXPECT_EQ(Hp(user), hp);
+                EXPECT_EQ(run.draws, 0);
+                continue;
+            }
+            EXPECT_EQ(hp - Hp(user), row.recoil);
+            EXPECT_EQ(+u.recharge_turns, row.recharge);
+            EXPECT_EQ(+DollOf(target).flinch, row.flinch);
+            EXPECT_EQ(+u.extra_hits, row.hits_left);
+            EXPECT_EQ(+u.charge[0], row.charge);
+            EXPECT_EQ(run.messages,
+                      row.said ? std::vector<std::string>{Named(user) + row.said} : std::vector<std::string>{});
+            EXPECT_EQ(run.draws, row.draws);
+        }
+    }
+}

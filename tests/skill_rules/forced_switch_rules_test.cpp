@@ -255,4 +255,55 @@ TEST_F(ForcedSwitch, DropsThenTheUserLeaves) {
     }
 }
 
+// Every row of the table, the user on each side in turn, both sides with a live benched doll: in a
+// handler battle the row's leaving side is made to switch with the row's switch kind and nothing is said
+// by the rule; in a wild battle the leaving side flees after the row's message (61 switches there too).
+TEST_F(ForcedSwitch, EveryRowOfTheTable) {
+    enum Who { kUser, kTarget };
+    const struct {
+        std::uint16_t id;
+        Who leaves;
+        int kind;
+        int forced;  // the forced-switch flag of the leaving side's command
+        bool wild_flight;
+        const char* wild_said;  // after the leaving doll's name
+        bool hand_over;
+        bool drops;  // the target's 集弾 and 散弾 fall first
+    } rows[] = {
+        {57, kTarget, 3, 1, true, "は 吹き飛ばされた！", false, false},
+        {58, kTarget, 3, 1, true, "は 吹き飛ばされた！", false, false},
+        {60, kUser, 2, 0, true, "は 逃げ出した！", false, false},
+        {61, kUser, 2, 0, false, nullptr, true, false},
+        {86, kUser, 2, 0, true, "は 逃げ出した！", false, true},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        const int leaving = row.leaves == kUser ? user : target;
+        for (const bool wild : {false, true}) {
+            SCOPED_TRACE(std::to_string(row.id) + (wild ? " wild" : " handler"));
+            Given(Player({Doll(), Doll()}), Opponent({Doll(), Doll()}));
+            Ready(wild ? kBattleWild : kBattleHandler);
+            const RuleRun run = RunRule(row.id, user, 0);
+            EXPECT_EQ(run.check, 1);
+            const bool flees = wild && row.wild_flight;
+            std::vector<std::string> said;
+            if (row.drops) {
+                said.push_back(Named(target) + "の 集弾が\\n下がった！");
+                said.push_back(Named(target) + "の 散弾が\\n下がった！");
+            }
+            if (flees) said.push_back(Named(leaving) + row.wild_said);
+            EXPECT_EQ(run.messages, said);
+            ExpectLeaving(leaving, {255, row.forced, flees ? 1 : 0, row.kind}, "leaving");
+            ExpectLeaving(1 - leaving, {0, 0, 0, 0}, "staying");
+            EXPECT_EQ(Queue(), flees ? kFleeQueue : kSwitchQueue);
+            EXPECT_TRUE(TailKept());
+            ExpectCertainEscape(flees, "escape");
+            EXPECT_EQ(+DollOf(user).keep_on_load, row.hand_over ? 1 : 0);
+            EXPECT_EQ(run.draws, 0);
+        }
+    }
+}
+
 }  // namespace

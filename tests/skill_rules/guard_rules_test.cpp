@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -174,4 +175,92 @@ TEST_F(GuardRules, ScreenBreakerBreaksTheTargetSidesScreens) {
     DollOf(kOpponent).in_play = 0;
     EXPECT_EQ(RunRule(142, kPlayer, 0).messages, std::vector<std::string>{kFailed});
     EXPECT_EQ(+DollOf(kOpponent).field_protect_turns, 2);
+}
+
+// Every row of the table, the user on each side in turn (the luck roll of the barriers drawn as 99,
+// which the first barrier of a series passes): the guard each leaves and what it shows when it works,
+// and the failure message with nothing written and nothing drawn when its check fails.
+TEST_F(GuardRules, EveryRowOfTheTable) {
+    using Guards = std::map<std::string, int>;  // the user's guards and the target's screens, when not 0
+    auto guards = [this](int user) {
+        const BattleDoll& u = DollOf(user);
+        const BattleDoll& t = DollOf(1 - user);
+        Guards g;
+        auto put = [&g](const char* name, int v) {
+            if (v != 0) g[name] = v;
+        };
+        put("barrier", u.defence_barrier);
+        put("thorns", u.thorn_option);
+        put("endure", u.endure);
+        put("reflect", u.reflect);
+        put("bond", u.destiny_bond);
+        put("veil", u.veil_turns);
+        put("rainbow", u.rainbow_turns);
+        put("tail wind", u.tailwind_turns);
+        put("target protect", t.field_protect_turns);
+        put("target barrier", t.field_barrier_turns);
+        return g;
+    };
+    enum Fails { kTargetOut, kActsSecond, kTargetActed, kAlreadyUp, kNever };
+    const Guards kScreens = {{"target protect", 2}, {"target barrier", 3}};
+    const struct {
+        std::uint16_t id;
+        Guards after;
+        std::vector<std::string> said;  // "@": the user's name, "#": the target side's place
+        int draws;
+        Fails fails;
+        Guards fail_before;
+    } rows[] = {
+        {142, {}, {"#の フィールドプロテクトは\\n壊れた！", "#の フィールドバリアは\\n壊れた！"}, 0, kTargetOut, kScreens},
+        {162, {{"veil", 5}}, {"@は 純水のベールで\\n能力を 下げられなくなった！"}, 0, kTargetOut, {}},
+        {167, {{"barrier", 1}}, {"@は 防御結界に包まれた！"}, 1, kActsSecond, {}},
+        {168, {{"barrier", 1}, {"thorns", 1}}, {"@は 茨結界に包まれた！"}, 1, kTargetActed, {}},
+        {175, {{"tail wind", 4}}, {"風神の加護で @の 人形が素早くなる！"}, 0, kAlreadyUp, {{"tail wind", 1}}},
+        {176, {{"rainbow", 5}}, {"@に 幸運の虹が かかった！"}, 0, kAlreadyUp, {{"rainbow", 2}}},
+        {179, {{"endure", 1}}, {"@は 攻撃を我慢するために\\n身構えた！"}, 1, kActsSecond, {}},
+        {180, {{"reflect", 1}}, {"@の周りに 蜃気楼が現れた！"}, 0, kActsSecond, {}},
+        {181, {{"bond", 1}}, {"@の周りで 死者が呼ぶ声がする……"}, 0, kNever, {}},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        for (const bool works : {true, false}) {
+            if (!works && row.fails == kNever) continue;
+            SCOPED_TRACE(std::to_string(row.id) + (works ? " works" : " fails"));
+            Given(Player(Doll()), Opponent(Doll()));
+            BattleDoll& u = DollOf(user);
+            BattleDoll& t = DollOf(target);
+            if (row.id == 142) {
+                t.field_protect_turns = 2;
+                t.field_barrier_turns = 3;
+            }
+            if (!works) {
+                if (row.fails == kTargetOut) t.in_play = 0;
+                if (row.fails == kActsSecond) u.acts_second = 1;
+                if (row.fails == kTargetActed) t.acted = 1;
+                if (row.id == 175) u.tailwind_turns = 1;
+                if (row.id == 176) u.rainbow_turns = 2;
+            }
+            PinValues({99});
+            const RuleRun run = RunRule(row.id, user, 0);
+            EXPECT_EQ(run.check, works ? 1 : 0);
+            EXPECT_EQ(guards(user), works ? row.after : row.fail_before);
+            std::vector<std::string> said;
+            if (!works) said.push_back(kFailed);
+            for (const std::string& text : works ? row.said : std::vector<std::string>{}) {
+                std::string name = Named(user);
+                if (row.id == 175 && user == kPlayer) name = "自分";
+                if (row.id == 176) name = user == kPlayer ? "自分の場" : "相手の場";
+                const std::string place = user == kPlayer ? "相手の場" : "自分の場";
+                std::string line = text;
+                if (line[0] == '#') line = place + line.substr(1);
+                const std::size_t at = line.find('@');
+                if (at != std::string::npos) line = line.substr(0, at) + name + line.substr(at + 1);
+                said.push_back(line);
+            }
+            EXPECT_EQ(run.messages, said);
+            EXPECT_EQ(run.draws, works ? row.draws : 0);
+        }
+    }
 }

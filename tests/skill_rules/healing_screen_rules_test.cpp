@@ -187,3 +187,65 @@ TEST_F(HealingScreenRules, PartyCureClearsEverySlotButNotConfusion) {
         EXPECT_EQ(run.messages, std::vector<std::string>{owner + "の全ての人形は 状態異常から回復した！"}) << side;
     }
 }
+
+// Every row of the table, the user (100 maximum HP, two ailing dolls in its party) on each side in turn:
+// what the row leaves and shows when it works, when its check fails, and for the screens when the user
+// holds accessory 292.
+TEST_F(HealingScreenRules, EveryRowOfTheTable) {
+    enum Variant { kWorks, kFails, kHolding292 };
+    const struct {
+        std::uint16_t id;
+        int hp_before, hp_after;  // the user's HP when it works
+        int option_hp;            // the barrier option it makes (-1 none)
+        int protect, barrier;     // the side's screen turns it sets
+        const char* said;         // the message after the user's name
+    } rows[] = {
+        {54, 50, 100, -1, 0, 0, "の 体力が\\n回復した！"},
+        {59, 100, 75, 25, 0, 0, "は バリアオプションを展開した！"},
+        {90, 100, 100, -1, 5, 0, "は フィールドプロテクトを展開して\\n集中スキルに強くなった！"},
+        {91, 100, 100, -1, 0, 5, "は フィールドバリアを展開して\\n拡散スキルに強くなった！"},
+        {92, 100, 100, -1, 0, 0, "の全ての人形は 状態異常から回復した！"},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        for (const Variant variant : {kWorks, kFails, kHolding292}) {
+            const bool screen = row.id == 90 || row.id == 91;
+            if (variant == kFails && row.id == 92) continue;  // its check always works
+            if (variant == kHolding292 && !screen) continue;
+            SCOPED_TRACE(std::to_string(row.id) + (variant == kWorks ? " works" : variant == kFails ? " fails" : " 292"));
+            // 54 fails at full HP, 59 at exactly a quarter, the screens while their turns run.
+            const int hp = variant != kFails ? row.hp_before : row.id == 54 ? 100 : row.id == 59 ? 25 : 100;
+            DollSpec doll = Doll().Level(30).Hp(hp).Ailments(1);
+            if (variant == kHolding292) doll.Holding(292);
+            const SideSpec party{{doll, Doll().Ailments(3)}};
+            if (user == kPlayer) Given(party, Opponent(Doll()));
+            else Given(Player(Doll()), party);
+            BattleDoll& u = DollOf(user);
+            if (variant == kFails && screen) (row.id == 90 ? u.field_protect_turns : u.field_barrier_turns) = 2;
+            const RuleRun run = RunRule(row.id, user, 0);
+            if (variant == kFails) {
+                EXPECT_EQ(run.check, 0);
+                EXPECT_EQ(run.messages, std::vector<std::string>{kFailed});
+                EXPECT_EQ(Hp(user), hp);
+                EXPECT_EQ(+u.barrier_option, 0);
+                EXPECT_EQ(+u.field_protect_turns, row.id == 90 ? 2 : 0);
+                EXPECT_EQ(+u.field_barrier_turns, row.id == 91 ? 2 : 0);
+                continue;
+            }
+            const int lengthened = variant == kHolding292 ? 8 : 5;
+            EXPECT_EQ(run.check, 1);
+            EXPECT_EQ(Hp(user), row.hp_after);
+            EXPECT_EQ(+u.barrier_option, row.option_hp >= 0 ? 1 : 0);
+            EXPECT_EQ(+u.barrier_option_hp, row.option_hp >= 0 ? row.option_hp : 0);
+            EXPECT_EQ(+u.field_protect_turns, row.protect ? lengthened : 0);
+            EXPECT_EQ(+u.field_barrier_turns, row.barrier ? lengthened : 0);
+            const std::string name = row.id == 92 && user == kPlayer ? "自分" : Named(user);
+            EXPECT_EQ(run.messages, std::vector<std::string>{name + row.said});
+            const bool cured = row.id == 92;
+            EXPECT_EQ(+PartyOf(user, 0).status1, cured ? 0 : 1);
+            EXPECT_EQ(+PartyOf(user, 1).status1, cured ? 0 : 3);
+            EXPECT_EQ(run.draws, 0);
+        }
+    }
+}

@@ -202,3 +202,49 @@ TEST_F(HpEffectRules, PainSplitSharesTheSumCappedPerDoll) {
     EXPECT_EQ(RunExecuteOnly(191, kPlayer, 0, 1).messages, std::vector<std::string>{kFailed});
     EXPECT_EQ(Hp(kOpponent), 71);
 }
+
+// Every row of the table, the user (40 of 100 HP, elements 風 and 水, 50 dealt by its hit) facing a
+// target at 90 of 100, on each side in turn: the HP, ailment and elements each leaves and what it shows;
+// and the failure message when its check fails (the target out of play, for the rest 朱雀, for the
+// wind-shedding heal a user at full HP).
+TEST_F(HpEffectRules, EveryRowOfTheTable) {
+    const struct {
+        std::uint16_t id;
+        int user_hp, target_hp;
+        int status1, counter;
+        int element1, element2, lost_element;
+        const char* said;
+    } rows[] = {
+        {141, 65, 90, 0, 0, 7, 3, 0, "は 体力を\\n吸収した！"},
+        {177, 100, 90, 9, 3, 7, 3, 0, "は 一度休んで\\n体力を 回復した！"},
+        {184, 90, 90, 0, 0, 3, 0, 1, "の 体力が\\n回復した！"},
+        {191, 65, 65, 0, 0, 7, 3, 0, "は お互いの体力を 分かち合った！"},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        for (const bool works : {true, false}) {
+            SCOPED_TRACE(std::to_string(row.id) + (works ? " works" : " fails"));
+            const int hp = !works && row.id == 184 ? 100 : 40;
+            const DollSpec u = HundredHp(hp).Elements(7, 3);
+            if (user == kPlayer) Given(Player(u), Opponent(HundredHp(90)));
+            else Given(Player(HundredHp(90)), Opponent(u));
+            DollOf(user).damage_dealt = 50;
+            if (!works && row.id == 177) SetTerrain(2);
+            if (!works && (row.id == 141 || row.id == 191)) DollOf(target).in_play = 0;
+            const RuleRun run = RunRule(row.id, user, 0);
+            const BattleDoll& ub = DollOf(user);
+            EXPECT_EQ(run.check, works ? 1 : 0);
+            EXPECT_EQ(Hp(user), works ? row.user_hp : hp);
+            EXPECT_EQ(Hp(target), works ? row.target_hp : 90);
+            EXPECT_EQ(+PartyOf(user).status1, works ? row.status1 : 0);
+            EXPECT_EQ(+PartyOf(user).status_counter, works ? row.counter : 0);
+            EXPECT_EQ(+ub.element1, works ? row.element1 : 7);
+            EXPECT_EQ(+ub.element2, works ? row.element2 : 3);
+            EXPECT_EQ(+ub.lost_element, works ? row.lost_element : 0);
+            EXPECT_EQ(run.messages, std::vector<std::string>{works ? Named(user) + row.said : kFailed});
+            EXPECT_EQ(run.draws, 0);
+        }
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -258,5 +260,111 @@ TEST_F(LingeringMarkRules, DeathMarkCostsHalfTheUsersMaximumHp) {
         RunFrames([&] { return RunBattleMessage(first.c_str(), &hold); }, &first_frames);
         RunFrames([&] { return RunBattleMessage(second.c_str(), &hold); }, &second_frames);
         EXPECT_EQ(run.frames, first_frames + 1 + second_frames) << c.name;
+    }
+}
+
+namespace {
+using Marks = std::map<std::string, int>;  // "u." the user's, "t." the target's marks that are not 0
+
+// The mark fields of a doll and of its side, read and written by name.
+void ForEachMark(BattleDoll& d, const std::function<void(const char*, int&)>& visit) {
+#define VORNHAL_MARK(field)                                  \
+    {                                                        \
+        int v = d.field;                                     \
+        visit(#field, v);                                    \
+        d.field = static_cast<decltype(d.field)>(v);         \
+    }
+    VORNHAL_MARK(bind_skill) VORNHAL_MARK(bind_turns) VORNHAL_MARK(drain_seed) VORNHAL_MARK(rooted)
+    VORNHAL_MARK(butterfly) VORNHAL_MARK(power_spot_turns) VORNHAL_MARK(power_spot_second)
+    VORNHAL_MARK(power_spot_heal) VORNHAL_MARK(hold_foe) VORNHAL_MARK(doom_turns) VORNHAL_MARK(death_mark)
+    VORNHAL_MARK(white_lily) VORNHAL_MARK(stealth_trap) VORNHAL_MARK(bind_trap) VORNHAL_MARK(poison_trap_layers)
+    VORNHAL_MARK(mine_trap_layers)
+#undef VORNHAL_MARK
+}
+}  // namespace
+
+// Every row of the table, the user (100 maximum HP, using skill 40) on each side in turn: the marks each
+// leaves on the user and the target and what it announces when it works; when its check fails, the
+// failure message and the marks left as they were. The one draw of 149 is 1: 5 turns.
+TEST_F(LingeringMarkRules, EveryRowOfTheTable) {
+    NameSkill(40, "締め縄");
+    enum Who { kUser, kTarget, kUserPlace, kTargetPlace, kNobody };
+    const struct {
+        std::uint16_t id;
+        Marks before, after;           // when it works
+        Marks fail_before;             // {}: the target is out of play (189: it has ability 296)
+        std::vector<std::pair<Who, const char*>> said;
+        int user_hp_lost;
+    } rows[] = {
+        {149, {}, {{"t.bind_skill", 40}, {"t.bind_turns", 5}}, {}, {{kTarget, "は\\n締め縄に拘束された！"}}, 0},
+        {171,
+         {{"u.drain_seed", 1}, {"u.stealth_trap", 1}, {"u.bind_trap", 1}, {"u.poison_trap_layers", 2},
+          {"u.mine_trap_layers", 1}, {"u.bind_skill", 5}, {"u.bind_turns", 3}, {"t.drain_seed", 1}, {"t.stealth_trap", 1}},
+         {{"t.drain_seed", 1}, {"t.stealth_trap", 1}}, {}, {{kUser, "は 周りのものを\\n吹き飛ばした！"}}, 0},
+        {178, {}, {{"u.rooted", 1}}, {{"u.rooted", 1}}, {{kUser, "の周りに 命の泉が渦巻いた！"}}, 0},
+        {182, {}, {{"t.drain_seed", 1}}, {{"t.drain_seed", 1}}, {{kTarget, "に ドレインシードを\\n植えつけた！"}}, 0},
+        {183, {}, {{"u.hold_foe", 1}}, {{"u.hold_foe", 1}}, {{kTarget, "は 交代できなくなった！"}}, 0},
+        {187, {}, {{"u.power_spot_turns", 2}, {"u.power_spot_heal", 50}}, {}, {{kUserPlace, "に パワースポットが 現れた！"}}, 0},
+        {189, {}, {{"u.white_lily", 1}}, {}, {}, 0},
+        {198, {}, {{"u.doom_turns", 4}, {"t.doom_turns", 4}}, {{"u.doom_turns", 2}, {"t.doom_turns", 2}},
+         {{kNobody, "お互いの人形は 破滅の声を 聞いてしまった！"}}, 0},
+        {206, {}, {{"t.death_mark", 1}}, {{"t.death_mark", 1}},
+         {{kUser, "は 自分の体力を代償に\\n死神を呼び寄せた！"}, {kTarget, "は\\n死神に魅入られてしまった……"}}, 50},
+        {214, {}, {{"t.stealth_trap", 1}}, {{"t.stealth_trap", 1}}, {{kTargetPlace, "に\\nステルストラップが 張り巡らされた！"}}, 0},
+        {215, {}, {{"t.bind_trap", 1}}, {{"t.bind_trap", 1}}, {{kTargetPlace, "に\\nバインドトラップが 設置された！"}}, 0},
+        {216, {{"t.poison_trap_layers", 1}}, {{"t.poison_trap_layers", 2}}, {{"t.poison_trap_layers", 2}},
+         {{kTargetPlace, "に\\nポイズントラップが 設置された！"}}, 0},
+        {217, {{"t.mine_trap_layers", 2}}, {{"t.mine_trap_layers", 3}}, {{"t.mine_trap_layers", 3}},
+         {{kTargetPlace, "に\\nマイントラップが 設置された！"}}, 0},
+        {222, {}, {{"u.butterfly", 1}}, {{"u.butterfly", 1}}, {{kUser, "の周りに 蝶が舞う！"}}, 0},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        auto marks = [&] {
+            Marks m;
+            for (int s : {user, target})
+                ForEachMark(DollOf(s), [&](const char* name, int& v) {
+                    if (v != 0) m[std::string(s == user ? "u." : "t.") + name] = v;
+                });
+            return m;
+        };
+        auto set = [&](const Marks& m) {
+            for (int s : {user, target})
+                ForEachMark(DollOf(s), [&](const char* name, int& v) {
+                    const auto it = m.find(std::string(s == user ? "u." : "t.") + name);
+                    if (it != m.end()) v = it->second;
+                });
+        };
+        for (const bool works : {true, false}) {
+            if (!works && row.id == 187) continue;  // its check always works
+            SCOPED_TRACE(std::to_string(row.id) + (works ? " works" : " fails"));
+            Given(Player(Doll().Level(30)), Opponent(Doll().Level(30)));
+            Use(user, 40);
+            const Marks& before = works ? row.before : row.fail_before;
+            set(before);
+            if (!works && before.empty()) {
+                if (row.id == 189) DollOf(target).ability = 296;
+                else DollOf(target).in_play = 0;
+            }
+            const int hp = Hp(user);
+            PinValues({1});
+            const RuleRun run = RunRule(row.id, user, 0);
+            EXPECT_EQ(run.check, works ? 1 : 0);
+            EXPECT_EQ(marks(), works ? row.after : before);
+            EXPECT_EQ(hp - Hp(user), works ? row.user_hp_lost : 0);
+            std::vector<std::string> said;
+            if (!works) said.push_back(kFailed);
+            for (const auto& [who, text] : works ? row.said : decltype(row.said){}) {
+                const std::string own = user == kPlayer ? "自分の場" : "相手の場";
+                const std::string other = user == kPlayer ? "相手の場" : "自分の場";
+                const std::string name = who == kUser ? Named(user) : who == kTarget ? Named(target)
+                                       : who == kUserPlace ? own : who == kTargetPlace ? other : "";
+                said.push_back(name + text);
+            }
+            EXPECT_EQ(run.messages, said);
+            EXPECT_EQ(run.draws, works && row.id == 149 ? 1 : 0);
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/battle_message.h"
+#include "battle/stat_stages.h"
 #include "kit/gfx.h"
 #include "rule_driver.h"
 #include "skill_rules/skill_rule_tables.h"
@@ -195,5 +196,48 @@ TEST_F(MultiTurnRules, DoubleHitThroughTheSkillUsePhase) {
         const std::vector<std::string> tags = DrawTags();
         EXPECT_EQ(std::count(tags.begin(), tags.end(), std::string("rule hits")), 0) << "no draw for the count";
         EXPECT_EQ(+DollOf(kPlayer).extra_hits, 0);
+    }
+}
+
+// Every row of the table, the user on each side in turn, used again and again as the skill-use phase
+// would (target in play, pool 1, 1): the counters each use leaves and what it shows. The two-turn skills
+// charge and then strike; the rampage draws 1 + 1 further uses, and the last confuses the user
+// (1 mod 4 + 2 turns); the double hit counts its two hits.
+TEST_F(MultiTurnRules, EveryRowOfTheTable) {
+    struct Use {
+        std::vector<int> counters;  // charge kinds 1-3, rampage turns, hits left, confusion turns
+        std::vector<std::string> said;  // after the user's name ("*": the message as it stands)
+    };
+    const struct {
+        std::uint16_t id;
+        std::vector<Use> uses;
+    } rows[] = {
+        {145, {{{2, 0, 0, 0, 0, 0}, {"は 集中力を高めた！", "の 集防が\\n上がった！"}}, {{0, 0, 0, 0, 0, 0}, {}}}},
+        {166, {{{0, 2, 0, 0, 0, 0}, {"は 光を集めた！"}}, {{0, 0, 0, 0, 0, 0}, {}}}},
+        {169, {{{0, 0, 2, 0, 0, 0}, {"は 暗がりに\\n身を潜めた！"}}, {{0, 0, 0, 0, 0, 0}, {}}}},
+        {150,
+         {{{0, 0, 0, 2, 0, 0}, {}}, {{0, 0, 0, 1, 0, 0}, {}}, {{0, 0, 0, 0, 0, 3}, {"は 混乱状態になった！"}}}},
+        {224, {{{0, 0, 0, 0, 1, 0}, {}}, {{0, 0, 0, 0, 0, 0}, {"*2回 当たった！"}}}},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        Given(Player(Doll()), Opponent(Doll()));
+        PinValues({1, 1});
+        int n = 0;
+        for (const Use& use : row.uses) {
+            SCOPED_TRACE(std::to_string(row.id) + " use " + std::to_string(++n));
+            const RuleRun run = RunRule(row.id, user, 0);
+            EXPECT_EQ(run.check, 1);
+            const BattleDoll& u = DollOf(user);
+            EXPECT_EQ((std::vector<int>{u.charge[1], u.charge[2], u.charge[3], u.rampage_turns, u.extra_hits,
+                                        u.confusion_turns}),
+                      use.counters);
+            std::vector<std::string> said;
+            for (const std::string& text : use.said)
+                said.push_back(text[0] == '*' ? text.substr(1) : Named(user) + text);
+            EXPECT_EQ(run.messages, said);
+        }
+        EXPECT_EQ(GetStatStage(2, DollOf(user)), row.id == 145 ? 1 : 0);
     }
 }

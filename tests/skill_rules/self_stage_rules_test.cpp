@@ -189,3 +189,92 @@ TEST_F(SelfStageRules, HalfTheHpForTheTopAttack) {
         EXPECT_EQ(run.messages, c.messages);
     }
 }
+
+// Every row of the self stat-stage table. Each row lists what its check tries (one stage in the skill's
+// direction, any one suffices) and what its execute changes in order, from a doll with no stages. The
+// check is walked stat by stat: with every other tried stat at its limit the one left free must make it
+// work, and with all of them at their limit (every other stat free) it must fail. Rows alternate sides.
+TEST_F(SelfStageRules, EveryRowOfTheTable) {
+    using Changes = std::vector<std::pair<int, int>>;  // stat type, stages
+    const struct {
+        std::uint16_t id;
+        Changes tried;          // the check's column: stat and direction
+        Changes changes;        // the execute's column, as the stages end from 0
+        int arrows;             // stage arrows the execute plays
+        std::uint32_t pool;     // the draw of the random-stat skills
+    } rows[] = {
+        {7, {{1, 1}}, {{1, 1}}, 1, 0},
+        {8, {{2, 1}}, {{2, 1}}, 1, 0},
+        {9, {{3, 1}}, {{3, 1}}, 1, 0},
+        {10, {{4, 1}}, {{4, 1}}, 1, 0},
+        {11, {{5, 1}}, {{5, 1}}, 1, 0},
+        {39, {{1, 1}}, {{1, 2}}, 1, 0},
+        {40, {{2, 1}}, {{2, 2}}, 1, 0},
+        {41, {{3, 1}}, {{3, 2}}, 1, 0},
+        {42, {{4, 1}}, {{4, 2}}, 1, 0},
+        {43, {{5, 1}}, {{5, 2}}, 1, 0},
+        {66, {{3, 1}, {4, 1}, {5, 1}}, {{3, 1}, {4, 1}, {5, 1}}, 1, 0},
+        {67, {{3, 1}, {4, 1}}, {{3, 1}, {4, 1}}, 1, 0},
+        {68, {{3, 1}, {5, 1}}, {{3, 1}, {5, 1}}, 1, 0},
+        {69, {{3, 1}}, {{3, 3}}, 1, 0},
+        {70, {{1, 1}, {3, 1}, {5, 1}, {2, -1}, {4, -1}}, {{1, 2}, {3, 2}, {5, 2}, {2, -1}, {4, -1}}, 1, 0},
+        {71, {{1, 1}, {2, 1}, {5, -1}}, {{1, 1}, {2, 1}, {5, -1}}, 2, 0},
+        {72, {{1, 1}, {2, 1}}, {{1, 1}, {2, 1}}, 1, 0},
+        {73, {{1, 1}, {5, 1}}, {{1, 1}, {5, 1}}, 1, 0},
+        {74, {{2, 1}, {4, 1}}, {{2, 1}, {4, 1}}, 1, 0},
+        {75, {{2, 1}}, {{2, 3}}, 1, 0},
+        {76, {{1, 1}, {5, 1}}, {{1, 1}, {5, 2}}, 1, 0},
+        {79, {{8, 1}}, {{8, 1}}, 1, 0},
+        {80, {{8, 1}}, {{8, 2}}, 1, 0},
+        {81, {{9, 1}}, {{9, 2}}, 1, 0},
+        {82, {{1, 1}, {2, 1}, {7, 1}}, {{1, 1}, {2, 1}, {7, 1}}, 1, 0},
+        {83, {{1, 1}, {7, 1}}, {{1, 1}, {7, 1}}, 1, 0},
+        // 6 mod 9 + 1 = 7: 命中 +2.
+        {84, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {7, 1}, {8, 1}}, {{7, 2}}, 1, 6},
+        // 3 mod 5 + 1 = 4: 散防 +1.
+        {85, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, {{4, 1}}, 1, 3},
+        // +13 stops at +6.
+        {87, {{1, 1}}, {{1, 6}}, 1, 0},
+    };
+    const char* const kStatNames[] = {"", "集弾", "集防", "散弾", "散防", "俊敏", "", "命中", "回避", "痛烈率"};
+    auto limit = [](int stat, int direction) { return direction < 0 ? -6 : stat == 9 ? 2 : 6; };
+    int side = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        side = 1 - side;
+        const int other = 1 - side;
+        // The check, one tried stat left free at a time.
+        for (std::size_t free = 0; free <= row.tried.size(); ++free) {
+            Stages before;
+            for (std::size_t k = 0; k < row.tried.size(); ++k)
+                if (k != free) before[row.tried[k].first] = limit(row.tried[k].first, row.tried[k].second);
+            SCOPED_TRACE(free < row.tried.size() ? "free stat " + std::to_string(row.tried[free].first)
+                                                 : std::string("all at their limit"));
+            if (side == kPlayer) Given(Player(WithStages(before)), Opponent(Doll()));
+            else Given(Player(Doll()), Opponent(WithStages(before)));
+            skill_rule_state.worked = 7;
+            EXPECT_EQ(RunSkillRuleCheck(row.id, side), free < row.tried.size() ? 1 : 0);
+            EXPECT_EQ(+skill_rule_state.worked, free < row.tried.size() ? 1 : 0);
+        }
+        // The execute from no stages.
+        Given(Player(Doll().Level(30)), Opponent(Doll().Level(30)));  // 100 maximum HP
+        PinValues({row.pool});
+        const RuleRun run = RunCounting(row.id, side, 0);
+        EXPECT_EQ(run.check, 1);
+        Stages after;
+        Texts messages;
+        for (const auto& [stat, stages] : row.changes) {
+            after[stat] = stages;
+            messages.push_back(stages > 0 ? Rose(kStatNames[stat], stages, side)
+                                          : Fell(kStatNames[stat], -stages, side));
+        }
+        EXPECT_EQ(NonZeroStages(side), after);
+        EXPECT_EQ(NonZeroStages(other), Stages{});
+        EXPECT_EQ(run.messages, messages);
+        EXPECT_EQ(arrows[side], row.arrows);
+        EXPECT_EQ(arrows[other], 0);
+        EXPECT_EQ(run.draws, row.id == 84 || row.id == 85 ? 1 : 0);
+        EXPECT_EQ(Hp(side), row.id == 87 ? 50 : 100);
+        EXPECT_EQ(+DollOf(side).always_hit_mark, row.id == 80 ? 1 : 0);
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,104 @@ TEST_F(SkillLock, BorrowedSkills) {
             const RuleRun run = RunRule(208, kPlayer, 0);
             EXPECT_EQ(run.check, c.check) << c.name;
             EXPECT_EQ(+DollOf(kPlayer).follow_counter, c.check ? 2 : 0) << c.name;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The counters the lock and borrow rules write, of the user ("u.") and the target ("t."), when not 0.
+std::map<std::string, int> LockCounters(const BattleDoll& u, const BattleDoll& t) {
+    std::map<std::string, int> m;
+    auto put = [&m](const std::string& name, int v) {
+        if (v != 0) m[name] = v;
+    };
+    put("u.random_follow_up", u.random_follow_up);
+    put("u.copy_field_skill", u.copy_field_skill);
+    put("u.follow_counter", u.follow_counter);
+    put("t.lock_turns", t.lock_turns);
+    put("t.locked_slot", t.locked_slot);
+    put("t.tension_turns", t.tension_turns);
+    put("t.curse_turns", t.curse_turns);
+    put("t.cursed_slot", t.cursed_slots[0]);
+    put("t.cursed_slot2", t.cursed_slots[1]);
+    put("t.no_repeat", t.no_repeat);
+    put("t.sp2", t.sp[2]);
+    return m;
+}
+
+TEST_F(SkillLock, EveryRowOfTheTable) {
+    // The target knows 40-43 and last used slot 2 (10 SP left) and is about to use 41; the user is
+    // stopped; the last skill on the field was 43. 225 draws slot 1, then 1 again and 3.
+    enum Who { kNone, kTargetWithSkill, kTargetOnly, kUserAndTarget, kTwoSkills };
+    const std::map<std::string, int> kBefore = {{"t.sp2", 10}};
+    const struct {
+        std::uint16_t id;
+        std::map<std::string, int> after;
+        Who who;
+        const char* said;
+        int draws;
+    } rows[] = {
+        {151, {{"u.random_follow_up", 2}, {"t.sp2", 10}}, kNone, nullptr, 0},
+        {173, {{"t.lock_turns", 3}, {"t.locked_slot", 2}, {"t.sp2", 10}}, kTargetWithSkill, "しか 出せなくなった！", 0},
+        {174, {{"t.tension_turns", 3}, {"t.sp2", 10}}, kTargetOnly, "は ハイテンションになって\\n攻撃スキルしか 出せなくなった！", 0},
+        {185, {{"u.copy_field_skill", 1}, {"t.sp2", 10}}, kNone, nullptr, 0},
+        {207, {{"t.curse_turns", 4}, {"t.cursed_slot", 2}, {"t.sp2", 10}}, kTargetWithSkill, "は\\n呪われてしまった！", 0},
+        {208, {{"u.follow_counter", 2}, {"t.sp2", 10}}, kNone, nullptr, 0},
+        {213, {{"t.sp2", 6}}, kNone, "の\\nＳＰが 削られた！", 0},
+        {219, {{"t.no_repeat", 1}, {"t.sp2", 10}}, kUserAndTarget, "に\\nクレームをつけた！", 0},
+        {225, {{"t.curse_turns", 4}, {"t.cursed_slot", 1}, {"t.cursed_slot2", 3}, {"t.sp2", 10}}, kTwoSkills,
+         "は\\n呪われてしまった！", 3},
+    };
+    for (std::uint16_t id = 40; id <= 43; ++id) Skill(id).Sp(20);
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        for (const bool works : {true, false}) {
+            SCOPED_TRACE(std::to_string(row.id) + (works ? " works" : " fails"));
+            const DollSpec u = Doll().Ailments(works ? 9 : 0);
+            const DollSpec t = Doll().Skills({40, 41, 42, 43});
+            if (user == kPlayer) Given(Player(u), Opponent(t));
+            else Given(Player(t), Opponent(u));
+            BattleDoll& tb = DollOf(target);
+            tb.last_used_slot = 2;
+            tb.sp[2] = 10;
+            PartyOf(target).sp[2] = 10;
+            tb.cursed_slots[0] = tb.cursed_slots[1] = 0;
+            tb.locked_slot = 0;
+            Use(target, 41);
+            GetFieldState()->last_field_skill = 43;
+            // Failing: the user is not stopped (151); otherwise the target is out of play.
+            if (!works && row.id != 151) tb.in_play = 0;
+            PinValues({1, 1, 3});
+            const RuleRun run = RunRule(row.id, user, 0);
+            EXPECT_EQ(run.check, works ? 1 : 0);
+            EXPECT_EQ(LockCounters(DollOf(user), tb), works ? row.after : kBefore);
+            std::vector<std::string> said;
+            if (!works) said.push_back(kFailed);
+            if (works && row.said) {
+                const std::string t_name = Named(target);
+                switch (row.who) {
+                case kTargetWithSkill:
+                    said.push_back(t_name + (row.id == 173 ? "は 調子に乗って\\n" + SkillName(42) : "の " + SkillName(42)) + row.said);
+                    break;
+                case kTargetOnly: said.push_back(t_name + row.said); break;
+                case kUserAndTarget: said.push_back(Named(user) + "は " + t_name + row.said); break;
+                case kTwoSkills: said.push_back(t_name + "の " + SkillName(41) + "と " + SkillName(43) + row.said); break;
+                case kNone: break;
+                }
+            }
+            if (works && row.id == 213) {
+                // Who it names is left to the rule's own wording; the skill and the words are the row's.
+                ASSERT_EQ(run.messages.size(), 1u);
+                EXPECT_NE(run.messages[0].find("の " + SkillName(42) + row.said), std::string::npos);
+            } else {
+                EXPECT_EQ(run.messages, said);
+            }
+            EXPECT_EQ(run.draws, works ? row.draws : 0);
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -143,4 +145,60 @@ TEST_F(SkillRuleHelpers, NamesAreCutOnACharacterBoundary) {
     const RuleRun run = RunSteps([] { return SkillRuleRecoilAndStatus(kOpponent, 1, 0, 1); });
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_EQ(run.messages[0], expected + "は スキルの\\n反動を受けた！");
+}
+
+// Every id of the generic handlers' lists, the user on each side in turn: the ids checked by the target
+// alone (through the plain check or its forward) work while the target is in play and fail without it,
+// writing `worked` and zeroing `frame` either way; the ids executed by the plain execute add nothing to a
+// working use and show the failure after a failed one.
+TEST_F(SkillRuleHelpers, EveryIdOfTheGenericHandlers) {
+    // Ranges of ids, both ends included.
+    auto ids = [](std::initializer_list<std::pair<int, int>> ranges) {
+        std::vector<std::uint16_t> out;
+        for (const auto& [from, to] : ranges)
+            for (int id = from; id <= to; ++id) out.push_back(static_cast<std::uint16_t>(id));
+        return out;
+    };
+    std::vector<std::uint16_t> checked_by_target =
+        ids({{0, 0}, {18, 19}, {29, 33}, {49, 53}, {56, 56}, {58, 58}, {60, 60}, {62, 63}, {65, 65}, {97, 97},
+             {105, 105}, {110, 133}, {139, 139}, {141, 143}, {146, 146}, {148, 150}, {160, 165}, {170, 172},
+             {212, 212}, {218, 218}, {224, 224}, {226, 226}});
+    const std::vector<std::uint16_t> forwarded =
+        ids({{1, 6}, {17, 17}, {34, 38}, {64, 64}, {77, 78}, {93, 96}, {98, 100}, {108, 108}});
+    checked_by_target.insert(checked_by_target.end(), forwarded.begin(), forwarded.end());
+    const std::vector<std::uint16_t> executed_plainly =
+        ids({{0, 0}, {19, 19}, {88, 88}, {107, 107}, {109, 126}, {129, 130}, {132, 137}, {139, 140}, {144, 144},
+             {148, 148}, {160, 161}, {170, 170}});
+
+    int user = 0;
+    for (const std::uint16_t id : checked_by_target) {
+        user = 1 - user;
+        for (const bool in_play : {true, false}) {
+            SCOPED_TRACE(std::to_string(id) + (in_play ? " target in play" : " target out of play"));
+            Given(Player(Doll()), Opponent(Doll()));
+            DollOf(1 - user).in_play = in_play ? 1 : 0;
+            skill_rule_state.frame = 9;
+            skill_rule_state.worked = in_play ? 0 : 1;
+            EXPECT_EQ(RunSkillRuleCheck(id, user), in_play ? 1 : 0);
+            EXPECT_EQ(+skill_rule_state.worked, in_play ? 1 : 0);
+            EXPECT_EQ(skill_rule_state.frame, 0);
+        }
+    }
+    for (const std::uint16_t id : executed_plainly) {
+        user = 1 - user;
+        for (const int worked : {1, 0}) {
+            SCOPED_TRACE(std::to_string(id) + (worked ? " worked" : " failed"));
+            Given(Player(Doll()), Opponent(Doll()));
+            const int hp[2] = {Hp(kPlayer), Hp(kOpponent)};
+            const RuleRun run = RunExecuteOnly(id, user, 50, worked);
+            EXPECT_EQ(run.messages, worked ? std::vector<std::string>{}
+                                           : std::vector<std::string>{"しかし スキルは 失敗した。"});
+            if (worked) {
+                EXPECT_EQ(run.frames, 1);
+            }
+            EXPECT_EQ(run.draws, 0);
+            EXPECT_EQ(Hp(kPlayer), hp[0]);
+            EXPECT_EQ(Hp(kOpponent), hp[1]);
+        }
+    }
 }

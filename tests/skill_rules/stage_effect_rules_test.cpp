@@ -228,3 +228,81 @@ TEST_F(StageEffectRules, MessagesWithStageChangeAreTypedWhole) {
     }
     message_window.created = 0;
 }
+
+// Every row of the table, the user on each side in turn, from the same two dolls: the stages and
+// calculated stats (集弾, 集防, 散弾, 散防) each leaves on both and what it shows; the rows whose check
+// needs the target fail with the failure message while it is out of play.
+TEST_F(StageEffectRules, EveryRowOfTheTable) {
+    const Stages kUser = {{1, 2}, {2, -1}, {3, 1}, {7, 3}, {9, 1}};
+    const Stages kTarget = {{1, -3}, {3, 4}, {4, 2}, {8, -2}, {9, 2}};
+    using Stats = std::vector<int>;
+    const Stats kUserStats = {101, 60, 80, 40}, kTargetStats = {50, 90, 31, 71};
+    enum Who { kUserName, kTargetName, kBoth, kNoName };
+    const struct {
+        std::uint16_t id;
+        Stages user_after, target_after;
+        Stats user_stats, target_stats;
+        std::vector<std::pair<Who, const char*>> said;  // a stage message is written whole
+        bool needs_target;
+    } rows[] = {
+        {131, kUser, {{9, 2}}, kUserStats, kTargetStats, {{kTargetName, "の 能力変化が\\n元に戻った！"}}, true},
+        {192, {{1, -3}, {2, -1}, {3, 4}, {7, 3}, {9, 1}}, {{1, 2}, {3, 1}, {4, 2}, {8, -2}, {9, 2}}, kUserStats,
+         kTargetStats, {{kUserName, "は 集弾と散弾の 能力変化を\\n自分と相手で 入れ替えた！"}}, true},
+        {193, kUser, kTarget, {75, 60, 55, 40}, {75, 90, 55, 71}, {{kUserName, "は 自分と相手の 集弾と散弾を\\n 平均した！"}},
+         true},
+        {194, {{1, 2}, {3, 1}, {4, 2}, {7, 3}, {9, 1}}, {{1, -3}, {2, -1}, {3, 4}, {8, -2}, {9, 2}}, kUserStats,
+         kTargetStats, {{kUserName, "は 集防と散防の 能力変化を\\n自分と相手で 入れ替えた！"}}, true},
+        {195, kUser, kTarget, {101, 75, 80, 55}, {50, 75, 31, 55}, {{kUserName, "は 自分と相手の 集防と散防を\\n 平均した！"}},
+         true},
+        {196, {{9, 1}}, {{9, 2}}, kUserStats, kTargetStats, {{kNoName, "全ての 能力変化が元に戻った！"}}, false},
+        {200, With(kUser, 4, 1), kTarget, kUserStats, kTargetStats,
+         {{kUserName, "の 散防が\\n上がった！"}, {kUserName, "は 雷の力を蓄えた！"}}, false},
+        {201, With(With(kUser, 1, 3), 3, 2), kTarget, kUserStats, kTargetStats,
+         {{kUserName, "の 集弾が\\n上がった！"}, {kUserName, "の 散弾が\\n上がった！"}}, false},
+        {202, kUser, kTarget, {60, 101, 80, 40}, kTargetStats, {{kUserName, "は 集弾と集防を 入れ替えた！"}}, false},
+        {212, {{1, -3}, {3, 4}, {4, 2}, {8, -2}, {9, 1}}, kTarget, kUserStats, kTargetStats,
+         {{kBoth, "の\\n能力変化を コピーした！"}}, true},
+        {218, kUser, {{1, 3}, {3, -4}, {4, -2}, {8, 2}, {9, 2}}, kUserStats, kTargetStats,
+         {{kBoth, "の\\n能力変化を 反転させた！"}}, true},
+        {226, With(kUser, 5, -1), kTarget, kUserStats, kTargetStats, {{kUserName, "の 俊敏が\\n下がった！"}}, true},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        for (const bool works : {true, false}) {
+            if (!works && !row.needs_target) continue;
+            SCOPED_TRACE(std::to_string(row.id) + (works ? " works" : " fails"));
+            DollSpec u = WithStages(kUser), t = WithStages(kTarget);
+            for (int k = 0; k < 4; ++k) {
+                u.Stat(k + 1, kUserStats[k]);
+                t.Stat(k + 1, kTargetStats[k]);
+            }
+            if (user == kPlayer) Given(Player(u), Opponent(t));
+            else Given(Player(t), Opponent(u));
+            if (!works) DollOf(target).in_play = 0;
+            const RuleRun run = RunCounting(row.id, user, 0);
+            EXPECT_EQ(run.check, works ? 1 : 0);
+            EXPECT_EQ(NonZeroStages(user), works ? row.user_after : kUser);
+            EXPECT_EQ(NonZeroStages(target), works ? row.target_after : kTarget);
+            Stats user_stats, target_stats;
+            for (int k = 1; k <= 4; ++k) {
+                user_stats.push_back(DollOf(user).stats[k]);
+                target_stats.push_back(DollOf(target).stats[k]);
+            }
+            EXPECT_EQ(user_stats, works ? row.user_stats : kUserStats);
+            EXPECT_EQ(target_stats, works ? row.target_stats : kTargetStats);
+            Texts said;
+            if (!works) said.push_back(kSkillFailed);
+            for (const auto& [who, text] : works ? row.said : decltype(row.said){}) {
+                const std::string name = who == kUserName   ? Named(user)
+                                         : who == kTargetName ? Named(target)
+                                         : who == kBoth       ? Named(user) + "は " + Named(target)
+                                                              : "";
+                said.push_back(name + text);
+            }
+            EXPECT_EQ(run.messages, said);
+            EXPECT_EQ(run.draws, 0);
+        }
+    }
+}

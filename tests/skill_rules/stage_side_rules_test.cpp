@@ -106,3 +106,66 @@ TEST_F(StageSideRules, TargetChangesAfterTheHit) {
     // 命中 is held in the accuracy stage.
     EXPECT_EQ(+DollOf(kOpponent).accuracy_stage, -1);
 }
+
+// Every row of the table, from each side in turn, with the skill's chance 50: a roll of 49 makes the
+// row's changes, a roll of 50 makes none, and the rows without a roll change the same either way and
+// draw nothing. The random stat of 64 and 65 is drawn second: 2 gives 散弾.
+TEST_F(StageSideRules, EveryRowOfTheTable) {
+    using Changes = std::vector<std::pair<int, int>>;
+    const struct {
+        std::uint16_t id;
+        bool on_target;
+        bool roll;
+        bool random_stat;
+        Changes changes;
+    } rows[] = {
+        {29, false, true, false, {{1, 1}}},
+        {30, false, true, false, {{2, 1}}},
+        {31, false, true, false, {{3, 1}}},
+        {32, false, true, false, {{4, 1}}},
+        {33, false, true, false, {{5, 1}}},
+        {34, true, true, false, {{1, -1}}},
+        {35, true, true, false, {{2, -1}}},
+        {36, true, true, false, {{3, -1}}},
+        {37, true, true, false, {{4, -1}}},
+        {38, true, true, false, {{5, -1}}},
+        {49, false, false, false, {{2, -1}, {4, -1}}},
+        {56, false, false, false, {{3, -2}}},
+        {62, false, false, false, {{1, -1}, {2, -1}}},
+        {63, false, true, false, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}},
+        {64, true, true, true, {{3, -1}}},
+        {65, false, true, true, {{3, 1}}},
+        {77, true, true, false, {{4, -2}}},
+        {78, true, true, false, {{7, -1}}},
+    };
+    const char* const kStatNames[] = {"", "集弾", "集防", "散弾", "散防", "俊敏", "", "命中"};
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        const int target = 1 - user;
+        const int changed = row.on_target ? target : user;
+        for (const std::uint32_t roll : {49u, 50u}) {
+            SCOPED_TRACE(std::to_string(row.id) + " roll " + std::to_string(roll));
+            Given(Player(Doll()), Opponent(Doll()));
+            PinValues({roll, 2});
+            const RuleRun run = RunCounting(row.id, user, 50);
+            EXPECT_EQ(run.check, 1);
+            const bool happens = !row.roll || roll < 50;
+            Stages after;
+            Texts messages;
+            if (happens) {
+                for (const auto& [stat, stages] : row.changes) {
+                    after[stat] = stages;
+                    messages.push_back(stages > 0 ? Rose(kStatNames[stat], stages, changed)
+                                                  : Fell(kStatNames[stat], -stages, changed));
+                }
+            }
+            EXPECT_EQ(NonZeroStages(changed), after);
+            EXPECT_EQ(NonZeroStages(1 - changed), Stages{});
+            EXPECT_EQ(run.messages, messages);
+            EXPECT_EQ(arrows[changed], happens ? 1 : 0);
+            EXPECT_EQ(arrows[1 - changed], 0);
+            EXPECT_EQ(run.draws, (row.roll ? 1 : 0) + (happens && row.random_stat ? 1 : 0));
+        }
+    }
+}

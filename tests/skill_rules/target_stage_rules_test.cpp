@@ -97,3 +97,58 @@ TEST_F(TargetStageRules, SelfFaintIsRefusedByAbility296OnEitherDoll) {
         EXPECT_EQ(NonZeroStages(kOpponent), (Stages{{1, -2}, {3, -2}}));
     }
 }
+
+// Every row of the target stat-stage table, from each side in turn: from no stages the target's stats
+// fall by the row's change with one arrow; with the row's stat already at -6 the check fails and the
+// execute lets the refusal be shown (89 instead fails on ability 296 with the failure message).
+TEST_F(TargetStageRules, EveryRowOfTheTable) {
+    const struct {
+        std::uint16_t id;
+        std::vector<std::pair<int, const char*>> stats;
+        int change;
+    } rows[] = {
+        {12, {{1, "集弾"}}, -1}, {13, {{2, "集防"}}, -1}, {14, {{3, "散弾"}}, -1}, {15, {{4, "散防"}}, -1},
+        {16, {{5, "俊敏"}}, -1}, {44, {{1, "集弾"}}, -2}, {45, {{2, "集防"}}, -2}, {46, {{3, "散弾"}}, -2},
+        {47, {{4, "散防"}}, -2}, {48, {{5, "俊敏"}}, -2}, {89, {{1, "集弾"}, {3, "散弾"}}, -2},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        user = 1 - user;
+        const int target = 1 - user;
+        auto given = [&](const DollSpec& foe) {
+            if (user == kPlayer) Given(Player(Doll()), Opponent(foe));
+            else Given(Player(foe), Opponent(Doll()));
+        };
+        given(Doll());
+        RuleRun run = RunCounting(row.id, user, 0);
+        EXPECT_EQ(run.check, 1);
+        Stages after;
+        Texts messages;
+        for (const auto& [stat, name] : row.stats) {
+            after[stat] = row.change;
+            messages.push_back(Fell(name, -row.change, target));
+        }
+        EXPECT_EQ(NonZeroStages(target), after);
+        EXPECT_EQ(NonZeroStages(user), Stages{});
+        EXPECT_EQ(run.messages, messages);
+        EXPECT_EQ(arrows[target], 1);
+        EXPECT_EQ(run.draws, 0);
+
+        if (row.id == 89) {
+            given(Doll().Ability(296));
+            run = RunCounting(row.id, user, 0);
+            EXPECT_EQ(run.check, 0);
+            EXPECT_EQ(run.messages, Texts{kSkillFailed});
+            EXPECT_EQ(NonZeroStages(target), Stages{});
+            continue;
+        }
+        const auto& [stat, name] = row.stats[0];
+        given(Doll().Stage(stat, -6));
+        run = RunCounting(row.id, user, 0);
+        EXPECT_EQ(run.check, 0);
+        EXPECT_EQ(run.messages, Texts{NoLower(name, target)});
+        EXPECT_EQ(NonZeroStages(target), (Stages{{stat, -6}}));
+        EXPECT_EQ(arrows[target], 0);
+    }
+}

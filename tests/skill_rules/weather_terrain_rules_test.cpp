@@ -154,3 +154,73 @@ TEST_F(WeatherTerrainRules, ClearersEndWhatIsUpAndStaySilentOtherwise) {
     EXPECT_EQ(run.messages, std::vector<std::string>{kFailed});
     EXPECT_EQ(GetFieldState()->weather, 1);
 }
+
+// Every row of the table, the user on each side in turn: a setter puts its weather or terrain up for 5
+// turns, 8 with the lengthening of its row (the weather's own accessory, for a terrain the user's
+// ability 319), and fails with the failure message while its own weather or terrain has turns left; a
+// clearer ends what is up and says nothing when nothing is.
+TEST_F(WeatherTerrainRules, EveryRowOfTheTable) {
+    enum Variant { kPlain, kLengthened, kRefused };
+    const struct {
+        std::uint16_t id;
+        bool terrain;
+        int value;  // what it sets (0: a clearer)
+        std::uint16_t own_accessory;
+        const char* said;
+    } rows[] = {
+        {152, false, 1, 304, "気象が 凪になった！"},   {153, false, 2, 305, "気象が 極光になった！"},
+        {154, false, 3, 306, "気象が 濃霧になった！"}, {155, false, 4, 307, "気象が 黄砂になった！"},
+        {156, true, 1, 0, "地相が 青龍になった！"},    {157, true, 2, 0, "地相が 朱雀になった！"},
+        {158, true, 3, 0, "地相が 白虎になった！"},    {159, true, 4, 0, "地相が 玄武になった！"},
+        {163, false, 0, 0, "気象が 元に戻った！"},     {164, true, 0, 0, "地相が 元に戻った！"},
+    };
+    int user = 0;
+    for (const auto& row : rows) {
+        user = 1 - user;
+        for (const Variant variant : {kPlain, kLengthened, kRefused}) {
+            const bool clearer = row.value == 0;
+            if (clearer && variant == kLengthened) continue;
+            SCOPED_TRACE(std::to_string(row.id) + (variant == kPlain ? " plain" : variant == kLengthened ? " lengthened" : " refused"));
+            DollSpec u = Doll();
+            if (variant == kLengthened) {
+                if (row.terrain) u.Ability(319);
+                else u.Holding(row.own_accessory);
+            }
+            // A holder of the next weather's accessory gains nothing from it.
+            if (variant == kPlain && !row.terrain && !clearer) u.Holding(static_cast<std::uint16_t>(304 + row.value % 4));
+            if (user == kPlayer) Given(Player(u), Opponent(Doll()));
+            else Given(Player(Doll()), Opponent(u));
+            FieldState& field = *GetFieldState();
+            // The other of weather and terrain is up and stays; for the clearers (plain) and the
+            // refusals the row's own is up too, with 3 turns left.
+            std::uint8_t& own = row.terrain ? field.terrain : field.weather;
+            std::int32_t& own_turns = row.terrain ? field.terrain_turns : field.weather_turns;
+            (row.terrain ? field.weather : field.terrain) = 2;
+            (row.terrain ? field.weather_turns : field.terrain_turns) = 4;
+            const bool up = variant == kRefused || (clearer && variant == kPlain);
+            if (up) {
+                own = static_cast<std::uint8_t>(clearer ? 3 : row.value);
+                own_turns = 3;
+            }
+            const RuleRun run = RunRule(row.id, user, 0);
+            const bool refused = variant == kRefused && !clearer;
+            EXPECT_EQ(run.check, refused ? 0 : 1);
+            if (refused) {
+                EXPECT_EQ(run.messages, std::vector<std::string>{kFailed});
+                EXPECT_EQ(own, row.value);
+                EXPECT_EQ(own_turns, 3);
+            } else if (clearer) {
+                EXPECT_EQ(run.messages, up ? std::vector<std::string>{row.said} : std::vector<std::string>{});
+                EXPECT_EQ(own, 0);
+                EXPECT_EQ(own_turns, 0);
+            } else {
+                EXPECT_EQ(run.messages, std::vector<std::string>{row.said});
+                EXPECT_EQ(own, row.value);
+                EXPECT_EQ(own_turns, variant == kLengthened ? 8 : 5);
+            }
+            EXPECT_EQ(row.terrain ? field.weather : field.terrain, 2);
+            EXPECT_EQ(row.terrain ? field.weather_turns : field.terrain_turns, 4);
+            EXPECT_EQ(run.draws, 0);
+        }
+    }
+}
