@@ -250,10 +250,13 @@ bool DecodePng(const std::uint8_t* data, std::size_t n, int* w, int* h, std::vec
         return false;
     }
     // Premultiply: every image is stored with its colour multiplied by its alpha.
-    for (std::size_t i = 0; i + 3 < rgba->size(); i += 4) {
-        unsigned a = (*rgba)[i + 3];
+    // Through a plain pointer: every image of a scene passes here, and unoptimised builds would
+    // otherwise spend most of a load in the vector's accessor.
+    std::uint8_t* px = rgba->data();
+    for (std::uint8_t* end = px + rgba->size() / 4 * 4; px != end; px += 4) {
+        const unsigned a = px[3];
         if (a == 255) continue;
-        for (int c = 0; c < 3; ++c) (*rgba)[i + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(((*rgba)[i + static_cast<std::size_t>(c)] * a + 127) / 255);
+        for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>((px[c] * a + 127) / 255);
     }
     *w = static_cast<int>(d.w);
     *h = static_cast<int>(d.h);
