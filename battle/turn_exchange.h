@@ -53,5 +53,16 @@ int BattleTurnStart();
 // then gives up, which ends the battle).
 int ExchangeCommands();
 
-// Bit k set when party slot k of the side holds a doll with HP left: the slots a switch may name.
-unsigned LiveSlotMask(const BattleSide& side);
+// The first field of a command that the side's own game could not have sent, with the value it held;
+// field is null when every field is one that game could send.
+struct CommandFault {
+    const char* field = nullptr;
+    long value = 0;
+};
+// Both machines run the same battle, so each knows what the other side may choose in the current
+// phase (the head of the phase queue): in the command phase a usable skill of its doll's slots, the
+// skill the rules force this turn, the fallback attack when nothing is usable, a switch to a living
+// party doll not in play, or a surrender; in the later exchanges of a turn only what the battle itself
+// already set, plus the replacement that side picks there. Items are never used in these battles. The
+// version, phase and turn must be the exchange's own (a replay's version may be the previous one).
+CommandFault CheckCommandLegality(const BattleCommand& command, int side);
