@@ -58,7 +58,12 @@ std::uint8_t CurrentPhase() { return GetPhaseQueue()->phase[0]; }
 
 void QueueCommandPhase() { GetPhaseQueue()->phase[0] = kPhaseCommand; }
 
+void NoteFailure(BattleLinkFailure failure) {
+    if (turn_exchange.failure == kLinkFine) turn_exchange.failure = failure;
+}
+
 int EnterStartStep(std::int32_t step) {
+    NoteFailure(step == kTurnStartLinkLost ? kLinkLost : kLinkError);
     turn_exchange.start_step = step;
     turn_exchange.start_frame = 0;
     peer_command.gives_up = 1;
@@ -156,6 +161,7 @@ int ShowTurnBanner() {
 }
 
 int EnterExchangeFailure(std::int32_t step) {
+    NoteFailure(step == kExchangeLinkLost ? kLinkLost : step == kExchangeBadCommand ? kLinkCommunicationError : kLinkError);
     turn_exchange.exchange_step = step;
     turn_exchange.exchange_frame = 0;
     ResetMessageWindow();

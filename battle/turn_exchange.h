@@ -27,6 +27,14 @@ enum ExchangeStep : std::int32_t {
     kExchangeReplayError = 4,
 };
 
+// What ended a network battle or a replay early, for the network menu to tell the player afterwards.
+enum BattleLinkFailure : std::int32_t {
+    kLinkFine = 0,
+    kLinkLost = 1,               // "通信が切断されました。"
+    kLinkCommunicationError = 2, // "通信エラーが発生しました。": the peer sent what its game could not
+    kLinkError = 3,              // "エラーが発生しました。": a wrong turn word or a damaged replay
+};
+
 struct TurnExchangeState {
     std::int32_t start_step = kTurnStartNew;
     std::int32_t start_frame = 0;
@@ -35,6 +43,7 @@ struct TurnExchangeState {
     std::int32_t wait_counter = 0;
     std::int32_t exchange_frame = 0;
     std::int32_t wait_started_ms = 0;  // when the current wait for the peer began
+    std::int32_t failure = kLinkFine;  // the first failure of this battle (BattleLinkFailure)
 };
 extern TurnExchangeState turn_exchange;
 

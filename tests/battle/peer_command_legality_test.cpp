@@ -163,10 +163,12 @@ TEST_F(PeerCommandLegality, EachCheatIsRefusedAndEveryHonestKindIsTaken) {
             EXPECT_EQ(+PeerDoll().current_skill, +row.command.skill_id);
             EXPECT_EQ(+PeerDoll().selected_slot, +row.command.skill_slot);
             EXPECT_EQ(+PeerDoll().switch_mode, +row.command.switch_mode);
+            EXPECT_EQ(turn_exchange.failure, kLinkFine);
         } else {
             EXPECT_EQ(result, -1);
             EXPECT_TRUE(Saw("通信エラーが発生しました。"));
             EXPECT_EQ(+peer_command.gives_up, 1) << "the local player wins";
+            EXPECT_EQ(turn_exchange.failure, kLinkCommunicationError) << "for the network menu to tell afterwards";
             EXPECT_EQ(+peer_command.switch_slot, kNoSwitchSlot) << "nothing of the refused command is kept";
             EXPECT_EQ(+peer_command.item, 0);
             EXPECT_EQ(+peer_command.switch_mode, 0);

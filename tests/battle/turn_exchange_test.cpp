@@ -200,6 +200,7 @@ TEST_F(TurnExchange, ALostLinkIsSeenWithinTwoFrames) {
         EXPECT_EQ(RunFrames(step), at_turn_start ? 0 : -1);
         EXPECT_TRUE(Saw("通信が切断されました。"));
         EXPECT_EQ(+peer_command.gives_up, 1);
+        EXPECT_EQ(turn_exchange.failure, kLinkLost);
         KitCloseConnection(ours_);
     }
 }
