@@ -33,6 +33,7 @@ struct Connection {
     std::deque<std::vector<unsigned char>> ready;   // complete payloads, oldest first
     std::size_t ready_offset = 0;                   // bytes of ready.front() already taken
     std::size_t ready_bytes = 0;                    // payload bytes waiting in `ready`
+    std::size_t empty_frames = 0;                   // empty messages since the last one taken
     std::vector<unsigned char> outbox;              // framed bytes not yet written
     bool lost_reported = false;                     // queued in `lost` once, never again
 };
@@ -90,6 +91,11 @@ std::uint32_t ReadLe32(const unsigned char* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+// What a connection holds unread toward the queue cap: payload bytes, an unfinished frame, and the
+// length words of the empty messages since the last message was taken (they carry nothing to read, but
+// a peer sending nothing else must not go uncounted).
+std::size_t QueuedBytes(const Connection& c) { return c.ready_bytes + c.inbox.size() + 4 * c.empty_frames; }
+
 // Moves every complete frame of the inbox to the ready messages. False when a frame announces more than
 // the message cap or the unread bytes pass the queue cap.
 bool SplitFrames(Connection& c) {
@@ -98,17 +104,20 @@ bool SplitFrames(Connection& c) {
         const std::uint32_t len = ReadLe32(c.inbox.data() + pos);
         if (len > static_cast<std::uint32_t>(kKitNetMaxMessage)) return false;
         if (c.inbox.size() - pos - 4 < len) break;
-        if (c.ready_bytes + len > static_cast<std::size_t>(kKitNetMaxQueued)) return false;
-        // An empty message carries nothing to read; it is dropped so that "none complete" stays exact.
+        if (c.ready_bytes + 4 * c.empty_frames + len > static_cast<std::size_t>(kKitNetMaxQueued)) return false;
+        // An empty message carries nothing to read; it is dropped so that "none complete" stays exact,
+        // and counted toward the cap.
         if (len > 0) {
             c.ready.emplace_back(c.inbox.begin() + static_cast<std::ptrdiff_t>(pos + 4),
                                  c.inbox.begin() + static_cast<std::ptrdiff_t>(pos + 4 + len));
             c.ready_bytes += len;
+        } else {
+            ++c.empty_frames;
         }
         pos += 4 + len;
     }
     c.inbox.erase(c.inbox.begin(), c.inbox.begin() + static_cast<std::ptrdiff_t>(pos));
-    return c.ready_bytes + c.inbox.size() <= static_cast<std::size_t>(kKitNetMaxQueued);
+    return QueuedBytes(c) <= static_cast<std::size_t>(kKitNetMaxQueued);
 }
 
 void FinishConnecting(int h, Connection& c) {
@@ -123,11 +132,16 @@ void FinishConnecting(int h, Connection& c) {
     c.state = kConnUp;
 }
 
+// Reads at most kKitNetReadPerCall bytes: a peer that sends without pause cannot hold the frame, and
+// what it sends beyond that waits in the socket (and then in the peer) for the next call.
 void ReadSocket(int h, Connection& c) {
-    unsigned char chunk[16384];
-    for (;;) {
-        const ssize_t n = recv(c.fd, chunk, sizeof(chunk), 0);
+    unsigned char chunk[4096];
+    std::size_t taken = 0;
+    while (taken < static_cast<std::size_t>(kKitNetReadPerCall)) {
+        const std::size_t want = std::min(sizeof(chunk), static_cast<std::size_t>(kKitNetReadPerCall) - taken);
+        const ssize_t n = recv(c.fd, chunk, want, 0);
         if (n > 0) {
+            taken += static_cast<std::size_t>(n);
             c.inbox.insert(c.inbox.end(), chunk, chunk + n);
             if (!SplitFrames(c)) {
                 KitLogFormat("network: connection %d broke the message cap and was closed", h);
@@ -352,6 +366,7 @@ int NetWorkRecv(int h, void* buf, int len) {
         }
     }
     c->ready_bytes -= static_cast<std::size_t>(len);
+    if (len > 0) c->empty_frames = 0;  // the empty messages before it are done with
     return 0;
 }
 
