@@ -11,13 +11,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/net.h"
+#include "kit/test.h"
 #include "kit_internal.h"
 
 namespace kit {
@@ -403,6 +410,54 @@ int MsLeft(std::int64_t deadline_us) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+using HostLookup = int (*)(const char* host, unsigned char* ip4);
+std::atomic<HostLookup> test_lookup{nullptr};
+
+int SystemLookup(const char* host, unsigned char* ip4) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found) return -1;
+    std::memcpy(ip4, &reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr, 4);
+    freeaddrinfo(found);
+    return 0;
+}
+
+// The name lookup has no timeout of its own, so it runs on a thread of its own that this waits for at
+// most until the deadline; one still running then finishes unseen and frees what it shares.
+bool ResolveWithin(const char* host, std::int64_t deadline_us, unsigned char* ip4) {
+    in_addr numeric{};
+    if (inet_pton(AF_INET, host, &numeric) == 1) {  // a dotted address needs no lookup at all
+        std::memcpy(ip4, &numeric.s_addr, 4);
+        return true;
+    }
+    struct Lookup {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        int result = -1;
+        unsigned char ip4[4] = {};
+    };
+    auto lookup = std::make_shared<Lookup>();
+    const HostLookup fn = test_lookup.load() ? test_lookup.load() : SystemLookup;
+    std::thread([lookup, fn, name = std::string(host)] {
+        unsigned char found[4] = {};
+        const int result = fn(name.c_str(), found);
+        std::lock_guard<std::mutex> lock(lookup->m);
+        lookup->result = result;
+        std::memcpy(lookup->ip4, found, 4);
+        lookup->done = true;
+        lookup->cv.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(lookup->m);
+    if (!lookup->cv.wait_for(lock, std::chrono::milliseconds(MsLeft(deadline_us)), [&] { return lookup->done; }))
+        return false;
+    if (lookup->result != 0) return false;
+    std::memcpy(ip4, lookup->ip4, 4);
+    return true;
+}
+
 bool WaitWritable(int fd, std::int64_t deadline_us) {
     pollfd p{fd, POLLOUT, 0};
     const int ms = MsLeft(deadline_us);
@@ -415,14 +470,9 @@ int KitTcpSendOnce(const char* host, int port, const void* data, int len, int ti
     if (!host || !host[0] || port <= 0 || port > 65535 || len < 0 || (len > 0 && !data) || timeout_ms <= 0)
         return -1;
     const std::int64_t deadline_us = SteadyUs() + static_cast<std::int64_t>(timeout_ms) * 1000;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    // The name lookup has no timeout of its own; a dotted address needs no lookup at all.
-    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found) return -1;
-    sockaddr_in addr = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    freeaddrinfo(found);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    if (!ResolveWithin(host, deadline_us, reinterpret_cast<unsigned char*>(&addr.sin_addr.s_addr))) return -1;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
@@ -451,3 +501,5 @@ int KitTcpSendOnce(const char* host, int port, const void* data, int len, int ti
     close(fd);
     return result;
 }
+
+void KitTestSetHostLookup(int (*lookup)(const char* host, unsigned char* ip4)) { test_lookup = lookup; }

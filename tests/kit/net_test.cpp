@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -336,6 +338,45 @@ TEST_F(PeerFlood, OneCallReadsABoundedShareOfWhatWaits) {
     std::vector<unsigned char> got(8000);
     ASSERT_EQ(NetWorkRecv(h, got.data(), 8000), 0);
     for (int i = 0; i < 8000; ++i) ASSERT_EQ(got[static_cast<std::size_t>(i)], static_cast<unsigned char>(i));
+}
+
+}  // namespace
+
+namespace {
+
+// A name lookup that hangs: it answers 127.0.0.1 only when released, or after five seconds.
+std::mutex lookup_mutex;
+std::condition_variable lookup_cv;
+bool lookup_released = false;
+std::atomic<int> lookups_answered{0};
+int HangingLookup(const char*, unsigned char* ip4) {
+    std::unique_lock<std::mutex> lock(lookup_mutex);
+    lookup_cv.wait_for(lock, std::chrono::seconds(5), [] { return lookup_released; });
+    std::memcpy(ip4, kLoopback, 4);
+    ++lookups_answered;
+    return 0;
+}
+
+TEST(KitUpload, ANameLookupCountsAgainstTheUploadsTime) {
+    ASSERT_EQ(KitTestBegin(KitTestOptions{}), 0);
+    ASSERT_EQ(KitListen(0), 0);  // a server that would take the upload once the name is known
+    const int port = KitTestListenPort();
+    lookup_released = false;
+    KitTestSetHostLookup(HangingLookup);
+    const char data[16] = "statistics";
+    lookups_answered = 0;
+    EXPECT_EQ(KitTcpSendOnce("stats.example.org", port, data, sizeof(data), 300), -1)
+        << "the lookup outlasted the upload's time";
+    EXPECT_EQ(lookups_answered.load(), 0) << "the upload gave up while the lookup still hung";
+    {
+        std::lock_guard<std::mutex> lock(lookup_mutex);
+        lookup_released = true;
+    }
+    lookup_cv.notify_all();
+    EXPECT_EQ(KitTcpSendOnce("stats.example.org", port, data, sizeof(data), 3000), 0) << "an answered lookup sends";
+    EXPECT_EQ(KitTcpSendOnce("127.0.0.1", port, data, sizeof(data), 3000), 0) << "an address needs no lookup";
+    KitTestSetHostLookup(nullptr);
+    KitTestEnd();
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ int KitPeerAddress(int h, unsigned char* ip4);
 // discarded and the handle is gone.
 int KitCloseConnection(int h);
 // One blocking upload: resolves host (its first IPv4 address), connects to port, sends the whole
-// buffer and closes, all within timeout_ms. Touches no other kit state, so any thread may call it.
-// 0 sent; -1 on any failure or when the time ran out.
+// buffer and closes, all within timeout_ms, the name lookup included (a lookup still running then is
+// left to end on its own thread). Touches no other kit state, so any thread may call it. 0 sent; -1 on
+// any failure or when the time ran out.
 int KitTcpSendOnce(const char* host, int port, const void* data, int len, int timeout_ms);
