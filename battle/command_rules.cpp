@@ -238,3 +238,11 @@ bool RepeatsLastSkill(BattleDoll& doll, BattleCommand& command) {
     }
     return false;
 }
+
+void LetGoOfStaleLock(BattleDoll& doll, std::uint16_t foe_ability) {
+    if (doll.locked_slot != -1 &&
+        CheckSkillUsable(static_cast<std::uint32_t>(doll.locked_slot), &doll, 0, foe_ability) != kSkillUsable) {
+        doll.locked_slot = -1;
+        doll.lock_turns = 0;
+    }
+}

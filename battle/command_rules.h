@@ -54,3 +54,5 @@ void DecideActionOrder(std::int8_t priority0, std::int8_t priority1);
 // turn's skill and slot in the doll and the command -> true when it applies. A rampage that cannot go
 // on ends here.
 bool RepeatsLastSkill(BattleDoll& doll, BattleCommand& command);
+// A slot lock on a slot the doll can no longer use lets go (what confirming a skill does first).
+void LetGoOfStaleLock(BattleDoll& doll, std::uint16_t foe_ability);

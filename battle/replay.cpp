@@ -146,3 +146,15 @@ int ReadReplaySide(BattleSide* side) {
     }
     return 1;
 }
+
+int CheckReplaySidesAhead() {
+    if (!replay_file || replay_mode == 0) return 0;
+    const long at = std::ftell(replay_file);
+    if (at < 0) return 0;
+    BattleSide sides[2];
+    const int pass = ReadReplaySide(&sides[0]) != 0 && ReadReplaySide(&sides[1]) != 0 ? 1 : 0;
+    if (!pass) KitLogFormat("replay: the starting sides fail the side check");
+    std::clearerr(replay_file);
+    std::fseek(replay_file, at, SEEK_SET);
+    return pass;
+}

@@ -42,3 +42,6 @@ bool IsRecordingReplay();
 // it enters (names cut inside their fields, the active slot 0-5 or none); 0 when it is missing or bad.
 int ReadReplayMessage(NetMessage* message);
 int ReadReplaySide(BattleSide* side);
+// Checks the two starting sides that come next in the replay being read, as the battle set-up will
+// read them, and leaves the file where it was: 1 when both pass, 0 (logged) when one fails or is cut.
+int CheckReplaySidesAhead();

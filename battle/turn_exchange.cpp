@@ -6,9 +6,16 @@
 
 #include "app/message_window.h"
 #include "app/text_draw.h"
+#include "battle/battle_end.h"
+#include "battle/battle_frame.h"
 #include "battle/battle_records.h"
-#include "battle/pending_exchange_standins.h"
+#include "battle/battle_setup.h"
+#include "battle/command_phase.h"
+#include "battle/command_rules.h"
+#include "battle/end_of_turn.h"
+#include "battle/entry_anims.h"
 #include "battle/replay.h"
+#include "battle/turn_phase_steps.h"
 #include "data/data_tables.h"
 #include "kit/net.h"
 #include "kit/system.h"
@@ -47,7 +54,16 @@ bool ShowFailure(const char* text, std::int32_t* frame) {
     return ++*frame > kExchangeFailureFrames;
 }
 
+std::uint8_t CurrentPhase() { return GetPhaseQueue()->phase[0]; }
+
+void QueueCommandPhase() { GetPhaseQueue()->phase[0] = kPhaseCommand; }
+
+void NoteFailure(BattleLinkFailure failure) {
+    if (turn_exchange.failure == kLinkFine) turn_exchange.failure = failure;
+}
+
 int EnterStartStep(std::int32_t step) {
+    NoteFailure(step == kTurnStartLinkLost ? kLinkLost : kLinkError);
     turn_exchange.start_step = step;
     turn_exchange.start_frame = 0;
     peer_command.gives_up = 1;
@@ -58,7 +74,10 @@ int EnterStartStep(std::int32_t step) {
 int NewTurn() {
     TurnExchangeState& t = turn_exchange;
     ++t.turn;
-    ExchangeResetTurnSteps();
+    // The command phase, the count of this turn's faints and the end of the turn start again.
+    command_state = 0;
+    battle_faint_count = 0;
+    ResetEndOfTurn();
     t.start_frame = 0;
     BattleCommand* commands[2] = {&own_command, &peer_command};
     for (int side = 0; side < 2; ++side) {
@@ -74,16 +93,16 @@ int NewTurn() {
                                               : 0;
     own_command.skill_slot = battle_sides[0].doll.selected_slot;
     const std::uint32_t word = kTurnSyncWord;
-    switch (ExchangeBattleKind()) {
-    case kBattleKindNetwork:
+    switch (battle_kind) {
+    case kBattleNetwork:
         t.start_step = kTurnStartAwaitPeer;
         ResetMessageWindow();
-        own_command.phase = ExchangeCurrentPhase();
+        own_command.phase = CurrentPhase();
         NetWorkSend(net_connection, &word, sizeof(word));
         WriteReplay(&word, sizeof(word));
         StartPeerWait();
         return -1;  // the wait runs at once in this frame
-    case kBattleKindReplay: {
+    case kBattleReplay: {
         t.start_step = kTurnStartReplayWord;
         ResetMessageWindow();
         std::uint32_t recorded_own = 0;  // recorded for the stream's sake; not compared
@@ -91,7 +110,7 @@ int NewTurn() {
         return 1;
     }
     default:
-        ExchangeQueueCommandPhase();
+        QueueCommandPhase();
         return 0;
     }
 }
@@ -105,7 +124,7 @@ int AwaitPeerWord() {
         if (word != kTurnSyncWord) return EnterStartStep(kTurnStartBadWord);
         ResetMessageWindow();
         WriteReplay(&word, sizeof(word));
-        ExchangeQueueCommandPhase();
+        QueueCommandPhase();
         turn_exchange.start_step = kTurnStartNew;
         return 0;
     }
@@ -134,7 +153,7 @@ int ShowTurnBanner() {
     std::snprintf(text, sizeof(text), "%sターン目", digits);
     if (StepMessage(text, 0, 0) != 1 && ++turn_exchange.start_frame > MessageWaitFrames()) {
         ResetMessageWindow();
-        ExchangeQueueCommandPhase();
+        QueueCommandPhase();
         turn_exchange.start_step = kTurnStartNew;
         return 0;
     }
@@ -142,6 +161,7 @@ int ShowTurnBanner() {
 }
 
 int EnterExchangeFailure(std::int32_t step) {
+    NoteFailure(step == kExchangeLinkLost ? kLinkLost : step == kExchangeBadCommand ? kLinkCommunicationError : kLinkError);
     turn_exchange.exchange_step = step;
     turn_exchange.exchange_frame = 0;
     ResetMessageWindow();
@@ -152,15 +172,19 @@ int EnterExchangeFailure(std::int32_t step) {
 int ReadRecordedCommands() {
     BattleCommand own{}, peer{};
     const bool read = ReadReplay(&own, sizeof(own)) == 1 && ReadReplay(&peer, sizeof(peer)) == 1;
-    if (read && IsAcceptableCommand(own, LiveSlotMask(battle_sides[0])) &&
-        IsAcceptableCommand(peer, LiveSlotMask(battle_sides[1]))) {
-        own_command = own;
-        peer_command = peer;
-        TakeCommand(&battle_sides[0].doll, own_command);
-        TakeCommand(&battle_sides[1].doll, peer_command);
-        return 0;
+    if (read) {
+        const CommandFault own_fault = CheckCommandLegality(own, 0);
+        const CommandFault peer_fault = own_fault.field ? own_fault : CheckCommandLegality(peer, 1);
+        if (!peer_fault.field) {
+            own_command = own;
+            peer_command = peer;
+            TakeCommand(&battle_sides[0].doll, own_command);
+            TakeCommand(&battle_sides[1].doll, peer_command);
+            return 0;
+        }
+        KitLogFormat("replay: the recorded command of side %d has %s %ld, which its game could not send",
+                     own_fault.field ? 0 : 1, peer_fault.field, peer_fault.value);
     }
-    if (read) KitLogFormat("replay: a recorded command is out of range");
     turn_exchange.wait_counter = 0;
     return EnterExchangeFailure(kExchangeReplayError);
 }
@@ -169,7 +193,7 @@ void SendOwnCommand() {
     TurnExchangeState& t = turn_exchange;
     const BattleDoll& doll = battle_sides[0].doll;
     own_command.skill_id = doll.current_skill;
-    own_command.phase = ExchangeCurrentPhase();
+    own_command.phase = CurrentPhase();
     own_command.switch_mode = doll.switch_mode;
     own_command.turn = t.turn;
     own_command.skill_slot = doll.selected_slot;
@@ -189,15 +213,14 @@ int ReceivePeerCommand() {
         // Received aside: a refused command never reaches the peer's record, which later phases read.
         BattleCommand received{};
         NetWorkRecv(net_connection, &received, sizeof(received));
-        if (received.phase != own_command.phase || received.version != kBattleCommandVersion ||
-            received.turn != own_command.turn)
-            return EnterExchangeFailure(kExchangeBadCommand);
-        if (!IsAcceptableCommand(received, LiveSlotMask(battle_sides[1]))) {
-            KitLogFormat("network: the peer's command is out of range");
+        WriteReplay(&received, sizeof(received));  // the recording keeps what came, refused or not
+        const CommandFault fault = CheckCommandLegality(received, 1);
+        if (fault.field) {
+            KitLogFormat("network: the peer's command has %s %ld, which its game could not send", fault.field,
+                         fault.value);
             return EnterExchangeFailure(kExchangeBadCommand);
         }
         peer_command = received;
-        WriteReplay(&peer_command, sizeof(peer_command));
         TakeCommand(&battle_sides[1].doll, peer_command);
         t.exchange_step = kExchangeSend;
         return 0;
@@ -223,6 +246,103 @@ unsigned LiveSlotMask(const BattleSide& side) {
     return mask;
 }
 
+namespace {
+
+CommandFault Fault(const char* field, long value) { return CommandFault{field, value}; }
+
+// The command phase: what the side's own menus, its time limit or the rules let it send.
+CommandFault CheckChoice(const BattleCommand& c, int side) {
+    const BattleSide& bs = battle_sides[side];
+    const std::uint16_t foe_ability = battle_sides[side ^ 1].doll.ability;
+    BattleDoll doll = bs.doll;  // the checks below may touch the doll's locks; the battle's stays
+    BattleCommand forced = CommandOfSide(side);
+    if (RepeatsLastSkill(doll, forced)) {
+        // Recharging, charging or rampaging: the menu is skipped and last turn's skill comes again.
+        if (c.menu_entry != 0) return Fault("menu_entry", c.menu_entry);
+        if (c.gives_up != 0) return Fault("gives_up", c.gives_up);
+        if (c.switch_slot != kNoSwitchSlot) return Fault("switch_slot", c.switch_slot);
+        if (c.switch_mode != doll.switch_mode) return Fault("switch_mode", c.switch_mode);
+        if (c.skill_slot != forced.skill_slot) return Fault("skill_slot", c.skill_slot);
+        if (c.skill_id != doll.current_skill) return Fault("skill_id", c.skill_id);
+        return {};
+    }
+    if (c.switch_slot != kNoSwitchSlot) {
+        // The doll menu names a living party doll that is not on the field.
+        if (c.menu_entry != 1) return Fault("menu_entry", c.menu_entry);
+        if (!CanSwitchToSlot(c.switch_slot, bs)) return Fault("switch_slot", c.switch_slot);
+        if (c.switch_mode != 1) return Fault("switch_mode", c.switch_mode);
+    } else if (c.switch_mode != doll.switch_mode) {
+        return Fault("switch_mode", c.switch_mode);
+    }
+    if (c.gives_up != 0 && c.menu_entry != 3) return Fault("gives_up", c.gives_up);
+    if (c.switch_slot != kNoSwitchSlot || c.gives_up != 0) {
+        // A switch or a surrender names no skill.
+        if (c.skill_slot != -1) return Fault("skill_slot", c.skill_slot);
+        if (c.skill_id != 0) return Fault("skill_id", c.skill_id);
+        return {};
+    }
+    if (CountUsableSkills(&doll, 0, foe_ability) < 1) {
+        // Nothing usable: the fallback attack, from any menu entry.
+        if (c.skill_slot != -1) return Fault("skill_slot", c.skill_slot);
+        if (c.skill_id != kNoUsableSkill) return Fault("skill_id", c.skill_id);
+        return {};
+    }
+    LetGoOfStaleLock(doll, foe_ability);
+    if (c.skill_slot == -1) {
+        // Only the time limit chooses without a slot: the first usable one, while the menu cursor rested
+        // on another entry than the skills.
+        int first = -1;
+        for (int slot = 0; slot < 4 && first < 0; ++slot)
+            if (CheckSkillUsable(static_cast<std::uint32_t>(slot), &doll, 0, foe_ability) == kSkillUsable) first = slot;
+        if (c.menu_entry == 0 || first < 0 || c.skill_id != doll.skills[first]) return Fault("skill_id", c.skill_id);
+        return {};
+    }
+    if (c.menu_entry != 0) return Fault("menu_entry", c.menu_entry);
+    if (c.skill_slot < 0 || c.skill_slot > 3 ||
+        CheckSkillUsable(static_cast<std::uint32_t>(c.skill_slot), &doll, 0, foe_ability) != kSkillUsable)
+        return Fault("skill_slot", c.skill_slot);
+    if (c.skill_id != doll.skills[c.skill_slot]) return Fault("skill_id", c.skill_id);
+    return {};
+}
+
+// The exchanges after the command phase: the side's skill and switch mode are its doll's as the battle
+// left them, the rest of its command is what both machines already hold, and only a side that picks
+// its replacement now names a new doll.
+CommandFault CheckLaterExchange(const BattleCommand& c, int side, std::uint8_t phase) {
+    const BattleSide& bs = battle_sides[side];
+    const BattleDoll& doll = bs.doll;
+    const BattleCommand& record = CommandOfSide(side);
+    if (c.menu_entry != record.menu_entry) return Fault("menu_entry", c.menu_entry);
+    if (c.gives_up != record.gives_up) return Fault("gives_up", c.gives_up);
+    if (c.skill_id != doll.current_skill) return Fault("skill_id", c.skill_id);
+    if (c.skill_slot != doll.selected_slot) return Fault("skill_slot", c.skill_slot);
+    if (c.switch_mode != doll.switch_mode) return Fault("switch_mode", c.switch_mode);
+    if (c.switch_slot == record.switch_slot) return {};
+    const bool leaves_by_skill = (phase == kPhaseSwitchFirst || phase == kPhaseSwitchSecond) &&
+                                 SideAtSpeedPosition(phase - kPhaseSwitchFirst) == side && doll.switch_mode == 2;
+    const bool replaces_fainted = phase == kPhaseEndOfTurn && doll.out != 0;
+    if (leaves_by_skill && CanSwitchToSlot(c.switch_slot, bs)) return {};
+    if (replaces_fainted && (c.switch_slot == kNoSwitchSlot || CanSwitchToSlot(c.switch_slot, bs))) return {};
+    return Fault("switch_slot", c.switch_slot);
+}
+
+}  // namespace
+
+CommandFault CheckCommandLegality(const BattleCommand& command, int side) {
+    side &= 1;
+    const std::uint8_t phase = CurrentPhase();
+    const bool version_known = battle_kind == kBattleReplay
+                                   ? IsKnownVersionWord(static_cast<std::uint32_t>(command.version)) != 0
+                                   : command.version == kBattleCommandVersion;
+    if (!version_known) return Fault("version", command.version);
+    if (command.phase != phase) return Fault("phase", command.phase);
+    if (command.turn != turn_exchange.turn) return Fault("turn", command.turn);
+    if (command.menu_entry > kLastMenuEntry) return Fault("menu_entry", static_cast<long>(command.menu_entry));
+    if (command.item != 0) return Fault("item", command.item);
+    if (command.forced_switch != CommandOfSide(side).forced_switch) return Fault("forced_switch", command.forced_switch);
+    return phase == kPhaseCommand ? CheckChoice(command, side) : CheckLaterExchange(command, side, phase);
+}
+
 int BattleTurnStart() {
     TurnExchangeState& t = turn_exchange;
     switch (t.start_step) {
@@ -239,7 +359,10 @@ int BattleTurnStart() {
         const char* text = t.start_step == kTurnStartLinkLost ? "通信が切断されました。" : "エラーが発生しました。";
         if (!ShowFailure(text, &t.start_frame)) return 1;
         ResetMessageWindow();
-        ExchangeQueueBattleEnd();
+        // The battle-over test sets the outcome; result, leave and release follow this phase.
+        BattleEndTest();
+        QueueBattleEnd();
+        PopPhase(GetPhaseQueue());
         t.start_step = kTurnStartNew;
         return 0;
     }
@@ -249,9 +372,9 @@ int BattleTurnStart() {
 
 int ExchangeCommands() {
     TurnExchangeState& t = turn_exchange;
-    const std::uint8_t kind = ExchangeBattleKind();
-    if (kind == kBattleKindReplay && t.exchange_step == kExchangeSend) return ReadRecordedCommands();
-    if (kind != kBattleKindNetwork && kind != kBattleKindReplay) return 0;
+    const std::uint8_t kind = battle_kind;
+    if (kind == kBattleReplay && t.exchange_step == kExchangeSend) return ReadRecordedCommands();
+    if (kind != kBattleNetwork && kind != kBattleReplay) return 0;
     switch (t.exchange_step) {
     case kExchangeSend: SendOwnCommand(); return ReceivePeerCommand();
     case kExchangeReceive: return ReceivePeerCommand();

@@ -27,6 +27,14 @@ enum ExchangeStep : std::int32_t {
     kExchangeReplayError = 4,
 };
 
+// What ended a network battle or a replay early, for the network menu to tell the player afterwards.
+enum BattleLinkFailure : std::int32_t {
+    kLinkFine = 0,
+    kLinkLost = 1,               // "通信が切断されました。"
+    kLinkCommunicationError = 2, // "通信エラーが発生しました。": the peer sent what its game could not
+    kLinkError = 3,              // "エラーが発生しました。": a wrong turn word or a damaged replay
+};
+
 struct TurnExchangeState {
     std::int32_t start_step = kTurnStartNew;
     std::int32_t start_frame = 0;
@@ -35,6 +43,7 @@ struct TurnExchangeState {
     std::int32_t wait_counter = 0;
     std::int32_t exchange_frame = 0;
     std::int32_t wait_started_ms = 0;  // when the current wait for the peer began
+    std::int32_t failure = kLinkFine;  // the first failure of this battle (BattleLinkFailure)
 };
 extern TurnExchangeState turn_exchange;
 
@@ -53,5 +62,16 @@ int BattleTurnStart();
 // then gives up, which ends the battle).
 int ExchangeCommands();
 
-// Bit k set when party slot k of the side holds a doll with HP left: the slots a switch may name.
-unsigned LiveSlotMask(const BattleSide& side);
+// The first field of a command that the side's own game could not have sent, with the value it held;
+// field is null when every field is one that game could send.
+struct CommandFault {
+    const char* field = nullptr;
+    long value = 0;
+};
+// Both machines run the same battle, so each knows what the other side may choose in the current
+// phase (the head of the phase queue): in the command phase a usable skill of its doll's slots, the
+// skill the rules force this turn, the fallback attack when nothing is usable, a switch to a living
+// party doll not in play, or a surrender; in the later exchanges of a turn only what the battle itself
+// already set, plus the replacement that side picks there. Items are never used in these battles. The
+// version, phase and turn must be the exchange's own (a replay's version may be the previous one).
+CommandFault CheckCommandLegality(const BattleCommand& command, int side);

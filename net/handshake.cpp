@@ -36,15 +36,17 @@ std::int64_t DaysFromCivil(int y, int m, int d) {
 }
 
 // The end of a handshake that did not succeed: the connection closed and the menu back, with the
-// recorded error (7 when none was recorded) after a failure.
+// recorded error (7 when none was recorded) after a failure, and after a cancel the error a start-over
+// recorded, if any.
 void EndHandshake(bool failed) {
     if (net_is_host) KitStopListening();
     CloseNetConnection(net_connection);
     DrainLostConnections();
     net_connection = 0;
     if (!failed) {
-        net_error = 0;
-        ReturnToNetMenu(0);
+        // A host that was waiting again after a peer of another version or rule tells why.
+        if (!net_is_host) net_error = 0;
+        ReturnToNetMenu(net_error);
         return;
     }
     if (net_error == 0) net_error = kNetErrorLost;
@@ -57,7 +59,8 @@ void Succeed() {
     FadeNetSceneOut(kNetSelectionFade);
 }
 
-// The host listens again from step 0 with a new hello; a recorded code is shown only if it later fails.
+// The host listens again from step 0 with a new hello; a recorded code is shown when it later fails or
+// the player stops waiting.
 void StartOver(std::int32_t error) {
     CloseNetConnection(net_connection);
     net_connection = -1;

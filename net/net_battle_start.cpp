@@ -6,6 +6,7 @@
 #include "app/sound.h"
 #include "battle/battle_setup.h"
 #include "battle/replay.h"
+#include "battle/turn_exchange.h"
 #include "field/map_files.h"
 #include "kit/net.h"
 #include "kit/system.h"
@@ -25,6 +26,18 @@ namespace {
 
 constexpr std::uint8_t kNetworkBattle = 3;
 constexpr std::uint8_t kReplayBattle = 4;
+
+// Why the battle that just returned ended early, as the menu's error code (0 when it did not).
+std::int32_t BattleFailureError() {
+    const std::int32_t failure = turn_exchange.failure;
+    turn_exchange.failure = kLinkFine;
+    switch (failure) {
+    case kLinkLost: return kNetErrorLost;
+    case kLinkCommunicationError: return kNetErrorBattleCommunication;
+    case kLinkError: return kNetErrorBattle;
+    default: return 0;
+    }
+}
 
 void DrawBackground() { net_location = NetBattleBackgrounds[KitRandom(kNetBackgroundCount - 1)]; }
 
@@ -64,7 +77,10 @@ void StartNetBattle() {
     case kNetBattleReturn:
     default:
         net_battle_step = kNetBattleStartNetwork;
-        ReturnToNetMenu(net_connection_lost ? kNetErrorLost : 0);
+        {
+            const std::int32_t battle_error = BattleFailureError();
+            ReturnToNetMenu(net_connection_lost ? kNetErrorLost : battle_error);
+        }
         net_scene.fade = 255;
         net_scene.fade_to_black = 0;
         net_scene.after_fade = kNetMenu;

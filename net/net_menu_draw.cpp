@@ -49,6 +49,8 @@ const char* const kErrorTexts[] = {
     "リプレイがありません！",
     "通信相手とルールが違います！",
     "ポートを開けませんでした！",
+    "通信エラーが発生しました。",
+    "エラーが発生しました。",
 };
 
 const char kBgmTitles[kNetBgmCount][64] = {
@@ -168,7 +170,7 @@ void DrawSettingsPanel() {
 void DrawErrorPanel() {
     DrawCentred(240, 180, net_images.message_box);
     const int code = net_error;
-    if (code == 1 || code == 7 || code == 8 || code == 10 || code == 12) {
+    if (code == 1 || code == 7 || code == 8 || code == 10 || code >= 12) {
         Centred(170, NetErrorText(code));
         return;
     }

@@ -56,6 +56,9 @@ enum NetErrorCode : std::int32_t {
     kNetErrorNoReplay = 10,
     kNetErrorRule = 11,
     kNetErrorListen = 12,  // hosting could not open its port
+    // A battle that ended on a failure shows the battle's own message again in the menu.
+    kNetErrorBattleCommunication = 13,
+    kNetErrorBattle = 14,
 };
 
 // ---- Handshake state ----

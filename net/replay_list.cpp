@@ -88,7 +88,9 @@ void RunReplayList() {
             PlaySe(kNetSeRefused);
             return;
         }
-        if (!ReadReplaySelections()) {
+        // Selections and starting sides are checked before anything of the replay is used: a refused
+        // replay starts no battle.
+        if (!ReadReplaySelections() || !CheckReplaySidesAhead()) {
             KitLogFormat("replay list: %s was refused", name.c_str());
             CloseReplay();
             PlaySe(kNetSeRefused);

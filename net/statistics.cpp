@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <array>
-#include <future>
+#include <condition_variable>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "kit/file.h"
 #include "kit/net.h"
@@ -19,7 +22,23 @@ constexpr char kStatisticsPath[] = "correct/resp.php";
 
 std::string statistics_host;
 int statistics_port = kStatisticsDefaultPort;
-std::future<int> upload;
+
+// The uploads under way. Never destroyed: a worker abandoned at exit may still end after the
+// program's own objects are gone.
+struct UploadBoard {
+    std::mutex m;
+    std::condition_variable cv;
+    int running = 0;
+    int last = 1;            // the result of the upload that ended last
+    int unwaited = 0;        // uploads started since the last wait for them
+    bool abandoned = false;  // exit gave up on the uploads still running: they end without a word
+};
+UploadBoard& Board() {
+    static UploadBoard* board = new UploadBoard;
+    return *board;
+}
+
+void FinishAtExit() { FinishStatistics(kStatisticsExitGraceMs); }
 
 // One doll's record; empty slots give the record of species 0.
 int FormatRecord(const StoredDoll& doll, char* out, std::size_t size) {
@@ -117,20 +136,47 @@ int SendStatistics(NetMessage* message) {
     char buffer[kStatisticsRequestBytes];
     if (BuildStatisticsRequest(*message, statistics_host, statistics_port, buffer) != 0) return -1;
     std::memcpy(request->data(), buffer, sizeof(buffer));
-    WaitForStatistics();  // a previous upload has long ended or times out within its limit
-    upload = std::async(std::launch::async, [request, host = statistics_host, port = statistics_port] {
+    static const bool finish_registered = std::atexit(FinishAtExit) == 0;
+    (void)finish_registered;
+    UploadBoard& board = Board();
+    {
+        std::lock_guard<std::mutex> lock(board.m);
+        ++board.running;
+        ++board.unwaited;
+        board.abandoned = false;
+    }
+    // Each upload has its own worker; the frame that starts one never waits for another.
+    std::thread([request, host = statistics_host, port = statistics_port, &board] {
         const int r = KitTcpSendOnce(host.c_str(), port, request->data(), kStatisticsRequestBytes, kStatisticsTimeoutMs);
-        if (r != 0) KitLogFormat("statistics: the upload to %s failed", host.c_str());
-        return r;
-    });
+        std::lock_guard<std::mutex> lock(board.m);
+        if (r != 0 && !board.abandoned) KitLogFormat("statistics: the upload to %s failed", host.c_str());
+        --board.running;
+        board.last = r;
+        board.cv.notify_all();
+    }).detach();
     return 0;
 }
 
-bool StatisticsUploadRunning() {
-    return upload.valid() && upload.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+int StatisticsUploadsRunning() {
+    UploadBoard& board = Board();
+    std::lock_guard<std::mutex> lock(board.m);
+    return board.running;
 }
 
 int WaitForStatistics() {
-    if (!upload.valid()) return 1;
-    return upload.get();
+    UploadBoard& board = Board();
+    std::unique_lock<std::mutex> lock(board.m);
+    if (board.unwaited == 0) return 1;
+    board.cv.wait(lock, [&] { return board.running == 0; });
+    board.unwaited = 0;
+    return board.last;
+}
+
+bool FinishStatistics(int grace_ms) {
+    UploadBoard& board = Board();
+    std::unique_lock<std::mutex> lock(board.m);
+    if (board.cv.wait_for(lock, std::chrono::milliseconds(grace_ms), [&] { return board.running == 0; })) return true;
+    board.abandoned = true;
+    KitLogFormat("statistics: %d upload(s) still on their way after %d ms are abandoned", board.running, grace_ms);
+    return false;
 }

@@ -1,6 +1,7 @@
 // The statistics upload: the six offered dolls reported in one 2048-byte HTTP request to the server the
 // player configured in save\statistics_host.txt ("host" or "host:port"). Nothing is sent without one.
-// The upload runs on a worker thread with a timeout, so the frame that sends the selection never waits.
+// The upload, name lookup included, runs on a worker thread with a timeout, so the frame that sends the
+// selection never waits, and leaving the game waits for it at most a short grace.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@ struct NetMessage;
 
 constexpr int kStatisticsRequestBytes = 2048;
 constexpr int kStatisticsTimeoutMs = 4000;
+constexpr int kStatisticsExitGraceMs = 1000;
 constexpr int kStatisticsDefaultPort = 80;
 constexpr char kStatisticsHostPath[] = "save\\statistics_host.txt";
 
@@ -27,10 +29,14 @@ void SetStatisticsHost(const std::string& host, int port);
 // -1 when the text would not fit.
 int BuildStatisticsRequest(const NetMessage& message, const std::string& host, int port,
                            char (&out)[kStatisticsRequestBytes]);
-// Starts the upload of the message's dolls on the worker: 0 started, -1 when no host is set.
+// Starts the upload of the message's dolls on a worker of its own: 0 started, -1 when no host is set.
+// An upload still on its way does not hold up the next.
 int SendStatistics(NetMessage* message);
-// True while an upload is still on its way (the frame never waits for it).
-bool StatisticsUploadRunning();
-// Waits for the worker to finish (leaving the game, and the tests); its result: 0 sent, -1 failed,
-// 1 when no upload was running.
+// The uploads still on their way (the frame never waits for them).
+int StatisticsUploadsRunning();
+// Waits for every upload to end (the tests); the result of the last to end: 0 sent, -1 failed, 1 when
+// none was started since the last wait.
 int WaitForStatistics();
+// Leaving the game: waits at most grace_ms for the uploads still on their way; true when none is left,
+// false (logged) when the rest are abandoned. Registered to run at exit by the first upload.
+bool FinishStatistics(int grace_ms);

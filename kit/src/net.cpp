@@ -11,13 +11,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/net.h"
+#include "kit/test.h"
 #include "kit_internal.h"
 
 namespace kit {
@@ -33,6 +40,7 @@ struct Connection {
     std::deque<std::vector<unsigned char>> ready;   // complete payloads, oldest first
     std::size_t ready_offset = 0;                   // bytes of ready.front() already taken
     std::size_t ready_bytes = 0;                    // payload bytes waiting in `ready`
+    std::size_t empty_frames = 0;                   // empty messages since the last one taken
     std::vector<unsigned char> outbox;              // framed bytes not yet written
     bool lost_reported = false;                     // queued in `lost` once, never again
 };
@@ -90,6 +98,11 @@ std::uint32_t ReadLe32(const unsigned char* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+// What a connection holds unread toward the queue cap: payload bytes, an unfinished frame, and the
+// length words of the empty messages since the last message was taken (they carry nothing to read, but
+// a peer sending nothing else must not go uncounted).
+std::size_t QueuedBytes(const Connection& c) { return c.ready_bytes + c.inbox.size() + 4 * c.empty_frames; }
+
 // Moves every complete frame of the inbox to the ready messages. False when a frame announces more than
 // the message cap or the unread bytes pass the queue cap.
 bool SplitFrames(Connection& c) {
@@ -98,17 +111,20 @@ bool SplitFrames(Connection& c) {
         const std::uint32_t len = ReadLe32(c.inbox.data() + pos);
         if (len > static_cast<std::uint32_t>(kKitNetMaxMessage)) return false;
         if (c.inbox.size() - pos - 4 < len) break;
-        if (c.ready_bytes + len > static_cast<std::size_t>(kKitNetMaxQueued)) return false;
-        // An empty message carries nothing to read; it is dropped so that "none complete" stays exact.
+        if (c.ready_bytes + 4 * c.empty_frames + len > static_cast<std::size_t>(kKitNetMaxQueued)) return false;
+        // An empty message carries nothing to read; it is dropped so that "none complete" stays exact,
+        // and counted toward the cap.
         if (len > 0) {
             c.ready.emplace_back(c.inbox.begin() + static_cast<std::ptrdiff_t>(pos + 4),
                                  c.inbox.begin() + static_cast<std::ptrdiff_t>(pos + 4 + len));
             c.ready_bytes += len;
+        } else {
+            ++c.empty_frames;
         }
         pos += 4 + len;
     }
     c.inbox.erase(c.inbox.begin(), c.inbox.begin() + static_cast<std::ptrdiff_t>(pos));
-    return c.ready_bytes + c.inbox.size() <= static_cast<std::size_t>(kKitNetMaxQueued);
+    return QueuedBytes(c) <= static_cast<std::size_t>(kKitNetMaxQueued);
 }
 
 void FinishConnecting(int h, Connection& c) {
@@ -123,11 +139,16 @@ void FinishConnecting(int h, Connection& c) {
     c.state = kConnUp;
 }
 
+// Reads at most kKitNetReadPerCall bytes: a peer that sends without pause cannot hold the frame, and
+// what it sends beyond that waits in the socket (and then in the peer) for the next call.
 void ReadSocket(int h, Connection& c) {
-    unsigned char chunk[16384];
-    for (;;) {
-        const ssize_t n = recv(c.fd, chunk, sizeof(chunk), 0);
+    unsigned char chunk[4096];
+    std::size_t taken = 0;
+    while (taken < static_cast<std::size_t>(kKitNetReadPerCall)) {
+        const std::size_t want = std::min(sizeof(chunk), static_cast<std::size_t>(kKitNetReadPerCall) - taken);
+        const ssize_t n = recv(c.fd, chunk, want, 0);
         if (n > 0) {
+            taken += static_cast<std::size_t>(n);
             c.inbox.insert(c.inbox.end(), chunk, chunk + n);
             if (!SplitFrames(c)) {
                 KitLogFormat("network: connection %d broke the message cap and was closed", h);
@@ -352,6 +373,7 @@ int NetWorkRecv(int h, void* buf, int len) {
         }
     }
     c->ready_bytes -= static_cast<std::size_t>(len);
+    if (len > 0) c->empty_frames = 0;  // the empty messages before it are done with
     return 0;
 }
 
@@ -388,6 +410,54 @@ int MsLeft(std::int64_t deadline_us) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+using HostLookup = int (*)(const char* host, unsigned char* ip4);
+std::atomic<HostLookup> test_lookup{nullptr};
+
+int SystemLookup(const char* host, unsigned char* ip4) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found) return -1;
+    std::memcpy(ip4, &reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr, 4);
+    freeaddrinfo(found);
+    return 0;
+}
+
+// The name lookup has no timeout of its own, so it runs on a thread of its own that this waits for at
+// most until the deadline; one still running then finishes unseen and frees what it shares.
+bool ResolveWithin(const char* host, std::int64_t deadline_us, unsigned char* ip4) {
+    in_addr numeric{};
+    if (inet_pton(AF_INET, host, &numeric) == 1) {  // a dotted address needs no lookup at all
+        std::memcpy(ip4, &numeric.s_addr, 4);
+        return true;
+    }
+    struct Lookup {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+        int result = -1;
+        unsigned char ip4[4] = {};
+    };
+    auto lookup = std::make_shared<Lookup>();
+    const HostLookup fn = test_lookup.load() ? test_lookup.load() : SystemLookup;
+    std::thread([lookup, fn, name = std::string(host)] {
+        unsigned char found[4] = {};
+        const int result = fn(name.c_str(), found);
+        std::lock_guard<std::mutex> lock(lookup->m);
+        lookup->result = result;
+        std::memcpy(lookup->ip4, found, 4);
+        lookup->done = true;
+        lookup->cv.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(lookup->m);
+    if (!lookup->cv.wait_for(lock, std::chrono::milliseconds(MsLeft(deadline_us)), [&] { return lookup->done; }))
+        return false;
+    if (lookup->result != 0) return false;
+    std::memcpy(ip4, lookup->ip4, 4);
+    return true;
+}
+
 bool WaitWritable(int fd, std::int64_t deadline_us) {
     pollfd p{fd, POLLOUT, 0};
     const int ms = MsLeft(deadline_us);
@@ -400,14 +470,9 @@ int KitTcpSendOnce(const char* host, int port, const void* data, int len, int ti
     if (!host || !host[0] || port <= 0 || port > 65535 || len < 0 || (len > 0 && !data) || timeout_ms <= 0)
         return -1;
     const std::int64_t deadline_us = SteadyUs() + static_cast<std::int64_t>(timeout_ms) * 1000;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    // The name lookup has no timeout of its own; a dotted address needs no lookup at all.
-    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found) return -1;
-    sockaddr_in addr = *reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    freeaddrinfo(found);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    if (!ResolveWithin(host, deadline_us, reinterpret_cast<unsigned char*>(&addr.sin_addr.s_addr))) return -1;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
@@ -436,3 +501,5 @@ int KitTcpSendOnce(const char* host, int port, const void* data, int len, int ti
     close(fd);
     return result;
 }
+
+void KitTestSetHostLookup(int (*lookup)(const char* host, unsigned char* ip4)) { test_lookup = lookup; }

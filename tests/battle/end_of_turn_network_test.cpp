@@ -16,7 +16,7 @@ using exchange_test::ExchangeTest;
 TEST_F(ExchangeTest, AReplacementAtTheEndOfTurnSendsOneCommand) {
     int ours = -1, theirs = -1;
     Connect(&ours, &theirs);
-    battle_kind = kBattleKindNetwork;
+    battle_kind = kBattleNetwork;
     turn_exchange.turn = 2;
     speed_order[0] = &battle_sides[0];
     speed_order[1] = &battle_sides[1];

@@ -13,8 +13,10 @@
 
 #include "app/message_window.h"
 #include "app/settings.h"
+#include "battle/battle_end.h"
+#include "battle/battle_frame.h"
 #include "battle/battle_records.h"
-#include "battle/pending_exchange_standins.h"
+#include "battle/battle_setup.h"
 #include "battle/replay.h"
 #include "battle/turn_exchange.h"
 #include "data/data_tables.h"
@@ -34,7 +36,6 @@ struct Machine {
     BattleSide sides[2];
     BattleCommand own, peer;
     TurnExchangeState exchange;
-    PendingExchangeParts parts;
     PhaseQueue queue{};
     std::uint8_t kind = 0;
     int connection = -1;
@@ -47,7 +48,6 @@ struct Machine {
         own_command = own;
         peer_command = peer;
         turn_exchange = exchange;
-        pending_exchange_parts = parts;
         *GetPhaseQueue() = queue;
         battle_kind = kind;
         net_connection = connection;
@@ -61,7 +61,6 @@ struct Machine {
         own = own_command;
         peer = peer_command;
         exchange = turn_exchange;
-        parts = pending_exchange_parts;
         queue = *GetPhaseQueue();
         kind = battle_kind;
         connection = net_connection;
@@ -104,8 +103,13 @@ inline void MakeSide(BattleSide* side, int index, std::uint16_t species_base, in
     side->active_slot = 0;
     side->doll.side_index = index;
     side->doll.species = species_base;
-    for (int k = 0; k < 4; ++k) side->doll.skills[k] = static_cast<std::uint16_t>(species_base * 4 + k);
+    for (int k = 0; k < 4; ++k) {
+        side->doll.skills[k] = static_cast<std::uint16_t>(species_base * 4 + k);
+        side->doll.sp[k] = 40;
+    }
     side->doll.selected_slot = -1;
+    side->doll.locked_slot = -1;
+    side->doll.choice_slot = -1;
 }
 
 // A side's bytes with what only says which side of the screen it stands on left out, so that one
@@ -132,10 +136,9 @@ inline std::vector<unsigned char> Bytes(const void* p, std::size_t n) {
 
 // The first slot other than the active one that a switch may name.
 inline std::uint8_t NextLiveSlot(const BattleSide& side) {
-    const unsigned live = LiveSlotMask(side);
     for (int k = 1; k <= 6; ++k) {
-        const int slot = (side.active_slot + k) % 6;
-        if (live & (1u << slot)) return static_cast<std::uint8_t>(slot);
+        const auto slot = static_cast<std::uint8_t>((side.active_slot + k) % 6);
+        if (CanSwitchToSlot(slot, side)) return slot;
     }
     return kNoSwitchSlot;
 }
@@ -207,7 +210,7 @@ protected:
             c->version = kBattleCommandVersion;
         }
         ResetTurnExchange();
-        pending_exchange_parts = PendingExchangeParts{};
+        battle_outcome = 0;
         *GetPhaseQueue() = PhaseQueue{};
         battle_kind = kBattleWild;
         *GetFieldState() = FieldState{};
@@ -263,7 +266,7 @@ protected:
             ResetBattle();
             MakeSide(&battle_sides[0], 0, i == 0 ? 10 : 20, i == 0 ? 3 : 4);
             MakeSide(&battle_sides[1], 1, i == 0 ? 20 : 10, i == 0 ? 4 : 3);
-            battle_kind = kBattleKindNetwork;
+            battle_kind = kBattleNetwork;
             net_connection = ends[i];
             ASSERT_EQ(OpenReplay(nullptr, 0), 1);
             NetMessage own{}, peer{};
@@ -284,6 +287,11 @@ protected:
                     const int r = m[i].Run(ExchangeCommands);
                     ASSERT_NE(r, -1) << "machine " << i;
                     done[i] = r == 0;
+                    if (done[i]) {
+                        // The own command passes the same check the peer puts it through.
+                        const CommandFault fault = m[i].Run([] { return CheckCommandLegality(own_command, 0); });
+                        ASSERT_EQ(fault.field, nullptr) << "machine " << i << " value " << fault.value;
+                    }
                 }
                 KitTestStepFrame();
             }
@@ -304,11 +312,16 @@ protected:
             exchange_both();
             for (Machine& machine : m) machine.Run([] { ResolveTurn(); return 0; });
             if (IsReplacementTurn(turn)) {
-                // Player 0 picks a replacement at the end of the turn; player 1 has none to pick.
-                for (Machine& machine : m) machine.queue.phase[0] = 14;
+                // Player 0's doll fainted: it picks a replacement at the end of the turn; player 1 has
+                // none to pick.
+                for (Machine& machine : m) machine.queue.phase[0] = kPhaseEndOfTurn;
+                m[0].sides[0].doll.out = 1;
+                m[1].sides[1].doll.out = 1;
                 m[0].Run([] { own_command.switch_slot = NextLiveSlot(battle_sides[0]); return 0; });
                 exchange_both();
                 for (Machine& machine : m) machine.Run([] { ResolveTurn(); return 0; });
+                m[0].sides[0].doll.out = 0;
+                m[1].sides[1].doll.out = 0;
             }
             ASSERT_EQ(PlayerBytes(m[0].sides[0]), PlayerBytes(m[1].sides[1]));
             ASSERT_EQ(PlayerBytes(m[0].sides[1]), PlayerBytes(m[1].sides[0]));
@@ -329,7 +342,7 @@ protected:
     std::vector<std::uint64_t> PlayBack(const char* name, int turns) {
         std::vector<std::uint64_t> hashes;
         ResetBattle();
-        battle_kind = kBattleKindReplay;
+        battle_kind = kBattleReplay;
         if (OpenReplay(name, 1) != 1) return hashes;
         NetMessage own{}, peer{};
         if (!ReadReplayMessage(&own) || !ReadReplayMessage(&peer) || !ReadReplaySide(&battle_sides[0]) ||
@@ -341,9 +354,11 @@ protected:
             if (ExchangeCommands() != 0) break;
             ResolveTurn();
             if (IsReplacementTurn(turn)) {
-                GetPhaseQueue()->phase[0] = 14;
+                GetPhaseQueue()->phase[0] = kPhaseEndOfTurn;
+                battle_sides[0].doll.out = 1;
                 if (ExchangeCommands() != 0) break;
                 ResolveTurn();
+                battle_sides[0].doll.out = 0;
             }
             hashes.push_back(Hash(Bytes(battle_sides, sizeof(battle_sides))));
         }

@@ -50,8 +50,11 @@ protected:
             const std::uint32_t own_word = kTurnSyncWord;
             Append(&b, &own_word, 4);
             Append(&b, &peer_word, 4);
-            Append(&b, &own, sizeof(own));
-            Append(&b, &peer, sizeof(peer));
+            // Each command carries the turn it was sent in.
+            BattleCommand own_sent = own, peer_sent = peer;
+            own_sent.turn = peer_sent.turn = t + 1;
+            Append(&b, &own_sent, sizeof(own_sent));
+            Append(&b, &peer_sent, sizeof(peer_sent));
         }
         return b;
     }
@@ -61,6 +64,7 @@ protected:
         c.skill_id = skill;
         c.switch_slot = kNoSwitchSlot;
         c.version = kBattleCommandVersion;
+        c.phase = kPhaseCommand;
         return c;
     }
     // Opens a replay written into the folder and reads its messages and sides, as the network scene
@@ -73,14 +77,14 @@ protected:
         ASSERT_EQ(ReadReplayMessage(&message), 1);
         ASSERT_EQ(ReadReplaySide(&battle_sides[0]), 1);
         ASSERT_EQ(ReadReplaySide(&battle_sides[1]), 1);
-        battle_kind = kBattleKindReplay;
+        battle_kind = kBattleReplay;
     }
 };
 
 TEST_F(Replay, TheHeaderIsExactlyThisGamesAndATurnAddsFiftyEightBytes) {
     int ours = -1, theirs = -1;
     Connect(&ours, &theirs);
-    battle_kind = kBattleKindNetwork;
+    battle_kind = kBattleNetwork;
     ASSERT_EQ(OpenReplay("ignored", 0), 1);
     EXPECT_EQ(OpenReplay(nullptr, 0), 0) << "one replay at a time";
     NetMessage message{};
@@ -100,8 +104,7 @@ TEST_F(Replay, TheHeaderIsExactlyThisGamesAndATurnAddsFiftyEightBytes) {
     ASSERT_EQ(NetWorkSend(theirs, &word, 4), 0);
     GetPhaseQueue()->phase[0] = kPhaseTurnStart;
     ASSERT_EQ(RunFrames(BattleTurnStart), 0);
-    BattleCommand peer = Command(0, 84);
-    peer.phase = kPhaseCommand;
+    BattleCommand peer = Command(0, 80);
     peer.turn = 1;
     ASSERT_EQ(NetWorkSend(theirs, &peer, sizeof(peer)), 0);
     ASSERT_EQ(RunFrames(ExchangeCommands), 0);
@@ -175,7 +178,8 @@ TEST_F(Replay, AReplayThatIsCutOffEndsWithAnErrorAndTheLocalWin) {
             EXPECT_EQ(RunFrames(BattleTurnStart, 2), 1);
             EXPECT_EQ(turn_exchange.start_step, row.failure_step);
             EXPECT_EQ(RunFrames(BattleTurnStart), 0);
-            EXPECT_EQ(pending_exchange_parts.end_tests, 1);
+            EXPECT_EQ(+battle_outcome, 1) << "the battle-over test gave the local player the win";
+            EXPECT_EQ(GetPhaseQueue()->phase[0], kPhaseResult);
         } else {
             ASSERT_EQ(RunFrames(BattleTurnStart), 0);
             EXPECT_EQ(ExchangeCommands(), 1);

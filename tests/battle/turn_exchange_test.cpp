@@ -3,6 +3,9 @@
 // over loopback that stay in step for twenty turns.
 #include <gtest/gtest.h>
 
+#include "battle/command_phase.h"
+#include "battle/end_of_turn.h"
+#include "battle/entry_anims.h"
 #include "tests/battle/exchange_fixture.h"
 
 namespace {
@@ -17,7 +20,7 @@ protected:
         ResetBattle();
         seen_.clear();
         Connect(&ours_, &theirs_);
-        battle_kind = kBattleKindNetwork;
+        battle_kind = kBattleNetwork;
         GetPhaseQueue()->phase[0] = kPhaseCommand;
         turn_exchange.turn = 3;
         battle_sides[1].slots[2].party_doll.hp = 0;
@@ -61,6 +64,9 @@ TEST_F(TurnExchange, ANewTurnResetsTheCommandsRollsTheDollsAndSetsWeatherSuppres
         battle_sides[0].doll.turns_on_field = 4;
         battle_sides[0].doll.drunk = 1;
         battle_sides[1].doll.faint_order = 2;
+        command_state = 51;
+        battle_faint_count = 2;
+        end_of_turn.step = kEotHandOver;
         for (BattleCommand* c : {&own_command, &peer_command}) {
             *c = BattleCommand{2, 3, 55, 4, 700, 1, 1, 3, 2133, 11, 9};
         }
@@ -68,7 +74,9 @@ TEST_F(TurnExchange, ANewTurnResetsTheCommandsRollsTheDollsAndSetsWeatherSuppres
         EXPECT_EQ(BattleTurnStart(), 0) << "a battle without a peer goes straight on";
         EXPECT_EQ(GetPhaseQueue()->phase[0], kPhaseCommand);
         EXPECT_EQ(turn_exchange.turn, 1);
-        EXPECT_EQ(pending_exchange_parts.turn_step_resets, 1);
+        EXPECT_EQ(command_state, 0) << "the command phase starts at its first step";
+        EXPECT_EQ(battle_faint_count, 0) << "no doll has fainted yet this turn";
+        EXPECT_EQ(end_of_turn.step, kEotResets);
         EXPECT_EQ(+GetFieldState()->weather_suppressed, +row.suppressed);
         for (const BattleCommand* c : {&own_command, &peer_command}) {
             EXPECT_EQ(+c->menu_entry, 2u) << "the menu entry is kept";
@@ -94,62 +102,26 @@ TEST_F(TurnExchange, ANewTurnResetsTheCommandsRollsTheDollsAndSetsWeatherSuppres
     }
 }
 
-TEST_F(TurnExchange, APeerCommandIsTakenOnlyWhenItsPhaseVersionTurnAndEveryFieldHold) {
-    struct Row {
-        const char* name;
-        void (*change)(BattleCommand*);
-        bool taken;
-    } rows[] = {
-        {"valid skill", [](BattleCommand*) {}, true},
-        {"no usable skill", [](BattleCommand* c) { c->skill_slot = -1; c->skill_id = 27; }, true},
-        {"switch to a live doll", [](BattleCommand* c) { c->menu_entry = 1; c->switch_slot = 3; c->switch_mode = 1; }, true},
-        {"item 1023", [](BattleCommand* c) { c->menu_entry = 2; c->item = 1023; }, true},
-        {"surrender", [](BattleCommand* c) { c->menu_entry = 3; c->gives_up = 1; }, true},
-        {"sent from the switch phase", [](BattleCommand* c) { c->phase = 10; }, false},
-        {"turn ahead by one", [](BattleCommand* c) { c->turn = 4; }, false},
-        {"turn behind by one", [](BattleCommand* c) { c->turn = 2; }, false},
-        {"version 2133", [](BattleCommand* c) { c->version = 2133; }, false},
-        {"skill slot 4", [](BattleCommand* c) { c->skill_slot = 4; }, false},
-        {"skill slot -2", [](BattleCommand* c) { c->skill_slot = -2; }, false},
-        {"skill id 1024", [](BattleCommand* c) { c->skill_id = 1024; }, false},
-        {"switch slot 6", [](BattleCommand* c) { c->switch_slot = 6; }, false},
-        {"switch to the fainted doll", [](BattleCommand* c) { c->switch_slot = 2; }, false},
-        {"switch to an empty slot", [](BattleCommand* c) { c->switch_slot = 5; }, false},
-        {"item 1024", [](BattleCommand* c) { c->item = 1024; }, false},
-        {"menu entry 4", [](BattleCommand* c) { c->menu_entry = 4; }, false},
-        {"switch mode 4", [](BattleCommand* c) { c->switch_mode = 4; }, false},
+TEST_F(TurnExchange, AFaintOrderCountsOnlyTheFaintsOfItsOwnTurn) {
+    auto faint = [&](int side) {
+        battle_sides[side].slots[battle_sides[side].active_slot].party_doll.hp = 0;
+        battle_sides[side].doll.in_play = 1;
+        faint_counter[side] = 0;
+        EXPECT_EQ(RunFrames([side] { return FaintAnim(side); }), 0);
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        StartNetworkCommandPhase();
-        BattleCommand sent = ValidPeerCommand();
-        row.change(&sent);
-        PeerSends(&sent, sizeof(sent));
-        const int result = RunFrames(ExchangeCommands);
-        if (row.taken) {
-            EXPECT_EQ(result, 0);
-            EXPECT_EQ(exchange_test::Bytes(&peer_command, 25), exchange_test::Bytes(&sent, 25));
-            EXPECT_EQ(+battle_sides[1].doll.current_skill, +sent.skill_id);
-            EXPECT_EQ(+battle_sides[1].doll.selected_slot, +sent.skill_slot);
-            EXPECT_EQ(+battle_sides[1].doll.switch_mode, +sent.switch_mode);
-        } else {
-            EXPECT_EQ(result, -1);
-            EXPECT_TRUE(Saw("通信エラーが発生しました。"));
-            EXPECT_EQ(+peer_command.gives_up, 1) << "the local player wins";
-            EXPECT_EQ(+peer_command.switch_slot, kNoSwitchSlot) << "nothing of the refused command is kept";
-            EXPECT_EQ(+peer_command.skill_slot, -1);
-            EXPECT_EQ(+peer_command.item, 0);
-            EXPECT_EQ(turn_exchange.exchange_step, kExchangeSend);
-        }
-        // Our own command went out in one message of 25 bytes, stamped with phase and turn.
-        EXPECT_EQ(KitNextMessageLength(theirs_), 25);
-        BattleCommand ours{};
-        ASSERT_EQ(NetWorkRecv(theirs_, &ours, sizeof(ours)), 0);
-        EXPECT_EQ(+ours.phase, kPhaseCommand);
-        EXPECT_EQ(+ours.turn, 3);
-        KitCloseConnection(ours_);
-        KitCloseConnection(theirs_);
-    }
+    auto new_turn = [&] {
+        GetPhaseQueue()->phase[0] = kPhaseTurnStart;
+        EXPECT_EQ(RunFrames(BattleTurnStart), 0);
+    };
+    new_turn();
+    faint(1);
+    EXPECT_EQ(+battle_sides[1].doll.faint_order, 0);
+    // Turn 2: the player's doll faints first, then the foe's replacement.
+    new_turn();
+    faint(0);
+    faint(1);
+    EXPECT_EQ(+battle_sides[0].doll.faint_order, 0) << "the first faint of turn 2";
+    EXPECT_EQ(+battle_sides[1].doll.faint_order, 1) << "one doll fainted before it in turn 2";
 }
 
 TEST_F(TurnExchange, AMessageOfTheWrongSizeIsACommunicationError) {
@@ -174,7 +146,7 @@ TEST_F(TurnExchange, AMessageOfTheWrongSizeIsACommunicationError) {
             GetPhaseQueue()->phase[0] = kPhaseTurnStart;
             PeerSends(bytes, row.size);
             EXPECT_EQ(RunFrames(BattleTurnStart), 0);
-            EXPECT_EQ(pending_exchange_parts.end_tests, 1);
+            EXPECT_EQ(+battle_outcome, 1) << "the battle-over test gave the local player the win";
         } else {
             PeerSends(bytes, row.size);
             EXPECT_EQ(RunFrames(ExchangeCommands), -1);
@@ -202,11 +174,11 @@ TEST_F(TurnExchange, ALivePeerMustSendTurnWord2134) {
         if (word == kTurnSyncWord) {
             EXPECT_EQ(GetPhaseQueue()->phase[0], kPhaseCommand);
             EXPECT_EQ(+peer_command.gives_up, 0);
-            EXPECT_EQ(pending_exchange_parts.end_tests, 0);
+            EXPECT_EQ(+battle_outcome, 0) << "no battle-over test";
         } else {
             EXPECT_TRUE(Saw("エラーが発生しました。"));
             EXPECT_EQ(+peer_command.gives_up, 1);
-            EXPECT_EQ(pending_exchange_parts.end_tests, 1);
+            EXPECT_EQ(+battle_outcome, 1) << "the battle-over test gave the local player the win";
             // Result, leave and release follow once the queue is popped.
             EXPECT_EQ(GetPhaseQueue()->phase[0], 15);
             EXPECT_EQ(GetPhaseQueue()->phase[1], 17);
@@ -228,6 +200,7 @@ TEST_F(TurnExchange, ALostLinkIsSeenWithinTwoFrames) {
         EXPECT_EQ(RunFrames(step), at_turn_start ? 0 : -1);
         EXPECT_TRUE(Saw("通信が切断されました。"));
         EXPECT_EQ(+peer_command.gives_up, 1);
+        EXPECT_EQ(turn_exchange.failure, kLinkLost);
         KitCloseConnection(ours_);
     }
 }

@@ -7,8 +7,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "kit/net.h"
@@ -260,6 +264,119 @@ TEST_F(KitNet, ASecondListenReplacesTheFirstAndStoppingKeepsAcceptedConnections)
     const int h = KitConnect(kLoopback, old_port);
     ASSERT_GT(h, 0);
     EXPECT_TRUE(Eventually([&] { return GetNetWorkAcceptState(h) == -1; }));
+}
+
+}  // namespace
+
+namespace {
+
+// A peer that floods the kit: a raw socket written from its own thread as fast as the kernel takes it.
+class PeerFlood : public KitNet {
+protected:
+    void TearDown() override {
+        stop_ = true;
+        if (writer_.joinable()) {
+            shutdown(raw_, SHUT_RDWR);
+            writer_.join();
+        }
+        KitNet::TearDown();
+    }
+    void Flood(const std::vector<unsigned char>& unit) {
+        writer_ = std::thread([this, unit] {
+            std::vector<unsigned char> block;
+            while (block.size() < 65536) block.insert(block.end(), unit.begin(), unit.end());
+            while (!stop_) {
+                if (send(raw_, block.data(), block.size(), MSG_NOSIGNAL) < 0) break;  // closed by the kit
+                sent_ += block.size();
+            }
+        });
+    }
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> sent_{0};
+    std::thread writer_;
+};
+
+TEST_F(PeerFlood, EmptyMessagesCountTowardTheCapSoAFloodOfThemIsClosed) {
+    const int h = AcceptRawPeer();
+    ASSERT_GT(h, 0);
+    int client = -1, server = -1;
+    ConnectKitEnds(&client, &server);
+    Flood(Frame(0, {}));
+    // The game's frames go on: a message between two honest ends arrives in the frame it was sent, while
+    // the flood is read a bounded share at a time until it breaks the cap.
+    int frames = 0;
+    for (; frames < 3000 && GetNetWorkAcceptState(h) == 1; ++frames) {
+        const unsigned char word[4] = {1, 2, 3, static_cast<unsigned char>(frames)};
+        ASSERT_EQ(NetWorkSend(client, word, 4), 0);
+        ASSERT_TRUE(Eventually([&] { return KitNextMessageLength(server) == 4; })) << "frame " << frames;
+        unsigned char got[4] = {};
+        ASSERT_EQ(NetWorkRecv(server, got, 4), 0);
+        EXPECT_EQ(got[3], word[3]);
+        KitTestStepFrame();
+    }
+    EXPECT_EQ(GetNetWorkAcceptState(h), -1) << "still open after " << frames << " frames and " << sent_ << " bytes";
+    EXPECT_EQ(KitNextLostConnection(), h);
+    EXPECT_EQ(KitNextMessageLength(h), -1) << "nothing to read: the empty messages are never handed out";
+    EXPECT_GT(sent_.load(), static_cast<std::size_t>(kKitNetMaxQueued)) << "closed at the cap, not before";
+}
+
+TEST_F(PeerFlood, OneCallReadsABoundedShareOfWhatWaits) {
+    const int h = AcceptRawPeer();
+    ASSERT_GT(h, 0);
+    // 8000 one-byte messages, all written before the kit looks.
+    std::vector<unsigned char> bytes;
+    for (int i = 0; i < 8000; ++i) {
+        const std::vector<unsigned char> one = Frame(1, {static_cast<unsigned char>(i)});
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    ASSERT_EQ(send(raw_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    usleep(50000);
+    const int first = GetNetWorkDataLength(h);
+    EXPECT_GT(first, 0);
+    EXPECT_LE(first, kKitNetReadPerCall / 5 + 1) << "one call reads at most its share";
+    ASSERT_TRUE(Eventually([&] { return GetNetWorkDataLength(h) == 8000; })) << "the rest follows call by call";
+    std::vector<unsigned char> got(8000);
+    ASSERT_EQ(NetWorkRecv(h, got.data(), 8000), 0);
+    for (int i = 0; i < 8000; ++i) ASSERT_EQ(got[static_cast<std::size_t>(i)], static_cast<unsigned char>(i));
+}
+
+}  // namespace
+
+namespace {
+
+// A name lookup that hangs: it answers 127.0.0.1 only when released, or after five seconds.
+std::mutex lookup_mutex;
+std::condition_variable lookup_cv;
+bool lookup_released = false;
+std::atomic<int> lookups_answered{0};
+int HangingLookup(const char*, unsigned char* ip4) {
+    std::unique_lock<std::mutex> lock(lookup_mutex);
+    lookup_cv.wait_for(lock, std::chrono::seconds(5), [] { return lookup_released; });
+    std::memcpy(ip4, kLoopback, 4);
+    ++lookups_answered;
+    return 0;
+}
+
+TEST(KitUpload, ANameLookupCountsAgainstTheUploadsTime) {
+    ASSERT_EQ(KitTestBegin(KitTestOptions{}), 0);
+    ASSERT_EQ(KitListen(0), 0);  // a server that would take the upload once the name is known
+    const int port = KitTestListenPort();
+    lookup_released = false;
+    KitTestSetHostLookup(HangingLookup);
+    const char data[16] = "statistics";
+    lookups_answered = 0;
+    EXPECT_EQ(KitTcpSendOnce("stats.example.org", port, data, sizeof(data), 300), -1)
+        << "the lookup outlasted the upload's time";
+    EXPECT_EQ(lookups_answered.load(), 0) << "the upload gave up while the lookup still hung";
+    {
+        std::lock_guard<std::mutex> lock(lookup_mutex);
+        lookup_released = true;
+    }
+    lookup_cv.notify_all();
+    EXPECT_EQ(KitTcpSendOnce("stats.example.org", port, data, sizeof(data), 3000), 0) << "an answered lookup sends";
+    EXPECT_EQ(KitTcpSendOnce("127.0.0.1", port, data, sizeof(data), 3000), 0) << "an address needs no lookup";
+    KitTestSetHostLookup(nullptr);
+    KitTestEnd();
 }
 
 }  // namespace

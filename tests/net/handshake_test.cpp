@@ -164,6 +164,35 @@ TEST_F(Handshake, TheHostStartsOverOnAMismatchAndShowsTheCodeOnlyWhenItLaterFail
     }
 }
 
+TEST_F(Handshake, AHostThatStopsWaitingAfterAMismatchIsToldWhy) {
+    struct Row {
+        const char* name;
+        void (*spoil)(NetMessage*);
+        int shown;  // 0: the plain menu
+    } rows[] = {
+        {"version 2133", [](NetMessage* m) { m->version = 2133; }, 8},
+        {"another rule", [](NetMessage* m) { m->rule = 1; }, 11},
+        {"another title", [](NetMessage* m) { std::memcpy(m->game_title, "Other", 6); }, 0},
+    };
+    for (const Row& row : rows) {
+        net_error = 0;
+        const int peer = RawConnect(Host());
+        RunHandshake(2);
+        NetMessage bad = PeerHello(0);
+        row.spoil(&bad);
+        RawSendFramed(peer, &bad, 980);
+        RunHandshake(10);
+        ASSERT_EQ(net_scene.sub_state, kNetHandshake) << row.name << ": waiting again";
+        Press(kCancel);
+        if (row.shown) {
+            EXPECT_TRUE(ShowsError(row.shown)) << row.name << " error " << net_error << " mode " << net_scene.menu_mode;
+        } else {
+            EXPECT_EQ(net_scene.sub_state, kNetMenu) << row.name;
+            EXPECT_EQ(net_scene.menu_mode, kNetModeMain) << row.name;
+        }
+    }
+}
+
 TEST_F(Handshake, TheClientFailsOnAMismatchedHello) {
     struct Row {
         const char* name;

@@ -1,7 +1,9 @@
 // The network scene's menus: the main menu's cursor, team and music keys, hosting, the typed and pasted
 // addresses, the settings rows with their defaults, the port and name entries, the error panel, and the
 // stand names and statistics host read from their files.
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "app/name_input.h"
 #include "field/map_objects.h"
@@ -280,7 +282,7 @@ TEST_F(NetScene, WithoutAHostFileNothingIsSentAndRowSevenSaysSo) {
     EXPECT_TRUE(StatisticsHost().empty());
     settings_block.net_no_statistics = 0;
     EXPECT_EQ(SendStatistics(&net_own_hello), -1);
-    EXPECT_FALSE(StatisticsUploadRunning());
+    EXPECT_EQ(StatisticsUploadsRunning(), 0);
     const std::string without = NetSettingsHelp(7);
     WriteFile("save\\statistics_host.txt", "stats.example.org:8080\r\n");
     LoadStatisticsHost();
@@ -289,6 +291,41 @@ TEST_F(NetScene, WithoutAHostFileNothingIsSentAndRowSevenSaysSo) {
     const std::string with = NetSettingsHelp(7);
     EXPECT_NE(with, without);
     EXPECT_NE(with.find("stats.example.org"), std::string::npos);
+}
+
+// A name lookup that hangs until released (or five seconds), then answers 127.0.0.1.
+std::mutex lookup_mutex;
+std::condition_variable lookup_cv;
+bool lookup_released = false;
+int HangingLookup(const char*, unsigned char* ip4) {
+    std::unique_lock<std::mutex> lock(lookup_mutex);
+    lookup_cv.wait_for(lock, std::chrono::seconds(5), [] { return lookup_released; });
+    const unsigned char loopback[4] = {127, 0, 0, 1};
+    std::memcpy(ip4, loopback, 4);
+    return 0;
+}
+
+TEST_F(NetScene, AnUploadNeitherHoldsTheNextOneNorTheWayOut) {
+    int port = 0;
+    RawListener(&port);  // the server, once its name is known
+    lookup_released = false;
+    KitTestSetHostLookup(HangingLookup);
+    SetStatisticsHost("stats.example.org", port);
+    NetMessage message = net_own_hello;
+    ASSERT_EQ(SendStatistics(&message), 0);
+    ASSERT_EQ(SendStatistics(&message), 0);
+    EXPECT_EQ(StatisticsUploadsRunning(), 2) << "the second upload did not wait for the first";
+    ClearLog();
+    EXPECT_FALSE(FinishStatistics(300)) << "leaving the game gives up on them after the grace";
+    EXPECT_NE(LogText().find("still on their way after 300 ms are abandoned"), std::string::npos) << LogText();
+    {
+        std::lock_guard<std::mutex> lock(lookup_mutex);
+        lookup_released = true;
+    }
+    lookup_cv.notify_all();
+    EXPECT_EQ(WaitForStatistics(), 0) << "released in time, both went out";
+    EXPECT_TRUE(FinishStatistics(300));
+    KitTestSetHostLookup(nullptr);
 }
 
 // The settings panel shows the chosen avatar's character: cell 0 of the player's own field sheet for

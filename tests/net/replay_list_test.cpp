@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "battle/turn_exchange.h"
 #include "tests/net/net_fixture.h"
 
 namespace net_test {
@@ -83,6 +84,86 @@ TEST_F(Replays, ARecordedBattleWritesTheHeaderAndBothSelectionsFirst) {
     // Both are listed.
     ASSERT_EQ(ListReplays(), 0);
     EXPECT_EQ(replay_list.replay_count, 2);
+}
+
+TEST_F(Replays, ABattleThatEndedOnAFailureSaysWhyBackInTheMenu) {
+    struct Row {
+        const char* name;
+        std::int32_t failure;
+        std::int32_t lost_in_selection;
+        int code;
+        const char* text;
+    } rows[] = {
+        {"a battle that ended normally", kLinkFine, 0, 0, nullptr},
+        {"a lost link", kLinkLost, 0, 7, "接続が切断されました。"},
+        {"a command its game could not send", kLinkCommunicationError, 0, 13, "通信エラーが発生しました。"},
+        {"a wrong turn word or a damaged replay", kLinkError, 0, 14, "エラーが発生しました。"},
+        {"lost during the selection", kLinkFine, 1, 7, "接続が切断されました。"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        net_scene.sub_state = kNetBattleStart;
+        net_scene.menu_mode = kNetModeMain;
+        net_error = 0;
+        net_battle_step = kNetBattleReturn;
+        turn_exchange.failure = row.failure;
+        net_connection_lost = row.lost_in_selection;
+        StartNetBattle();
+        // The fade back in, then the menu.
+        for (int i = 0; i < 40 && net_scene.sub_state != kNetMenu; ++i) Frame();
+        ASSERT_EQ(net_scene.sub_state, kNetMenu);
+        if (row.code == 0) {
+            EXPECT_EQ(net_scene.menu_mode, kNetModeMain);
+            EXPECT_EQ(net_error, 0);
+        } else {
+            EXPECT_EQ(net_scene.menu_mode, kNetModeError);
+            EXPECT_EQ(net_scene.panel, kNetPanelError);
+            EXPECT_EQ(net_error, row.code);
+            EXPECT_STREQ(NetErrorText(net_error), row.text);
+        }
+        EXPECT_EQ(turn_exchange.failure, kLinkFine) << "told once";
+    }
+}
+
+// Two replays whose selections pass but whose starting sides do not: the peer's side with active slot
+// 200, and both sides garbage. Fixed files, so that the side check is pinned against the format.
+TEST_F(Replays, AReplayWhoseStartingSidesFailTheCheckStartsNoBattle) {
+    struct Row {
+        const char* file;
+        const char* logged;  // the check the log names
+    } rows[] = {{"replay_side_active_slot_200.rep", "active slot 200 is out of range"},
+                {"replay_garbage_sides.rep", "active slot 95 is out of range"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        std::ifstream in(std::string(VORNHAL_SOURCE_DIR) + "/tests/net/fixtures/" + row.file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(bytes.size(), 4852u);
+        std::filesystem::remove_all(ReplayFolder());
+        Put(row.file, bytes);
+        ClearLog();
+        OpenList();
+        ASSERT_EQ(net_scene.menu_mode, kNetModeReplays);
+        net_battle_step = kNetBattleStartNetwork;
+        TakeSounds();
+        Press(kConfirm);
+        EXPECT_EQ(TakeSounds(), std::vector<int>{5}) << "refused like any replay that cannot play";
+        EXPECT_EQ(net_battle_step, kNetBattleStartNetwork) << "no battle starts";
+        EXPECT_EQ(net_scene.sub_state, kNetMenu);
+        EXPECT_EQ(net_scene.menu_mode, kNetModeReplays);
+        EXPECT_EQ(replay_file, nullptr) << "closed again";
+        EXPECT_NE(LogText().find(row.logged), std::string::npos) << LogText();
+        EXPECT_NE(LogText().find(std::string(row.file) + " was refused"), std::string::npos) << LogText();
+        // The same selections with sides that pass do play.
+        std::string good = bytes;
+        std::fill(good.begin() + 2000, good.end(), '\0');
+        Put("z_good.rep", good);
+        ASSERT_EQ(ListReplays(), 0);
+        replay_list.replay_cursor = 1;
+        Press(kConfirm);
+        EXPECT_EQ(net_battle_step, kNetBattleStartReplay);
+        CloseReplay();
+        net_scene.sub_state = kNetMenu;
+    }
 }
 
 TEST_F(Replays, ElevenReplaysMakeTwoPagesOldestFirst) {

@@ -150,7 +150,7 @@ TEST_F(Selection, WithTheUploadOffNothingIsSent) {
     for (int i = 0; i < 3; ++i) net_select.picks[i] = i;
     net_select.pick_count = 3;
     EXPECT_EQ(ExchangeSelection(), 1);
-    EXPECT_FALSE(StatisticsUploadRunning());
+    EXPECT_EQ(StatisticsUploadsRunning(), 0);
     EXPECT_EQ(WaitForStatistics(), 1) << "no upload was started";
     pollfd p{listener, POLLIN, 0};
     EXPECT_EQ(poll(&p, 1, 50), 0) << "nobody connected to the statistics server";
@@ -235,7 +235,7 @@ TEST_F(Selection, AnUploadToAServerThatNeverAnswersLeavesTheFrameFree) {
     for (int i = 0; i < 3; ++i) net_select.picks[i] = i;
     net_select.pick_count = 3;
     EXPECT_EQ(ExchangeSelection(), 1);
-    EXPECT_TRUE(StatisticsUploadRunning()) << "the upload waits on its worker, not in the frame";
+    EXPECT_GT(StatisticsUploadsRunning(), 0) << "the upload waits on its worker, not in the frame";
     ASSERT_TRUE(Eventually([&] { return KitNextMessageLength(ours_) == 980; })) << "the selection went out";
     for (int i = 0; i < 10; ++i) EXPECT_EQ(ExchangeSelection(), 1);  // the game runs on
     EXPECT_EQ(WaitForStatistics(), -1);

@@ -4,9 +4,12 @@
 
 // Every message travels as a 4-byte little-endian payload length and the payload. A frame announcing
 // more than kKitNetMaxMessage bytes, or more than kKitNetMaxQueued bytes unread or unsent, closes the
-// connection, which is then reported lost.
+// connection, which is then reported lost. Empty messages are never handed out; each counts 4 bytes
+// toward the unread total until the next message is taken, so a stream of them breaks the cap too.
+// Every servicing of a connection reads at most kKitNetReadPerCall bytes from its socket.
 constexpr int kKitNetMaxMessage = 65536;
 constexpr int kKitNetMaxQueued = 1 << 20;
+constexpr int kKitNetReadPerCall = 16384;
 
 // Listens on every interface (port 0: the system chooses). One listener at a time; a second call
 // replaces the first. -1 if the port cannot be bound.
@@ -40,6 +43,7 @@ int KitPeerAddress(int h, unsigned char* ip4);
 // discarded and the handle is gone.
 int KitCloseConnection(int h);
 // One blocking upload: resolves host (its first IPv4 address), connects to port, sends the whole
-// buffer and closes, all within timeout_ms. Touches no other kit state, so any thread may call it.
-// 0 sent; -1 on any failure or when the time ran out.
+// buffer and closes, all within timeout_ms, the name lookup included (a lookup still running then is
+// left to end on its own thread). Touches no other kit state, so any thread may call it. 0 sent; -1 on
+// any failure or when the time ran out.
 int KitTcpSendOnce(const char* host, int port, const void* data, int len, int timeout_ms);

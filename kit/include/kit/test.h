@@ -89,3 +89,6 @@ int KitTestDrawCallCount();
 int KitTestReadPixels(int image, int x, int y, int w, int h, unsigned char* rgba);
 int KitTestMixAudio(int frames, float* stereo);
 int KitTestListenPort();
+// Replaces the host-name lookup of KitTcpSendOnce (null: the system's again); the lookup fills ip4 and
+// returns 0, or -1 for an unknown name. It runs on the lookup's own thread.
+void KitTestSetHostLookup(int (*lookup)(const char* host, unsigned char* ip4));
