@@ -28,6 +28,7 @@ bool exp_table_built = false;
 bool efile_loaded = false;
 bool efile_read = false;  // the last load found EFile.bin whole
 bool field_state_used = false;
+bool curve_logged[kSpeciesCount] = {};  // the species whose damaged growth curve was logged this run
 
 // Skill cards 80-93 may be taught to every form unless the file says otherwise.
 void SetCardBits80To93(DollForm& form, bool on) {
@@ -121,6 +122,7 @@ const SkillRecord& GetSkillRecord(std::uint16_t skill) {
 
 void LoadDollSpecies() {
     species_table_loaded = true;
+    std::memset(curve_logged, 0, sizeof(curve_logged));
     for (DollSpecies& sp : species_table) {
         std::memset(&sp, 0, sizeof(sp));
         for (DollForm& f : sp.forms) {
@@ -176,6 +178,18 @@ const ExpTable& GetExpTable() {
 std::int32_t ExpAt(int curve, int level) {
     if (curve < 0 || curve >= kGrowthCurveCount || level < 0 || level >= kExpLevels) return 0;
     return GetExpTable()[curve][level];
+}
+
+int GrowthCurveOf(std::uint16_t species) {
+    const int id = species < kSpeciesCount ? species : 0;
+    const DollSpecies* sp = GetSpeciesRecord(static_cast<std::uint16_t>(id));
+    if (sp->growth_curve < kGrowthCurveCount) return sp->growth_curve;
+    if (!curve_logged[id]) {
+        curve_logged[id] = true;
+        KitLogFormat("%s: 種族%d（%s）の成長曲線%dは範囲外のため曲線0で数えます\n", kSpeciesFile, id, sp->name,
+                     sp->growth_curve);
+    }
+    return 0;
 }
 
 // ---- Key table ----
