@@ -49,10 +49,18 @@ void LogCorrected(const char* path, int records) {
 }
 
 // Elements, categories and rule effects index the element and rule tables: a value outside them from
-// the file takes the default, so no table is read past its end.
+// the file takes the default, so no table is read past its end. A name that does not end inside its 32
+// bytes is cut to 31, since the battle's messages print it as text.
 void CheckSkillTable() {
     int corrected = 0;
     for (SkillRecord& s : skill_table) {
+        if (!std::memchr(s.name, 0, sizeof(s.name))) {
+            char name[sizeof(s.name) + 1];
+            std::memcpy(name, s.name, sizeof(s.name));
+            name[sizeof(s.name)] = '\0';
+            CopyName31(s.name, name);
+            ++corrected;
+        }
         if (s.element < 1 || s.element > 16 || s.category > 2 || s.rule_effect_id >= kSkillCount) {
             if (s.element < 1 || s.element > 16) s.element = 1;
             if (s.category > 2) s.category = 0;

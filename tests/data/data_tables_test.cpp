@@ -204,11 +204,15 @@ TEST_F(DataTables, MissingSkillFileNamesSkillsFromTheNameTable) {
     rec[11].category = 3;
     rec[12].rule_effect_id = 1024;
     rec[12].element = 5;
+    std::memset(rec[1023].name, 'N', sizeof(rec[1023].name));  // no end inside the field
+    rec[1023].power = 40;
     WriteGameFile("dat\\vh_dat3\\doll\\skill\\SkillData.sbs", sbs.data(), sbs.size());
     ClearLog();
     InitSkillTable();
-    EXPECT_EQ(CountLogLines("SkillData.sbs"), 1) << "one line for the three corrected records";
-    EXPECT_EQ(CountLogLines(" 3 "), 1);
+    EXPECT_EQ(CountLogLines("SkillData.sbs"), 1) << "one line for the four corrected records";
+    EXPECT_EQ(CountLogLines(" 4 "), 1);
+    EXPECT_EQ(std::string(GetSkillRecord(1023).name), std::string(31, 'N')) << "the name ends inside its field";
+    EXPECT_EQ(GetSkillRecord(1023).power, 40);
     EXPECT_EQ(GetSkillRecord(9).element, 16);
     EXPECT_EQ(GetSkillRecord(9).category, 2);
     EXPECT_EQ(GetSkillRecord(10).element, 1);
