@@ -10,11 +10,13 @@
 #include "app/geometry.h"
 #include "app/image_draw.h"
 #include "app/main_loop_state.h"
+#include "app/message_window.h"
 #include "app/scenes.h"
 #include "app/settings.h"
 #include "app/settings_screen.h"
 #include "app/sound.h"
 #include "app/window.h"
+#include "data/player_state.h"
 #include "data/save_file.h"
 #include "kit/gfx.h"
 #include "kit/movie.h"
@@ -31,6 +33,7 @@ const TitleHooks kDefaultTitleHooks = {
     RequestBgm,
     IsBgmPlaying,
     LoadOrNewGame,
+    NewGameState,
     KitPlayMovie,
     KitPauseMovie,
     KitIsMoviePlaying,
@@ -51,6 +54,12 @@ constexpr int kCloudCanvasW = 1480, kCloudCanvasH = 436;
 constexpr int kLogoCanvasW = 910, kLogoCanvasH = 390;
 constexpr int kWaitFrames = 30;
 constexpr unsigned kWhite = 0xFFFFFF;
+constexpr unsigned kBlack = 0x000000;
+// Told when continue finds a save it cannot read; the player then chooses whether to start anew.
+constexpr const char* kUnreadableSaveText =
+    "記録を読み込めませんでした。\\n記録は消さずに、そのまま残してあります。\\n"
+    "ゲームのデータが変わったのかもしれません。\\b\\c"
+    "新しく始めますか？\\n前の記録は別の名前にして残します。";
 
 TitleScreen& T() { return title_screen; }
 
@@ -153,6 +162,7 @@ void ResetTitleScreen() {
     t.flash = 255;
     t.angle = 0;
     t.keep_images = 0;
+    t.notice = kNoticeNone;
     if (t.font == 0 || t.font == -1) t.font = CreateFontToHandle(kTitleFontFace, 10, 1, -1, -1, -1, 0, -1);
 }
 
@@ -191,10 +201,63 @@ void DrawWhiteScreen() {
     KitDrawImage(0, 0, screen_work, 0);
 }
 
+namespace {
+
+// Starting the game: fade out to the field, with the start sound and the music stopped.
+void LeaveForTheField() {
+    TitleScreen& t = T();
+    t.next_scene = SceneField;
+    title_hooks.play_se(1);
+    title_hooks.request_bgm(0, 1, 1);
+    t.state = kTitleFadeOut;
+}
+
+void OpenUnreadableSaveNotice() {
+    TitleScreen& t = T();
+    t.notice = kNoticeMessage;
+    t.notice_cursor = 1;
+    t.notice_step = 0;
+    ClearMessage(0);
+    title_hooks.play_se(4);
+}
+
+// The notice's keys: confirm reads on; at the question up and down choose, confirm answers and cancel
+// says no. Yes starts a new game as the menu's start does when there is no save; no closes the notice.
+void NoticeInput() {
+    TitleScreen& t = T();
+    t.notice_arrow = (t.notice_arrow + 1) % 48;
+    const bool confirm = Pressed(kActConfirm) || Pressed(kActPause);
+    if (t.notice == kNoticeMessage) {
+        t.notice_step = StepMessage(kUnreadableSaveText, confirm, 0);
+        if (t.notice_step == 3 || t.notice_step == -1) t.notice = kNoticeQuestion;
+        return;
+    }
+    if (Pressed(kActUp) && t.notice_cursor != 0) {
+        t.notice_cursor = 0;
+        title_hooks.play_se(2);
+    } else if (Pressed(kActDown) && t.notice_cursor != 1) {
+        t.notice_cursor = 1;
+        title_hooks.play_se(2);
+    }
+    if (confirm && t.notice_cursor == 0) {
+        t.notice = kNoticeNone;
+        title_hooks.new_game();
+        LeaveForTheField();
+    } else if (confirm || Pressed(kActCancel)) {
+        t.notice = kNoticeNone;
+        title_hooks.play_se(confirm ? 3 : 4);
+    }
+}
+
+}  // namespace
+
 void TitleInput() {
     TitleScreen& t = T();
     t.white_fade = 0;
-    if (MenuStep(kActDown)) {
+    if (t.notice != kNoticeNone) {
+        // The menu waits while the notice is open; the logo goes on moving.
+        NoticeInput();
+    } else if (MenuStep(kActDown)) {
         t.cursor = (t.cursor + 1) % 3;
         t.cursor_wipe = 0;
     } else if (MenuStep(kActUp)) {
@@ -202,25 +265,29 @@ void TitleInput() {
         t.cursor_wipe = 0;
     } else if (Pressed(kActConfirm) || Pressed(kActPause)) {
         if (t.cursor == 0) {
-            t.next_scene = SceneField;
-            title_hooks.load_or_new_game();
-            title_hooks.play_se(1);
-            title_hooks.request_bgm(0, 1, 1);
+            // A save that cannot be read is never silently replaced: the title stays and says so.
+            if (title_hooks.load_or_new_game() == kContinueUnreadable)
+                OpenUnreadableSaveNotice();
+            else
+                LeaveForTheField();
         } else if (t.cursor == 1) {
             OpenSettings(SceneTitle);
             t.next_scene = SceneSettings;
             title_hooks.play_se(3);
+            t.state = kTitleFadeOut;
         } else {
             t.next_scene = SceneQuit;
             title_hooks.play_se(4);
+            t.state = kTitleFadeOut;
         }
-        t.state = kTitleFadeOut;
     }
     t.flash = t.flash > 24 ? t.flash - 24 : 0;
     t.angle = (t.angle + 1) % 360;
     // The title music has ended untouched: the attract loop. Music that never played (a missing or
-    // broken file) does not count as ended, or the menu could never be used.
-    if (t.state == kTitleMenu && t.music_heard && title_hooks.is_bgm_playing(kTitleBgm) == 0) {
+    // broken file) does not count as ended, or the menu could never be used. An open notice waits for
+    // the player.
+    if (t.state == kTitleMenu && t.notice == kNoticeNone && t.music_heard &&
+        title_hooks.is_bgm_playing(kTitleBgm) == 0) {
         t.state = kTitleFadeOut;
         t.next_scene = SceneLoadTitle;
         t.keep_images = 1;
@@ -290,6 +357,28 @@ void DrawTitle() {
     }
 }
 
+void DrawTitleNotice() {
+    TitleScreen& t = T();
+    if (t.notice == kNoticeNone || !Drawable()) return;
+    const int target = KitGetDrawTarget();
+    KitSetDrawTarget(menu_half_canvas);
+    KitClearTarget(nullptr);
+    const int font = GetFont19(-1);
+    const int cursor = common_graphics[kCommonCursor];
+    if (t.notice == kNoticeQuestion) {
+        KitDrawImage(380, 211, common_graphics[kCommonYesNoBox], 1);
+        KitDrawText(404, 217, "はい", kBlack, font);
+        KitDrawText(404, 239, "いいえ", kBlack, font);
+        KitDrawImageRotated(400, 226 + 22 * t.notice_cursor, 1.0, -kPi / 2, cursor, 1, 0);
+    }
+    DrawMessage(font, 15, 284, kBlack, 3, 0.0);
+    if (t.notice == kNoticeMessage && t.notice_step == 2)
+        KitDrawImage(466, t.notice_arrow < 24 ? 348 : 352, cursor, 1);
+    KitSetDrawTarget(target);
+    KitDrawImageStretched(0, 544, kGameWidth, kGameHeight, common_graphics[kCommonTextBox], 1);
+    KitDrawImageStretched(0, 0, kGameWidth, kGameHeight, menu_half_canvas, 1);
+}
+
 int RunTitleScene() {
     TitleScreen& t = T();
     switch (t.state) {
@@ -347,5 +436,6 @@ int RunTitleScene() {
         return SceneTitle;
     }
     DrawTitle();
+    DrawTitleNotice();
     return SceneTitle;
 }

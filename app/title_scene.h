@@ -22,6 +22,13 @@ enum TitleState : std::uint8_t {
 
 constexpr double kGameVersion = 1.34;
 
+// The notice shown over the title menu when the save exists but cannot be read.
+enum TitleNotice : std::uint8_t {
+    kNoticeNone = 0,
+    kNoticeMessage = 1,   // the message window types what happened
+    kNoticeQuestion = 2,  // it asks whether to start a new game
+};
+
 struct TitleScreen {
     std::uint8_t state = kTitleReset;
     std::uint8_t next_scene = 0;    // 8 start, 7 settings, 24 quit, 3 attract loop
@@ -35,6 +42,10 @@ struct TitleScreen {
     float cloud_offset = 0.0f;      // 0..2960
     int wait_counter = 0;
     std::uint8_t music_heard = 0;   // the title music was seen playing since the fade-in began
+    std::uint8_t notice = kNoticeNone;  // the unreadable-save notice over the menu
+    int notice_cursor = 1;          // its question: 0 yes (a new game), 1 no
+    int notice_step = 0;            // the message window's last step (2 and 3 show the wait arrow)
+    int notice_arrow = 0;           // 0..47: the wait arrow bobs every 24 frames
     int logo_str = 0, logo_base = 0, logo_flare = 0, logo_ef = 0, sky = 0, cloud = 0, ground = 0;
     int ani[3] = {}, menu[3] = {};
     int cursor_image = 0, cursor_blend = 0;
@@ -54,6 +65,8 @@ void QueueTitleGraphics();
 int RunTitleScene();
 void TitleInput();
 void DrawTitle();
+// The unreadable-save notice's message window and question, drawn over the title while it is open.
+void DrawTitleNotice();
 void DrawWhiteScreen();
 void FreeTitleGraphics();
 
@@ -68,7 +81,8 @@ struct TitleHooks {
     void (*play_se)(int id);
     void (*request_bgm)(int id, int loop, int from_top);
     int (*is_bgm_playing)(int id);
-    void (*load_or_new_game)();
+    int (*load_or_new_game)();  // a ContinueResult
+    void (*new_game)();         // the player chose a new game over a save that cannot be read
     int (*play_movie)(int h, int type, int loop);
     int (*pause_movie)(int h, int reserved);
     int (*is_movie_playing)(int h);

@@ -134,7 +134,7 @@ void StepHpBars(BattleDoll* doll, int hp, int max_hp) {
 std::uint32_t ExpBarWidth(const DollCore& core, int level, std::uint32_t full_width) {
     std::uint32_t lo = 0, hi = 0;
     if (core.species < 512) {
-        const int curve = GetSpeciesRecord(core.species)->growth_curve;
+        const int curve = GrowthCurveOf(core.species);
         lo = static_cast<std::uint32_t>(ExpAt(curve, level));
         hi = static_cast<std::uint32_t>(ExpAt(curve, level + 1));
     }

@@ -28,8 +28,7 @@ constexpr std::int32_t kMaxDamage = 999;
 
 // The growth-curve rate of a doll's species: 80, 90, 100, 110, 120 for curves 0-4.
 int GrowthRate(const BattleDoll& doll) {
-    const int curve = GetSpeciesRecord(doll.species)->growth_curve;
-    return 80 + 10 * std::min(curve, 4);
+    return 80 + 10 * GrowthCurveOf(doll.species);
 }
 
 int PositiveStageSum(const BattleDoll& doll) {

@@ -28,6 +28,7 @@ bool exp_table_built = false;
 bool efile_loaded = false;
 bool efile_read = false;  // the last load found EFile.bin whole
 bool field_state_used = false;
+bool curve_logged[kSpeciesCount] = {};  // the species whose damaged growth curve was logged this run
 
 // Skill cards 80-93 may be taught to every form unless the file says otherwise.
 void SetCardBits80To93(DollForm& form, bool on) {
@@ -48,10 +49,18 @@ void LogCorrected(const char* path, int records) {
 }
 
 // Elements, categories and rule effects index the element and rule tables: a value outside them from
-// the file takes the default, so no table is read past its end.
+// the file takes the default, so no table is read past its end. A name that does not end inside its 32
+// bytes is cut to 31, since the battle's messages print it as text.
 void CheckSkillTable() {
     int corrected = 0;
     for (SkillRecord& s : skill_table) {
+        if (!std::memchr(s.name, 0, sizeof(s.name))) {
+            char name[sizeof(s.name) + 1];
+            std::memcpy(name, s.name, sizeof(s.name));
+            name[sizeof(s.name)] = '\0';
+            CopyName31(s.name, name);
+            ++corrected;
+        }
         if (s.element < 1 || s.element > 16 || s.category > 2 || s.rule_effect_id >= kSkillCount) {
             if (s.element < 1 || s.element > 16) s.element = 1;
             if (s.category > 2) s.category = 0;
@@ -121,6 +130,7 @@ const SkillRecord& GetSkillRecord(std::uint16_t skill) {
 
 void LoadDollSpecies() {
     species_table_loaded = true;
+    std::memset(curve_logged, 0, sizeof(curve_logged));
     for (DollSpecies& sp : species_table) {
         std::memset(&sp, 0, sizeof(sp));
         for (DollForm& f : sp.forms) {
@@ -176,6 +186,18 @@ const ExpTable& GetExpTable() {
 std::int32_t ExpAt(int curve, int level) {
     if (curve < 0 || curve >= kGrowthCurveCount || level < 0 || level >= kExpLevels) return 0;
     return GetExpTable()[curve][level];
+}
+
+int GrowthCurveOf(std::uint16_t species) {
+    const int id = species < kSpeciesCount ? species : 0;
+    const DollSpecies* sp = GetSpeciesRecord(static_cast<std::uint16_t>(id));
+    if (sp->growth_curve < kGrowthCurveCount) return sp->growth_curve;
+    if (!curve_logged[id]) {
+        curve_logged[id] = true;
+        KitLogFormat("%s: 種族%d（%s）の成長曲線%dは範囲外のため曲線0で数えます\n", kSpeciesFile, id, sp->name,
+                     sp->growth_curve);
+    }
+    return 0;
 }
 
 // ---- Key table ----

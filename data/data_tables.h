@@ -97,8 +97,12 @@ const DollForm& GetDollForm(std::uint16_t species, std::uint8_t style);
 using ExpTable = std::int32_t[kGrowthCurveCount][kExpLevels];
 const ExpTable& GetExpTable();
 void BuildExpTable();
-// EXP[curve][level], or 0 when the curve is above 4 or the level above 101 (the rule of every caller).
+// EXP[curve][level], or 0 when the curve is above 4 or the level above 101.
 std::int32_t ExpAt(int curve, int level);
+// The experience curve a species grows by, as every reader of the curve uses it: the stored curve when
+// it is 0-4; a damaged one above 4 reads as curve 0 (the table's default), with one log line naming the
+// species. The stored record keeps the byte as read.
+int GrowthCurveOf(std::uint16_t species);
 
 // The key table of the record encoding and the save scramble (all zero without EFile.bin).
 constexpr char kEFilePath[] = "dat\\vh_dat1\\common\\EFile.bin";

@@ -141,8 +141,7 @@ std::uint16_t StoredDollSpecies(const StoredDoll& stored) {
 // ---- Levels and stats ----
 
 int LevelFromExp(std::uint32_t exp, const ExpTable& exp_table, std::uint16_t species) {
-    int curve = GetSpeciesRecord(species)->growth_curve;
-    if (curve >= kGrowthCurveCount) return 100;
+    const int curve = GrowthCurveOf(species);
     for (int level = 2; level <= 100; ++level) {
         if (static_cast<std::int64_t>(exp) < exp_table[curve][level]) return level - 1;
     }
@@ -237,7 +236,7 @@ int AddPartyDollExp(PartyDoll* party, std::int64_t amount) {
     std::int64_t exp = std::clamp<std::int64_t>(static_cast<std::int64_t>(core.exp) + amount, 0, UINT32_MAX);
     core.exp = static_cast<std::uint32_t>(exp);
     if (GetCoreLevel(core) >= 100)
-        core.exp = static_cast<std::uint32_t>(ExpAt(GetSpeciesRecord(core.species)->growth_curve, 100));
+        core.exp = static_cast<std::uint32_t>(ExpAt(GrowthCurveOf(core.species), 100));
     PackPartyDoll(party, &core, 0);
     int new_max = MaxHpAt(core, party->level);
     int hp = std::min(old_hp + (new_max - old_max), new_max);
@@ -266,7 +265,7 @@ int ComputeExpYield(const DollCore& defeated, int receiver_level) {
     if (defeated.species == 0 || defeated.species >= kSpeciesCount) return 0;
     int d = GetCoreLevel(defeated);
     int bonus = d >= receiver_level ? (d - receiver_level) * (d - receiver_level) / 2 : 0;
-    int curve = GetSpeciesRecord(defeated.species)->growth_curve;
+    const int curve = GrowthCurveOf(defeated.species);
     int gap = ExpAt(curve, d + 1) - ExpAt(curve, d);
     double multiplier = defeated.style != 0 ? 1.5 : 1.0;
     return static_cast<int>((d + gap / (d / 6.0 + 1) + bonus) * multiplier);

@@ -102,7 +102,7 @@ void CreateDoll(std::uint16_t species, DollCore* core, std::uint8_t style, int l
         for (int j = place + 1; j < i; ++j) seen = seen || list[j] == list[i];
         if (!seen) core->skills[stored++] = list[i];
     }
-    core->exp = static_cast<std::uint32_t>(ExpAt(sp->growth_curve, level));
+    core->exp = static_cast<std::uint32_t>(ExpAt(GrowthCurveOf(species), level));
 }
 
 void SetDollOrigin(int bonus_stat, DollCore* core, std::uint16_t place) {

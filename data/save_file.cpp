@@ -39,6 +39,8 @@ std::atomic<int> save_status{0};
 std::atomic<bool> save_refused{false};
 // The save file on disk exists but could not be read: it is moved aside before anything replaces it.
 bool save_file_unreadable = false;
+// The last load found a save file, whether or not it could be read.
+bool save_file_found = false;
 
 void PutU32(std::uint8_t* p, std::uint32_t v) {
     std::memcpy(p, &v, 4);
@@ -158,11 +160,16 @@ void ShufflePositions(std::uint32_t i, std::uint32_t n, std::uint32_t checksum, 
 
 // Reads the whole save file; false when there is none. *fault says why a file that exists was not read.
 bool ReadWholeSaveFile(std::vector<std::uint8_t>* data, const char** fault) {
+    *fault = nullptr;
     std::FILE* f = KitFOpen(kSaveFilePath, "rb");
-    if (!f) return false;
+    if (!f) {
+        // A save that is there but does not open (no permission) is the player's too, not a missing one.
+        if (!KitFileExists(kSaveFilePath)) return false;
+        *fault = "ファイルを開けません";
+        return true;
+    }
     std::uint8_t buf[65536];
     std::size_t got;
-    *fault = nullptr;
     while ((got = std::fread(buf, 1, sizeof(buf), f)) > 0) {
         if (data->size() + got > kMaxSaveFile) {
             *fault = "ファイルが長すぎます";
@@ -456,7 +463,8 @@ int LoadSaveGame() {
     save_loaded = 0;
     std::vector<std::uint8_t> file;
     const char* fault = nullptr;
-    if (!ReadWholeSaveFile(&file, &fault)) {  // no save yet
+    save_file_found = ReadWholeSaveFile(&file, &fault);
+    if (!save_file_found) {  // no save yet
         save_file_unreadable = false;
         return -1;
     }
@@ -485,7 +493,11 @@ int LoadSaveGame() {
     return 0;
 }
 
-void LoadOrNewGame() {
+int LoadOrNewGame() {
     box_slot_cursor = 0;
-    if (LoadSaveGame() != 0) NewGameState();
+    if (LoadSaveGame() == 0) return kContinueLoaded;
+    // A save that is there but cannot be read starts nothing: the player is told and chooses.
+    if (save_file_found) return kContinueUnreadable;
+    NewGameState();
+    return kContinueNewGame;
 }

@@ -75,7 +75,11 @@ int SaveWriteStatus();
 int LoadSaveGame();
 // Removes save\vornhal.sav.tmp left by an interrupted write (start-up and every save).
 void RemoveLeftoverSaveTemp();
-void LoadOrNewGame();
+// What the title's continue did: the save was loaded, or a new game was set up because there is no
+// save, or nothing was done because the save exists but cannot be read (the player state is as it was,
+// and the file stays untouched until a new game chosen by the player is saved).
+enum ContinueResult : int { kContinueLoaded = 0, kContinueNewGame = 1, kContinueUnreadable = 2 };
+int LoadOrNewGame();
 
 // The checksum of a player state from a seed.
 std::uint32_t SaveChecksum(const PlayerState& state, std::uint32_t seed);

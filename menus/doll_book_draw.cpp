@@ -61,9 +61,8 @@ void DrawRows() {
 
 void DrawSeenDoll(int species) {
     DollBookState& b = doll_book;
-    const DollSpecies* record = GetSpeciesRecord(static_cast<std::uint16_t>(species));
     char rate[48], line[96];
-    FormatFullWidthNumber(rate, sizeof(rate), kGrowthRates[std::min<int>(record->growth_curve, 4)], 1);
+    FormatFullWidthNumber(rate, sizeof(rate), kGrowthRates[GrowthCurveOf(static_cast<std::uint16_t>(species))], 1);
     std::snprintf(line, sizeof(line), "ＣＯＳＴ:    %6s", rate);
     KitDrawTextScaled(670, 468, 2.0, 2.0, line, Black(), GetFont14(-4), 0, 0);
     GetFont14(0);

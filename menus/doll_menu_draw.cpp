@@ -99,7 +99,7 @@ void DrawHpBar(int s, int x, int y, const PartyDoll& doll) {
 }
 
 void DrawExpBar(int x, int y, const DollCore& core, int level) {
-    const int curve = GetSpeciesRecord(core.species)->growth_curve;
+    const int curve = GrowthCurveOf(core.species);
     const std::int64_t base = ExpAt(curve, level);
     const std::int64_t span = static_cast<std::int64_t>(ExpAt(curve, level + 1)) - base;
     if (span <= 0) return;  // a curve or level beyond the table has no bar

@@ -59,7 +59,7 @@ std::uint8_t LevelUpPartyDoll(PartyDoll* doll) {
     const int old_hp = doll->hp;
     doll->level = static_cast<std::uint8_t>(LevelFromExp(core.exp, GetExpTable(), core.species));
     if (doll->level >= 100) return doll->level;
-    const int curve = GetSpeciesRecord(core.species)->growth_curve;
+    const int curve = GrowthCurveOf(core.species);
     core.exp = core.species >= 512 ? 0 : static_cast<std::uint32_t>(ExpAt(curve, doll->level + 1));
     ScrambleDollCore(&doll->stored, &core);
     doll->level = static_cast<std::uint8_t>(LevelFromExp(core.exp, GetExpTable(), core.species));

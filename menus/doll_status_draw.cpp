@@ -93,7 +93,7 @@ void DrawProfilePanel(const Shown& s) {
     NumberRight(252, 182, s.core.owner_id, 6);
     NumberRight(252, 207, s.core.exp);
     if (s.doll.level < 100) {
-        const int curve = GetSpeciesRecord(s.core.species)->growth_curve;
+        const int curve = GrowthCurveOf(s.core.species);
         const long long base = ExpAt(curve, s.doll.level);
         const long long span = static_cast<long long>(ExpAt(curve, s.doll.level + 1)) - base;
         if (span > 0) {  // a curve or level beyond the table has no bar

@@ -108,7 +108,7 @@ int BuildHelloMessage(std::uint8_t is_host) {
         if (core.species != 0 && (rule == 0 || rule == 2) && StoredDollLevel(core) > kNetLevelCap) {
             core.exp = core.species >= kSpeciesCount
                            ? 0
-                           : static_cast<std::uint32_t>(ExpAt(GetSpeciesRecord(core.species)->growth_curve, kNetLevelCap));
+                           : static_cast<std::uint32_t>(ExpAt(GrowthCurveOf(core.species), kNetLevelCap));
         }
         ScrambleDollCore(&net_own_hello.dolls[k], &core);
     }

@@ -40,6 +40,31 @@ struct ThreadRec {
 };
 std::map<int, ThreadRec> threads;
 
+// How long shut-down waits for a worker thread (a save writer) still running before it lets it go.
+constexpr int kThreadShutdownWaitMs = 20000;
+
+// Waits for every worker thread still running, at most the shut-down wait in all, and joins it; one
+// that has not ended by then is detached with a log line. Either way no joinable std::thread is left
+// whose destructor would end the process at exit.
+void FinishWorkerThreads() {
+    const int wait_ms = core().testing ? core().test.shutdown_wait_ms : kThreadShutdownWaitMs;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    for (auto& [h, rec] : threads) {
+        while (!rec.done->load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!rec.thread.joinable()) continue;
+        if (rec.done->load()) {
+            rec.thread.join();
+        } else {
+            KitLogFormat("worker thread %d did not end within %d ms at shut-down; it is left running", h,
+                         wait_ms);
+            rec.thread.detach();
+        }
+    }
+    for (const auto& entry : threads) ForgetHandle(entry.first);
+    threads.clear();
+}
+
 std::string ExecutableFolder() {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
@@ -114,8 +139,10 @@ int KitLogFormat(const char* fmt, ...) {
     // Every entry is one line in both places, whether the caller ended it or not.
     const std::size_t len = std::strlen(buf);
     std::lock_guard<std::mutex> lock(kit::log_mutex);
-    std::fputs(line.c_str(), stderr);
-    if (line.empty() || line.back() != '\n') std::fputc('\n', stderr);
+    if (!(core().testing && core().test.quiet_log)) {
+        std::fputs(line.c_str(), stderr);
+        if (line.empty() || line.back() != '\n') std::fputc('\n', stderr);
+    }
     if (kit::log_to_file) {
         std::string path = core().game_folder + "/Log.txt";
         if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
@@ -158,6 +185,8 @@ int KitStartup() {
 }
 
 int KitShutdown() {
+    // Worker threads may run without the window (tests, tools): they are finished either way.
+    kit::FinishWorkerThreads();
     if (!core().started) return 0;
     kit::MovieShutdown();
     kit::NetShutdown();
@@ -303,9 +332,6 @@ int KitTestBegin(const KitTestOptions& options) {
 void KitTestEnd() {
     KitShutdown();
     kit::NetShutdown();  // tests may use connections without starting the window
-    for (auto& [h, rec] : kit::threads)
-        if (rec.thread.joinable()) rec.thread.join();
-    kit::threads.clear();
     kit::ResetHandles();
     kit::ForgetFolderListings();
     kit::unshown_boxes.clear();

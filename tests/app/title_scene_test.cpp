@@ -7,6 +7,7 @@
 
 #include "app/settings_screen.h"
 #include "app/title_scene.h"
+#include "data/save_file.h"
 #include "kit/input.h"
 #include "shell_scene_fixture.h"
 
@@ -20,6 +21,8 @@ struct FakeWorld {
     struct Request { int id, loop, from_top; };
     std::vector<Request> bgm_requests;
     int games_loaded = 0;
+    int continue_result = 0;  // what the continue reports (a ContinueResult)
+    int new_games = 0;
 };
 FakeWorld& World() {
     static FakeWorld w;
@@ -36,7 +39,11 @@ protected:
         title_hooks.play_se = scene_test::RecordSound;
         title_hooks.request_bgm = [](int id, int loop, int from_top) { World().bgm_requests.push_back({id, loop, from_top}); };
         title_hooks.is_bgm_playing = [](int) { return World().bgm_playing; };
-        title_hooks.load_or_new_game = [] { ++World().games_loaded; };
+        title_hooks.load_or_new_game = [] {
+            ++World().games_loaded;
+            return World().continue_result;
+        };
+        title_hooks.new_game = [] { ++World().new_games; };
         title_hooks.play_movie = [](int, int, int) { ++World().movie_plays; return 0; };
         title_hooks.pause_movie = [](int, int) { ++World().movie_pauses; return 0; };
         title_hooks.is_movie_playing = [](int) { return World().movie_playing; };
@@ -174,6 +181,61 @@ TEST_F(TitleTest, StartLoadsTheGameAndReturnsEightOnceAfterThirtyBlackFrames) {
     EXPECT_EQ(r, SceneField);
     EXPECT_EQ(scene_id, SceneField);
     EXPECT_EQ(title_screen.state, kTitleReset);
+}
+
+// A save that cannot be read: the title stays with the notice open and the menu waiting; reading on
+// reaches the question, whose "no" (the cursor's start, and cancel) closes it, and only "yes" starts a
+// new game, by the start's own road.
+TEST_F(TitleTest, AnUnreadableSaveKeepsTheTitleAndOnlyAChosenNewGameLeavesIt) {
+    // A key pressed for one frame and let go for two.
+    auto tap = [this](int key) {
+        TitleFrame({key});
+        TitleFrame();
+        TitleFrame();
+    };
+    auto read_on = [&] {
+        for (int i = 0; i < 5 && title_screen.notice == kNoticeMessage; ++i) tap(kKeyZ);
+    };
+    World().continue_result = kContinueUnreadable;
+    ToMenu();
+    scene_test::Sounds().clear();
+    EXPECT_EQ(TitleFrame({kKeyZ}), SceneTitle);
+    TitleFrame();
+    TitleFrame();
+    EXPECT_EQ(World().games_loaded, 1);
+    EXPECT_EQ(title_screen.state, kTitleMenu) << "the title stays";
+    EXPECT_EQ(title_screen.notice, kNoticeMessage);
+    EXPECT_EQ(scene_test::Sounds(), std::vector<int>{4});
+    read_on();
+    ASSERT_EQ(title_screen.notice, kNoticeQuestion);
+    EXPECT_EQ(title_screen.notice_cursor, 1) << "no is offered first";
+    World().bgm_playing = 0;  // the music ends while the question waits: no attract loop
+    tap(kKeyDown);
+    EXPECT_EQ(title_screen.state, kTitleMenu);
+    World().bgm_playing = 1;
+    tap(kKeyZ);
+    EXPECT_EQ(title_screen.notice, kNoticeNone) << "no closes the notice";
+    EXPECT_EQ(title_screen.state, kTitleMenu);
+    EXPECT_EQ(World().new_games, 0);
+
+    tap(kKeyZ);  // start again: the notice again
+    ASSERT_EQ(title_screen.notice, kNoticeMessage);
+    read_on();
+    tap(kKeyX);
+    EXPECT_EQ(title_screen.notice, kNoticeNone) << "cancel says no";
+    EXPECT_EQ(World().new_games, 0);
+
+    tap(kKeyZ);
+    read_on();
+    tap(kKeyUp);
+    EXPECT_EQ(title_screen.notice_cursor, 0);
+    scene_test::Sounds().clear();
+    TitleFrame({kKeyZ});
+    EXPECT_EQ(World().new_games, 1) << "yes starts a new game";
+    EXPECT_EQ(World().games_loaded, 3) << "and loads nothing more";
+    EXPECT_EQ(title_screen.next_scene, SceneField);
+    EXPECT_EQ(title_screen.state, kTitleFadeOut);
+    EXPECT_EQ(scene_test::Sounds(), std::vector<int>{1});
 }
 
 TEST_F(TitleTest, TheMenuEntries) {

@@ -9,6 +9,8 @@
 
 #include "battle/battle_records.h"
 #include "data/data_files.h"
+#include "data/doll_records.h"
+#include "data/doll_services.h"
 #include "data_fixture.h"
 #include "kit/sjis.h"
 #include "menus/menu_services.h"
@@ -126,6 +128,50 @@ TEST_F(DataTables, SpeciesFileLoadsByteForByteWithTheCardCorrections) {
     EXPECT_EQ(CountLogLines(" 2 "), 1) << "two records corrected";
 }
 
+// A damaged growth curve counts as curve 0 wherever it is read: levels follow 70 L^3 / 100 instead of
+// every doll reading level 100, the species is named once in the log, and the table keeps the byte.
+TEST_F(DataTables, GrowthCurveAboveFourCountsAsCurveZeroAndNamesTheSpecies) {
+    std::vector<std::uint8_t> dbs(254464, 0);
+    for (int s = 0; s < 512; ++s) {
+        dbs[s * sizeof(DollSpecies) + 32] = 2;  // growth_curve
+        for (int f = 0; f < 4; ++f) dbs[s * sizeof(DollSpecies) + 93 + f * sizeof(DollForm) + 1] = 1;
+    }
+    dbs[9 * sizeof(DollSpecies) + 32] = 255;
+    WriteGameFile("dat\\vh_dat3\\doll\\DollData.dbs", dbs.data(), dbs.size());
+    WriteGameFile("dat\\vh_dat3\\name\\DollName.csv", "\r\nA\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG\r\nH\r\nKUMO\r\n");
+    LoadDollNames();
+    LoadDollSpecies();
+    ClearLog();
+
+    struct Row {
+        std::uint16_t species;
+        std::uint32_t exp;
+        int level;
+    } rows[] = {
+        {9, 0, 1},
+        {9, 699, 9},     // 70 x 10^3 / 100 = 700
+        {9, 700, 10},
+        {9, 699999, 99},  // 70 x 100^3 / 100 = 700,000
+        {9, 700000, 100},
+        {8, 999, 9},     // a sound curve 2: L^3
+        {8, 1000, 10},
+    };
+    for (const Row& r : rows) {
+        DollCore core = EmptyDollCore();
+        core.species = r.species;
+        core.exp = r.exp;
+        EXPECT_EQ(GetCoreLevel(core), r.level) << r.species << " at " << r.exp;
+    }
+    DollCore made;
+    CreateDoll(9, &made, 0, 20);
+    EXPECT_EQ(+made.exp, 5600u) << "70 x 20^3 / 100";
+    EXPECT_EQ(GrowthCurveOf(9), 0);
+    EXPECT_EQ(GrowthCurveOf(8), 2);
+    EXPECT_EQ(GetSpeciesRecord(9)->growth_curve, 255) << "the table stays as read";
+    EXPECT_EQ(CountLogLines("DollData.dbs"), 1) << "one line however often the curve is read";
+    EXPECT_EQ(CountLogLines("KUMO"), 1) << "the line names the species";
+}
+
 TEST_F(DataTables, MissingSkillFileNamesSkillsFromTheNameTable) {
     std::string csv;
     for (int i = 0; i < 6; ++i) csv += "技" + std::to_string(i) + ",説明" + std::to_string(i) + "\r\n";
@@ -158,11 +204,15 @@ TEST_F(DataTables, MissingSkillFileNamesSkillsFromTheNameTable) {
     rec[11].category = 3;
     rec[12].rule_effect_id = 1024;
     rec[12].element = 5;
+    std::memset(rec[1023].name, 'N', sizeof(rec[1023].name));  // no end inside the field
+    rec[1023].power = 40;
     WriteGameFile("dat\\vh_dat3\\doll\\skill\\SkillData.sbs", sbs.data(), sbs.size());
     ClearLog();
     InitSkillTable();
-    EXPECT_EQ(CountLogLines("SkillData.sbs"), 1) << "one line for the three corrected records";
-    EXPECT_EQ(CountLogLines(" 3 "), 1);
+    EXPECT_EQ(CountLogLines("SkillData.sbs"), 1) << "one line for the four corrected records";
+    EXPECT_EQ(CountLogLines(" 4 "), 1);
+    EXPECT_EQ(std::string(GetSkillRecord(1023).name), std::string(31, 'N')) << "the name ends inside its field";
+    EXPECT_EQ(GetSkillRecord(1023).power, 40);
     EXPECT_EQ(GetSkillRecord(9).element, 16);
     EXPECT_EQ(GetSkillRecord(9).category, 2);
     EXPECT_EQ(GetSkillRecord(10).element, 1);

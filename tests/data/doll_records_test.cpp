@@ -246,7 +246,7 @@ TEST_F(DollRecords, LevelFromExperience) {
     GetSpeciesRecord(0)->growth_curve = 0;
     for (const Row& r : rows) EXPECT_EQ(LevelFromExp(r.exp, exp, r.species), r.level) << r.exp;
     GetSpeciesRecord(11)->growth_curve = 7;
-    EXPECT_EQ(LevelFromExp(0, exp, 11), 100) << "an invalid curve is level 100";
+    EXPECT_EQ(LevelFromExp(1000, exp, 11), 11) << "a curve above 4 counts as curve 0, not level 100";
 }
 
 TEST_F(DollRecords, AddExperienceCapsAtLevel100AndCarriesHp) {

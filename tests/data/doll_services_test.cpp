@@ -67,9 +67,9 @@ TEST_F(DollServices, CreateDollKnowsItsNewestSkillsOldestFirst) {
     // A first skill equal to a species skill: the later copy goes, leaving three skills.
     GetSpeciesRecord(20)->forms[0].first_skills[3] = 107;
     EXPECT_EQ(Skills(Made(20, 0, 10)), (std::vector<int>{103, 107, 110, 0}));
-    // A bad curve gives no experience; a species of 512 reads species 0.
+    // A bad curve counts as curve 0 (70 x 50^3 / 100); a species of 512 reads species 0.
     GetSpeciesRecord(20)->growth_curve = 9;
-    EXPECT_EQ(+Made(20, 0, 50).exp, 0u);
+    EXPECT_EQ(+Made(20, 0, 50).exp, 87500u);
     DollCore far = Made(600, 0, 5);
     EXPECT_EQ(+far.species, 600);
     EXPECT_STREQ(far.nickname, GetSpeciesRecord(0)->name);

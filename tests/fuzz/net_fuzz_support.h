@@ -43,7 +43,8 @@ inline DollSpecies* Species() {
             t[id].book_number = static_cast<std::uint16_t>(id);
             t[id].species_skills[0] = static_cast<std::uint16_t>(id);
             for (DollForm& f : t[id].forms) {
-                for (std::uint16_t& a : f.abilities) a = 1;
+                // The record is packed: its u16 fields are written by value, never through a reference.
+                for (std::size_t a = 0; a < sizeof(f.abilities) / sizeof(f.abilities[0]); ++a) f.abilities[a] = 1;
                 f.first_skills[0] = static_cast<std::uint16_t>(100 + id);
                 f.level_skills[0] = static_cast<std::uint16_t>(200 + id);
             }
@@ -71,6 +72,10 @@ const DollForm& GetDollForm(std::uint16_t species, std::uint8_t style) {
     return GetSpeciesRecord(species)->forms[style < 4 ? style : 0];
 }
 const ExpTable& GetExpTable() { return fuzz_tables::Exp(); }
+int GrowthCurveOf(std::uint16_t species) {
+    const int curve = GetSpeciesRecord(species)->growth_curve;
+    return curve < kGrowthCurveCount ? curve : 0;
+}
 std::int32_t ExpAt(int curve, int level) {
     return curve >= 0 && curve < kGrowthCurveCount && level >= 0 && level < kExpLevels ? fuzz_tables::Exp()[curve][level] : 0;
 }

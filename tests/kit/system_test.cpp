@@ -1,7 +1,11 @@
 // Kit start-up and shut-down headless, the virtual clock, message boxes, threads and local time.
 #include <gtest/gtest.h>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -113,6 +117,84 @@ TEST(KitSystem, LogFileHoldsOneLineForEveryEntryWhetherItEndsInANewlineOrNot) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "first 1\nsecond\nthird\n");
+}
+
+// A save writer that takes its time: it sleeps on its own thread, then marks that it wrote.
+std::atomic<bool> slow_writer_done{false};
+int SlowWriter(void*) {
+    usleep(300 * 1000);
+    slow_writer_done = true;
+    return 0;
+}
+
+TEST(KitSystem, ShutDownWaitsForAWriterStillRunningAndLeavesNoThreadBehind) {
+    KitTestOptions options;
+    ASSERT_EQ(KitTestBegin(options), 0);
+    slow_writer_done = false;
+    const int h = KitThreadStart(SlowWriter, nullptr);
+    ASSERT_GT(h, 0);
+    ASSERT_EQ(KitThreadRunning(h), 1);
+    EXPECT_EQ(KitShutdown(), 0);
+    EXPECT_TRUE(slow_writer_done.load()) << "the writer ran to its end before shut-down returned";
+    EXPECT_EQ(KitThreadRunning(h), -1) << "its handle is gone";
+    KitTestEnd();
+}
+
+// The exit a refused map takes: shut-down, then std::exit with the writer started just before. The
+// process ends with its own code, the save written, instead of aborting on a thread left unjoined.
+TEST(KitSystem, AnExitRightAfterShutDownWithAWriterRunningEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            KitTestOptions options;
+            if (KitTestBegin(options) != 0) std::exit(2);
+            slow_writer_done = false;
+            if (KitThreadStart(SlowWriter, nullptr) <= 0) std::exit(2);
+            KitShutdown();
+            std::exit(slow_writer_done.load() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+long long MonotonicMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+std::atomic<bool> release_stuck{false};
+std::atomic<bool> stuck_done{false};
+int StuckWriter(void*) {
+    while (!release_stuck.load()) usleep(1000);
+    stuck_done = true;
+    return 0;
+}
+
+TEST(KitSystem, ShutDownGivesUpOnAWriterThatDoesNotEndInTimeAndSaysSo) {
+    archive_test::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    KitTestOptions options;
+    options.game_folder = dir.path().c_str();
+    options.shutdown_wait_ms = 50;
+    ASSERT_EQ(KitTestBegin(options), 0);
+    KitSetLogFile(1);
+    release_stuck = false;
+    stuck_done = false;
+    const int h = KitThreadStart(StuckWriter, nullptr);
+    ASSERT_GT(h, 0);
+    const long long start = MonotonicMs();
+    EXPECT_EQ(KitShutdown(), 0);
+    EXPECT_GE(MonotonicMs() - start, 50) << "it waited its bound first";
+    EXPECT_FALSE(stuck_done.load());
+    EXPECT_EQ(KitThreadRunning(h), -1) << "the thread was let go, its handle freed";
+    KitSetLogFile(0);
+    release_stuck = true;
+    while (!stuck_done.load()) usleep(1000);
+    KitTestEnd();
+    std::ifstream in(dir.path() + "/Log.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("did not end within 50 ms"), std::string::npos) << text.str();
 }
 
 }  // namespace

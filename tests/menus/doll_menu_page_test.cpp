@@ -217,7 +217,7 @@ TEST_F(DollMenuPageTest, ExpBarNeedsALevelSpanInsideTheTable) {
         int level;
         bool bar;
     };
-    const Case cases[] = {{"curve 2, level 30", 2, 30, true}, {"curve 5", 5, 30, false}, {"level 101", 2, 101, false}};
+    const Case cases[] = {{"curve 2, level 30", 2, 30, true}, {"curve 5 counts as curve 0", 5, 30, true}, {"level 101", 2, 101, false}};
     DollSpecies* species = GetSpeciesRecord(1);
     const std::uint8_t curve = species->growth_curve;
     for (const Case& c : cases) {

@@ -65,6 +65,8 @@ private:
 // Worker threads (the save writer). A thread handle stays valid until joined.
 // KitThreadRunning: 1 while the function runs, 0 once it returned, -1 for a bad handle.
 // KitThreadJoin: waits, frees the handle and returns the function's result (-1 for a bad handle).
+// KitShutdown waits for threads still running (20 s at most, then it lets them go with a log line) and
+// frees every thread handle, so no exit path ends the process with a thread left unjoined.
 int KitThreadStart(int (*fn)(void*), void* arg);
 int KitThreadRunning(int h);
 int KitThreadJoin(int h);

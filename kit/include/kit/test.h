@@ -19,6 +19,8 @@ struct KitTestOptions {
     bool window_active = true;
     std::uint32_t random_seed = 4357;
     int load_cost_ms = 0;  // virtual ms added per load
+    int shutdown_wait_ms = 20000;  // real ms KitShutdown waits for worker threads still running
+    bool quiet_log = false;  // the log is not echoed to stderr (fuzz targets log on every refused input)
 };
 int KitTestBegin(const KitTestOptions& options);  // before KitStartup
 void KitTestEnd();                                 // KitShutdown and a reset of all kit state
