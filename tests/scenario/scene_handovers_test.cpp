@@ -27,8 +27,12 @@
 #include "field/field_services.h"
 #include "field/pause_menu.h"
 #include "menus/doll_book.h"
+#include "menus/costume.h"
 #include "menus/doll_menu.h"
+#include "menus/ending.h"
 #include "menus/item_bag.h"
+#include "menus/menu_services.h"
+#include "menus/story_flags.h"
 #include "tests/scenario/game_run_fixture.h"
 
 namespace {
@@ -39,7 +43,8 @@ constexpr int kWentOnFlag = 900;  // set by the instruction after an opener
 constexpr int kJumpedFlag = 901;  // set at the opener's jump target
 constexpr int kJumpSlot = 4;
 constexpr int kBattleItem = 520;  // a powder used in battle
-constexpr int kSellItem = 71;
+constexpr int kSellItem = 71;    // also a healing item used on a doll
+constexpr int kAccessory = 130;
 
 // One road. `enter` takes the caller into the callee; `choose` makes a choice there (none when the
 // callee offers none); `cancel` leaves without one. `check` reads what the caller got back.
@@ -123,6 +128,19 @@ protected:
         Tap(kKeyX);
         ASSERT_TRUE(FieldAtRest());
     }
+    // The bag's tab switched with the tab keys until it is `tab`.
+    void BagTab(int tab) {
+        for (int i = 0; i < kBagTabs && item_bag.tab != tab; ++i) Tap(kKeyD);
+        ASSERT_EQ(item_bag.tab, tab);
+    }
+    // Cancel pressed until the menus opened from the pause menu are all left, then the pause menu closed.
+    void LeaveMenusToTheField() {
+        for (int i = 0; i < 8 && scene_id != SceneField; ++i) {
+            Tap(kKeyX);
+            RunUntil([] { return scene_id == SceneField; }, 30);
+        }
+        ClosePauseMenu();
+    }
     // In the battle's main menu with `entry` under the cursor, confirmed.
     void CommandEntry(int entry) {
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneBattle && GetPhaseQueue()->phase[0] == kPhaseCommand &&
@@ -168,6 +186,8 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
         SetEventFlag(3, true);  // the doll book is offered
         AddItem(3, kBattleItem);
         AddItem(2, kSellItem);
+        AddItem(1, kAccessory);
+        SetEndingSeen(true);  // a second viewing of the ending may be left at once
     });
     // Quick text and no skill animations: the roads are the same, the turns shorter.
     settings_block.message_speed = 1;
@@ -189,6 +209,65 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
          [&] { Tap(kKeyX); }, [&](bool) { ClosePauseMenu(); }},
         {"pause: settings", SceneSettings, SceneField, [&] { PauseIcon(kPauseSettings); }, nullptr,
          [&] { Tap(kKeyX); }, [&](bool) { ClosePauseMenu(); }},
+        {"doll menu: status", SceneDollStatus, SceneDollMenu,
+         [&] {
+             PauseIcon(kPauseDollMenu);
+             ASSERT_TRUE(Settle(SceneDollMenu));
+             Tap(kKeyDown);
+             Tap(kKeyZ);  // the second doll
+             Tap(kKeyZ);  // status
+         },
+         nullptr, [&] { Tap(kKeyX); },
+         [&](bool) {
+             EXPECT_EQ(doll_menu.cursor, 1) << "the menu resumes where it was";
+             EXPECT_EQ(doll_menu.submode, kSubCommands);
+             EXPECT_EQ(doll_menu.return_scene, SceneField);
+             LeaveMenusToTheField();
+         }},
+        {"doll menu: accessory -> bag", SceneItemBag, SceneDollMenu,
+         [&] {
+             PauseIcon(kPauseDollMenu);
+             ASSERT_TRUE(Settle(SceneDollMenu));
+             Tap(kKeyZ);     // the first doll
+             Tap(kKeyDown);  // reorder
+             Tap(kKeyDown);  // accessory
+             Tap(kKeyZ);
+             Tap(kKeyZ);  // give
+         },
+         [&] {
+             EXPECT_EQ(item_bag.mode, kBagAccessory);
+             BagTab(GetItemGenre(kAccessory));
+             Tap(kKeyZ);
+         },
+         [&] { Tap(kKeyX); },
+         [&](bool chose) {
+             if (chose) {
+                 EXPECT_TRUE(RunUntil([] {
+                     DollCore core;
+                     return GetPartyDollCore(0, &core) && core.accessory == kAccessory;
+                 }, 300)) << "the first doll holds the accessory";
+             } else {
+                 EXPECT_EQ(doll_menu.mode, kModeAccessory) << "the menu resumes where it was";
+             }
+             LeaveMenusToTheField();
+         }},
+        {"bag: use -> doll menu", SceneDollMenu, SceneItemBag,
+         [&] {
+             PauseIcon(kPauseItemBag);
+             ASSERT_TRUE(Settle(SceneItemBag));
+             BagTab(GetItemGenre(kSellItem));
+             Tap(kKeyZ);  // the healing item
+             Tap(kKeyZ);  // use
+         },
+         nullptr,
+         [&] {
+             EXPECT_EQ(doll_menu.kind, kDollMenuUseItem);
+             Tap(kKeyX);
+         },
+         [&](bool) {
+             EXPECT_EQ(GetItemCount(kSellItem), 2) << "nothing used";
+             LeaveMenusToTheField();
+         }},
         {"event: choose a doll", SceneDollMenu, SceneField, [&] { StartOpener(18, kJumpSlot); },
          [&] {
              Tap(kKeyDown);
@@ -211,6 +290,45 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
              ASSERT_TRUE(FieldAtRest());
              EXPECT_TRUE(WentOn());
              EXPECT_STREQ(player_state.player_name, "ROAD");
+         }},
+        {"event: name a chosen doll", SceneNameInput, SceneField,
+         [&] {
+             SetEventFlag(kWentOnFlag, false);
+             SetEventFlag(kJumpedFlag, false);
+             StartProgram({{18, kJumpSlot}, {16, 1}, {6, kWentOnFlag, 1}, {0}, {6, kJumpedFlag, 1}, {0}});
+             ASSERT_TRUE(Settle(SceneDollMenu));
+             Tap(kKeyDown);
+             Tap(kKeyDown);
+             Tap(kKeyZ);  // the third doll
+             Tap(kKeyZ);  // choose
+         },
+         [&] {
+             for (int i = 0; i < 8; ++i) KitTestPressKey(kKeyBackspace), Frame();
+             TypeName("NICK");
+         },
+         nullptr,
+         [&](bool) {
+             ASSERT_TRUE(FieldAtRest());
+             EXPECT_TRUE(WentOn());
+             DollCore core;
+             ASSERT_NE(GetPartyDollCore(2, &core), nullptr);
+             EXPECT_STREQ(core.nickname, "NICK");
+         }},
+        {"event: costume", SceneCostume, SceneField, [&] { StartOpener(42, kJumpSlot); }, nullptr,
+         [&] { Tap(kKeyX); },
+         [&](bool) {
+             ASSERT_TRUE(FieldAtRest());
+             EXPECT_EQ(costume.cancelled, 1);
+             EXPECT_TRUE(Jumped());
+         }},
+        {"event: ending seen before", SceneEnding, SceneField, [&] { StartOpener(40); }, nullptr,
+         [&] {
+             ASSERT_TRUE(RunUntil([] { return ending.ending_state == kEndingPlay; }, 300));
+             Tap(kKeyZ);
+         },
+         [&](bool) {
+             ASSERT_TRUE(FieldAtRest());
+             EXPECT_TRUE(WentOn());
          }},
         {"event: doll box", SceneDollBox, SceneField, [&] { StartOpener(25); }, nullptr, [&] { Tap(kKeyX); },
          [&](bool) {
