@@ -26,11 +26,13 @@
 #include "field/event_script.h"
 #include "field/field_services.h"
 #include "field/pause_menu.h"
+#include "field/world_map.h"
 #include "menus/doll_book.h"
 #include "menus/costume.h"
 #include "menus/doll_menu.h"
 #include "menus/ending.h"
 #include "menus/item_bag.h"
+#include "menus/reincarnation.h"
 #include "menus/menu_services.h"
 #include "menus/story_flags.h"
 #include "tests/scenario/game_run_fixture.h"
@@ -45,6 +47,7 @@ constexpr int kJumpSlot = 4;
 constexpr int kBattleItem = 520;  // a powder used in battle
 constexpr int kSellItem = 71;    // also a healing item used on a doll
 constexpr int kAccessory = 130;
+constexpr int kWorldMapItem = 579;
 
 // One road. `enter` takes the caller into the callee; `choose` makes a choice there (none when the
 // callee offers none); `cancel` leaves without one. `check` reads what the caller got back.
@@ -187,6 +190,9 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
         AddItem(3, kBattleItem);
         AddItem(2, kSellItem);
         AddItem(1, kAccessory);
+        AddItem(1, kWorldMapItem);
+        AddItem(1, 46);  // a seal stone and a thread: the reincarnation has something to use
+        AddItem(1, 56);
         SetEndingSeen(true);  // a second viewing of the ending may be left at once
     });
     // Quick text and no skill animations: the roads are the same, the turns shorter.
@@ -194,6 +200,7 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
     settings_block.skip_battle_animation = 1;
     ASSERT_TRUE(FieldAtRest());
 
+    PartyDoll* reborn_before = nullptr;
     const std::vector<Road> field_roads = {
         {"pause: doll menu", SceneDollMenu, SceneField, [&] { PauseIcon(kPauseDollMenu); }, nullptr,
          [&] { Tap(kKeyX); },
@@ -267,6 +274,49 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
          [&](bool) {
              EXPECT_EQ(GetItemCount(kSellItem), 2) << "nothing used";
              LeaveMenusToTheField();
+         }},
+        {"bag: world map", SceneWorldMap, SceneItemBag,
+         [&] {
+             PauseIcon(kPauseItemBag);
+             ASSERT_TRUE(Settle(SceneItemBag));
+             BagTab(GetItemGenre(kWorldMapItem));
+             Tap(kKeyZ);  // the map
+             Tap(kKeyZ);  // use
+         },
+         nullptr, [&] { Tap(kKeyX); },
+         [&](bool) {
+             EXPECT_EQ(worldmap_return_scene, SceneItemBag);
+             LeaveMenusToTheField();
+         }},
+        {"reincarnation: choose the doll", SceneDollMenu, SceneReincarnation,
+         [&] {
+             StartOpener(35);
+             ASSERT_TRUE(Settle(SceneReincarnation));
+             reborn_before = reincarnation.target;
+             Tap(kKeyZ);  // the reborn doll's row
+             Tap(kKeyZ);  // choose
+         },
+         [&] {
+             EXPECT_EQ(doll_menu.kind, kDollMenuReincarnate);
+             Tap(kKeyDown);
+             Tap(kKeyZ);  // the second doll
+             Tap(kKeyZ);  // choose
+         },
+         [&] { Tap(kKeyX); },
+         [&](bool chose) {
+             for (int i = 0; i < 10; ++i) Frame();
+             if (chose) {
+                 EXPECT_EQ(int(reincarnation.target_slot), 1);
+                 EXPECT_EQ(reincarnation.target, GetPartyDoll(1));
+             } else {
+                 EXPECT_EQ(reincarnation.target, reborn_before) << "nothing changes";
+             }
+             for (int i = 0; i < 4 && scene_id == SceneReincarnation; ++i) {
+                 Tap(kKeyX);
+                 RunUntil([] { return scene_id != SceneReincarnation; }, 40);
+             }
+             ASSERT_TRUE(FieldAtRest());
+             EXPECT_TRUE(WentOn());
          }},
         {"event: choose a doll", SceneDollMenu, SceneField, [&] { StartOpener(18, kJumpSlot); },
          [&] {
