@@ -113,8 +113,9 @@ int RunSubState(int side) {
         item_phase_state = kItemAnnounce;
         return 0;
     case kItemAnnounce:
-        // The lure works on wild dolls only; anywhere else it is refused before anything changes.
-        if (GetItemGenre(item) != kBattleItemGenre || (item == kLureItem && !IsWildBattle())) {
+        // Every battle item is announced and used up; the lure acts on wild dolls only and elsewhere
+        // ends as any item without effect does.
+        if (GetItemGenre(item) != kBattleItemGenre) {
             item_phase_state = kItemCloseFirst;
             return 0;
         }

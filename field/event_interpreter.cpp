@@ -59,7 +59,9 @@ constexpr float kBannerStep = 2.0f;
 // Stage of the instructions that run in several steps (opcode 29's healing tune); 0 on a first run.
 int event_stage = 0;
 
-enum class Turn { kWait, kGo };
+// kWait: the instruction waits for its effect (its step count goes up); kGo: the next instruction runs in
+// this frame; kNextFrame: a new page was just loaded and runs from its first slot next frame.
+enum class Turn { kWait, kGo, kNextFrame };
 
 Turn MoveOn() {
     ++event_index;
@@ -334,10 +336,12 @@ Turn Execute(const EventInstruction& in) {
             if (in.a0 >= 2 && in.a0 <= kLastFlag) SetEventFlag(in.a0, in.a1 != 0);
             return MoveOn();
         case 7:
+            // A chained script ends the frame's run, so a script that chains to itself costs one read
+            // a frame instead of the whole frame's budget.
             if (!FlagSet(in.a0)) return MoveOn();
             LoadEventScript(event_owner, in.a1);
             event_stage = 0;
-            return Turn::kGo;
+            return Turn::kNextFrame;
         case 8:
             SetObjectActive(OwnerOr(in.a1), in.a0 != 0 ? in.a0 : loaded_map_id, in.a2 == 1, in.a3 != 0);
             return MoveOn();
@@ -405,10 +409,12 @@ bool RunProgram() {
             return false;
         }
         const EventInstruction in = event_page.instructions[event_index];
-        if (Execute(in) == Turn::kWait) {
+        const Turn turn = Execute(in);
+        if (turn == Turn::kWait) {
             ++event_step;
             return true;
         }
+        if (turn == Turn::kNextFrame) return true;
     }
 }
 

@@ -160,6 +160,8 @@ void Move(int code) {
         P().chip_cell = step ? StepCell() : StandCell();
     P().anim_frames = (P().anim_frames + 1) % (fast ? 32 : 16);
     Advance(length);
+    // Five steps of 3.2 pixels fall short of 16 in floats: the move ends exactly on the cell's centre.
+    if (P().action_frames == 0) P().pixel = {P().cell.x * 16.0f + 8.0f, P().cell.y * 16.0f + 8.0f};
 }
 
 void LedgeJump() {

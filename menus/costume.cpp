@@ -9,6 +9,7 @@
 #include "app/scenes.h"
 #include "app/sound.h"
 #include "app/text_draw.h"
+#include "data/doll_records.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
 #include "kit/kit.h"
@@ -135,10 +136,11 @@ void QuestionKeys() {
         if (c.answer_no == 1) {
             c.costume_mode = kCostumeList;
         } else {
+            // The costume only picks the sheet that draws the doll: HP, SP and ailments stay as they are.
             DollCore core;
             GetPartyDollCore(c.doll_slot, &core);
             core.costume = c.costume_list[c.costume_cursor];
-            SetPartyDoll(c.doll_slot, &core);
+            if (PartyDoll* doll = GetPartyDoll(c.doll_slot)) PackPartyDoll(doll, &core, 0);
             c.costume_mode = kCostumeDone;
         }
         PlaySe(3);

@@ -113,8 +113,19 @@ void RunDiscardOrSell() {
     case kQuestion:
         if (MoveYesNo()) return;
         if (MenuPressed(5) && b.command_cursor == 0) {
+            if (sell) {
+                // AddMoney answers the sum before its cap: when the cap would keep part of the proceeds,
+                // the money goes back and the sale is refused as a purchase is, nothing sold.
+                const std::int32_t money_before = player_state.money;
+                if (AddMoney(static_cast<std::int64_t>(ShopPrice(item) / 2) * b.quantity) != player_state.money) {
+                    player_state.money = money_before;
+                    CloseBagSelection(0);
+                    SetBagMessage("これ以上持てません！", kResultFrames);
+                    PlaySe(5);
+                    return;
+                }
+            }
             RemoveItem(b.quantity, item);
-            if (sell) AddMoney(static_cast<std::int64_t>(ShopPrice(item) / 2) * b.quantity);
             std::snprintf(text, sizeof(text), sell ? "%sを%d個売りました。" : "%sを%d個捨てました。", Name(item),
                           b.quantity);
             std::snprintf(b.message, sizeof(b.message), "%s", text);

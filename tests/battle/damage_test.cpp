@@ -64,7 +64,7 @@ struct FormulaCase {
     int critical, factor, expected;
 };
 // Expected values worked by hand from L = 2 x level / 5 + 2, base = P x L x A / D / 50 + 2 (truncated),
-// critical x1.5, then (base x factor / 100) x multiplier, each truncated.
+// critical x1.5, then (base x factor / 100) x multiplier, each truncated, the factor first.
 constexpr FormulaCase kFormulaCases[] = {
     {80, 50, 100, 100, 0, 0, 1, 0, 100, 37},          // 35.2 + 2
     {80, 50, 100, 100, 0, 0, 1, 0, 86, 31},           // 3182 / 100
@@ -82,6 +82,11 @@ constexpr FormulaCase kFormulaCases[] = {
     {50, 50, 100, 110, 0, 0, 1, 0, 100, 22},          // exactly 20 + 2: no rounding below
     {250, 100, 999, 1, 0, 0, 1, 0, 100, 999},         // capped
     {1, 100, 5, 999, 0, 0, 1, 0, 100, 2},             // the +2 alone
+    // The factor comes before the multiplier; the other order would give the second figure.
+    {80, 50, 100, 100, 2, -2, kNature, 0, 87, 246},  // base 142: 12354 / 100 = 123, x2 (284 x 87 / 100: 247)
+    {80, 50, 100, 100, 0, 0, kNature, 0, 99, 72},     // 3663 / 100 = 36, x2 (74 x 99 / 100: 73)
+    {80, 50, 100, 100, 0, 0, kWater, 0, 99, 18},      // 36 x0.5 (18 x 99 / 100: 17)
+    {80, 50, 100, 100, 2, -2, kWater, 1, 93, 99},     // 213 x 93 / 100 = 198, x0.5 (106 x 93 / 100: 98)
 };
 
 TEST_F(DamageRule, BaseFormulaOverTheTable) {
@@ -96,22 +101,28 @@ TEST_F(DamageRule, BaseFormulaOverTheTable) {
     }
 }
 
-// The same formula written out plainly, over a sweep of levels, stats, factors and both hits.
+// The same formula written out plainly, over a sweep of levels, stats, factors, multipliers and both hits.
 TEST_F(DamageRule, BaseFormulaMatchesItsDefinition) {
+    struct Element {
+        std::uint8_t target;
+        double mult;
+    } elements[] = {{1, 1.0}, {kNature, 2.0}, {kWater, 0.5}};
     Skill(kHit).Element(kFire).Power(95);
     for (int level : {1, 7, 33, 50, 99})
         for (int attack : {1, 57, 150})
             for (int defence : {1, 64, 233})
-                for (int factor : {86, 93, 100})
-                    for (int critical : {0, 1}) {
-                        Fight(Attacker().Level(level).Stat(1, attack), Defender().Stat(2, defence));
-                        const int l = 2 * level / 5 + 2;
-                        int base = static_cast<int>(95.0 * l * attack / defence / 50 + 2);
-                        if (critical) base = static_cast<int>(base * 1.5);
-                        const int expected = std::min(base * factor / 100, 999);
-                        ASSERT_EQ(Damage(factor, critical), expected)
-                            << "level " << level << " A " << attack << " D " << defence << " factor " << factor;
-                    }
+                for (int factor : {86, 93, 99, 100})
+                    for (const Element& e : elements)
+                        for (int critical : {0, 1}) {
+                            Fight(Attacker().Level(level).Stat(1, attack), Defender(e.target).Stat(2, defence));
+                            const int l = 2 * level / 5 + 2;
+                            int base = static_cast<int>(95.0 * l * attack / defence / 50 + 2);
+                            if (critical) base = static_cast<int>(base * 1.5);
+                            const int expected = std::min(static_cast<int>(base * factor / 100 * e.mult), 999);
+                            ASSERT_EQ(Damage(factor, critical), expected)
+                                << "level " << level << " A " << attack << " D " << defence << " factor " << factor
+                                << " x" << e.mult << " critical " << critical;
+                        }
 }
 
 TEST_F(DamageRule, StageRulesOfAttackAndDefence) {

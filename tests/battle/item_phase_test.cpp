@@ -120,7 +120,7 @@ TEST_F(ItemPhase, NoSealingOutsideWildBattlesButTheItemIsUsedUp) {
     }
 }
 
-TEST_F(ItemPhase, TheLureLetsThePlayerEscapeAWildDollOnly) {
+TEST_F(ItemPhase, TheLureLetsThePlayerEscapeAWildDollAndDoesNothingElsewhere) {
     Given(Player(Doll()), Opponent(Doll().Name("ノラ")));
     Use(kPlayer, kLureItem);
     RunItem();
@@ -132,16 +132,21 @@ TEST_F(ItemPhase, TheLureLetsThePlayerEscapeAWildDollOnly) {
     EXPECT_EQ(own_command.gives_up, 1);
     EXPECT_EQ(GetItemCount(kLureItem), 4);
 
-    // Outside a wild battle it is refused before anything changes.
-    Given(Player(Doll()), Opponent(Doll().Name("ノラ")));
-    battle_kind = kBattleHandler;
-    Use(kPlayer, kLureItem);
-    RunItem();
-    EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(GetPhaseQueue()->phase[0], kPhaseItemSecond);
-    EXPECT_EQ(escape_certain, 0);
-    EXPECT_EQ(own_command.gives_up, 0);
-    EXPECT_EQ(GetItemCount(kLureItem), 5);
+    // Outside a wild battle it is an item without effect: announced, used up, and nothing happens.
+    for (std::uint8_t kind : {kBattleHandler, kBattleEventDoll, kBattleNetwork}) {
+        Given(Player(Doll()), Opponent(Doll().Name("ノラ")));
+        battle_kind = kind;
+        Use(kPlayer, kLureItem);
+        RunItem();
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"プレイヤーは 匂い袋を\\n使った！", "しかし 何も起こらなかった！"}))
+            << int(kind);
+        EXPECT_EQ(GetPhaseQueue()->phase[0], kPhaseItemSecond) << int(kind);
+        EXPECT_EQ(escape_certain, 0) << int(kind);
+        EXPECT_EQ(escape_state, 3) << int(kind);
+        EXPECT_EQ(own_command.gives_up, 0) << int(kind);
+        EXPECT_TRUE(DollOf(kPlayer).acted) << int(kind);
+        EXPECT_EQ(GetItemCount(kLureItem), 4) << int(kind);
+    }
 }
 
 TEST_F(ItemPhase, OtherItemsAndWhoseBagTheyLeave) {

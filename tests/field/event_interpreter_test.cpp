@@ -1,5 +1,6 @@
 // The event interpreter: what each field opcode changes and in which frame the program moves on, the
-// frame budget of a stuck program, and the cut-scene bars and map-name banner over frames.
+// frame budget of a stuck program, a script that chains to itself, and the cut-scene bars and map-name
+// banner over frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,16 +208,21 @@ TEST_F(EventOpcodes, InstructionsThatFinishInTheirFirstFrame) {
     }
 }
 
-TEST_F(EventOpcodes, ChainingRunsTheNewScriptsFirstSlotInTheSameFrame) {
+TEST_F(EventOpcodes, ChainingEndsTheFrameAndRunsTheNewScriptsFirstSlotInTheNext) {
     WriteScript(42, PageBytes({Op(43), kPark}));
     SetEventFlag(300, true);
     StartParked({Op(7, 300, 42)}, 17);
     Frame();
+    EXPECT_EQ(money_display_on, 0) << "the new script waits for the next frame";
+    EXPECT_EQ(event_index, 0);
+    EXPECT_EQ(event_running, 1);
+    EXPECT_EQ(event_owner, 17);
+    EXPECT_EQ(event_page.instructions[0].opcode, 43);
+    EXPECT_EQ(event_page.instructions[2].opcode, 0) << "the new page replaces the whole old one";
+    Frame();
     EXPECT_EQ(money_display_on, 1);
     EXPECT_EQ(event_index, 1);
-    EXPECT_EQ(event_owner, 17);
     EXPECT_EQ(event_page.instructions[1].opcode, 24);
-    EXPECT_EQ(event_page.instructions[2].opcode, 0) << "the new page replaces the whole old one";
 }
 
 TEST_F(EventOpcodes, ObjectSwitchTakesTheLoadedMapAndTheOwner) {
@@ -586,13 +592,26 @@ TEST_F(EventOpcodes, AProgramThatNeverWaitsIsEndedByTheFrameBudget) {
     EXPECT_EQ(money_display_on, 1);
 }
 
-TEST_F(EventOpcodes, AScriptThatChainsToItselfIsEndedByTheBudget) {
-    WriteScript(42, PageBytes({Op(7, 300, 42)}));
+TEST_F(EventOpcodes, AScriptThatChainsToItselfRunsOncePerFrameUntilItsFlagClears) {
+    // Each pass toggles the money box and loads the script again: one pass a frame, never the budget.
+    WriteScript(42, PageBytes({Op(43), Op(7, 300, 42)}));
     SetEventFlag(300, true);
     Start({Op(7, 300, 42)});
     Frame();
+    EXPECT_EQ(money_display_on, 0);
+    for (int f = 1; f <= 5; ++f) {
+        Frame();
+        EXPECT_EQ(money_display_on, f % 2) << "frame " << f;
+        EXPECT_EQ(event_running, 1) << "frame " << f;
+        EXPECT_EQ(event_index, 0) << "frame " << f;
+    }
+    EXPECT_FALSE(LogHas("no wait in"));
+    // With the flag clear the chain is left and the program ends at the empty slot after it.
+    SetEventFlag(300, false);
+    Frame();
+    EXPECT_EQ(money_display_on, 0);
     EXPECT_FALSE(event_running);
-    EXPECT_TRUE(LogHas("no wait in 10000 instructions"));
+    EXPECT_EQ(player_locked, 0);
 }
 
 TEST_F(EventOpcodes, AnItemUsedByTheScriptRunsInTheNextFramesStepLogic) {

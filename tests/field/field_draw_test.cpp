@@ -1,6 +1,7 @@
 // Field drawing, read from the kit's draw recorder: the half-row order of the player against the chip
-// layers, the rows above the map, the scenery classes, the wobble and shimmer pieces, open sky, the
-// effect combine and seeding; and one pixel check of the reflection chain on real images.
+// layers, the rows above the map, the view that follows the player past the map's edges, the scenery
+// classes, the wobble and shimmer pieces, open sky, the effect combine and seeding; and one pixel check
+// of the reflection chain on real images.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,6 +46,9 @@ protected:
         field_player.level = 0;
         field_player.hidden = 0;
     }
+    // Where the map's pixel (0, 0) falls in the field layer: the view centre (128, 128) minus the
+    // player's pixel and the camera offset, with no stop at the map's edges.
+    static Vec2 ViewOrigin(float px, float py) { return {128.0f - px - camera_offset.x, 128.0f - py - camera_offset.y}; }
     // Index of the first recorded draw of `handle` at or after `from`; -1 when none.
     static int IndexOf(const std::vector<KitDrawRecord>& d, int handle, std::size_t from = 0) {
         for (std::size_t i = from; i < d.size(); ++i)
@@ -64,7 +68,7 @@ TEST_F(FieldDraw, ThePlayerStandsBetweenTheLayersOfItsHalfRow) {
         PlacePlayerAt(5 * 16 + 8, r.pixel_y);
         UpdateFieldCells();
         const CellWindow w = GetVisibleCells(false);
-        const Vec2 o = GetScreenOrigin(field_player.pixel.x, field_player.pixel.y);
+        const Vec2 o = ViewOrigin(field_player.pixel.x, field_player.pixel.y);
         KitSetDrawTarget(field_layer_target);
         KitRecorderTake();
         DrawFieldLayerGroup(0, HalfRowOf(r.pixel_y), w.x0, w.y0, w.x1, w.y1, o.x, o.y);
@@ -93,7 +97,7 @@ TEST_F(FieldDraw, RowsAboveAndBesideTheMapShowTheBackgroundPatternOnLevelZero) {
     PlacePlayerAt(3 * 16 + 8, 2 * 16 + 8);  // near the top-left corner: the window reaches row -8
     const CellWindow w = GetVisibleCells(false);
     ASSERT_LT(w.y0, 0);
-    const Vec2 o = GetScreenOrigin(field_player.pixel.x, field_player.pixel.y);
+    const Vec2 o = ViewOrigin(field_player.pixel.x, field_player.pixel.y);
     const int ox = static_cast<int>(o.x), oy = static_cast<int>(o.y);
     for (int level = 0; level < 2; ++level) {
         KitRecorderTake();
@@ -127,6 +131,48 @@ TEST_F(FieldDraw, RowsAboveAndBesideTheMapShowTheBackgroundPatternOnLevelZero) {
     std::vector<std::pair<int, int>> rows_layers;
     for (int h = -4; h < 0; ++h) rows_layers.push_back({h / 2, h >= 0 ? 2 + h % 2 : 3 + h % 2});
     EXPECT_EQ(rows_layers, (std::vector<std::pair<int, int>>{{-2, 3}, {-1, 2}, {-1, 3}, {0, 2}}));
+}
+
+// The view follows the player everywhere, to the map's corners and beyond them with the camera moved:
+// the player's sprite keeps its place in the field layer and the map slides under it.
+TEST_F(FieldDraw, TheViewFollowsThePlayerAndNeverStopsAtTheMapsEdges) {
+    LoadPlain(640, 4, 0, 12, 12);
+    struct Row {
+        const char* name;
+        float px, py;
+        Vec2 camera;
+    } rows[] = {
+        {"the middle", 5 * 16 + 8, 6 * 16 + 8, {0.0f, 0.0f}},
+        {"the top-left cell", 8, 8, {0.0f, 0.0f}},
+        {"the bottom-right cell", 11 * 16 + 8, 11 * 16 + 8, {0.0f, 0.0f}},
+        {"the top-right cell", 11 * 16 + 8, 8, {0.0f, 0.0f}},
+        {"the camera moved past the left edge", 8, 5 * 16 + 8, {-48.0f, 0.0f}},
+        {"the camera moved past the bottom edge", 5 * 16 + 8, 11 * 16 + 8, {0.0f, 64.0f}},
+    };
+    for (const Row& r : rows) {
+        PlacePlayerAt(r.px, r.py);
+        camera_offset = r.camera;
+        UpdateFieldCells();
+        redraw_pending = 1;
+        KitRecorderTake();
+        DrawField();
+        const std::vector<KitDrawRecord> d = KitRecorderTake();
+        const float ox = 128.0f - r.px - r.camera.x, oy = 128.0f - r.py - r.camera.y;
+        const KitDrawRecord* player = nullptr;
+        const KitDrawRecord* roof = nullptr;
+        for (const KitDrawRecord& rec : d) {
+            if (rec.op != KitOp::Image || rec.target != field_layer_target) continue;
+            if (!player && rec.handle == player_chips[0][0]) player = &rec;
+            if (!roof && rec.handle == chip_cells[mkdata::kChipRoof]) roof = &rec;
+        }
+        ASSERT_NE(player, nullptr) << r.name;
+        ASSERT_NE(roof, nullptr) << r.name;
+        EXPECT_EQ(player->args[0], 112 - r.camera.x) << r.name << ": the sprite at the pixel less (16, 24)";
+        EXPECT_EQ(player->args[1], 104 - r.camera.y) << r.name;
+        EXPECT_EQ(roof->args[0], 5 * 16 + ox) << r.name << ": the roof of cell (5, 5)";
+        EXPECT_EQ(roof->args[1], 5 * 16 + oy) << r.name;
+    }
+    camera_offset = {0.0f, 0.0f};
 }
 
 TEST_F(FieldDraw, SceneryClassesDecideCloudsAndReflections) {

@@ -78,7 +78,7 @@ TEST_F(Player, ActionsByLengthDistanceCellChangeSoundAndChipCell) {
         } while (field_player.action_frames != 0 && length < 200);
         EXPECT_EQ(length, r.length) << r.name;
         EXPECT_NEAR(field_player.pixel.x - (5 * 16 + 8), r.pixels, 1e-3) << r.name;
-        EXPECT_NEAR(field_player.pixel.x, field_player.cell.x * 16 + 8, 1e-3) << r.name << ": ends on a cell centre";
+        EXPECT_EQ(field_player.pixel.x, field_player.cell.x * 16 + 8) << r.name << ": ends on a cell centre";
         EXPECT_EQ(changes, r.cell_changes) << r.name;
         if (r.sound != 0) {
             EXPECT_EQ(sound_frame, r.sound_frame) << r.name;
@@ -86,6 +86,32 @@ TEST_F(Player, ActionsByLengthDistanceCellChangeSoundAndChipCell) {
         EXPECT_EQ(field_player.draw_offset.y, 0.0f) << r.name << ": lands";
         if (r.code == 23) {
             EXPECT_EQ(hidden_toggle, 31) << "hidden toggles as the counter reaches 32";
+        }
+    }
+}
+
+// Five frames of 3.2 pixels add up to a little less than 16 in floats: the move still ends exactly on
+// the new cell's centre, however many moves follow one another and whichever way they go.
+TEST_F(Player, FastRunsAndSlidesLandExactlyOnTheCellCentre) {
+    struct Row {
+        const char* name;
+        int code, mode;
+    } rows[] = {{"run in fast mode", 14, kModeFast}, {"slide", 15, kModeWalk}};
+    for (const Row& r : rows) {
+        for (int facing = 1; facing <= 4; ++facing) {
+            Stand(10, 10, facing, r.mode);
+            for (int move = 1; move <= 4; ++move) {
+                field_player.action = static_cast<std::uint8_t>(r.code);
+                int frames = 0;
+                do {
+                    UpdatePlayer();
+                } while (field_player.action_frames != 0 && ++frames < 50);
+                const float cx = field_player.cell.x * 16 + 8, cy = field_player.cell.y * 16 + 8;
+                EXPECT_EQ(field_player.pixel.x, cx) << r.name << " facing " << facing << " move " << move;
+                EXPECT_EQ(field_player.pixel.y, cy) << r.name << " facing " << facing << " move " << move;
+            }
+            EXPECT_EQ(std::abs(field_player.cell.x - 10) + std::abs(field_player.cell.y - 10), 4.0f)
+                << r.name << " facing " << facing;
         }
     }
 }

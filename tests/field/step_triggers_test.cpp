@@ -1,6 +1,6 @@
 // What the step logic starts: talks and prompts on confirm by the class of the faced object or cell,
-// warps, return points and touch triggers on a newly entered cell, and field items used from the bag or
-// by a script's opcode 47.
+// warps, return points and touch triggers on a newly entered cell and never again while the player
+// stands there, and field items used from the bag or by a script's opcode 47.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -193,6 +193,43 @@ TEST_F(StepTriggers, ANewCellStartsItsWarpReturnPointOrTouchTriggerOnce) {
     field_player.cell = {5.0f, 5.0f};
     UpdatePlayerStep();
     EXPECT_TRUE(CheckStepEvents()) << "back on the cell";
+}
+
+// A cell's event starts once on arrival; a player who then stands there frame after frame, through the
+// step logic and the player's own update as the field runs them, never starts it again, and the one
+// step is counted once.
+TEST_F(StepTriggers, StandingStillNeverStartsTheCellAgain) {
+    WriteScript(702, PageBytes({Op(5, 33, 0, 0, 0, 0, /*no_wait*/ 1), Op(0)}));
+    WriteScript(703, PageBytes({Op(5, 33), Op(0)}));
+    struct Row {
+        const char* name;
+        Placed object;
+        bool started;
+        int steps_after;
+    };
+    const Row rows[] = {
+        {"a warp", {900, 5, 5, Warp(9, 31, 1)}, true, 50},
+        {"a touch trigger", {121, 5, 5, Figure(703, 1)}, true, 50},
+        {"a touch trigger with no_wait", {120, 5, 5, Figure(702, 1)}, true, 49},
+        {"plain ground", {122, 9, 9, Figure(0, 1)}, false, 49},
+    };
+    for (const Row& r : rows) {
+        UseStepMap({r.object});
+        field_player.last_cell = {4.0f, 5.0f};  // just arrived
+        UpdatePlayerStep();
+        EXPECT_EQ(CheckStepEvents(), r.started) << r.name;
+        ResetEventState();
+        player_locked = 0;
+        for (int frame = 1; frame <= 400; ++frame) {
+            UpdatePlayerStep();
+            UpdatePlayer();
+            ASSERT_EQ(event_running, 0) << r.name << ": frame " << frame;
+            ASSERT_EQ(player_locked, 0) << r.name << ": frame " << frame;
+        }
+        EXPECT_EQ(field_player.steps_to_encounter, r.steps_after) << r.name;
+        EXPECT_EQ(field_player.cell.x, 5.0f) << r.name;
+        EXPECT_EQ(field_player.cell.y, 5.0f) << r.name;
+    }
 }
 
 // Items through opcode 47: the script marks the item used, the next frame's step logic runs it.

@@ -1,10 +1,12 @@
 // The costume scene: the list of a species' sheets, the cursor's start, the refusals, the question's
-// yes and no, leaving with and without a change, and the preview's cells by pose and frame.
+// yes and no, leaving with and without a change, a change that touches nothing but the costume, and the
+// preview's cells by pose and frame.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "data/doll_records.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
 #include "menus/costume.h"
@@ -134,6 +136,51 @@ TEST_F(CostumeTest, YesWritesTheListedSheetAndLeavesNotCancelled) {
     EXPECT_EQ(scene_id, SceneField);
     EXPECT_EQ(costume.cancelled, 0);
     EXPECT_EQ(Worn(), 2);
+}
+
+// The costume only picks the sheet that draws the doll: a worn-out or fainted doll stays as it was.
+TEST_F(CostumeTest, ANewCostumeLeavesHpSpAilmentsAndTheRestOfTheDollAlone) {
+    struct Case {
+        const char* name;
+        std::int16_t hp;
+        std::uint8_t status1, status2, status_counter;
+        std::uint8_t sp[4];
+    } cases[] = {
+        {"worn out", 1, 3, 0, 2, {0, 0, 1, 0}},
+        {"fainted", 0, 0, 0, 0, {0, 0, 0, 0}},
+        {"two ailments", 5, 9, 4, 1, {2, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Dress({0, 2}, 0);
+        PartyDoll& doll = *GetPartyDoll(1);
+        doll.hp = c.hp;
+        doll.status1 = c.status1;
+        doll.status2 = c.status2;
+        doll.status_counter = c.status_counter;
+        std::memcpy(doll.sp, c.sp, sizeof(doll.sp));
+        const PartyDoll before = doll;
+        DollCore core_before;
+        UnscrambleDollCore(&before.stored, &core_before);
+
+        OpenScene();
+        Press(kDown);
+        Press(kConfirm);
+        Press(kConfirm);  // "yes"
+        RunUntilCostumeLeft();
+
+        const PartyDoll& after = *GetPartyDoll(1);
+        EXPECT_EQ(Worn(), 2) << c.name;
+        EXPECT_EQ(int{after.hp}, c.hp) << c.name;
+        EXPECT_EQ(after.status1, c.status1) << c.name;
+        EXPECT_EQ(after.status2, c.status2) << c.name;
+        EXPECT_EQ(after.status_counter, c.status_counter) << c.name;
+        EXPECT_EQ(std::memcmp(after.sp, c.sp, sizeof(c.sp)), 0) << c.name;
+        EXPECT_EQ(after.level, before.level) << c.name;
+        DollCore core_after;
+        UnscrambleDollCore(&after.stored, &core_after);
+        core_before.costume = 2;
+        EXPECT_EQ(std::memcmp(&core_after, &core_before, sizeof(DollCore)), 0) << c.name << ": only the costume byte changes";
+    }
 }
 
 TEST_F(CostumeTest, ReturnButtonLeavesCancelledAndCancelInTheQuestionGoesBack) {

@@ -253,6 +253,54 @@ TEST_F(BagTest, SellingThreeAt99Gives147AndAnUnpricedItemIsNotSold) {
     EXPECT_EQ(int{player_state.money}, 1147);
 }
 
+// Money stops at 9,999,999: a sale whose proceeds would pass it is refused as a purchase is, and
+// the items stay in the bag. One that lands exactly on the cap goes through.
+TEST_F(BagTest, ASaleThatWouldPassTheMoneyCapIsRefused) {
+    struct Row {
+        const char* what;
+        int money, price, quantity;
+        bool sold;
+    } rows[] = {
+        {"1,000 at 9,999,998", 9999998, 2000, 1, false},
+        {"3 x 49 with 146 to spare", 9999999 - 146, 99, 3, false},
+        {"3 x 49 with 147 to spare", 9999999 - 147, 99, 3, true},
+        {"at the cap", 9999999, 2, 1, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        NewGameState();
+        PriceOverride price(72, r.price);
+        AddItem(5, 72);
+        player_state.money = r.money;
+        OpenBag(kBagSell, 1);
+        Point(72);
+        Press(kConfirm);
+        ASSERT_EQ(item_bag.sub_mode, kBagSelling);
+        for (int i = 1; i < r.quantity; ++i) Press(kUp);
+        Frame({kConfirm});
+        for (int i = 0; i < 11; ++i) Frame();
+        Press(kUp);  // yes
+        TakeSounds();
+        Frame({kConfirm});
+        const int proceeds = r.price / 2 * r.quantity;
+        if (r.sold) {
+            EXPECT_EQ(int{player_state.money}, r.money + proceeds);
+            EXPECT_EQ(GetItemCount(72), 5 - r.quantity);
+            EXPECT_EQ(TakeSounds(), (std::vector<int>{3}));
+        } else {
+            EXPECT_EQ(int{player_state.money}, r.money);
+            EXPECT_EQ(GetItemCount(72), 5);
+            EXPECT_EQ(item_bag.message, std::string("これ以上持てません！"));
+            EXPECT_EQ(TakeSounds(), (std::vector<int>{5}));
+            EXPECT_EQ(MessageFrames(), 91);
+            EXPECT_EQ(item_bag.selected_item, 0);
+        }
+        for (int i = 0; i < 100 && item_bag.selected_item; ++i) Frame();
+        Press(kCancel);
+        RunUntilBagLeft();
+    }
+}
+
 TEST_F(BagTest, ModesChooseTabsAndWhatConfirmDoes) {
     AddItem(3, 72);
     AddItem(1, 92);   // no flag A

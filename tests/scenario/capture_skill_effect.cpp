@@ -10,18 +10,23 @@
 #include "app/main_loop_state.h"
 #include "app/scenes.h"
 #include "app/settings.h"
+#include "app/sound.h"
 #include "app/window.h"
 #include "battle/battle_command.h"
 #include "battle/battle_frame.h"
+#include "battle/battle_graphics.h"
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"
 #include "battle/command_phase.h"
+#include "battle/doll_sprites.h"
+#include "battle/status_anims.h"
 #include "data/data_tables.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
 #include "effects/core/skill_gr.h"
 #include "kit/kit.h"
 #include "kit/test.h"
+#include "tests/scenario/fresh_game.h"
 #include "tests/scenario/scenario_game.h"
 
 namespace {
@@ -57,6 +62,11 @@ CapturedSkillEffect CaptureSkillEffect(int skill, int side, const std::vector<in
     KitTestOptions options;
     options.game_folder = folder.path().c_str();
     if (KitTestBegin(options) != 0) return result;
+    // Whatever an earlier game of this process left behind starts afresh, as in a new process; the
+    // battle's canvases too, which the battle makes once and keeps.
+    scenario::ForgetEarlierGame();
+    doll_canvas = doll_image = 0;
+    ability_banner_canvas[0] = ability_banner_canvas[1] = 0;
     InitGlobals();
     if (StartUp() != 0) {
         KitTestEnd();
@@ -142,6 +152,11 @@ CapturedSkillEffect CaptureSkillEffect(int skill, int side, const std::vector<in
         for (DollForm& form : species[sized_species].forms) form.sprite_size = saved_size[f++];
     }
     SkillGrUpdateTable[skill] = counted_update;
+    // The battle is left before its end: its images, fonts, effect sheets and doll sprites go as its last
+    // phase lets them go (the music counted as faded out), so a later capture loads them afresh.
+    bgm_fade = 0.0f;
+    ReleaseBattleGraphics();
+    SweepDollSprites();
     KitTestEnd();
     return result;
 }
