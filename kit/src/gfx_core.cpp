@@ -713,7 +713,8 @@ void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe
     batch.tex = 0;
 }
 
-void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, int h, float u0, float v0) {
+void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, int h, float u0, float v0,
+              int blend) {
     // The destination's clear, and those of the families whose textures the pass reads.
     RunWaitingClears(dest);
     if (!waiting_clears.empty())
@@ -725,7 +726,7 @@ void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, i
     const float projection[4] = {2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h), -1.0f, -1.0f};
     SetUniform(program, proj, 4, projection);
     UseProgram(program);
-    SetBlendState(0);
+    SetBlendState(blend);
     SetAlphaWrite(dest->alpha);
     Vertex v[4] = {};
     const float px[4] = {0, static_cast<float>(w), static_cast<float>(w), 0};

@@ -122,8 +122,10 @@ int ScratchH(int slot);
 void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe_rect[4], const float img[4],
                         float t, float g);
 // A pass: `program` (vertex position in pixels, texel coordinate) over the rectangle (dx, dy, w, h) of
-// `dest`'s texture, texel coordinates starting at (u0, v0), without blending.
-void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, int h, float u0, float v0);
+// `dest`'s texture, texel coordinates starting at (u0, v0), without blending (or under blend mode
+// `blend`, as SetBlendState takes it).
+void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, int h, float u0, float v0,
+              int blend = 0);
 GLuint BuildProgram(const std::string& vs, const std::string& fs);
 void ShutdownCore();
 

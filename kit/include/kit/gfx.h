@@ -57,4 +57,10 @@ int KitBlendImagesTo(int base, int blend, int dest, int ratio, int type, int p1 
                      int p4 = 0);
 int KitBlendImageRectTo(int base, int x1, int y1, int x2, int y2, int blend, int bx, int by, int dest, int dx,
                         int dy, int ratio, int type, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0);
+// The field's reflection over its water in one pass: the reflection (an image with alpha, premultiplied)
+// turned to straight colour (filter 10), screened with the water at `ratio` (blend type 5), turned back
+// (filter 9) and drawn over the water (blend 17, full opacity, no tint), each step rounded to 8 bits as
+// those steps round it, so the water gets the same pixels; the reflection image itself is left as it is.
+// Only the rectangle `area` of the images (same size; nullptr: all of them) is drawn.
+int KitReflectOnto(int reflection, int water, int ratio, const KitRect* area = nullptr);
 int KitDrawImageTransition(int x, int y, int h, int trans, int wipe, int border, int range);
