@@ -23,6 +23,9 @@ int KitGetDrawTarget();
 int KitClearTarget(const KitRect* r = nullptr);
 int KitSetClearColor(int r, int g, int b);
 int KitSetBlendMode(int mode, int param);
+// Cuts the draws (images, rectangles, text, transitions; not clears, fills, filters or blends) into the
+// target to the rectangle r in target pixels, kept across target changes; nullptr: no cut.
+int KitSetDrawClip(const KitRect* r);
 int KitSetSamplingMode(int mode);
 int KitSetTint(int r, int g, int b);
 unsigned KitPackColor(int r, int g, int b);
