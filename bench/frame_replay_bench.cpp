@@ -49,7 +49,8 @@ namespace fs = std::filesystem;
 
 const fs::path kFramesFolder = fs::path(__FILE__).parent_path() / "frames";
 const char* const kFrameNames[] = {"title_busiest", "loading_screen", "settings_screen", "battle_busiest",
-                                   "title_shine",   "field_pond",     "doll_box",        "battle_effect"};
+                                   "title_shine",   "title_plain",    "field_pond",      "doll_box",
+                                   "battle_effect"};
 constexpr int kWindowW = 960, kWindowH = 720;
 constexpr int kWarmUpFrames = 3;
 
@@ -210,6 +211,7 @@ double OpPixels(const RecFrame& f, const KitDrawRecord& r) {
     case KitOp::Reflect: return std::fabs((r.args[2] - r.args[0]) * (r.args[3] - r.args[1]));
     case KitOp::Target:
     case KitOp::Present:
+    case KitOp::Clip:
     case KitOp::TextInput: return 0;
     default: return QuadArea(r.qx, r.qy, tw, th);
     }
@@ -458,6 +460,11 @@ void ReplayOp(const KitReplay& rep, const KitDrawRecord& r, int into = 0) {
         KitReflectOnto(h, rep.Map(r.aux), i(a[4]), &area);
         break;
     }
+    case KitOp::Clip: {
+        const KitRect cut{i(a[0]), i(a[1]), i(a[2]), i(a[3])};
+        KitSetDrawClip(r.aux ? &cut : nullptr);
+        break;
+    }
     }
 }
 
@@ -468,6 +475,7 @@ std::string PassKind(const KitDrawRecord& r) {
         return r.colour == 1 ? "blend: channel select" : r.colour == 5 ? "blend: screen" : "blend: hard light";
     case KitOp::Filter: return "filter";
     case KitOp::Reflect: return "reflection";
+    case KitOp::Clip: return "clip";
     case KitOp::Transition: return "transition";
     case KitOp::Clear: return "clear";
     case KitOp::Fill: return "fill";
@@ -758,6 +766,7 @@ VORNHAL_FRAME_BENCHMARKS(loading_screen);
 VORNHAL_FRAME_BENCHMARKS(settings_screen);
 VORNHAL_FRAME_BENCHMARKS(battle_busiest);
 VORNHAL_FRAME_BENCHMARKS(title_shine);
+VORNHAL_FRAME_BENCHMARKS(title_plain);
 VORNHAL_FRAME_BENCHMARKS(field_pond);
 VORNHAL_FRAME_BENCHMARKS(doll_box);
 VORNHAL_FRAME_BENCHMARKS(battle_effect);
