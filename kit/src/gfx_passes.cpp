@@ -80,24 +80,20 @@ void main() {
 
 // The reflection chain in one program: filter 10, screen blend with the water at the ratio, filter 9,
 // then out over the water through blend 17. Every step's result is rounded to 8 bits as the step's own
-// pass writes it into an RGBA8 texture (round half to even of value x 255) and read back through the
-// same texel conversion (the 256-entry table `u_unorm`, an RGBA8 texture whose texel n is n, n, n, n),
-// and the arithmetic is written as the filter and blend programs write it, so the water gets the
-// pixels the four passes give it. The water is both read and written, each texel once by the fragment
+// pass writes it into an RGBA8 texture (round half to even of value x 255) and read back as a texel
+// (n x 1/255), and the arithmetic is written as the filter and blend programs write it, so the water
+// gets the pixels the four passes give it (the renderer's tests hold the two to every colour at every
+// opacity). The water is both read and written, each texel once by the fragment
 // that writes it, after a texture barrier.
 const char* kReflectFs = R"(#version 330 core
 in vec2 v_texel;
 uniform sampler2D u_refl;
 uniform sampler2D u_water;
-uniform sampler2D u_unorm;
 uniform vec2 u_shift;   // water texel = reflection texel + shift
 uniform float u_ratio;  // ratio / 255
 out vec4 o;
 vec3 Byte(vec3 x) { return roundEven(clamp(x, 0.0, 1.0) * 255.0); }
-vec3 Unorm(vec3 n) {
-    return vec3(texelFetch(u_unorm, ivec2(int(n.r), 0), 0).r, texelFetch(u_unorm, ivec2(int(n.g), 0), 0).r,
-                texelFetch(u_unorm, ivec2(int(n.b), 0), 0).r);
-}
+vec3 Unorm(vec3 n) { return n * (1.0 / 255.0); }
 void main() {
     vec2 rt = floor(v_texel);
     vec4 s = texelFetch(u_refl, ivec2(rt), 0);
@@ -127,7 +123,7 @@ struct Passes {
     GLint filter_proj = -1, filter_mode = -1;
     int filter_mode_set = -1;
     BlendProgram blends[3];  // types 1, 5 and 12
-    GLuint reflect = 0, unorm = 0;
+    GLuint reflect = 0;
     GLint reflect_proj = -1, reflect_shift = -1, reflect_ratio = -1;
     bool barrier = false;  // glTextureBarrier exists: the water is read where it is written
 };
@@ -195,16 +191,6 @@ bool PassesStartup() {
     glUseProgram(passes.reflect);
     glUniform1i(glGetUniformLocation(passes.reflect, "u_refl"), 0);
     glUniform1i(glGetUniformLocation(passes.reflect, "u_water"), 1);
-    glUniform1i(glGetUniformLocation(passes.reflect, "u_unorm"), 2);
-    std::uint8_t table[256 * 4];
-    for (int n = 0; n < 256; ++n)
-        for (int c = 0; c < 4; ++c) table[n * 4 + c] = static_cast<std::uint8_t>(n);
-    glGenTextures(1, &passes.unorm);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, passes.unorm);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, table);
-    glActiveTexture(GL_TEXTURE0);
     passes.barrier = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_texture_barrier");
     glUseProgram(0);
     return true;
@@ -212,7 +198,6 @@ bool PassesStartup() {
 
 void PassesShutdown() {
     if (passes.reflect) glDeleteProgram(passes.reflect);
-    if (passes.unorm) glDeleteTextures(1, &passes.unorm);
     if (passes.filter) glDeleteProgram(passes.filter);
     for (BlendProgram& b : passes.blends)
         if (b.program) glDeleteProgram(b.program);
@@ -395,9 +380,6 @@ int KitReflectOnto(int reflection, int water, int ratio, const KitRect* area) {
     kit::gfx::UseProgram(kit::gfx::passes.reflect);
     kit::gfx::SetUniform(kit::gfx::passes.reflect, kit::gfx::passes.reflect_shift, 2, shift);
     glUniform1f(kit::gfx::passes.reflect_ratio, static_cast<float>(ratio) / 255.0f);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, kit::gfx::passes.unorm);
-    glActiveTexture(GL_TEXTURE0);
     kit::gfx::DrawPass(kit::gfx::passes.reflect, kit::gfx::passes.reflect_proj, dest, wi->x + a.x1, wi->y + a.y1,
                        a.x2 - a.x1, a.y2 - a.y1, static_cast<float>(ri->x + a.x1), static_cast<float>(ri->y + a.y1),
                        17);
