@@ -188,6 +188,7 @@ void FreeTitleGraphics() {
                        &t.cursor_image, &t.cursor_blend, &t.cloud_canvas, &t.logo_canvas})
         ReleaseGraph(image);
     // A grid's cells are one family: deleting the first deletes them all.
+    t.clouds_drawn = t.logo_plain = 0;
     ReleaseGraph(&t.ani[0]);
     ReleaseGraph(&t.menu[0]);
     t.ani[1] = t.ani[2] = t.menu[1] = t.menu[2] = 0;
@@ -301,18 +302,36 @@ void DrawTitle() {
     if (!Drawable()) return;
     const int target = KitGetDrawTarget();
 
-    KitSetDrawTarget(t.cloud_canvas);
-    KitClearTarget(nullptr);
-    DrawGraphScaled(0, t.cloud, 0, 4.0f, 1);
+    // The clouds never change: their canvas is drawn once.
+    if (!t.clouds_drawn) {
+        KitSetDrawTarget(t.cloud_canvas);
+        KitClearTarget(nullptr);
+        DrawGraphScaled(0, t.cloud, 0, 4.0f, 1);
+        t.clouds_drawn = 1;
+    }
 
-    KitSetDrawTarget(t.logo_canvas);
-    KitClearTarget(nullptr);
-    KitDrawImage(0, 0, t.logo_str, 1);
-    KitSetBlendMode(18, 128);
-    KitDrawImage(TitleShineX(t.angle), 0, t.logo_ef, 1);
-    KitSetBlendMode(17, 255);
-    // The shine is kept inside the letters: the canvas takes the letters' alpha as a mask.
-    KitBlendImages(t.logo_canvas, t.logo_str, 255, 1, 0, 1, 2, 7);
+    // The letters with the shine sweeping over them. Where the shine is not, the mask below leaves the
+    // letters as they are, so it runs over the shine's rectangle only; while the shine is past the
+    // letters the canvas holds them alone and is kept as it is.
+    const int shine_x = TitleShineX(t.angle);
+    int ef_w = 0, ef_h = 0;
+    KitGetImageSize(t.logo_ef, &ef_w, &ef_h);
+    const int x1 = shine_x < 0 ? 0 : shine_x, x2 = shine_x + ef_w > kLogoCanvasW ? kLogoCanvasW : shine_x + ef_w;
+    const int y2 = ef_h > kLogoCanvasH ? kLogoCanvasH : ef_h;
+    const bool shine_on_letters = x1 < x2 && y2 > 0;
+    if (shine_on_letters || !t.logo_plain) {
+        KitSetDrawTarget(t.logo_canvas);
+        KitClearTarget(nullptr);
+        KitDrawImage(0, 0, t.logo_str, 1);
+        if (shine_on_letters) {
+            KitSetBlendMode(18, 128);
+            KitDrawImage(shine_x, 0, t.logo_ef, 1);
+            KitSetBlendMode(17, 255);
+            // The shine is kept inside the letters: the canvas takes the letters' alpha as a mask.
+            KitBlendImageRectTo(t.logo_canvas, x1, 0, x2, y2, t.logo_str, x1, 0, t.logo_canvas, x1, 0, 255, 1, 0, 1, 2, 7);
+        }
+        t.logo_plain = shine_on_letters ? 0 : 1;
+    }
 
     KitSetDrawTarget(target);
     DrawGraphScaled(0, t.sky, 0, 4.0f, 0);

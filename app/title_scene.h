@@ -50,6 +50,8 @@ struct TitleScreen {
     int ani[3] = {}, menu[3] = {};
     int cursor_image = 0, cursor_blend = 0;
     int cloud_canvas = 0, logo_canvas = 0;  // 1480 x 436 and 910 x 390, with alpha
+    std::uint8_t clouds_drawn = 0;  // the cloud canvas holds the enlarged clouds (they never change)
+    std::uint8_t logo_plain = 0;    // the logo canvas holds the letters alone (no shine on them)
     int font = 0;                           // the version text's font, drawn twice as large
 };
 

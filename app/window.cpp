@@ -221,9 +221,7 @@ void PresentFrame() {
     const double dw = kGameWidth * s, dh = kGameHeight * s;
     if (GetKeyHold(kScreenshotKey) == 1) TakeScreenshot();
     KitSetDrawTarget(kKitWindowTarget);
-    KitClearTarget(nullptr);
-    KitSetSamplingMode(1);
-    KitDrawImageStretched(static_cast<int>((cw - dw) / 2), static_cast<int>((ch - dh) / 2),
-                          static_cast<int>((cw + dw) / 2), static_cast<int>((ch + dh) / 2), game_buffer, 1);
-    KitSetSamplingMode(0);
+    // The buffer is opaque: copied as it is (bilinear when scaled), the bars in the clear colour.
+    KitDrawToWindow(game_buffer, static_cast<int>((cw - dw) / 2), static_cast<int>((ch - dh) / 2),
+                    static_cast<int>((cw + dw) / 2), static_cast<int>((ch + dh) / 2), 1);
 }

@@ -1,9 +1,13 @@
-// Frame replay benchmark, run by hand: frames the game really draws (the title at its busiest, the
-// loading screen, the settings screen, a battle at its busiest), recorded headless by the draw recorder into bench/frames/ and
-// replayed through the kit: ms per frame (median, 95th percentile), main-thread CPU, the cost of each
-// pass kind, pixels blended per ms; and the frames' sprite draws through the kit and through SDL2's
-// SDL_Renderer (both into targets with alpha), as paired per-repetition ratios.
-// Recording the frames again: frame_replay_bench --record <folder holding the sample data's dat>
+// Frame replay benchmark, run by hand: frames the game really draws (the title at its busiest and with
+// the shine on its letters, the loading screen, the settings screen, a battle at its busiest and one
+// during a heavy skill effect, the field by a pond with reflections, the doll box), recorded headless
+// by the draw recorder into bench/frames/ and replayed through the kit: ms per frame (median, 95th
+// percentile), main-thread and process CPU per frame (the process's counts the software rasteriser's
+// threads), the cost of each pass kind, pixels blended per ms; and the frames' sprite draws through the
+// kit and through SDL2's SDL_Renderer (both into targets with alpha), as paired per-repetition ratios.
+// Recording the frames again: frame_replay_bench --record <folder holding the sample data's dat>; this
+// also writes the game buffer of the scene frames as the pictures the pixel test compares with, so
+// record only from drawing that is known to be right.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -33,6 +37,7 @@
 #include "data/doll_services.h"
 #include "data/player_state.h"
 #include "bench/bench_repetitions.h"
+#include "bench/frame_scenes.h"
 #include "gfx_internal.h"
 #include "kit/kit.h"
 #include "kit/test.h"
@@ -43,7 +48,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFramesFolder = fs::path(__FILE__).parent_path() / "frames";
-const char* const kFrameNames[] = {"title_busiest", "loading_screen", "settings_screen", "battle_busiest"};
+const char* const kFrameNames[] = {"title_busiest", "loading_screen", "settings_screen", "battle_busiest",
+                                   "title_shine",   "title_plain",    "field_pond",      "doll_box",
+                                   "battle_effect"};
 constexpr int kWindowW = 960, kWindowH = 720;
 constexpr int kWarmUpFrames = 3;
 
@@ -201,8 +208,10 @@ double OpPixels(const RecFrame& f, const KitDrawRecord& r) {
         const RecFamily& fam = f.families[static_cast<std::size_t>(it->second.family)];
         return static_cast<double>(fam.w) * fam.h;
     }
+    case KitOp::Reflect: return std::fabs((r.args[2] - r.args[0]) * (r.args[3] - r.args[1]));
     case KitOp::Target:
     case KitOp::Present:
+    case KitOp::Clip:
     case KitOp::TextInput: return 0;
     default: return QuadArea(r.qx, r.qy, tw, th);
     }
@@ -253,6 +262,27 @@ double FramePixels(const RecFrame& f) {
 }
 
 int Record(const char* data_folder) {
+    // The scene frames first, in a fresh process as the pixel test runs them: their draws, and their game buffer as the picture the pixel test keeps.
+    fs::create_directories(kFramesFolder);
+    std::map<std::string, RecFrame> best;
+    std::map<std::string, double> best_pixels;
+    frame_scenes::SceneRun run(data_folder);
+    std::vector<KitDrawRecord> last;
+    const bool reached = run.ok() && run.Run(KitRecordMode::Record, [&](const char* name) {
+        RecFrame f = Snapshot(last);
+        best[name] = f;
+        best_pixels[name] = FramePixels(f);
+        const std::string png = std::string(name) + ".png";
+        const int target = KitGetDrawTarget();
+        KitSetDrawTarget(game_buffer);
+        KitSaveTargetPng(0, 0, kGameWidth, kGameHeight, png.c_str(), 9);
+        KitSetDrawTarget(target);
+        fs::copy_file(run.root() / png, kFramesFolder / png, fs::copy_options::overwrite_existing);
+    }, [&] { last = KitRecorderTake(); });
+    if (!reached) {
+        std::fprintf(stderr, "the scene run did not reach every frame\n");
+        return 1;
+    }
     char name[] = "/tmp/vornhal_frames_XXXXXX";
     if (!mkdtemp(name)) return 1;
     fs::path root = name;
@@ -262,10 +292,9 @@ int Record(const char* data_folder) {
     options.record = KitRecordMode::Record;
     if (KitTestBegin(options) != 0) return 1;
     KitTestSetPadCount(1);
+    frame_scenes::ForgetEarlierGame();
     InitGlobals();
     if (StartUp() != 0) return 1;
-    std::map<std::string, RecFrame> best;
-    std::map<std::string, double> best_pixels;
     auto frame = [&](std::initializer_list<int> keys) {
         KitFrameInput in{};
         for (int k : keys) in.keys[k & 255] = 1;
@@ -426,6 +455,16 @@ void ReplayOp(const KitReplay& rep, const KitDrawRecord& r, int into = 0) {
     case KitOp::Target: KitSetDrawTarget(rep.Map(r.handle)); break;
     case KitOp::Present: KitPresent(); break;
     case KitOp::TextInput: break;
+    case KitOp::Reflect: {
+        const KitRect area{i(a[0]), i(a[1]), i(a[2]), i(a[3])};
+        KitReflectOnto(h, rep.Map(r.aux), i(a[4]), &area);
+        break;
+    }
+    case KitOp::Clip: {
+        const KitRect cut{i(a[0]), i(a[1]), i(a[2]), i(a[3])};
+        KitSetDrawClip(r.aux ? &cut : nullptr);
+        break;
+    }
     }
 }
 
@@ -435,6 +474,8 @@ std::string PassKind(const KitDrawRecord& r) {
     case KitOp::Blend:
         return r.colour == 1 ? "blend: channel select" : r.colour == 5 ? "blend: screen" : "blend: hard light";
     case KitOp::Filter: return "filter";
+    case KitOp::Reflect: return "reflection";
+    case KitOp::Clip: return "clip";
     case KitOp::Transition: return "transition";
     case KitOp::Clear: return "clear";
     case KitOp::Fill: return "fill";
@@ -478,6 +519,14 @@ struct PassCost {
 };
 std::map<std::string, std::map<std::string, PassCost>> pass_costs;  // frame -> kind -> cost
 std::map<std::string, double> frame_pixels;
+std::map<std::string, std::vector<double>> process_cpu_ms;  // frame -> per repetition
+
+// CPU time of the whole process (every rasteriser thread), in microseconds.
+double ProcessCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 // The whole frame, from its first operation to the end of KitPresent and the rasteriser's last pixel.
 void BM_Frame(benchmark::State& state, const char* name) {
@@ -489,13 +538,14 @@ void BM_Frame(benchmark::State& state, const char* name) {
         glFinish();
     }
     std::vector<double> ms;
-    double cpu_us = 0;
+    double cpu_us = 0, process_us = 0;
     for (auto _ : state) {
-        double t0 = WallUs(), c0 = bench::ThreadCpuUs();
+        double t0 = WallUs(), c0 = bench::ThreadCpuUs(), p0 = ProcessCpuUs();
         for (const KitDrawRecord& r : f.ops) ReplayOp(rep, r);
         kit::GfxFlush();
         cpu_us += bench::ThreadCpuUs() - c0;
         glFinish();
+        process_us += ProcessCpuUs() - p0;
         ms.push_back((WallUs() - t0) / 1000);
     }
     const double n = static_cast<double>(state.iterations());
@@ -503,6 +553,8 @@ void BM_Frame(benchmark::State& state, const char* name) {
     state.counters["median_ms"] = bench::Quantile(ms, 0.5);
     state.counters["p95_ms"] = bench::Quantile(ms, 0.95);
     state.counters["main_thread_cpu_ms"] = cpu_us / n / 1000;
+    state.counters["process_cpu_ms"] = process_us / n / 1000;
+    process_cpu_ms[name].push_back(process_us / n / 1000);
     state.counters["Mpx_blended_per_s"] = FramePixels(f) / (bench::Quantile(ms, 0.5) / 1000) / 1e6;
     frame_pixels[name] = FramePixels(f);
     KitTestEnd();
@@ -713,6 +765,11 @@ VORNHAL_FRAME_BENCHMARKS(title_busiest);
 VORNHAL_FRAME_BENCHMARKS(loading_screen);
 VORNHAL_FRAME_BENCHMARKS(settings_screen);
 VORNHAL_FRAME_BENCHMARKS(battle_busiest);
+VORNHAL_FRAME_BENCHMARKS(title_shine);
+VORNHAL_FRAME_BENCHMARKS(title_plain);
+VORNHAL_FRAME_BENCHMARKS(field_pond);
+VORNHAL_FRAME_BENCHMARKS(doll_box);
+VORNHAL_FRAME_BENCHMARKS(battle_effect);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--record") == 0) return Record(argv[2]);
@@ -727,6 +784,15 @@ int main(int argc, char** argv) {
         for (const auto& [kind, c] : costs)
             std::printf("%-16s %-34s %6d %10.3f %12.3f %12.0f\n", frame.c_str(), kind.c_str(), c.count, c.us / 1000,
                         c.pixels / 1e6, c.us > 0 ? c.pixels / (c.us / 1000) : 0.0);
+
+    std::printf("\nProcess CPU per replayed frame (every thread of the software rasteriser), by repetition\n");
+    std::printf("%-16s %10s %10s %10s\n", "frame", "min ms", "median ms", "max ms");
+    for (const char* frame : kFrameNames) {
+        const std::vector<double>& v = process_cpu_ms[frame];
+        if (v.empty()) continue;
+        std::printf("%-16s %10.2f %10.2f %10.2f\n", frame, bench::Quantile(v, 0.0), bench::Quantile(v, 0.5),
+                    bench::Quantile(v, 1.0));
+    }
 
     std::printf("\nSprite draws of each frame, kit / SDL_Renderer, paired by repetition\n");
     std::printf("%-16s %10s %10s %10s %10s\n", "frame", "kit ms", "SDL ms", "min ratio", "median");

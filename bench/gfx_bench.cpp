@@ -1,5 +1,6 @@
 // Renderer benchmark, run by hand: three sprite workloads through the kit's renderer and through SDL2's
-// SDL_Renderer (never both alive), ms per frame, the ratio ours / SDL's and our submission's CPU time.
+// SDL_Renderer with its desktop GL and its GL ES 2 backends (never two alive), ms per frame, the ratio
+// ours / SDL's for each backend and our submission's CPU time.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -231,9 +233,10 @@ void StopSdl(Sdl* s) {
     SDL_Quit();
 }
 
-bool StartSdl(Sdl* s) {
+bool StartSdl(Sdl* s, const char* backend) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, backend);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     s->window = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (!s->window) return false;
@@ -297,16 +300,21 @@ void SdlFrame(const Sdl& s, char workload) {
     SDL_RenderFlush(s.r);
 }
 
-std::string sdl_driver;
+std::map<std::string, std::string> sdl_drivers;  // the backend asked for -> the one SDL gave
 
-void BM_Sdl(benchmark::State& state, char workload) {
+void BM_Sdl(benchmark::State& state, char workload, const char* backend) {
     Sdl s;
-    if (!StartSdl(&s)) {
+    if (!StartSdl(&s, backend)) {
         state.SkipWithError(SDL_GetError());
         StopSdl(&s);
         return;
     }
-    sdl_driver = s.driver;
+    sdl_drivers[backend] = s.driver;
+    if (s.driver != backend) {
+        state.SkipWithError("SDL gave another backend");
+        StopSdl(&s);
+        return;
+    }
     for (int i = 0; i < kWarmUpFrames; ++i) {
         SdlFrame(s, workload);
         FinishSdl(s);
@@ -318,27 +326,39 @@ void BM_Sdl(benchmark::State& state, char workload) {
     StopSdl(&s);
 }
 
+void BM_SdlGl(benchmark::State& state, char workload) { BM_Sdl(state, workload, "opengl"); }
+void BM_SdlGles2(benchmark::State& state, char workload) { BM_Sdl(state, workload, "opengles2"); }
+
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Ours, a_2000_rotated_additive, 'a')->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK_CAPTURE(BM_Sdl, a_2000_rotated_additive, 'a')->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK_CAPTURE(BM_Ours, b_20_fullscreen_stretched, 'b')->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK_CAPTURE(BM_Sdl, b_20_fullscreen_stretched, 'b')->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK_CAPTURE(BM_Ours, c_mixed_state_changes, 'c')->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK_CAPTURE(BM_Sdl, c_mixed_state_changes, 'c')->Unit(benchmark::kMillisecond)->Iterations(30);
+#define VORNHAL_GFX_WORKLOAD(name, w)                                                              \
+    BENCHMARK_CAPTURE(BM_Ours, name, w)->Unit(benchmark::kMillisecond)->Iterations(30);            \
+    BENCHMARK_CAPTURE(BM_SdlGl, name, w)->Unit(benchmark::kMillisecond)->Iterations(30);           \
+    BENCHMARK_CAPTURE(BM_SdlGles2, name, w)->Unit(benchmark::kMillisecond)->Iterations(30)
+VORNHAL_GFX_WORKLOAD(a_2000_rotated_additive, 'a');
+VORNHAL_GFX_WORKLOAD(b_20_fullscreen_stretched, 'b');
+VORNHAL_GFX_WORKLOAD(c_mixed_state_changes, 'c');
 BENCHMARK(BM_OursSubmitA)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 int main(int argc, char** argv) {
     // Seven repetitions of each workload, ours and SDL's interleaved at random; medians compared.
     bench::RepetitionReporter reporter;
     if (!bench::RunInterleaved(argc, argv, 7, &reporter)) return 1;
-    std::printf("\nSDL_Renderer backend: %s\n", sdl_driver.c_str());
-    std::printf("%-28s %12s %12s %8s\n", "workload", "ours ms", "SDL ms", "ratio");
-    for (const char* w : {"a_2000_rotated_additive", "b_20_fullscreen_stretched", "c_mixed_state_changes"}) {
-        double ours = bench::Quantile(reporter.Of(std::string("BM_Ours/") + w), 0.5);
-        double sdl = bench::Quantile(reporter.Of(std::string("BM_Sdl/") + w), 0.5);
-        if (ours <= 0 || sdl <= 0) continue;
-        std::printf("%-28s %12.3f %12.3f %8.3f\n", w, ours, sdl, ours / sdl);
+    // Each repetition of ours against the SDL repetition of the same index: the worst of those ratios
+    // is what a loaded moment can make of the comparison.
+    for (const auto& [suffix, backend] : {std::pair<const char*, const char*>{"Gl", "opengl"}, {"Gles2", "opengles2"}}) {
+        std::printf("\nSDL_Renderer backend %s (SDL gave: %s)\n", backend,
+                    sdl_drivers.count(backend) ? sdl_drivers[backend].c_str() : "none");
+        std::printf("%-28s %12s %12s %8s %8s\n", "workload", "ours ms", "SDL ms", "ratio", "worst");
+        for (const char* w : {"a_2000_rotated_additive", "b_20_fullscreen_stretched", "c_mixed_state_changes"}) {
+            const std::vector<double>& o = reporter.Of(std::string("BM_Ours/") + w);
+            const std::vector<double>& d = reporter.Of(std::string("BM_Sdl") + suffix + "/" + w);
+            double ours = bench::Quantile(o, 0.5), sdl = bench::Quantile(d, 0.5);
+            if (ours <= 0 || sdl <= 0) continue;
+            double worst = 0;
+            for (std::size_t k = 0; k < std::min(o.size(), d.size()); ++k) worst = std::max(worst, o[k] / d[k]);
+            std::printf("%-28s %12.3f %12.3f %8.3f %8.3f\n", w, ours, sdl, ours / sdl, worst);
+        }
     }
     double submit = bench::Quantile(reporter.Of("BM_OursSubmitA"), 0.5);
     if (submit > 0)

@@ -28,6 +28,14 @@ namespace {
 
 constexpr double kDeg = kPi / 180.0;
 
+// The composition is placed at (-32, -152) on the game buffer (the shimmer reads it from (16, 144) to
+// (1008, 880)): of the wobbled water's rows of 32 x 32 pieces, each at most 1.28 pixels past its cell,
+// rows 4 to 27 reach the part that is shown. The rest is never seen, so it is neither reflected nor
+// wobbled.
+constexpr int kFirstShownWaterRow = 4, kLastShownWaterRow = 27;
+// The shown part of the composition (and of the effect layer drawn onto it), with the shimmer's reach.
+constexpr KitRect kShownComposition{32, 152, 992, 872}, kShimmerComposition{16, 144, 1008, 880};
+
 float Wrap(float v, float period) {
     float r = std::fmod(v, period);
     return r < 0.0f ? r + period : r;
@@ -166,7 +174,7 @@ void DrawWobbledWater(bool open_sky) {
     if (open_sky) KitSetSamplingMode(0);
     const int a = static_cast<int>(8.0 * std::sin(11.25 * kDeg * wobble_phase)) + 100;
     const int b = static_cast<int>(8.0 * std::cos(3.75 * kDeg * wobble_phase)) + 100;
-    for (int i = 0; i < 1024; ++i) {
+    for (int i = 32 * kFirstShownWaterRow; i < 32 * (kLastShownWaterRow + 1); ++i) {
         const int c = i % 32, r = i / 32;
         const float w = c % 2 == 0 ? 32.0f * (200 - a) / 100.0f : 32.0f * a / 100.0f;
         const float h = r % 2 == 0 ? 32.0f * (200 - b) / 100.0f : 32.0f * b / 100.0f;
@@ -226,12 +234,9 @@ void SeedMapEffect() {
     }
 }
 
-void ReflectIntoWater(int reflection, int water, int ratio) {
+void ReflectIntoWater(int reflection, int water, int ratio, const KitRect* area) {
     KitSetDrawTarget(water);
-    KitFilterImage(reflection, 10);
-    KitBlendImages(reflection, water, ratio, 5);
-    KitFilterImage(reflection, 9);
-    KitDrawImage(0, 0, reflection, 1);
+    KitReflectOnto(reflection, water, ratio, area);
 }
 
 void DrawFieldLayerGroup(int level, int player_half_row, int x0, int y0, int x1, int y1, float ox, float oy) {
@@ -279,8 +284,13 @@ void DrawField() {
     for (int id = 0; id < kMapObjectSlots; ++id) DrawObjectBalloon(id, ox, oy);
     DrawPlayerEffects(ox, oy);
 
+    // Of the water, the reflection and the effect layer, only what reaches the screen is drawn.
+    const KitRect shown_water{0, 32 * kFirstShownWaterRow, 1024, 32 * (kLastShownWaterRow + 1)};
+    const int effect = map_attributes.effect_kind;
+    const KitRect* shown = effect == 6 ? &kShimmerComposition : &kShownComposition;
     KitSetDrawTarget(reflection_target);
     KitClearTarget(nullptr);
+    KitSetDrawClip(&shown_water);
     const LocationClass location = ClassOfLocation(map_attributes.location);
     if (location == kCloudsAndReflections) DrawClouds();
     if (location != kNoReflections)
@@ -288,10 +298,11 @@ void DrawField() {
                         static_cast<float>(static_cast<int>(origin.y)));
 
     KitSetSamplingMode(1);
-    ReflectIntoWater(reflection_target, water_target, open_sky ? 128 : 255);
+    ReflectIntoWater(reflection_target, water_target, open_sky ? 128 : 255, &shown_water);
 
     KitSetDrawTarget(effect_target);
     KitClearTarget(nullptr);
+    KitSetDrawClip(shown);
     DrawMapEffect(origin);
     DrawGlows(origin);
 
@@ -299,7 +310,6 @@ void DrawField() {
     DrawWobbledWater(open_sky);
     KitSetSamplingMode(0);
     KitDrawImageStretched(0, 0, 1024, 1024, field_layer_target, 1);
-    const int effect = map_attributes.effect_kind;
     if (effect == 1 || effect == 6) {
         KitBlendImages(composition_target, effect_target, 192, 12);
     } else if (effect == 7 || effect == 8) {
@@ -309,6 +319,7 @@ void DrawField() {
     } else {
         KitDrawImage(0, 0, effect_target, 1);
     }
+    KitSetDrawClip(nullptr);
 
     KitSetDrawTarget(game_buffer);
     KitSetSamplingMode(1);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/geometry.h"
+#include "kit/system.h"
 
 constexpr int kEffectParticles = 128;
 
@@ -27,9 +28,10 @@ LocationClass ClassOfLocation(int location);
 void SeedMapEffect();
 void DrawField();
 void DrawFieldLayerGroup(int level, int player_half_row, int x0, int y0, int x1, int y1, float ox, float oy);
-// The reflections take on the water's colour: filter 10, the water blended in at `ratio` (type 5),
-// filter 9, then drawn onto the water.
-void ReflectIntoWater(int reflection, int water, int ratio);
+// The reflections take on the water's colour and are drawn onto it: the pixels of filter 10, the water
+// blended in at `ratio` (type 5), filter 9 and a draw onto the water, in one pass over `area` (nullptr:
+// all of the water); the reflection image is left as it is.
+void ReflectIntoWater(int reflection, int water, int ratio, const KitRect* area = nullptr);
 // The half-row of a map pixel row (8-pixel bands), truncated toward zero.
 int HalfRowOf(float pixel_y);
 

@@ -199,12 +199,36 @@ void Grid() {
     }
 }
 
+// The sheets of the last few species shown stay loaded while the box is open, so moving the cursor back
+// to one loads nothing; the one shown longest ago is let go when another comes, all when the box closes.
+constexpr int kKeptSpecies = 4;
+std::uint16_t kept_species[kKeptSpecies];  // the most recently shown first; 0 free
+
+void ForgetKeptSpecies() { std::memset(kept_species, 0, sizeof(kept_species)); }
+
+// `species` becomes the most recently shown; with `may_release` false (dolls are held, their sheets in
+// use) no sheets are let go, and a species that finds the list full stays loaded until the box closes.
+void KeepDollSprites(std::uint16_t species, bool may_release) {
+    if (species == 0) return;
+    int at = kKeptSpecies - 1;
+    for (int i = 0; i < kKeptSpecies; ++i)
+        if (kept_species[i] == species) {
+            at = i;
+            break;
+        }
+    if (kept_species[at] != species && kept_species[at] != 0) {
+        if (!may_release) return;
+        ReleaseDollSprites(kept_species[at]);
+    }
+    for (int i = at; i > 0; --i) kept_species[i] = kept_species[i - 1];
+    kept_species[0] = species;
+}
+
 void Settle() {
     DollBoxState& b = B();
     const bool holding_dolls = b.holding && b.hold_mode == 0;
-    if (b.settle_frames == 0 && !holding_dolls && b.loaded_species != b.shown_species && b.loaded_species != 0)
-        ReleaseDollSprites(b.loaded_species);
     if (b.shown_species != 0) LoadDollSprites(b.shown_species);
+    if (b.settle_frames == 0) KeepDollSprites(b.shown_species, !holding_dolls);
     // Counted before the test, so a held direction moves once every 11 frames: the move, 9 settle
     // frames and one of state 2.
     if (++b.settle_frames > 8) {
@@ -224,8 +248,8 @@ void PageTurn() {
         if (b.area == kBoxPartyRow) incoming = b.party_species[b.cursor];
         else if (b.area == kBoxGrid) incoming = b.box_species[b.page_dir > 0 ? 2 : 0][b.cursor];
         if (b.area == kBoxPartyRow || b.area == kBoxGrid) {
-            if (b.loaded_species != 0) ReleaseDollSprites(b.loaded_species);
             if (incoming != 0) LoadDollSprites(incoming);
+            KeepDollSprites(incoming, true);
         }
     }
     if (KitPendingLoadCount() + load_queue_count + load_queue_overflow > 0) {
@@ -263,6 +287,7 @@ void Init() {
     b.held_count = 0;
     b.held_accessory = 0;
     b.loaded_species = 0;
+    ForgetKeptSpecies();
     b.shown_species = SpeciesUnderBoxCursor();
     b.page_frames = 0;
     b.settle_frames = 0;
@@ -280,6 +305,7 @@ void Free() {
     DollBoxState& b = B();
     FreeDollBoxImages();
     ReleaseAllDollSprites();
+    ForgetKeptSpecies();
     player_state.current_box = b.box < 30 ? b.box : 0;
     if (b.box_font > 0) KitReleaseHandle(b.box_font);
     b.box_font = 0;

@@ -10,6 +10,9 @@ namespace kit::gfx {
 namespace {
 
 constexpr int kMaxBatchQuads = 16384;  // 65536 vertices: the static index buffer's 16-bit range
+// The vertex buffer's store: four batches of the largest size, written one after another.
+constexpr std::size_t kRingVertices = static_cast<std::size_t>(kMaxBatchQuads) * 4 * 4;
+std::size_t ring_at = kRingVertices;  // the next free vertex; full until the store is made
 
 // Vertex: position in target pixels, texel coordinate, the clamp rectangle in half texels with the
 // flags in the top bits (x: the texel's alpha is used, y: solid colour), and the multiplier (the draw's
@@ -103,6 +106,7 @@ struct Cache {
     int alpha_write = -1;
     GLuint fbo = ~0u;
     int vp[4] = {-1, -1, -1, -1};
+    int sc[4] = {-1, -1, -1, -1};
 };
 
 struct Batch {
@@ -232,6 +236,7 @@ bool MakeObjects() {
     glBindVertexArray(gl.vao);
     glGenBuffers(1, &gl.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
+    ring_at = kRingVertices;  // the store is made by the first upload
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
@@ -389,11 +394,21 @@ void BindFramebufferRect(GLuint fbo, int fb_h, int x, int y, int w, int h, bool 
     int gy = flip ? fb_h - (y + h) : y;
     if (cache.vp[0] != x || cache.vp[1] != gy || cache.vp[2] != w || cache.vp[3] != h) {
         glViewport(x, gy, w, h);
-        glScissor(x, gy, w, h);
         cache.vp[0] = x;
         cache.vp[1] = gy;
         cache.vp[2] = w;
         cache.vp[3] = h;
+    }
+    SetScissor(x, gy, w, h);
+}
+
+void SetScissor(int x, int y, int w, int h) {
+    if (cache.sc[0] != x || cache.sc[1] != y || cache.sc[2] != w || cache.sc[3] != h) {
+        glScissor(x, y, w, h);
+        cache.sc[0] = x;
+        cache.sc[1] = y;
+        cache.sc[2] = w;
+        cache.sc[3] = h;
     }
 }
 
@@ -502,16 +517,41 @@ void BindTarget(const TargetInfo& t, GLuint program, GLint proj) {
     } else {
         BindFramebufferRect(t.fam->fbo, t.fam->h, t.x, t.y, t.w, t.h, false);
     }
+    if (draw_state.clip_on) {
+        // The cut, inside the target, in the framebuffer's rows.
+        const int x1 = std::clamp(draw_state.clip[0], 0, t.w), x2 = std::clamp(draw_state.clip[2], x1, t.w);
+        const int y1 = std::clamp(draw_state.clip[1], 0, t.h), y2 = std::clamp(draw_state.clip[3], y1, t.h);
+        SetScissor(t.x + x1, t.window ? t.h - y2 : t.y + y1, x2 - x1, y2 - y1);
+    }
     UseProgram(program);
     const float fw = static_cast<float>(t.w), fh = static_cast<float>(t.h);
     const float window[4] = {2.0f / fw, -2.0f / fh, -1.0f, 1.0f}, image[4] = {2.0f / fw, 2.0f / fh, -1.0f, -1.0f};
     SetUniform(program, proj, 4, t.window ? window : image);
 }
 
-// Each batch goes into a fresh store of the streaming buffer (orphaning): the driver never has to
-// keep old contents alive or copy them, which a sub-range update of a busy buffer costs on llvmpipe.
-void Upload(const Vertex* v, std::size_t count) {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), v, GL_STREAM_DRAW);
+// The vertex buffer is one store kept for good and written in ranges one after another: a batch maps
+// the range after the last one unsynchronised (no draw still reads it) and draws from it through the
+// base vertex. Only when the store is full is it orphaned, once, and writing starts again at its
+// start. A fresh store per batch instead churns the driver's heap at a few hundred batches a frame.
+// Copies the vertices into the buffer; returns the base vertex of the draw.
+GLint Upload(const Vertex* v, std::size_t count) {
+    if (ring_at + count > kRingVertices) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kRingVertices * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+        ring_at = 0;
+    }
+    const GLintptr offset = static_cast<GLintptr>(ring_at * sizeof(Vertex));
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(count * sizeof(Vertex));
+    void* dst = glMapBufferRange(GL_ARRAY_BUFFER, offset, bytes,
+                                 GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (dst) {
+        std::memcpy(dst, v, static_cast<std::size_t>(bytes));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, v);
+    }
+    const auto base = static_cast<GLint>(ring_at);
+    ring_at += count;
+    return base;
 }
 
 void DrawBatchWith(GLuint program, GLint proj, GLint texel) {
@@ -532,9 +572,9 @@ void DrawBatchWith(GLuint program, GLint proj, GLint texel) {
     BindSampler(0, batch.sampling < 0 ? 0 : batch.sampling);
     SetBlendState(batch.blend);
     SetAlphaWrite(t.alpha);
-    Upload(batch.v.data(), batch.v.size());
+    const GLint base = Upload(batch.v.data(), batch.v.size());
     auto quads = static_cast<GLsizei>(batch.v.size() / 4);
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr, base);
     ++gl_draw_calls;
     batch.v.clear();
     batch.clamp = batch.floor = false;
@@ -598,6 +638,9 @@ GLuint MoveOntoScratch(Family* fam, Quad* q) {
 // rectangle) in mode 17 at full opacity.
 bool CoversTargetOpaquely(const Quad& q, const TargetInfo& t) {
     if (q.trans && !q.solid) return false;
+    if (draw_state.clip_on && (draw_state.clip[0] > 0 || draw_state.clip[1] > 0 || draw_state.clip[2] < t.w ||
+                               draw_state.clip[3] < t.h))
+        return false;
     if (!q.no_tint && (draw_state.blend_mode != 17 || draw_state.opacity != 255)) return false;
     if (q.qx[0] != q.qx[3] || q.qx[1] != q.qx[2] || q.qy[0] != q.qy[1] || q.qy[2] != q.qy[3]) return false;
     return std::min(q.qx[0], q.qx[1]) <= 0 && std::max(q.qx[0], q.qx[1]) >= t.w && std::min(q.qy[0], q.qy[2]) <= 0 &&
@@ -609,7 +652,9 @@ bool OutsideTarget(const Quad& q, const TargetInfo& t) {
     double x1 = std::max({q.qx[0], q.qx[1], q.qx[2], q.qx[3]});
     double y0 = std::min({q.qy[0], q.qy[1], q.qy[2], q.qy[3]});
     double y1 = std::max({q.qy[0], q.qy[1], q.qy[2], q.qy[3]});
-    return x1 <= 0 || y1 <= 0 || x0 >= t.w || y0 >= t.h || x1 <= x0 || y1 <= y0;
+    if (x1 <= 0 || y1 <= 0 || x0 >= t.w || y0 >= t.h || x1 <= x0 || y1 <= y0) return true;
+    const int* c = draw_state.clip;
+    return draw_state.clip_on && (x1 <= c[0] || y1 <= c[1] || x0 >= c[2] || y0 >= c[3]);
 }
 
 }  // namespace
@@ -713,7 +758,8 @@ void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe
     batch.tex = 0;
 }
 
-void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, int h, float u0, float v0) {
+void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, int h, float u0, float v0,
+              int blend) {
     // The destination's clear, and those of the families whose textures the pass reads.
     RunWaitingClears(dest);
     if (!waiting_clears.empty())
@@ -725,7 +771,7 @@ void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, i
     const float projection[4] = {2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h), -1.0f, -1.0f};
     SetUniform(program, proj, 4, projection);
     UseProgram(program);
-    SetBlendState(0);
+    SetBlendState(blend);
     SetAlphaWrite(dest->alpha);
     Vertex v[4] = {};
     const float px[4] = {0, static_cast<float>(w), static_cast<float>(w), 0};
@@ -736,8 +782,7 @@ void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, i
         v[k].u = u0 + px[k];
         v[k].v = v0 + py[k];
     }
-    Upload(v, 4);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElementsBaseVertex(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, Upload(v, 4));
     ++gl_draw_calls;
 }
 

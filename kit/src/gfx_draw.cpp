@@ -170,6 +170,28 @@ int KitSetBlendMode(int mode, int param) {
     return 0;
 }
 
+int KitSetDrawClip(const KitRect* r) {
+    kit::gfx::DrawState& s = kit::gfx::state();
+    const bool on = r != nullptr;
+    int c[4] = {0, 0, 0, 0};
+    if (r) {
+        c[0] = std::min(r->x1, r->x2), c[1] = std::min(r->y1, r->y2);
+        c[2] = std::max(r->x1, r->x2), c[3] = std::max(r->y1, r->y2);
+    }
+    if (kit::gfx::Recording()) {
+        KitDrawRecord rec = kit::gfx::NewRecord(KitOp::Clip, 0);
+        rec.aux = on ? 1 : 0;
+        for (int k = 0; k < 4; ++k) rec.args[k] = c[k];
+        kit::gfx::Record(std::move(rec));
+    }
+    if (s.clip_on == on && std::equal(c, c + 4, s.clip)) return 0;
+    kit::gfx::Flush();
+    s.clip_on = on;
+    std::copy(c, c + 4, s.clip);
+    kit::gfx::InvalidateTarget();
+    return 0;
+}
+
 int KitSetSamplingMode(int mode) {
     if (mode != 0 && mode != 1) return -1;
     kit::gfx::state().sampling = mode;

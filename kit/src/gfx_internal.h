@@ -47,6 +47,8 @@ struct DrawState {
     std::uint8_t tint[3] = {255, 255, 255};
     std::uint8_t clear[3] = {0, 0, 0};
     int target = kKitWindowTarget;
+    bool clip_on = false;  // draws are cut to clip (x1, y1, x2, y2 in target pixels)
+    int clip[4] = {0, 0, 0, 0};
 };
 DrawState& state();
 
@@ -97,7 +99,8 @@ void ClearTargetRect(const Family* fam, GLuint fbo, int fb_h, int x, int y, int 
                      const float rgba[4], bool whole);
 void RunWaitingClears(const Family* a, const Family* b = nullptr, bool window = false);
 void ForgetWaitingClears(const Family* fam);
-void BindFramebufferRect(GLuint fbo, int fb_h_for_flip, int x, int y, int w, int h, bool flip);
+void BindFramebufferRect(GLuint fbo, int fb_h_for_flip, int x, int y, int w, int h, bool flip);  // scissor: all
+void SetScissor(int x, int y, int w, int h);  // in framebuffer pixels
 void SetBlendState(int mode);  // 0: no blending (passes); 17, 18, 19
 void SetAlphaWrite(bool on);
 void UseProgram(GLuint p);
@@ -122,8 +125,10 @@ int ScratchH(int slot);
 void DrawTransitionQuad(Family* fam, const Quad& q, Family* wipe, const int wipe_rect[4], const float img[4],
                         float t, float g);
 // A pass: `program` (vertex position in pixels, texel coordinate) over the rectangle (dx, dy, w, h) of
-// `dest`'s texture, texel coordinates starting at (u0, v0), without blending.
-void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, int h, float u0, float v0);
+// `dest`'s texture, texel coordinates starting at (u0, v0), without blending (or under blend mode
+// `blend`, as SetBlendState takes it).
+void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, int h, float u0, float v0,
+              int blend = 0);
 GLuint BuildProgram(const std::string& vs, const std::string& fs);
 void ShutdownCore();
 

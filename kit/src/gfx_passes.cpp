@@ -78,6 +78,38 @@ void main() {
 }
 )";
 
+// The reflection chain in one program: filter 10, screen blend with the water at the ratio, filter 9,
+// then out over the water through blend 17. Every step's result is rounded to 8 bits as the step's own
+// pass writes it into an RGBA8 texture (round half to even of value x 255) and read back as a texel
+// (n x 1/255), and the arithmetic is written as the filter and blend programs write it, so the water
+// gets the pixels the four passes give it (the renderer's tests hold the two to every colour at every
+// opacity). The water is both read and written, each texel once by the fragment
+// that writes it, after a texture barrier.
+const char* kReflectFs = R"(#version 330 core
+in vec2 v_texel;
+uniform sampler2D u_refl;
+uniform sampler2D u_water;
+uniform vec2 u_shift;   // water texel = reflection texel + shift
+uniform float u_ratio;  // ratio / 255
+out vec4 o;
+vec3 Byte(vec3 x) { return roundEven(clamp(x, 0.0, 1.0) * 255.0); }
+vec3 Unorm(vec3 n) { return n * (1.0 / 255.0); }
+void main() {
+    vec2 rt = floor(v_texel);
+    vec4 s = texelFetch(u_refl, ivec2(rt), 0);
+    if (s.a <= 0.0) discard;  // every step leaves a transparent texel's water as it is
+    vec3 straight = Unorm(Byte(min(s.rgb / s.a, vec3(1.0))));
+    vec4 b = vec4(min(straight * 1.0, vec3(1.0)), s.a);
+    vec4 w = texelFetch(u_water, ivec2(rt + u_shift), 0);
+    float k = w.a > 0.0 ? 1.0 / w.a : 0.0;
+    vec4 l = vec4(min(w.rgb * k, vec3(1.0)), w.a);
+    vec4 res = vec4(1.0 - (1.0 - b.rgb) * (1.0 - l.rgb), b.a);
+    vec4 r = b + (res - b) * u_ratio;
+    vec3 screened = Unorm(Byte(r.rgb));
+    o = vec4(Unorm(Byte(screened * s.a)), s.a);
+}
+)";
+
 // The program of one blend type and where its uniforms live.
 struct BlendProgram {
     int type = 0;
@@ -91,6 +123,9 @@ struct Passes {
     GLint filter_proj = -1, filter_mode = -1;
     int filter_mode_set = -1;
     BlendProgram blends[3];  // types 1, 5 and 12
+    GLuint reflect = 0;
+    GLint reflect_proj = -1, reflect_shift = -1, reflect_ratio = -1;
+    bool barrier = false;  // glTextureBarrier exists: the water is read where it is written
 };
 Passes passes;
 
@@ -148,11 +183,21 @@ bool PassesStartup() {
         glUniform1i(glGetUniformLocation(b.program, "u_base"), 0);
         glUniform1i(glGetUniformLocation(b.program, "u_blend"), 1);
     }
+    passes.reflect = BuildProgram(kPassVs, kReflectFs);
+    if (!passes.reflect) return false;
+    passes.reflect_proj = glGetUniformLocation(passes.reflect, "u_proj");
+    passes.reflect_shift = glGetUniformLocation(passes.reflect, "u_shift");
+    passes.reflect_ratio = glGetUniformLocation(passes.reflect, "u_ratio");
+    glUseProgram(passes.reflect);
+    glUniform1i(glGetUniformLocation(passes.reflect, "u_refl"), 0);
+    glUniform1i(glGetUniformLocation(passes.reflect, "u_water"), 1);
+    passes.barrier = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_texture_barrier");
     glUseProgram(0);
     return true;
 }
 
 void PassesShutdown() {
+    if (passes.reflect) glDeleteProgram(passes.reflect);
     if (passes.filter) glDeleteProgram(passes.filter);
     for (BlendProgram& b : passes.blends)
         if (b.program) glDeleteProgram(b.program);
@@ -295,4 +340,48 @@ int KitBlendImagesTo(int base, int blend, int dest, int ratio, int type, int p1,
 
 int KitBlendImages(int base, int blend, int ratio, int type, int p1, int p2, int p3, int p4) {
     return KitBlendImagesTo(base, blend, base, ratio, type, p1, p2, p3, p4);
+}
+
+int KitReflectOnto(int reflection, int water, int ratio, const KitRect* area) {
+    Image* ri = Find(reflection);
+    Image* wi = Find(water);
+    if (!ri || !wi || ri->w != wi->w || ri->h != wi->h || ri->fam == wi->fam) return -1;
+    KitRect a = area ? *area : KitRect{0, 0, ri->w, ri->h};
+    if (kit::gfx::Recording()) {
+        KitDrawRecord r = kit::gfx::NewRecord(KitOp::Reflect, reflection);
+        r.aux = water;
+        const double args[5] = {double(a.x1), double(a.y1), double(a.x2), double(a.y2), double(ratio)};
+        std::copy(args, args + 5, r.args);
+        kit::gfx::Record(std::move(r));
+    }
+    ratio = std::clamp(ratio, 0, 255);
+    if (a.x1 > a.x2) std::swap(a.x1, a.x2);
+    if (a.y1 > a.y2) std::swap(a.y1, a.y2);
+    a.x1 = std::max(a.x1, 0), a.y1 = std::max(a.y1, 0);
+    a.x2 = std::min(a.x2, ri->w), a.y2 = std::min(a.y2, ri->h);
+    if (!kit::gfx::SendToGl() || a.x2 <= a.x1 || a.y2 <= a.y1 || !ri->fam->tex || !wi->fam->tex) return 0;
+    kit::gfx::Flush();
+    kit::gfx::RunWaitingClears(ri->fam, wi->fam);
+    Family* dest = wi->fam;
+    // The water as it is before the pass: read in place after a barrier, or from a copy.
+    GLuint water_tex = dest->tex;
+    float shift[2] = {static_cast<float>(wi->x - ri->x), static_cast<float>(wi->y - ri->y)};
+    if (kit::gfx::passes.barrier) {
+        glTextureBarrier();
+    } else {
+        water_tex = kit::gfx::CopyToScratch(1, dest, wi->x + a.x1, wi->y + a.y1, a.x2 - a.x1, a.y2 - a.y1);
+        shift[0] = static_cast<float>(-ri->x - a.x1);
+        shift[1] = static_cast<float>(-ri->y - a.y1);
+    }
+    kit::gfx::BindTexture(0, ri->fam->tex);
+    kit::gfx::BindTexture(1, water_tex);
+    kit::gfx::BindSampler(0, 0);
+    kit::gfx::BindSampler(1, 0);
+    kit::gfx::UseProgram(kit::gfx::passes.reflect);
+    kit::gfx::SetUniform(kit::gfx::passes.reflect, kit::gfx::passes.reflect_shift, 2, shift);
+    glUniform1f(kit::gfx::passes.reflect_ratio, static_cast<float>(ratio) / 255.0f);
+    kit::gfx::DrawPass(kit::gfx::passes.reflect, kit::gfx::passes.reflect_proj, dest, wi->x + a.x1, wi->y + a.y1,
+                       a.x2 - a.x1, a.y2 - a.y1, static_cast<float>(ri->x + a.x1), static_cast<float>(ri->y + a.y1),
+                       17);
+    return 0;
 }

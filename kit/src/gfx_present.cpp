@@ -35,6 +35,7 @@ int KitDrawToWindow(int image, int x1, int y1, int x2, int y2, int sampling) {
     s.sampling = sampling && !one_to_one ? 1 : 0;
     s.blend_mode = 17;
     s.opacity = 255;
+    s.clip_on = false;  // the window is always shown whole
     kit::gfx::InvalidateTarget();
     kit::gfx::Quad q;
     q.qx[0] = x1, q.qy[0] = y1;

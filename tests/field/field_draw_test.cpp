@@ -226,10 +226,10 @@ TEST_F(FieldDraw, WaterWobblesByPhaseExceptUnderOpenSky) {
         DrawField();
         const std::vector<KitDrawRecord> d = KitRecorderTake();
         EXPECT_EQ(wobble_phase, r.phase_after);
-        for (int piece : {0, 1, 32, 33}) {
+        for (int piece : {128, 129, 160, 161}) {
             const int i = IndexOf(d, water_pieces[piece]);
             ASSERT_GE(i, 0);
-            const bool odd_c = piece % 2 == 1, odd_r = piece / 32 == 1;
+            const bool odd_c = piece % 2 == 1, odd_r = piece / 32 % 2 == 1;
             EXPECT_NEAR(d[i].args[2] - d[i].args[0], odd_c ? r.odd_w : r.even_w, 1e-3) << "piece " << piece;
             EXPECT_NEAR(d[i].args[3] - d[i].args[1], odd_r ? r.odd_h : r.even_h, 1e-3) << "piece " << piece;
             EXPECT_NEAR((d[i].args[0] + d[i].args[2]) / 2, 32 * (piece % 32) + 16, 1e-3) << "centred";
@@ -238,14 +238,19 @@ TEST_F(FieldDraw, WaterWobblesByPhaseExceptUnderOpenSky) {
         ASSERT_GE(fill, 0);
         EXPECT_EQ(d[fill].op, KitOp::Fill);
         EXPECT_EQ(d[fill].args[0], r.fill_r) << "water colour, location " << r.location;
-        bool blended = false;
+        // Rows of pieces that never reach the screen are not wobbled: the composition shows (32, 152) to
+        // (992, 872), the shimmer reads (16, 144) to (1008, 880), and a piece reaches 1.28 past its cell.
+        for (int piece : {0, 31, 96, 127, 28 * 32, 1023}) EXPECT_LT(IndexOf(d, water_pieces[piece]), 0) << piece;
+        for (int piece : {4 * 32, 27 * 32 + 31}) EXPECT_GE(IndexOf(d, water_pieces[piece]), 0) << piece;
+        bool reflected = false;
         for (const KitDrawRecord& rec : d)
-            if (rec.op == KitOp::Blend && rec.handle == reflection_target && rec.aux == water_target) {
-                blended = true;
-                EXPECT_EQ(rec.args[9], r.ratio);
-                EXPECT_EQ(rec.colour, 5u);
+            if (rec.op == KitOp::Reflect && rec.handle == reflection_target && rec.aux == water_target) {
+                reflected = true;
+                EXPECT_EQ(rec.args[4], r.ratio);
+                EXPECT_EQ(rec.args[1], 128) << "from the first row of pieces shown";
+                EXPECT_EQ(rec.args[3], 896) << "to the last";
             }
-        EXPECT_TRUE(blended);
+        EXPECT_TRUE(reflected);
     }
 }
 
@@ -318,19 +323,13 @@ TEST(FieldReflection, TransparentStaysTransparentAndOpaqueTakesTheWatersColour) 
     KitSetDrawTarget(reflection);
     KitDrawRect(1, 0, 2, 1, KitPackColor(200, 40, 0), 1);  // one opaque pixel
     ReflectIntoWater(reflection, water, 255);
-    unsigned char refl[16], pool[16];
-    ASSERT_EQ(KitTestReadPixels(reflection, 0, 0, 2, 2, refl), 0);
+    unsigned char pool[16];
     ASSERT_EQ(KitTestReadPixels(water, 0, 0, 2, 2, pool), 0);
-    EXPECT_EQ(refl[3], 0) << "the transparent pixel stays transparent";
-    EXPECT_EQ(pool[0], 80) << "and leaves the water as it was";
+    EXPECT_EQ(pool[0], 80) << "the transparent pixel leaves the water as it was";
     // Screen of (200, 40, 0) with the water (80, 160, 245): 1 - (1 - a)(1 - b) per channel.
     const int screen[3] = {255 - (255 - 200) * (255 - 80) / 255, 255 - (255 - 40) * (255 - 160) / 255,
                            255 - (255 - 0) * (255 - 245) / 255};
-    for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR(refl[4 + c], screen[c], 2) << "channel " << c;
-        EXPECT_NEAR(pool[4 + c], screen[c], 2) << "drawn onto the water, channel " << c;
-    }
-    EXPECT_EQ(refl[7], 255);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(pool[4 + c], screen[c], 2) << "drawn onto the water, channel " << c;
     KitTestEnd();
 }
 

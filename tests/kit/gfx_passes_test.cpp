@@ -1,5 +1,6 @@
 // The renderer's image passes: the colour-form filters, channel select, screen and hard light mixed by a
-// ratio, and the wipe transition draw, checked against their formulas.
+// ratio, and the wipe transition draw, checked against their formulas; the one-pass reflection over
+// water against the four passes it stands for, on every colour at every opacity.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -285,3 +286,64 @@ TEST_F(GfxPasses, AColourFormBelongsToTheWholeFamily) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reflection whose pixel (x, y) holds straight colour (x, 255 - x, 7x mod 256) at alpha y, the
+// opacities every colour can have; and a water whose rows take colours of their own.
+void FillReflectionAndWater(int reflection, int water) {
+    for (int y = 0; y < 256; ++y) {
+        KitFillImage(KitSubImage(0, y, 256, 1, water), (y * 37) % 256, (y * 91) % 256, (y * 13 + 200) % 256, 255);
+        for (int x = 0; x < 256; ++x)
+            KitFillImage(KitSubImage(x, y, 1, 1, reflection), x, 255 - x, (x * 7) % 256, y);
+    }
+}
+
+}  // namespace
+
+TEST_F(GfxPasses, TheReflectionPassGivesTheWaterWhatTheFourStepsGiveIt) {
+    for (int ratio : {255, 128}) {
+        SCOPED_TRACE(ratio);
+        const int chain_refl = KitCreateRenderImage(256, 256, 1), chain_water = KitCreateRenderImage(256, 256, 0);
+        const int pass_refl = KitCreateRenderImage(256, 256, 1), pass_water = KitCreateRenderImage(256, 256, 0);
+        FillReflectionAndWater(chain_refl, chain_water);
+        FillReflectionAndWater(pass_refl, pass_water);
+        const auto reflection_before = gfxtest::ReadAll(pass_refl, 256, 256);
+        // The four steps: straight colour, the water screened in, premultiplied again, drawn over.
+        KitSetDrawTarget(chain_water);
+        KitSetBlendMode(17, 255);
+        ASSERT_EQ(KitFilterImage(chain_refl, 10), 0);
+        ASSERT_EQ(KitBlendImages(chain_refl, chain_water, ratio, 5), 0);
+        ASSERT_EQ(KitFilterImage(chain_refl, 9), 0);
+        ASSERT_EQ(KitDrawImage(0, 0, chain_refl, 1), 0);
+        ASSERT_EQ(KitReflectOnto(pass_refl, pass_water, ratio), 0);
+        const auto want = gfxtest::ReadAll(chain_water, 256, 256), got = gfxtest::ReadAll(pass_water, 256, 256);
+        int differing = 0;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (want[i] != got[i] && differing++ < 5)
+                ADD_FAILURE() << "colour " << i % 256 << " alpha " << i / 256 << ": " << gfxtest::Str(got[i])
+                              << ", the steps give " << gfxtest::Str(want[i]);
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(gfxtest::ReadAll(pass_refl, 256, 256), reflection_before) << "the reflection is left as it is";
+    }
+}
+
+TEST_F(GfxPasses, TheReflectionPassKeepsToItsArea) {
+    const int refl = gfxtest::Solid(8, 8, {200, 40, 0, 255});
+    const int water = gfxtest::Solid(8, 8, {80, 160, 245, 255}, 0);
+    const KitRect area{2, 3, 6, 5};
+    ASSERT_EQ(KitReflectOnto(refl, water, 255, &area), 0);
+    const Px screened = gfxtest::Read(water, 2, 3);
+    // Screen of (200, 40, 0) with (80, 160, 245): 1 - (1 - a)(1 - b) per channel.
+    EXPECT_TRUE(gfxtest::Near(screened, {255 - 55 * 175 / 255, 255 - 215 * 95 / 255, 245, 255}, 2))
+        << gfxtest::Str(screened);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x < 6 && y >= 3 && y < 5;
+            const Px want = inside ? screened : Px{80, 160, 245, 255};
+            EXPECT_EQ(gfxtest::Read(water, x, y), want) << x << ", " << y;
+        }
+    const int small = KitCreateRenderImage(4, 4, 1);
+    EXPECT_EQ(KitReflectOnto(small, water, 255), -1) << "the images differ in size";
+    EXPECT_EQ(KitReflectOnto(refl, -1, 255), -1);
+}

@@ -23,6 +23,9 @@ int KitGetDrawTarget();
 int KitClearTarget(const KitRect* r = nullptr);
 int KitSetClearColor(int r, int g, int b);
 int KitSetBlendMode(int mode, int param);
+// Cuts the draws (images, rectangles, text, transitions; not clears, fills, filters or blends) into the
+// target to the rectangle r in target pixels, kept across target changes; nullptr: no cut.
+int KitSetDrawClip(const KitRect* r);
 int KitSetSamplingMode(int mode);
 int KitSetTint(int r, int g, int b);
 unsigned KitPackColor(int r, int g, int b);
@@ -57,4 +60,10 @@ int KitBlendImagesTo(int base, int blend, int dest, int ratio, int type, int p1 
                      int p4 = 0);
 int KitBlendImageRectTo(int base, int x1, int y1, int x2, int y2, int blend, int bx, int by, int dest, int dx,
                         int dy, int ratio, int type, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0);
+// The field's reflection over its water in one pass: the reflection (an image with alpha, premultiplied)
+// turned to straight colour (filter 10), screened with the water at `ratio` (blend type 5), turned back
+// (filter 9) and drawn over the water (blend 17, full opacity, no tint), each step rounded to 8 bits as
+// those steps round it, so the water gets the same pixels; the reflection image itself is left as it is.
+// Only the rectangle `area` of the images (same size; nullptr: all of them) is drawn.
+int KitReflectOnto(int reflection, int water, int ratio, const KitRect* area = nullptr);
 int KitDrawImageTransition(int x, int y, int h, int trans, int wipe, int border, int range);

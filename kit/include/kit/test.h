@@ -64,14 +64,16 @@ std::vector<KitTestMessageBox> KitTestMessageBoxes();
 // Draw recorder.
 enum class KitOp {
     Image, Mirrored, Stretched, Rotated, Pivot, Quad, Transition, Rect, Text, Fill, Clear, Filter, Blend,
-    Target, Present, TextInput,
+    Target, Present, TextInput, Reflect, Clip,
 };
 // Layouts the renderer uses: image draws keep their arguments in order (Rotated x, y, scale, angle;
 // Pivot x, y, cx, cy, sx, sy, angle) with the destination corners TL, TR, BR, BL in qx/qy. Rect: x1, y1,
 // x2, y2, fill and the colour. Transition: x, y, border, range, aux = wipe. Fill: r, g, b, a. Clear:
 // the rectangle with aux = 1 when one was given, colour = clear colour. Filter: args[0] = type.
 // Blend: handle = base, aux = blend image, x1, y1, x2, y2, bx, by, dest, dx, dy, ratio, colour = type,
-// edge_colour = p1..p4 one byte each from the low byte. Target: handle = the new target.
+// edge_colour = p1..p4 one byte each from the low byte. Target: handle = the new target. Reflect:
+// handle = reflection, aux = water, the area x1, y1, x2, y2 and the ratio. Clip: aux = 1 with the
+// rectangle x1, y1, x2, y2, 0 when the cut ends.
 struct KitDrawRecord {
     KitOp op;
     int frame, target, handle, aux;  // aux: wipe, blend, destination image or font

@@ -1,0 +1,249 @@
+// The game run over the sample data through its real main loop, stopping on frames every scene kind
+// draws at its heaviest: the title with the shine on the letters and with it past them, a field map
+// with its pond, reflections, clouds and falling petals, the doll box, and a battle while a skill
+// effect with hundreds of sprites plays. Shared by the frame benchmark (which records the frames'
+// draws) and the pixel test (which compares the game buffer of each with the picture kept for it).
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/action_input.h"
+#include "app/asset_queue.h"
+#include "app/init_globals.h"
+#include "app/loading_screen.h"
+#include "app/main_loop.h"
+#include "app/main_loop_state.h"
+#include "app/name_input.h"
+#include "app/scenes.h"
+#include "app/settings.h"
+#include "app/settings_screen.h"
+#include "app/title_scene.h"
+#include "app/window.h"
+#include "battle/battle_command.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_records.h"
+#include "battle/battle_setup.h"
+#include "battle/command_phase.h"
+#include "data/doll_records.h"
+#include "data/doll_services.h"
+#include "data/player_state.h"
+#include "data/save_file.h"
+#include "effects/core/skill_gr.h"
+#include "field/field_scene.h"
+#include "field/field_services.h"
+#include "kit/kit.h"
+#include "kit/test.h"
+#include "menus/doll_box.h"
+
+namespace frame_scenes {
+
+namespace fs = std::filesystem;
+
+// Whatever an earlier game of this process left in the loop's and the scenes' records starts
+// afresh, as in a new process.
+inline void ForgetEarlierGame() {
+    quit_requested = 0;
+    draw_this_frame = 1;
+    frame_count = 0;
+    fps_window_frame = 0;
+    loads_this_frame = 0;
+    load_step_allowed = 1;
+    load_budget_spent = 0;
+    ClearAssetLoadQueue();
+    loading_screen = LoadingScreen{};
+    title_screen = TitleScreen{};
+    settings_screen = SettingsScreen{};
+    name_input = NameInputScene{};
+    opening_movie = opening_state = opening_cover_alpha = 0;
+    std::memset(common_graphics, 0, sizeof(common_graphics));
+    std::memset(DollIcons, 0, sizeof(DollIcons));
+    std::memset(key_hold, 0, sizeof(key_hold));
+}
+
+
+// The frames taken, in the order the run reaches them.
+inline const char* const kSceneFrames[] = {"title_shine", "title_plain", "field_pond", "doll_box", "battle_effect"};
+
+// The skill whose effect plays in the battle frame (a list of 256 turning sprites over a tint), and
+// the frame of the effect that is taken.
+constexpr int kHeavySkill = 163;
+constexpr int kEffectFrame = 20;
+
+// A game folder over the sample data's dat/ with a game saved by the house pond (map 23), so that the
+// title's first entry continues onto the field.
+class SceneRun {
+public:
+    explicit SceneRun(const fs::path& data_folder) {
+        char name[] = "/tmp/vornhal_frames_XXXXXX";
+        if (!mkdtemp(name)) return;
+        root_ = name;
+        std::error_code ec;
+        fs::create_directory_symlink(fs::absolute(data_folder / "dat"), root_ / "dat", ec);
+        ok_ = !ec;
+    }
+    ~SceneRun() {
+        std::error_code ec;
+        if (!root_.empty()) fs::remove_all(root_, ec);
+    }
+    bool ok() const { return ok_; }
+    const fs::path& root() const { return root_; }
+
+    // Runs the game from start-up; `take(name)` is called right after each frame of kSceneFrames is
+    // drawn, `each()` (when given) after every frame. False when a scene was not reached.
+    bool Run(KitRecordMode record, const std::function<void(const char*)>& take,
+             const std::function<void()>& each = {}) {
+        each_ = each;
+        KitTestOptions options;
+        options.game_folder = root_.c_str();
+        options.record = record;
+        if (KitTestBegin(options) != 0) return false;
+        KitTestSetPadCount(1);
+        const bool reached = WriteSave() && Play(take);
+        KitTestEnd();
+        return reached;
+    }
+
+private:
+    // The saved game: the opening seen, the player by the pond, one doll in the party and a few boxed.
+    bool WriteSave() {
+        LoadSettings();
+        NewGameState();
+        SetEventFlag(1, false);
+        SetEventFlag(100, true);
+        player_state.map_id = 23;
+        player_state.player_x = 4;
+        player_state.player_y = 7;
+        bool ok = KitStartup() == 0;
+        if (ok) {
+            KitSeedRandom(7);
+            DollCore core = EmptyDollCore();
+            CreateDoll(1, &core, 0, 40);
+            SetPartyDoll(0, &core);
+            for (int s = 0; s < 8; ++s) {
+                DollCore boxed;
+                CreateDoll(static_cast<std::uint16_t>(4 + s % 6), &boxed, 0, 12 + s);
+                StoredDoll stored;
+                ScrambleDollCore(&stored, &boxed);
+                SetBoxDoll(0, s * 3, &stored);
+            }
+            InitSaveHeader();
+            PrepareSave(nullptr);
+            ok = SaveWriterThread(nullptr) == 0;
+        }
+        KitShutdown();
+        return ok;
+    }
+
+    bool Frame(std::initializer_list<int> keys = {}) {
+        KitFrameInput in{};
+        for (int k : keys) in.keys[k & 255] = 1;
+        KitTestSetInput(in);
+        if (KitPumpMessages() != 0) return false;
+        const bool running = RunFrame() == 0;
+        if (each_) each_();
+        return running;
+    }
+    void Tap(int key) {
+        Frame({key});
+        Frame();
+        Frame();
+    }
+    bool Until(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i)
+            if (!Frame()) break;
+        return done();
+    }
+
+    bool Play(const std::function<void(const char*)>& take) {
+        ForgetEarlierGame();
+        InitGlobals();
+        if (StartUp() != 0) return false;
+        // Loading, the settings screen of a first run (left for the opening), the opening skipped.
+        if (!Until([] { return scene_id == SceneOpening || (scene_id == SceneSettings && settings_screen.state == kSettingsMain); }, 900))
+            return false;
+        if (scene_id == SceneSettings) {
+            Tap(kKeyUp);
+            Tap(kKeyZ);
+        }
+        for (int guard = 0; scene_id != SceneTitle && guard < 900; ++guard) {
+            Frame();
+            if (scene_id == SceneOpening && guard % 30 == 29) Tap(kKeyZ);
+        }
+        if (!Until([] { return title_screen.state == kTitleMenu && title_screen.angle == 15; }, 400)) return false;
+        take("title_shine");
+        if (!Until([] { return title_screen.angle == 100; }, 200)) return false;
+        take("title_plain");
+        // Start: the saved game continues by the pond, its townspeople and petals drawn from a known seed.
+        KitSeedRandom(11);
+        Tap(kKeyZ);
+        if (!Until([] { return scene_id == SceneField && field_state == kFieldRunning; }, 300)) return false;
+        for (int i = 0; i < 45; ++i) Frame();
+        take("field_pond");
+        // The doll box, opened as its event opens it, with the cursor on a boxed doll.
+        EnterDollBoxFromEvent();
+        scene_id = SceneDollBox;
+        if (!Until([] { return doll_box.state == kBoxGrid; }, 90)) return false;
+        Tap(kKeyRight);
+        Tap(kKeyRight);
+        Tap(kKeyRight);
+        for (int i = 0; i < 30; ++i) Frame();
+        take("doll_box");
+        // A wild battle in which the player's doll uses the heavy skill.
+        settings_block.skip_battle_animation = 0;
+        KitSeedRandom(7);
+        SetWildBattleDoll(3, 0, 3);
+        StartBattle(kBattleWild, 0, SceneField, 20261212);
+        scene_id = SceneBattle;
+        bool armed = false;
+        int menu_wait = 0, effect_frames = 0;
+        for (int frame = 0; frame < 3000 && scene_id == SceneBattle; ++frame) {
+            const int phase = GetPhaseQueue()->phase[0];
+            if (!armed && phase == kPhaseCommand) {
+                BattleDoll& user = battle_sides[0].doll;
+                for (int k = 0; k < 4; ++k) {
+                    user.skills[k] = kHeavySkill;
+                    user.sp[k] = 10;
+                }
+                armed = true;
+            }
+            if (phase == kPhaseCommand && command_state == 2) own_command.skill_slot = 0;
+            const bool press = phase == kPhaseCommand && (command_state == 1 || command_state == 2) && ++menu_wait % 2 == 0;
+            if (!Frame(press ? std::initializer_list<int>{key_config.key_code[5]} : std::initializer_list<int>{}))
+                return false;
+            if (skill_gr_work.current_skill == kHeavySkill && ++effect_frames == kEffectFrame) {
+                take("battle_effect");
+                return true;
+            }
+        }
+        return false;
+    }
+
+    fs::path root_;
+    bool ok_ = false;
+    std::function<void()> each_;
+};
+
+// FNV-1a over the pixels: the reference of a frame too large to keep as a picture.
+inline std::uint64_t PixelHash(const std::vector<unsigned char>& rgba) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : rgba) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// The game buffer's pixels (RGBA, rows top to bottom).
+inline std::vector<unsigned char> GameBufferPixels() {
+    std::vector<unsigned char> px(static_cast<std::size_t>(kGameWidth) * kGameHeight * 4);
+    if (KitTestReadPixels(game_buffer, 0, 0, kGameWidth, kGameHeight, px.data()) != 0) px.clear();
+    return px;
+}
+
+}  // namespace frame_scenes
