@@ -45,6 +45,30 @@ Canvas WordPlates(const std::vector<std::string>& words, int w, int h, Rgba fill
     return c;
 }
 
+// skillBase.png: the skill plates, one per element (2 x 9 of 210 x 52, cell = element), drawn at twice
+// their size under a skill's name (10, 9), power (80, 29) and SP (170, 29): the element's name in the
+// top-right corner and the two captions before the numbers.
+Canvas SkillPlates() {
+    static const char* const kElements[17] = {"",   "無", "炎", "水", "自然", "大地", "鋼鉄", "風", "雷",
+                                              "光", "闇", "冥", "毒", "闘",   "幻",   "音",   "夢"};
+    Canvas c(2 * 210, 9 * 52);
+    for (int e = 0; e < 17; ++e) {
+        const int x = (e % 2) * 210, y = (e / 2) * 52;
+        const Rgba tone = IndexColour(40 + e);
+        const Rgba pale{static_cast<std::uint8_t>(tone.r / 4 + 190), static_cast<std::uint8_t>(tone.g / 4 + 190),
+                        static_cast<std::uint8_t>(tone.b / 4 + 190), 255};
+        c.FillRect(x, y, 210, 52, pale);
+        c.FrameRect(x, y, 210, 52, tone, 2);
+        if (kElements[e][0] != 0) {
+            c.FillRect(x + 166, y + 3, 40, 14, tone);
+            c.DrawTextInBox(x + 166, y + 3, 40, 14, kElements[e], kWhite, 12, kInk);
+        }
+        c.DrawText(x + 55, y + 31, "威力", kInk, 10);
+        c.DrawText(x + 145, y + 31, "ＳＰ", kInk, 10);
+    }
+    return c;
+}
+
 // The weather (top half) or terrain (bottom half) mark: both are drawn on the same spot, so each keeps
 // to its half. Index 0 (none) is empty. `white` gives the flash form: the same plate in plain white.
 Canvas FieldMark(bool terrain, int index, bool white) {
@@ -93,8 +117,8 @@ const Single kSingles[] = {
     {"mainGr\\skillBack.png", 440, 240, ""},            {"mainGr\\barrierOp.png", 128, 128, ""},
     {"mainGr\\resultBack.png", 480, 360, ""},           {"mainGr\\resultBase.png", 223, 66, ""},
     {"mainGr\\resultTitle.png", 300, 60, "戦いの結果"}, {"mainGr\\resultItem.png", 300, 60, ""},
-    {"mainGr\\resultLvUp.png", 80, 20, "レベルアップ"}, {"mainGr\\resultNewDoll.png", 80, 20, "新入り"},
-    {"mainGr\\resultNewSkill.png", 80, 20, "スキル習得"}, {"mainGr\\resultStyleChange.png", 80, 20, "スタイル変化"},
+    {"mainGr\\resultLvUp.png", 80, 20, "レベルアップ"}, {"mainGr\\resultNewDoll.png", 48, 14, "新入り"},
+    {"mainGr\\resultNewSkill.png", 48, 14, "新技"}, {"mainGr\\resultStyleChange.png", 48, 14, "変化"},
     {"mainGr\\handleDollBase.png", 140, 30, ""},        {"mainGr\\sealMgc.png", 256, 256, ""},
     {"mainGr\\diseaseBase.png", 40, 40, ""},            {"mainGr\\accCons.png", 64, 64, ""},
     {"mainGr\\abilityBase.png", 206, 22, ""},           {"mainGr\\netResultBack.png", 480, 360, ""},
@@ -107,8 +131,7 @@ struct Grid {
 
 // The grids as the battle cuts them.
 const Grid kGrids[] = {
-    {"mainGr\\commandCsr.png", 4, 2, 2, 20, 20},
-    {"mainGr\\kakera.png", 16, 4, 4, 32, 32},          {"mainGr\\skillBase.png", 17, 2, 9, 210, 52},
+    {"mainGr\\kakera.png", 16, 4, 4, 32, 32},
     {"mainGr\\barrierA.png", 7, 7, 1, 64, 64},         {"mainGr\\barrierB.png", 6, 6, 1, 64, 64},
     {"mainGr\\handleDollOwn.png", 3, 3, 1, 18, 20},    {"mainGr\\handleDollOpp.png", 3, 3, 1, 18, 20},
     {"mainGr\\statusRank.png", 2, 1, 2, 128, 16},      {"mainGr\\disease.png", 72, 6, 12, 27, 27},
@@ -157,6 +180,19 @@ void AddBattleImages(DataSet& set) {
         AddPng(set, kBattleDir + "mainGr\\kisyo" + n + "W.png", FieldMark(false, i, true));
         AddPng(set, kBattleDir + "mainGr\\chiso" + n + "W.png", FieldMark(true, i, true));
     }
+    // commandCsr.png: the cursor's four corners (2 x 2 of 20 x 20): top-left, top-right, bottom-left,
+    // bottom-right.
+    Canvas corners(40, 40);
+    const Rgba gold{250, 214, 60, 255};
+    for (int k = 0; k < 4; ++k) {
+        const int x = (k % 2) * 20, y = (k / 2) * 20;
+        const int hx = k % 2 == 0 ? x + 2 : x + 4, vx = k % 2 == 0 ? x + 2 : x + 14;
+        const int hy = k / 2 == 0 ? y + 2 : y + 14, vy = k / 2 == 0 ? y + 2 : y + 4;
+        corners.FillRect(hx, hy, 14, 4, gold);
+        corners.FillRect(vx, vy, 4, 14, gold);
+    }
+    AddPng(set, kBattleDir + "mainGr\\commandCsr.png", corners);
+    AddPng(set, kBattleDir + "mainGr\\skillBase.png", SkillPlates());
     // The command circles (1 x 4 of 91 x 32, by menu entry): skills, switch, items, run away; the
     // surrender choice (1 x 2, left and right): go on, give up; the network result marks (1 x 3 of
     // 106 x 36, the cells of a win, a loss and a draw).

@@ -96,7 +96,16 @@ void AddNetworkFiles(DataSet& set) {
     const std::string folder = "dat\\vh_dat1\\network\\";
     const Rgba sky{120, 170, 230, 255}, sand{220, 200, 150, 255}, slate{70, 90, 120, 255};
     AddPng(set, folder + "menuCommand.png", MenuCommands());
-    AddPng(set, folder + "csr.png", Cells(2, 2, 10, 29));
+    // csr.png: the two brackets either side of the menu item under the cursor, left and right.
+    Canvas brackets(20, 29);
+    const Rgba red{220, 70, 60, 255};
+    for (int side = 0; side < 2; ++side) {
+        const int x = side * 10;
+        brackets.FillRect(x + (side == 0 ? 1 : 6), 1, 3, 27, red);
+        brackets.FillRect(x + 1, 1, 8, 3, red);
+        brackets.FillRect(x + 1, 25, 8, 3, red);
+    }
+    AddPng(set, folder + "csr.png", brackets);
     AddPng(set, folder + "elmIcon.png", Cells(17, 1, 12, 8));
     AddPng(set, folder + "menuBase.png", MenuBase());
     AddPng(set, folder + "footer.png", Panel(468, 40, slate, ""));
@@ -108,7 +117,7 @@ void AddNetworkFiles(DataSet& set) {
     AddPng(set, folder + "mBox.png", Panel(400, 160, kPaper, ""));
     AddPng(set, folder + "bgmBase.png", Panel(300, 20, sky, ""));
     AddPng(set, folder + "settingBack.png", SettingsBack());
-    AddPng(set, folder + "settingCsr.png", Panel(200, 22, Rgba{255, 220, 80, 160}, ""));
+    AddPng(set, folder + "settingCsr.png", Panel(200, 22, Rgba{255, 220, 80, 70}, ""));  // the row's name shows through
     AddPng(set, folder + "selectBack.png", Panel(480, 360, Rgba{190, 200, 220, 255}, ""));
     AddPng(set, folder + "selectBase.png", Panel(192, 112, kPaper, ""));
     AddPng(set, folder + "selectBlack.png", Canvas(192, 112, Rgba{0, 0, 0, 255}));
