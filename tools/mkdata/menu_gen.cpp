@@ -21,10 +21,11 @@ Canvas Box(int w, int h, Rgba fill, Rgba frame, int thickness) {
 
 // command.png: 2 columns x 7 rows of 73 x 38; cell n (row n / 2, column n % 2) is the label of command
 // code n: 1 status, 2 give an accessory, 3 reorder, 4 take the accessory, 5 the accessory commands,
-// 7 reinforce, 8 choose, 9 send out in battle, 12 back. The other codes are not used: plain plates.
+// 7 reinforce, 8 choose, 9 send out in battle, 12 back; the costume scene's question takes 10 (yes)
+// and 11 (no). The other cells are not used: plain plates.
 Canvas CommandLabels() {
     const char* const words[14] = {"",     "ステータス", "持たせる", "並べ替え", "外す", "装飾品", "",
-                                   "強化", "決定",       "繰り出す", "",         "",     "戻る",   ""};
+                                   "強化", "決定",       "繰り出す", "はい",     "いいえ", "戻る",  ""};
     const Rgba plate{60, 72, 104, 255};
     Canvas c(146, 266);
     for (int n = 0; n < 14; ++n) {

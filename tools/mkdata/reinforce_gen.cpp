@@ -35,15 +35,14 @@ Canvas LabelledCells(int count, int w, int h, const std::string& prefix) {
     return c;
 }
 
-// Cells of w x h side by side (across > 1) or stacked, each carrying words[n].
-Canvas WordCells(const std::vector<std::string>& words, int w, int h, bool stacked, Rgba fill) {
+// Cells of w x h side by side, each carrying words[n].
+Canvas WordCells(const std::vector<std::string>& words, int w, int h, Rgba fill) {
     const int n = static_cast<int>(words.size());
-    Canvas c(stacked ? w : n * w, stacked ? n * h : h);
+    Canvas c(n * w, h);
     for (int k = 0; k < n; ++k) {
-        const int x = stacked ? 0 : k * w, y = stacked ? k * h : 0;
-        c.FillRect(x, y, w, h, fill);
-        c.FrameRect(x, y, w, h, kInk);
-        c.DrawTextInBox(x, y, w, h, words[static_cast<std::size_t>(k)], kInk, 16);
+        c.FillRect(k * w, 0, w, h, fill);
+        c.FrameRect(k * w, 0, w, h, kInk);
+        c.DrawTextInBox(k * w, 0, w, h, words[static_cast<std::size_t>(k)], kInk, 16);
     }
     return c;
 }
@@ -61,15 +60,16 @@ Canvas ReinforceMenuBase() {
     return c;
 }
 
-// The reincarnation's row plates (4 of 230 x 51, stacked): target, both sources, seal item, inheritance
-// item. The doll or item of a row is written across the plate, so its name sits small in the corner.
+// The reincarnation's row plates (4 of 230 x 51, side by side): target, both sources, seal item,
+// inheritance item. The doll or item of a row is written across the plate, so its name sits small in
+// the corner.
 Canvas RowPlates(Rgba fill) {
     const char* const rows[4] = {"転生させる人形", "素材の人形", "封印の道具", "継承の道具"};
-    Canvas c(230, 4 * 51);
+    Canvas c(4 * 230, 51);
     for (int k = 0; k < 4; ++k) {
-        c.FillRect(0, 51 * k, 230, 51, fill);
-        c.FrameRect(0, 51 * k, 230, 51, kInk);
-        c.DrawText(5, 51 * k + 3, rows[k], kInk, 10);
+        c.FillRect(230 * k, 0, 230, 51, fill);
+        c.FrameRect(230 * k, 0, 230, 51, kInk);
+        c.DrawText(230 * k + 5, 3, rows[k], kInk, 10);
     }
     return c;
 }
@@ -85,13 +85,13 @@ void AddReinforceImages(DataSet& set) {
     const std::string f = "dat\\vh_dat3\\doll\\reinforce\\";
     AddPng(set, f + "header.png", Panel(928, 96, kPaper, kInk, "HEADER"));
     AddPng(set, f + "footer.png", Panel(780, 94, kPaper, kInk, ""));
-    AddPng(set, f + "return.png", WordCells({"戻る"}, 130, 70, false, kSky));
+    AddPng(set, f + "return.png", WordCells({"戻る"}, 130, 70, kSky));
     AddPng(set, f + "returnCsr.png", Outline(134, 74, 3));
     AddPng(set, f + "menuBase.png", ReinforceMenuBase());
     AddPng(set, f + "statusBase.png", Panel(928, 480, kPaper, kInk, "POINTS"));
     AddPng(set, f + "csr.png", LabelledCells(2, 10, 29, ""));
-    AddPng(set, f + "yNcsr.png", WordCells({"はい", "いいえ"}, 72, 36, false, kPaper));
-    AddPng(set, f + "menuCommand.png", WordCells(kReinforceCommands, 254, 24, true, Rgba{250, 214, 90, 255}));
+    AddPng(set, f + "yNcsr.png", WordCells({"はい", "いいえ"}, 72, 36, kPaper));
+    AddPng(set, f + "menuCommand.png", WordCells(kReinforceCommands, 254, 24, Rgba{250, 214, 90, 255}));
     AddPng(set, f + "statusCsr.png", Outline(24, 30, 3));
     AddPng(set, f + "statusMenu.png", LabelledCells(8, 115, 23, "ROW"));
     AddPng(set, f + "skill1Base.png", Panel(520, 480, kPaper, kInk, "LIST"));
@@ -131,10 +131,10 @@ void AddReincarnationImages(DataSet& set) {
     AddPng(set, f + "csr.png", Outline(240, 56, 3));
     AddPng(set, f + "footer.png", Panel(780, 94, kPaper, kInk, ""));
     AddPng(set, f + "header.png", Panel(460, 70, kPaper, kInk, "ITEM"));
-    AddPng(set, f + "tenseiMenu.png", WordCells({"転生する"}, 230, 51, false, kSky));
-    AddPng(set, f + "tenseiMenu2.png", WordCells({"転生する"}, 230, 51, false, kGold));
+    AddPng(set, f + "tenseiMenu.png", WordCells({"転生する"}, 230, 51, kSky));
+    AddPng(set, f + "tenseiMenu2.png", WordCells({"転生する"}, 230, 51, kGold));
     AddPng(set, f + "tenseiCsr.png", Outline(240, 56, 3));
-    AddPng(set, f + "return.png", WordCells({"戻る"}, 130, 70, false, kSky));
+    AddPng(set, f + "return.png", WordCells({"戻る"}, 130, 70, kSky));
     AddPng(set, f + "returnCsr.png", Outline(134, 74, 3));
     Canvas circle(240, 240, kClear);
     circle.FillCircle(120, 120, 118, Rgba{120, 90, 170, 255});
@@ -143,7 +143,7 @@ void AddReincarnationImages(DataSet& set) {
     Canvas glow(240, 240, kClear);
     glow.FillGlow(120, 120, 120, Rgba{255, 250, 200, 255});
     AddPng(set, f + "mgc2.png", glow);
-    AddPng(set, f + "yNcsr.png", WordCells({"はい", "いいえ"}, 72, 36, false, kPaper));
+    AddPng(set, f + "yNcsr.png", WordCells({"はい", "いいえ"}, 72, 36, kPaper));
     AddPng(set, f + "setcsr.png", LabelledCells(2, 72, 36, "SET"));
     AddPng(set, f + "aube.png", LabelledCells(3, 21, 21, ""));
     AddPng(set, f + "aube2.png", LabelledCells(3, 21, 21, ""));
