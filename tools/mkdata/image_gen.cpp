@@ -139,6 +139,7 @@ void Canvas::DrawLabel(int x, int y, const std::string& text, Rgba c, int scale)
 
 void Canvas::Blend(int x, int y, Rgba c, int coverage) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_ || coverage <= 0) return;
+    if (x < clip_x0_ || y < clip_y0_ || x >= clip_x1_ || y >= clip_y1_) return;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * w_ + x) * 4];
     // Straight-alpha "over" in integers: the source alpha is the colour's alpha times the coverage.
     const int sa = c.a * std::min(coverage, 255);  // 0..65025
@@ -179,7 +180,9 @@ void Canvas::DrawTextInBox(int x, int y, int w, int h, const std::string& sjis, 
     const int spare = edge.a > 0 ? 6 : 4;
     int size = std::min(max_size, h - spare / 2);
     while (size > 8 && TextWidth(sjis, size) > w - spare) --size;
+    clip_x0_ = x, clip_y0_ = y, clip_x1_ = x + w, clip_y1_ = y + h;
     DrawTextCentred(x + w / 2, y + h / 2, sjis, c, size, edge);
+    clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = 1 << 30, clip_y1_ = 1 << 30;
 }
 
 int TextWidth(const std::string& sjis, int size) {

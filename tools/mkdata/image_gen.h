@@ -35,7 +35,8 @@ public:
     // The same, centred on x (the advance width halved) and on y (the line box).
     void DrawTextCentred(int cx, int cy, const std::string& sjis, Rgba c, int size, Rgba edge = {0, 0, 0, 0});
     // The same, centred in the box (x, y, w, h) at the largest size up to `max_size` that fits it with a
-    // pixel or two to spare on each side (at least 8).
+    // pixel or two to spare on each side (at least 8); nothing is drawn outside the box, so a word too
+    // long even at 8 is cut rather than spilling into the next cell.
     void DrawTextInBox(int x, int y, int w, int h, const std::string& sjis, Rgba c, int max_size,
                        Rgba edge = {0, 0, 0, 0});
     // A soft round spot fading from `c` at the centre to transparent at `radius`.
@@ -45,6 +46,7 @@ public:
 private:
     void Blend(int x, int y, Rgba c, int coverage);
     int w_, h_;
+    int clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = 1 << 30, clip_y1_ = 1 << 30;  // text is drawn inside
     std::vector<std::uint8_t> pixels_;  // straight RGBA, rows top to bottom
 };
 
