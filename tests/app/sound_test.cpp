@@ -240,7 +240,7 @@ TEST_F(SoundTest, EverySoundIsQueuedOnceAndInitSoundAgainKeepsTheHandles) {
     for (int id = 1; id <= 3; ++id) EXPECT_GT(bgm_handles[id], 0) << id;
     EXPECT_EQ(bgm_handles[4], -1);
     for (int id : {1, 2, 3, 4, 9, 60, 61, 65}) EXPECT_GT(se_handles[id], 0) << "SE " << id;  // 16 and 8 bit
-    EXPECT_EQ(se_handles[11], -1) << "a NULL row";
+    EXPECT_EQ(se_handles[64], -1) << "a NULL row";
     SetBgmLoopPoints();
     RequestBgm(1, 1, 1);
     UpdateSound();

@@ -1,7 +1,8 @@
 // Sample data: the item bag's images and the sample shop list (dat\vh_dat3\item), and the doll box's
-// images (dat\vh_dat3\doll\box). Placeholders of the sizes and grids the two scenes load, labelled where
-// a cell stands for a number (genre, command id, arrow).
+// images (dat\vh_dat3\doll\box). Placeholders of the sizes and grids the two scenes load, with the
+// words of the genre tabs and the commands.
 #include <string>
+#include <vector>
 
 #include "tools/mkdata/dataset.h"
 #include "tools/mkdata/image_gen.h"
@@ -20,15 +21,16 @@ Canvas Panel(int w, int h, Rgba fill) {
     return c;
 }
 
-// `count` cells of w x h laid `across` per row, cell n filled with its own colour and labelled
-// `prefix` + n.
-Canvas LabelledCells(int count, int across, int down, int w, int h, const std::string& prefix) {
+// Cells of w x h laid `across` per row, cell n filled with its own colour and carrying words[n] (none
+// when empty).
+Canvas WordCells(const std::vector<std::string>& words, int across, int down, int w, int h) {
     Canvas c(across * w, down * h);
-    for (int n = 0; n < count; ++n) {
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const int n = static_cast<int>(k);
         const int x = (n % across) * w, y = (n / across) * h;
         c.FillRect(x, y, w, h, IndexColour(n));
         c.FrameRect(x, y, w, h, kInk);
-        if (w >= 8 && h >= 9) c.DrawLabel(x + 3, y + (h - 7) / 2, prefix + std::to_string(n), kWhite);
+        if (!words[k].empty()) c.DrawTextInBox(x, y, w, h, words[k], kWhite, 16, kInk);
     }
     return c;
 }
@@ -44,7 +46,9 @@ void AddItemBagImages(DataSet& set) {
                                              static_cast<std::uint8_t>(tint.b / 2 + 60), 255});
     }
     AddPng(set, folder + "back.png", back);
-    AddPng(set, folder + "genreMenu.png", LabelledCells(7, 2, 4, 64, 32, "G"));
+    // genreMenu.png: the genre tabs, cell = genre.
+    AddPng(set, folder + "genreMenu.png",
+           WordCells({"道具", "回復", "装飾１", "装飾２", "スキル", "戦闘用", "大切"}, 2, 4, 64, 32));
     Canvas csr(64, 32);
     csr.FrameRect(0, 0, 64, 32, Rgba{250, 220, 60, 255}, 3);
     AddPng(set, folder + "genreCsr.png", csr);
@@ -62,7 +66,8 @@ void AddItemBagImages(DataSet& set) {
     AddPng(set, folder + "sorteCsr.png", Panel(40, 16, Rgba{250, 220, 60, 255}));
     AddPng(set, folder + "pageCsr.png", Panel(12, 12, Rgba{250, 220, 60, 255}));
     // command.png: 10 cells of 100 x 38, one per command id (use, give, discard, back, yes, no, spares).
-    AddPng(set, folder + "command.png", LabelledCells(10, 1, 10, 100, 38, "CMD"));
+    AddPng(set, folder + "command.png",
+           WordCells({"使う", "持たせる", "捨てる", "戻る", "はい", "いいえ", "", "", "", ""}, 1, 10, 100, 38));
     Canvas arrow(10, 38);
     arrow.FillRect(2, 14, 6, 10, Rgba{250, 220, 60, 255});
     AddPng(set, folder + "commandCsr.png", arrow);
@@ -85,7 +90,9 @@ void AddDollBoxImages(DataSet& set) {
     const std::string folder = "dat\\vh_dat3\\doll\\box\\";
     Canvas back1(480, 360, Rgba{90, 110, 140, 255});
     back1.FillRect(117, 9, 116, 18, kPaper);
-    back1.DrawLabel(121, 14, "DOLL ITEM", kInk);
+    // The hold-mode tabs under sModeCsr.png (x 117 + 58 x mode): dolls, accessories.
+    back1.DrawTextInBox(117, 9, 56, 18, "人形", kInk, 14);
+    back1.DrawTextInBox(175, 9, 56, 18, "装飾品", kInk, 14);
     AddPng(set, folder + "back1.png", back1);
     AddPng(set, folder + "back2.png", Panel(246, 360, Rgba{70, 80, 110, 255}));
     Canvas base(230, 204, Rgba{220, 226, 236, 255});
@@ -115,16 +122,18 @@ void AddDollBoxImages(DataSet& set) {
     AddPng(set, folder + "dollBase.png", Panel(210, 354, kPaper));
     Canvas commands(90, 110, kPaper);
     commands.FrameRect(0, 0, 90, 110, kInk, 2);
-    commands.DrawLabel(20, 10, "MOVE", kInk);
-    commands.DrawLabel(20, 37, "STATUS", kInk);
-    commands.DrawLabel(20, 91, "BACK", kInk);
+    // The doll commands: move, status, back; the accessory commands: carry it, give one from the bag,
+    // take it into the bag, back.
+    commands.DrawText(16, 5, "移動", kInk, 14);
+    commands.DrawText(16, 32, "ステータス", kInk, 14);
+    commands.DrawText(16, 86, "戻る", kInk, 14);
     AddPng(set, folder + "commandMenu.png", commands);
     Canvas commands2(90, 130, kPaper);
     commands2.FrameRect(0, 0, 90, 130, kInk, 2);
-    commands2.DrawLabel(20, 10, "CARRY", kInk);
-    commands2.DrawLabel(20, 37, "GIVE", kInk);
-    commands2.DrawLabel(20, 64, "TAKE", kInk);
-    commands2.DrawLabel(20, 118, "BACK", kInk);
+    commands2.DrawText(16, 5, "つかむ", kInk, 14);
+    commands2.DrawText(16, 32, "持たせる", kInk, 14);
+    commands2.DrawText(16, 59, "しまう", kInk, 14);
+    commands2.DrawText(16, 113, "戻る", kInk, 14);
     AddPng(set, folder + "commandMenu2.png", commands2);
     Canvas arrow(10, 20);
     arrow.FillRect(2, 5, 6, 10, Rgba{250, 220, 60, 255});

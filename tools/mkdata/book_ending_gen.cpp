@@ -103,7 +103,14 @@ void AddProfileImages(DataSet& set) {
     base.FillRect(20, 20, 250, 320, kPaper);
     base.FrameRect(20, 20, 250, 320, kFrame, 3);
     for (int y : {80, 112, 142, 174, 228, 254}) base.FillRect(30, y + 18, 230, 1, {200, 190, 170, 255});
-    base.DrawLabel(30, 28, "PROFILE", kFrame, 2);
+    // The card's title and the names of its rows; the values are written right-aligned at x 252 (the
+    // battles at 150) on the same lines: doll book, money, owner number, play time, network battles.
+    base.DrawText(30, 28, "プロフィール", kFrame, 14);
+    const struct {
+        int y;
+        const char* words;
+    } rows[] = {{84, "人形図鑑"}, {116, "所持金"}, {146, "人形遣い番号"}, {178, "プレイ時間"}, {232, "対戦"}};
+    for (const auto& row : rows) base.DrawText(30, row.y + 1, row.words, kFrame, 14);
     AddPng(set, dir + "base.png", base);
     // The companion's stand pictures (species + 400) for the sample companions.
     for (int species : {1, 3, 4}) {

@@ -1,7 +1,9 @@
 // Sample data: what the boot sequence shows and loads: the loading screen's images, the walking map
 // objects with the object image flags, and the common images of menus and battle.
-// Placeholders of the documented sizes and grids, drawn from shapes, colours and number labels.
+// Placeholders of the documented sizes and grids, drawn from shapes, colours, number labels and the
+// words of the element and ailment marks.
 #include <string>
+#include <vector>
 
 #include "tools/mkdata/dataset.h"
 #include "tools/mkdata/image_gen.h"
@@ -23,6 +25,20 @@ Canvas NumberedGrid(int count, int across, int down, int w, int h, int first_num
         c.FrameRect(x, y, w, h, kInk);
         const int scale = (w >= 40 && h >= 20) ? 2 : 1;
         if (w >= 8 && h >= 9) c.DrawLabel(x + 2, y + 1, std::to_string(first_number + k), kWhite, scale);
+    }
+    return c;
+}
+
+// A sheet of word cells, `across` x `down` of w x h, cell k in a colour of its own with words[k]; an
+// empty word leaves its cell clear (nothing is shown for it).
+Canvas WordGrid(const std::vector<std::string>& words, int across, int down, int w, int h) {
+    Canvas c(across * w, down * h);
+    for (int k = 0; k < static_cast<int>(words.size()) && k < across * down; ++k) {
+        if (words[static_cast<std::size_t>(k)].empty()) continue;
+        const int x = (k % across) * w, y = (k / across) * h;
+        c.FillRect(x, y, w, h, IndexColour(k));
+        c.FrameRect(x, y, w, h, kInk);
+        c.DrawTextInBox(x, y, w, h, words[static_cast<std::size_t>(k)], kWhite, 16, kInk);
     }
     return c;
 }
@@ -102,9 +118,14 @@ void AddCommonGraphics(DataSet& set) {
     for (int i = 0; i < 8; ++i) cursor_w.FillRect(4 + i, i, 1, 16 - 2 * i, kWhite);
     AddPng(set, folder + "cursor.png", cursor);
     AddPng(set, folder + "cursorW.png", cursor_w);
-    AddPng(set, folder + "elements.png", NumberedGrid(17, 4, 5, 32, 18, 0));
+    // The element marks (cell = element, 0 none) and the ailment labels (cell = the status slot's value,
+    // 0 none, 10 fainted).
+    AddPng(set, folder + "elements.png",
+           WordGrid({"", "無", "炎", "水", "自然", "大地", "鋼鉄", "風", "雷", "光", "闇", "冥", "毒", "闘", "幻", "音", "夢"},
+                    4, 5, 32, 18));
     AddPng(set, folder + "elmBack.png", NumberedGrid(17, 4, 5, 180, 60, 0));
-    AddPng(set, folder + "disease.png", NumberedGrid(11, 2, 6, 64, 15, 0));
+    AddPng(set, folder + "disease.png",
+           WordGrid({"", "毒", "火傷", "暗闇", "恐怖", "衰弱", "麻痺", "猛毒", "大火傷", "停止", "戦闘不能"}, 2, 6, 64, 15));
     AddPng(set, folder + "styleIcon.png", NumberedGrid(6, 1, 6, 43, 10, 0));
     AddPng(set, folder + "styleIconL.png", NumberedGrid(6, 1, 6, 65, 17, 0));
     AddPng(set, folder + "styleIconH.png", NumberedGrid(6, 1, 6, 8, 10, 0));

@@ -3,8 +3,16 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "text_glyphs.h"
 
 namespace mkdata {
 namespace {
@@ -43,6 +51,24 @@ const Glyph* FindGlyph(char c) {
     for (const Glyph& g : kGlyphs)
         if (g.c == c) return &g;
     return nullptr;
+}
+
+// The game's default Gothic face at one size, plain or with its edge; opened once per run.
+kit::GlyphSource& Face(int size, bool edged) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<kit::GlyphSource>> faces;
+    std::unique_ptr<kit::GlyphSource>& face = faces[{size, edged}];
+    if (!face) {
+        kit::FaceMatch match;
+        if (!kit::MatchFace("", &match))
+            throw std::runtime_error("no Japanese Gothic font installed (fontconfig found none)");
+        kit::FontStyle style;
+        style.size = size;
+        style.type = edged ? kit::kFontSmoothEdged : kit::kFontSmooth;
+        style.edge = 1;
+        face = kit::GlyphSource::Open(match, style);
+        if (!face) throw std::runtime_error("the font " + match.file + " cannot draw Japanese text");
+    }
+    return *face;
 }
 
 void AppendPng(png_structp png, png_bytep data, png_size_t len) {
@@ -109,6 +135,58 @@ void Canvas::DrawLabel(int x, int y, const std::string& text, Rgba c, int scale)
         }
         x += 6 * scale;
     }
+}
+
+void Canvas::Blend(int x, int y, Rgba c, int coverage) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_ || coverage <= 0) return;
+    if (x < clip_x0_ || y < clip_y0_ || x >= clip_x1_ || y >= clip_y1_) return;
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * w_ + x) * 4];
+    // Straight-alpha "over" in integers: the source alpha is the colour's alpha times the coverage.
+    const int sa = c.a * std::min(coverage, 255);  // 0..65025
+    const int da = p[3] * (65025 - sa) / 65025;    // what shows of the old pixel, 0..255
+    const int oa = sa / 255 + da;
+    if (oa <= 0) return;
+    const int src[3] = {c.r, c.g, c.b};
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>((src[k] * sa / 255 + p[k] * da + oa / 2) / oa);
+    p[3] = static_cast<std::uint8_t>(std::min(oa, 255));
+}
+
+void Canvas::DrawText(int x, int y, const std::string& sjis, Rgba c, int size, Rgba edge) {
+    const bool edged = edge.a > 0;
+    kit::GlyphSource& face = Face(size, edged);
+    std::vector<kit::PlacedChar> chars;
+    kit::LayoutSjis(sjis.data(), sjis.size(), size, 0, &chars);
+    const int baseline = y + face.Baseline();
+    auto paint = [&](const kit::GlyphImage& g, int pen, Rgba colour) {
+        for (int j = 0; j < g.h; ++j)
+            for (int i = 0; i < g.w; ++i)
+                Blend(x + pen + g.left + i, baseline - g.top + j, colour,
+                      g.coverage[static_cast<std::size_t>(j) * static_cast<std::size_t>(g.w) + static_cast<std::size_t>(i)]);
+    };
+    for (const kit::PlacedChar& ch : chars) {
+        if (ch.kind != kit::CharKind::Glyph) continue;
+        kit::GlyphImage glyph, rim;
+        if (!face.Render(ch.code_point, &glyph, edged ? &rim : nullptr)) continue;
+        if (edged) paint(rim, ch.pen_x, edge);
+        paint(glyph, ch.pen_x, c);
+    }
+}
+
+void Canvas::DrawTextCentred(int cx, int cy, const std::string& sjis, Rgba c, int size, Rgba edge) {
+    DrawText(cx - TextWidth(sjis, size) / 2, cy - size / 2, sjis, c, size, edge);
+}
+
+void Canvas::DrawTextInBox(int x, int y, int w, int h, const std::string& sjis, Rgba c, int max_size, Rgba edge) {
+    const int spare = edge.a > 0 ? 6 : 4;
+    int size = std::min(max_size, h - spare / 2);
+    while (size > 8 && TextWidth(sjis, size) > w - spare) --size;
+    clip_x0_ = x, clip_y0_ = y, clip_x1_ = x + w, clip_y1_ = y + h;
+    DrawTextCentred(x + w / 2, y + h / 2, sjis, c, size, edge);
+    clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = 1 << 30, clip_y1_ = 1 << 30;
+}
+
+int TextWidth(const std::string& sjis, int size) {
+    return kit::LayoutSjis(sjis.data(), sjis.size(), size, 0, nullptr);
 }
 
 Bytes Canvas::EncodePng() const {

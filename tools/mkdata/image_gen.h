@@ -1,5 +1,6 @@
-// Placeholder images of the sample data set: an RGBA canvas with simple shapes and number labels,
-// written as PNG. Every image the game loads is drawn here from shapes and colours, never copied.
+// Placeholder images of the sample data set: an RGBA canvas with simple shapes, number labels and
+// Japanese words in the game's Gothic face, written as PNG. Every image the game loads is drawn here
+// from shapes, colours and text, never copied.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +27,26 @@ public:
     void FillCircle(int cx, int cy, int radius, Rgba c);
     // Digits 0-9, A-Z and a few signs in a 5 x 7 pixel font, each pixel `scale` pixels square.
     void DrawLabel(int x, int y, const std::string& text, Rgba c, int scale = 1);
+    // Shift-JIS text in the game's default Gothic face (as the kit finds it), `size` pixels a line, its
+    // line box's top-left corner at (x, y), anti-aliased and blended over what is there. With an
+    // `edge` colour of alpha above 0 every glyph gets a one-pixel rim in that colour first. The same
+    // face and text give the same pixels on every run. Throws when no Japanese face is installed.
+    void DrawText(int x, int y, const std::string& sjis, Rgba c, int size, Rgba edge = {0, 0, 0, 0});
+    // The same, centred on x (the advance width halved) and on y (the line box).
+    void DrawTextCentred(int cx, int cy, const std::string& sjis, Rgba c, int size, Rgba edge = {0, 0, 0, 0});
+    // The same, centred in the box (x, y, w, h) at the largest size up to `max_size` that fits it with a
+    // pixel or two to spare on each side (at least 8); nothing is drawn outside the box, so a word too
+    // long even at 8 is cut rather than spilling into the next cell.
+    void DrawTextInBox(int x, int y, int w, int h, const std::string& sjis, Rgba c, int max_size,
+                       Rgba edge = {0, 0, 0, 0});
     // A soft round spot fading from `c` at the centre to transparent at `radius`.
     void FillGlow(int cx, int cy, int radius, Rgba c);
     Bytes EncodePng() const;
 
 private:
+    void Blend(int x, int y, Rgba c, int coverage);
     int w_, h_;
+    int clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = 1 << 30, clip_y1_ = 1 << 30;  // text is drawn inside
     std::vector<std::uint8_t> pixels_;  // straight RGBA, rows top to bottom
 };
 
@@ -39,6 +54,10 @@ private:
 inline void AddPng(DataSet& set, const std::string& game_path, const Canvas& canvas) {
     set.Add(game_path, canvas.EncodePng());
 }
+
+// Advance width of Shift-JIS text at `size` pixels: the game's fixed advances (a double-byte character
+// `size`, a single-byte one half of it).
+int TextWidth(const std::string& sjis, int size);
 
 // A colour of its own for each index (hue walk), opaque.
 Rgba IndexColour(int index);

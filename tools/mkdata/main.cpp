@@ -3,6 +3,7 @@
 // mkdata --loose <dat folder> writes the archived folders as plain folders instead, for inspection.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "tools/mkdata/archive_output.h"
@@ -75,7 +76,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     mkdata::DataSet set;
-    AddEveryFile(set);
+    try {
+        AddEveryFile(set);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mkdata: %s\n", e.what());
+        return 1;
+    }
     std::string error;
     if (!mkdata::WriteDataSet(set, folder, loose, &error)) {
         std::fprintf(stderr, "mkdata: %s\n", error.c_str());

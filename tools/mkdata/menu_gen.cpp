@@ -19,14 +19,20 @@ Canvas Box(int w, int h, Rgba fill, Rgba frame, int thickness) {
     return c;
 }
 
-// command.png: 2 columns x 7 rows of 73 x 38; cell n (row n / 2, column n % 2) is the label of code n.
+// command.png: 2 columns x 7 rows of 73 x 38; cell n (row n / 2, column n % 2) is the label of command
+// code n: 1 status, 2 give an accessory, 3 reorder, 4 take the accessory, 5 the accessory commands,
+// 7 reinforce, 8 choose, 9 send out in battle, 12 back; the costume scene's question takes 10 (yes)
+// and 11 (no). The other cells are not used: plain plates.
 Canvas CommandLabels() {
+    const char* const words[14] = {"",     "ステータス", "持たせる", "並べ替え", "外す", "装飾品", "",
+                                   "強化", "決定",       "繰り出す", "はい",     "いいえ", "戻る",  ""};
+    const Rgba plate{60, 72, 104, 255};
     Canvas c(146, 266);
     for (int n = 0; n < 14; ++n) {
         const int x = (n % 2) * 73, y = (n / 2) * 38;
-        c.FillRect(x + 1, y + 1, 71, 36, IndexColour(n));
+        c.FillRect(x + 1, y + 1, 71, 36, plate);
         c.FrameRect(x + 1, y + 1, 71, 36, kWhite, 2);
-        c.DrawLabel(x + 8, y + 12, "C" + std::to_string(n), kWhite, 2);
+        if (words[n][0] != 0) c.DrawTextInBox(x + 3, y + 3, 67, 32, words[n], kWhite, 16);
     }
     return c;
 }
@@ -50,10 +56,11 @@ void AddDollStatusFiles(DataSet& set) {
     AddPng(set, folder + "hpBarY.png", Canvas(4, 4, Rgba{230, 200, 40, 255}));
     AddPng(set, folder + "expBar.png", Canvas(4, 3, Rgba{80, 160, 240, 255}));
     Canvas back(480, 360, Rgba{70, 90, 120, 255});
-    const char* tabs[3] = {"1", "2", "3"};
+    // The page tabs: profile, stats, skills.
+    const char* tabs[3] = {"基本", "能力", "スキル"};
     for (int t = 0; t < 3; ++t) {
         back.FillRect(278 + 53 * t, 23, 50, 20, paper);
-        back.DrawLabel(278 + 53 * t + 20, 29, tabs[t], kInk);
+        back.DrawTextInBox(278 + 53 * t, 23, 50, 20, tabs[t], kInk, 14);
     }
     AddPng(set, folder + "statusBack.png", back);
     AddPng(set, folder + "statusCsrMask.png", Canvas(50, 20, Rgba{0, 0, 0, 255}));

@@ -380,6 +380,44 @@ struct Effect {
     std::vector<float> samples;
 };
 
+// The other effects the game asks for, each a short sound made from its id so that no two are alike:
+// the balloons' sounds (9 + balloon kind 2-12; kind 1 shares 10), a menu sound, the ailment sounds
+// (44 + ailment 1-11), the style entries (117 + element 0-16), the five notes (83-87) and the sounds
+// of the skill effects.
+struct EffectGroup {
+    int first, last;
+    const char* stem;  // file stem, the id appended
+    const char* name;
+    int kind;  // 0 blips, 1 sweep up, 2 sweep down, 3 noise
+};
+constexpr EffectGroup kRequestedEffects[] = {
+    {11, 21, "se_balloon", "吹き出し", 0}, {23, 23, "se_menu", "メニュー", 1},  {35, 35, "se_field", "フィールド", 3},
+    {39, 40, "se_skill", "スキル", 1},     {45, 55, "se_ailment", "状態異常", 2}, {68, 68, "se_skill", "スキル", 3},
+    {71, 76, "se_skill", "スキル", 0},     {78, 82, "se_skill", "スキル", 1},     {83, 87, "se_note", "音符", 0},
+    {88, 96, "se_skill", "スキル", 3},     {98, 113, "se_skill", "スキル", 2},    {117, 133, "se_entry", "登場", 1},
+    {138, 150, "se_skill", "スキル", 0},   {152, 160, "se_skill", "スキル", 3},
+};
+
+void AddRequestedEffects(std::vector<Effect>& e) {
+    static char stems[256][24];  // the table keeps pointers to its stems
+    for (const EffectGroup& g : kRequestedEffects) {
+        for (int id = g.first; id <= g.last; ++id) {
+            std::snprintf(stems[id], sizeof(stems[id]), "%s%03d", g.stem, id);
+            const double f = 300.0 + 37.0 * (id % 41);  // a pitch of its own
+            std::vector<float> sound;
+            switch (g.kind) {
+            case 0: sound = Blips({f, f * 1.5}, 0.05, 0.35); break;
+            case 1: sound = Sweep(0.15, f, f * 2.0, 0.35); break;
+            case 2: sound = Sweep(0.15, f * 2.0, f, 0.35); break;
+            default:
+                sound = NoiseBurst(0.15, 0.2 + 0.01 * (id % 50), 20.0, 0.5, f / 2.0, static_cast<std::uint32_t>(id));
+                break;
+            }
+            e.push_back({id, stems[id], g.name, 16, std::move(sound)});
+        }
+    }
+}
+
 std::vector<Effect> Effects() {
     std::vector<Effect> e;
     e.push_back({1, "se_decide", "決定", 16, Blips({988.0, 1319.0}, 0.06, 0.45)});
@@ -413,6 +451,8 @@ std::vector<Effect> Effects() {
     e.push_back({62, "se_hit_strong", "効果抜群", 16, NoiseBurst(0.28, 0.55, 12.0, 0.9, 110.0, 62)});
     e.push_back({63, "se_faint", "戦闘不能", 16, Sweep(0.6, 600.0, 90.0, 0.4)});
     e.push_back({65, "se_recover", "回復", 16, Blips({784.0, 988.0, 1175.0, 1568.0}, 0.08, 0.30)});
+    AddRequestedEffects(e);
+    std::sort(e.begin(), e.end(), [](const Effect& a, const Effect& b) { return a.id < b.id; });
     return e;
 }
 
@@ -441,6 +481,7 @@ void AddMusicAndSounds(DataSet& set) {
         std::snprintf(net_stems[id - 80], sizeof(net_stems[0]), "bgm_net%02d", id);
         bgms.push_back({id, net_stems[id - 80], id == 95 ? "選抜の時" : "対戦曲", ShortTheme(id)});
     }
+    bgms.push_back({100, "bgm_wild_won", "野良勝負の勝利", ShortTheme(100)});  // after a won wild battle
     bgms.push_back({101, "bgm_handler_won", "勝利の調べ", ShortTheme(101)});  // after beating a handler
     // One row per id from 0 up to the last tune, so that row order gives the ids.
     std::string table = "id,file,title,loop\r\n";

@@ -1,6 +1,7 @@
 // Sample data: the reinforce scene's images (dat\vh_dat3\doll\reinforce) and the reincarnation scene's
 // (dat\vh_dat3\doll\reincarnation). Labelled placeholders of the sizes and cell grids the scenes load.
 #include <string>
+#include <vector>
 
 #include "tools/mkdata/dataset.h"
 #include "tools/mkdata/image_gen.h"
@@ -34,6 +35,45 @@ Canvas LabelledCells(int count, int w, int h, const std::string& prefix) {
     return c;
 }
 
+// Cells of w x h side by side, each carrying words[n].
+Canvas WordCells(const std::vector<std::string>& words, int w, int h, Rgba fill) {
+    const int n = static_cast<int>(words.size());
+    Canvas c(n * w, h);
+    for (int k = 0; k < n; ++k) {
+        c.FillRect(k * w, 0, w, h, fill);
+        c.FrameRect(k * w, 0, w, h, kInk);
+        c.DrawTextInBox(k * w, 0, w, h, words[static_cast<std::size_t>(k)], kInk, 16);
+    }
+    return c;
+}
+
+// The reinforce commands, by menu row: stat points, skills by level, skills by card, ability, style.
+const std::vector<std::string> kReinforceCommands = {"能力を強化する", "スキル習得（レベル）", "スキル習得（カード）",
+                                                     "アビリティ変更", "スタイルチェンジ"};
+
+// menuBase.png (520 x 290 at 220, 240): the five commands where their menuCommand.png cells land
+// (6, 10 + 56 x row).
+Canvas ReinforceMenuBase() {
+    Canvas c = Panel(520, 290, kPaper, kInk, "");
+    for (int row = 0; row < 5; ++row)
+        c.DrawTextInBox(6, 10 + 56 * row, 254, 24, kReinforceCommands[static_cast<std::size_t>(row)], kInk, 16);
+    return c;
+}
+
+// The reincarnation's row plates (4 of 230 x 51, side by side): target, both sources, seal item,
+// inheritance item. The doll or item of a row is written across the plate, so its name sits small in
+// the corner.
+Canvas RowPlates(Rgba fill) {
+    const char* const rows[4] = {"転生させる人形", "素材の人形", "封印の道具", "継承の道具"};
+    Canvas c(4 * 230, 51);
+    for (int k = 0; k < 4; ++k) {
+        c.FillRect(230 * k, 0, 230, 51, fill);
+        c.FrameRect(230 * k, 0, 230, 51, kInk);
+        c.DrawText(230 * k + 5, 3, rows[k], kInk, 10);
+    }
+    return c;
+}
+
 // A bracket cursor: a gold outline with a clear middle.
 Canvas Outline(int w, int h, int thickness) {
     Canvas c(w, h, kClear);
@@ -45,13 +85,13 @@ void AddReinforceImages(DataSet& set) {
     const std::string f = "dat\\vh_dat3\\doll\\reinforce\\";
     AddPng(set, f + "header.png", Panel(928, 96, kPaper, kInk, "HEADER"));
     AddPng(set, f + "footer.png", Panel(780, 94, kPaper, kInk, ""));
-    AddPng(set, f + "return.png", Panel(130, 70, kSky, kInk, "BACK"));
+    AddPng(set, f + "return.png", WordCells({"戻る"}, 130, 70, kSky));
     AddPng(set, f + "returnCsr.png", Outline(134, 74, 3));
-    AddPng(set, f + "menuBase.png", Panel(520, 290, kPaper, kInk, "MENU"));
+    AddPng(set, f + "menuBase.png", ReinforceMenuBase());
     AddPng(set, f + "statusBase.png", Panel(928, 480, kPaper, kInk, "POINTS"));
     AddPng(set, f + "csr.png", LabelledCells(2, 10, 29, ""));
-    AddPng(set, f + "yNcsr.png", LabelledCells(2, 72, 36, "YN"));
-    AddPng(set, f + "menuCommand.png", LabelledCells(5, 254, 24, "CMD"));
+    AddPng(set, f + "yNcsr.png", WordCells({"はい", "いいえ"}, 72, 36, kPaper));
+    AddPng(set, f + "menuCommand.png", WordCells(kReinforceCommands, 254, 24, Rgba{250, 214, 90, 255}));
     AddPng(set, f + "statusCsr.png", Outline(24, 30, 3));
     AddPng(set, f + "statusMenu.png", LabelledCells(8, 115, 23, "ROW"));
     AddPng(set, f + "skill1Base.png", Panel(520, 480, kPaper, kInk, "LIST"));
@@ -86,15 +126,15 @@ void AddReinforceImages(DataSet& set) {
 
 void AddReincarnationImages(DataSet& set) {
     const std::string f = "dat\\vh_dat3\\doll\\reincarnation\\";
-    AddPng(set, f + "menu.png", LabelledCells(4, 230, 51, "ROW"));
-    AddPng(set, f + "menu2.png", LabelledCells(4, 230, 51, "LIT"));
+    AddPng(set, f + "menu.png", RowPlates(kPaper));
+    AddPng(set, f + "menu2.png", RowPlates(kGold));
     AddPng(set, f + "csr.png", Outline(240, 56, 3));
     AddPng(set, f + "footer.png", Panel(780, 94, kPaper, kInk, ""));
     AddPng(set, f + "header.png", Panel(460, 70, kPaper, kInk, "ITEM"));
-    AddPng(set, f + "tenseiMenu.png", Panel(230, 51, kSky, kInk, "GO"));
-    AddPng(set, f + "tenseiMenu2.png", Panel(230, 51, kGold, kInk, "GO"));
+    AddPng(set, f + "tenseiMenu.png", WordCells({"転生する"}, 230, 51, kSky));
+    AddPng(set, f + "tenseiMenu2.png", WordCells({"転生する"}, 230, 51, kGold));
     AddPng(set, f + "tenseiCsr.png", Outline(240, 56, 3));
-    AddPng(set, f + "return.png", Panel(130, 70, kSky, kInk, "BACK"));
+    AddPng(set, f + "return.png", WordCells({"戻る"}, 130, 70, kSky));
     AddPng(set, f + "returnCsr.png", Outline(134, 74, 3));
     Canvas circle(240, 240, kClear);
     circle.FillCircle(120, 120, 118, Rgba{120, 90, 170, 255});
@@ -103,7 +143,7 @@ void AddReincarnationImages(DataSet& set) {
     Canvas glow(240, 240, kClear);
     glow.FillGlow(120, 120, 120, Rgba{255, 250, 200, 255});
     AddPng(set, f + "mgc2.png", glow);
-    AddPng(set, f + "yNcsr.png", LabelledCells(2, 72, 36, "YN"));
+    AddPng(set, f + "yNcsr.png", WordCells({"はい", "いいえ"}, 72, 36, kPaper));
     AddPng(set, f + "setcsr.png", LabelledCells(2, 72, 36, "SET"));
     AddPng(set, f + "aube.png", LabelledCells(3, 21, 21, ""));
     AddPng(set, f + "aube2.png", LabelledCells(3, 21, 21, ""));
