@@ -24,6 +24,7 @@
 #include "net/net_services.h"
 
 std::uint8_t scene_id = SceneBoot;
+std::uint8_t scene_entered_from = SceneBoot;
 int menu_canvas = 0;
 int menu_half_canvas = 0;
 int screen_work = 0;
@@ -107,6 +108,11 @@ void QueueTitleAssets() {
 }
 
 int DispatchScene() {
+    static std::uint8_t last_run = SceneBoot;
+    if (scene_id != last_run) {
+        scene_entered_from = last_run;
+        last_run = scene_id;
+    }
     switch (scene_id) {
     case SceneBoot:
         BootInit();

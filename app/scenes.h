@@ -35,6 +35,9 @@ enum SceneId : std::uint8_t {
 };
 
 extern std::uint8_t scene_id;
+// The scene that ran before the current one took over: the caller a scene goes back to when it was
+// entered without its opener (SceneBoot until the first change).
+extern std::uint8_t scene_entered_from;
 
 // Shared render images (with alpha), created once at start-up. The menus, battle and effects know them
 // by other names and read them from common_graphics:

@@ -19,9 +19,11 @@
 #include "battle/command_rules.h"
 #include "battle/opponent_ai.h"
 #include "battle/turn_exchange.h"
+#include "battle/turn_phase_steps.h"
 #include "data/data_tables.h"
 #include "data/text_tables.h"
 #include "kit/system.h"
+#include "menus/item_bag.h"
 #include "net/net_time_limit.h"
 
 std::int32_t command_state = 0;
@@ -30,8 +32,6 @@ std::int32_t surrender_cursor = 0;
 std::int32_t remembered_skill_cursor = 0;
 std::uint8_t remembered_skill_owner = 255;
 std::int32_t item_phase_state = 0;
-std::uint8_t picked_switch_slot = kNoSwitchSlot;
-std::uint16_t picked_item = 0;
 
 namespace {
 
@@ -314,13 +314,12 @@ int BattlePhaseCommand() {
     case 16: SurrenderPrompt(); return 1;
     case 10:
         FadeInFromMenu();
-        picked_switch_slot = kNoSwitchSlot;
-        scene_id = SceneDollMenu;
+        OpenBattleDollPicker(1, battle_sides[0].active_slot, turn_timer_shown);
         command_state = 11;
         return 1;
     case 11:
-        own_command.switch_slot = picked_switch_slot;
-        if (picked_switch_slot == kNoSwitchSlot) {
+        own_command.switch_slot = ReplacementMenuChoice() < 6 ? ReplacementMenuChoice() : kNoSwitchSlot;
+        if (own_command.switch_slot == kNoSwitchSlot) {
             command_state = 1;
         } else {
             battle_message_shown = 1;
@@ -330,13 +329,14 @@ int BattlePhaseCommand() {
         return 1;
     case 20:
         FadeInFromMenu();
-        picked_item = 0;
+        bag_item_in_use = 0;
+        OpenItemBag(SceneBattle, kBagBattle, 0);
         scene_id = SceneItemBag;
         command_state = 21;
         return 1;
     case 21:
-        own_command.item = picked_item;
-        if (picked_item == 0) {
+        own_command.item = bag_item_in_use;
+        if (own_command.item == 0) {
             command_state = 1;
         } else {
             battle_message_shown = 1;

@@ -16,7 +16,3 @@ extern std::int32_t remembered_skill_cursor;
 extern std::uint8_t remembered_skill_owner;  // the party slot the cursor belongs to
 extern std::int32_t item_phase_state;         // reset here for the item phase
 
-// What the doll picker and the item bag hand back when the battle scene resumes (255 / 0: cancelled).
-extern std::uint8_t picked_switch_slot;
-extern std::uint16_t picked_item;
-

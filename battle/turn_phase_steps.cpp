@@ -64,13 +64,17 @@ void QueueFadeBefore(std::uint8_t phase, bool to_clear) {
     screen_fade_step = kReplacementFadeStep;
 }
 
-void OpenReplacementMenu(std::uint8_t marked_slot) {
-    StartNetTimeLimit(kReplacementTimeLimitMs);
-    OpenDollPicker(kDollMenuSendOut, 0, SceneBattle, battle_kind == kBattleNetwork ? 1 : 0);
+void OpenBattleDollPicker(std::uint8_t from_command, std::uint8_t marked_slot, std::uint8_t time_limited) {
+    OpenDollPicker(kDollMenuSendOut, from_command, SceneBattle, time_limited);
     for (int k = 0; k < 6; ++k) menu_party[k] = &battle_sides[0].slots[k].party_doll;
     doll_menu.cursor = static_cast<std::int8_t>(marked_slot < 6 ? marked_slot : 0);
     doll_menu_choice = kNoSwitchSlot;
     scene_id = SceneDollMenu;
+}
+
+void OpenReplacementMenu(std::uint8_t marked_slot) {
+    StartNetTimeLimit(kReplacementTimeLimitMs);
+    OpenBattleDollPicker(0, marked_slot, battle_kind == kBattleNetwork ? 1 : 0);
 }
 
 void StartRecoveryAnim(int side, int kind) {

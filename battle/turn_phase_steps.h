@@ -21,9 +21,13 @@ void QueueBattleEnd();
 // The screen fades toward opaque (to_clear false) or clear, and then `phase` runs again: the fade phase
 // at the head of the queue with `phase` after it.
 void QueueFadeBefore(std::uint8_t phase, bool to_clear);
-// The doll menu for the player's replacement: the 90-second network limit starts, the menu opens in
-// battle mode over the player's party slots with the cursor on `marked_slot`, and the scene changes to
-// the doll menu. Its choice is read with ReplacementMenuChoice once the battle is shown again.
+// The doll menu in battle mode over the player's party slots, the cursor on `marked_slot`, returning to
+// the battle; the scene changes to the doll menu. From the command phase (`from_command` 1) the player
+// may cancel; `time_limited` makes the menu obey the network countdown. Its choice (a slot, or 255 when
+// cancelled) is read with ReplacementMenuChoice once the battle is shown again.
+void OpenBattleDollPicker(std::uint8_t from_command, std::uint8_t marked_slot, std::uint8_t time_limited);
+// The doll menu for the player's replacement: the 90-second network limit starts and the picker opens
+// without cancel.
 void OpenReplacementMenu(std::uint8_t marked_slot);
 std::uint8_t ReplacementMenuChoice();
 

@@ -317,6 +317,21 @@ void DollMenuMain() {
     if (m.time_limited) TimeLimit();
 }
 
+// Entered through OpenDollPicker, with all six dolls to show.
+bool DollMenuReady() {
+    if (!doll_menu.opened) return false;
+    for (const PartyDoll* doll : menu_party)
+        if (!doll) return false;
+    return true;
+}
+
+// The doll status, the reinforce scene and the accessory chooser come back to the menu where it was;
+// any other scene ends the opening.
+bool ComesBack(std::uint8_t scene) {
+    return scene == SceneDollStatus || scene == SceneReinforce ||
+           (scene == SceneItemBag && doll_menu.return_scene != SceneItemBag);
+}
+
 const MenuSceneSteps kDollMenuSteps = {DollMenuInit, QueueDollMenuImages, DollMenuMain, DrawDollMenuPage,
                                        FreeDollMenuImages, true};
 
@@ -329,6 +344,7 @@ int DollMaxHp(const PartyDoll& doll) { return GetPartyDollStat(&doll, 0, 0); }
 void OpenDollPicker(std::uint8_t kind, std::uint8_t cancel_allowed, std::uint8_t return_scene,
                     std::uint8_t time_limited) {
     DollMenuState& m = doll_menu;
+    m.opened = 1;
     m.kind = kind;
     m.cancel_allowed = cancel_allowed;
     m.return_scene = return_scene;
@@ -342,7 +358,17 @@ void OpenDollPicker(std::uint8_t kind, std::uint8_t cancel_allowed, std::uint8_t
     QueueDollMenuImages();
 }
 
-void DollMenuScene() { RunMenuFrame(doll_menu.frame, kDollMenuSteps); }
+void DollMenuScene() {
+    DollMenuState& m = doll_menu;
+    if (m.frame.state == kMenuInit && !DollMenuReady()) {
+        m.opened = 0;
+        doll_menu_choice = 255;  // the caller sees a cancelled choice
+        ReturnUnopenedMenu("人形メニュー");
+        return;
+    }
+    RunMenuFrame(m.frame, kDollMenuSteps);
+    if (m.frame.state == kMenuInit && scene_id != SceneDollMenu && !ComesBack(scene_id)) m.opened = 0;
+}
 
 void OpenReinforce(std::uint8_t mode) {
     const int slot = doll_menu.cursor >= 0 && doll_menu.cursor < 6 ? doll_menu.cursor : 0;

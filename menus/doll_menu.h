@@ -39,6 +39,7 @@ enum DollMenuMode : std::uint8_t { kModeList = 0, kModeReorder = 3, kModeAccesso
 enum DollMenuSubmode : std::uint8_t { kSubDolls = 0, kSubCommands = 1, kSubUseItem = 2, kSubGive = 3 };
 
 struct DollMenuState {
+    std::uint8_t opened;  // set by OpenDollPicker; cleared when the menu leaves for good
     std::uint8_t kind;
     std::uint8_t cancel_allowed;
     std::uint8_t return_scene;  // where the menu normally returns

@@ -234,9 +234,11 @@ void RunList() {
         }
         return;
     }
+    // Leaving from the list uses nothing: the battle reads 0, not an item looked at earlier.
     if (MenuPressed(5)) {
         if (!on_item) {
             PlaySe(3);
+            bag_item_in_use = 0;
             Leave(b.return_scene);
         } else {
             ConfirmItem(ItemAtCursor());
@@ -245,6 +247,7 @@ void RunList() {
     }
     if (MenuPressed(6)) {
         PlaySe(4);
+        bag_item_in_use = 0;
         Leave(b.return_scene);
     } else if (b.mode == kBagField && b.return_scene == SceneField && (MenuPressed(12) || MenuPressed(4))) {
         pause_close_requested = 1;
@@ -404,6 +407,7 @@ void SetBagMessage(const char* text, int frames) {
 
 void OpenItemBag(std::uint8_t return_scene, int mode, int shop) {
     ItemBagState& b = item_bag;
+    b.opened = 1;
     b.frame.state = kMenuInit;
     b.mode = static_cast<std::uint8_t>(mode >= 0 && mode <= kBagInheritItem ? mode : kBagField);
     b.return_scene = return_scene;
@@ -428,7 +432,19 @@ void OpenItemBag(std::uint8_t return_scene, int mode, int shop) {
     if (read) ParseShopList(text.data(), static_cast<long>(size));
 }
 
-void ItemBagScene() { RunMenuFrame(item_bag.frame, kItemBagSteps); }
+void ItemBagScene() {
+    ItemBagState& b = item_bag;
+    if (b.frame.state == kMenuInit && !b.opened) {
+        bag_item_in_use = 0;  // the caller sees no item chosen
+        ReturnUnopenedMenu("道具袋");
+        return;
+    }
+    RunMenuFrame(b.frame, kItemBagSteps);
+    // The doll menu and the world map opened from the bag come back to it; any other scene ends the
+    // opening.
+    const bool comes_back = scene_id != b.return_scene && (scene_id == SceneDollMenu || scene_id == SceneWorldMap);
+    if (b.frame.state == kMenuInit && scene_id != SceneItemBag && !comes_back) b.opened = 0;
+}
 
 void ResetItemBagPositions() {
     std::memset(item_bag.tab_cursor, 0, sizeof(item_bag.tab_cursor));

@@ -43,6 +43,7 @@ enum ItemBagCommand : std::uint8_t {
 struct ItemBagState {
     // The frame: frame.state 0-5, frame.fade, frame.return_scene = next_scene (set when leaving).
     MenuFrame frame;
+    std::uint8_t opened;  // set by OpenItemBag; cleared when the bag leaves for good
     std::uint8_t mode;
     std::uint8_t return_scene;  // the opener's
     std::uint8_t after_fade;    // the state the fade-out ends in: always the free state here

@@ -13,6 +13,7 @@
 #include "app/window.h"
 #include "data/doll_services.h"
 #include "kit/kit.h"
+#include "kit/system.h"
 
 bool StepMenuFade(std::int32_t& fade, int delta) {
     fade += delta;
@@ -93,6 +94,11 @@ void QueueMenuImage(const char* folder, const char* file, int* slot) {
 void LeaveMenuScene(MenuFrame& frame, std::uint8_t scene) {
     frame.return_scene = scene;
     frame.state = kMenuFadeOut;
+}
+
+void ReturnUnopenedMenu(const char* scene_name) {
+    KitLogFormat("%sは開かれずに入られたため、場面%dに戻ります\n", scene_name, static_cast<int>(scene_entered_from));
+    scene_id = scene_entered_from;
 }
 
 namespace {

@@ -45,6 +45,9 @@ struct MenuSceneSteps {
 void RunMenuFrame(MenuFrame& frame, const MenuSceneSteps& steps);
 // Ends the main state: the scene will fade out and return to `scene`.
 void LeaveMenuScene(MenuFrame& frame, std::uint8_t scene);
+// A menu scene entered without its opener's set-up runs nothing: the kit's log names it and the scene
+// that handed over (scene_entered_from) gets the next frame back.
+void ReturnUnopenedMenu(const char* scene_name);
 
 // ---- Shared steps ----
 // Moves fade by delta (+-n) and stops it at 0 or 255; true when it arrived there.

@@ -1,6 +1,7 @@
 // The command phase: the menus and their refusals, escape by battle kind, forced repeats, the network
 // time limit's automatic choice, and the turn queued at the end.
 #include "battle/command_phase.h"
+#include "app/scenes.h"
 #include "net/net_time_limit.h"
 
 #include <cstring>
@@ -9,6 +10,8 @@
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
 #include "battle/battle_hud.h"
+#include "menus/doll_menu.h"
+#include "menus/item_bag.h"
 #include "battle_fixture.h"
 
 namespace {
@@ -92,6 +95,79 @@ TEST_F(CommandPhase, RefusedSkillShowsItsReasonAndReturnsToTheSkillMenu) {
         EXPECT_EQ(Messages(), std::vector<std::string>{c.text});
         EXPECT_EQ(DollOf(kPlayer).current_skill, 0);
     }
+}
+
+// Switch and item leave for the doll menu and the bag set up for this battle, also when the pause
+// menu left both set up for the field, and the battle takes back what they hand over.
+TEST_F(CommandPhase, SwitchAndItemOpenTheBattleDollMenuAndBagAndTakeTheirChoice) {
+    Given(Player({Doll(), Doll(), Doll()}), Opponent(Doll()));
+    Side(kPlayer).active_slot = 2;
+    PartyDoll* field_party[6] = {};
+    for (int i = 0; i < 6; ++i) field_party[i] = &PartyOf(kPlayer, 5 - i);  // anything but the battle's order
+    const auto pause_menu_was_used = [&] {
+        OpenDollPicker(kDollMenuParty, 1, SceneField, 0);
+        for (int i = 0; i < 6; ++i) menu_party[i] = field_party[i];
+        doll_menu_choice = 4;
+        OpenItemBag(SceneField, kBagField, 0);
+        bag_item_in_use = 71;
+        scene_id = SceneBattle;
+    };
+    const auto choose = [&](int entry) {
+        command_state = 0;
+        own_command = BattleCommand{};
+        own_command.switch_slot = kNoSwitchSlot;
+        Frame();
+        for (int i = 0; i < entry; ++i) Frame(kRight);
+        Frame(kConfirm);
+        Frame();  // the fade has covered the battle
+    };
+
+    pause_menu_was_used();
+    choose(1);
+    EXPECT_EQ(command_state, 11);
+    EXPECT_EQ(scene_id, SceneDollMenu);
+    EXPECT_EQ(doll_menu.kind, kDollMenuSendOut);
+    EXPECT_EQ(doll_menu.cancel_allowed, 1) << "the player may change their mind";
+    EXPECT_EQ(doll_menu.return_scene, SceneBattle);
+    EXPECT_EQ(doll_menu.time_limited, 0);
+    EXPECT_EQ(doll_menu.cursor, 2) << "the active slot";
+    EXPECT_EQ(doll_menu_choice, kNoSwitchSlot);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(menu_party[i], &PartyOf(kPlayer, i)) << "slot " << i;
+    doll_menu_choice = 255;  // cancelled
+    scene_id = SceneBattle;
+    Frame();
+    EXPECT_EQ(command_state, 1);
+    EXPECT_EQ(own_command.switch_slot, kNoSwitchSlot);
+
+    choose(1);
+    doll_menu_choice = 1;
+    Frame();
+    EXPECT_EQ(command_state, 50);
+    EXPECT_EQ(own_command.switch_slot, 1);
+    EXPECT_EQ(DollOf(kPlayer).switch_mode, 1);
+
+    pause_menu_was_used();
+    choose(2);
+    EXPECT_EQ(command_state, 21);
+    EXPECT_EQ(scene_id, SceneItemBag);
+    EXPECT_EQ(item_bag.mode, kBagBattle);
+    EXPECT_EQ(item_bag.return_scene, SceneBattle);
+    EXPECT_EQ(bag_item_in_use, 0) << "nothing chosen yet";
+    Frame();  // the bag handed back nothing
+    EXPECT_EQ(command_state, 1);
+    EXPECT_EQ(int(own_command.item), 0);
+
+    choose(2);
+    bag_item_in_use = 520;
+    Frame();
+    EXPECT_EQ(command_state, 50);
+    EXPECT_EQ(int(own_command.item), 520);
+
+    // A network battle's picker runs on the countdown.
+    turn_timer_shown = 1;
+    battle_kind = kBattleNetwork;
+    choose(1);
+    EXPECT_EQ(doll_menu.time_limited, 1);
 }
 
 TEST_F(CommandPhase, EscapeGivesUpInTheWildOnlyAndRepeatsSkipTheMenu) {

@@ -9,6 +9,7 @@
 #include "menus/doll_routines.h"
 #include "menus/doll_status.h"
 #include "menus/item_bag.h"
+#include "menus/menu_services.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {
@@ -277,6 +278,69 @@ TEST_F(MenuTest, CloseKeyEndsThePauseMenuOnlyWhenTheMenuReturnsToTheField) {
         EXPECT_EQ(pause_close_requested, return_scene == 8 ? 1 : 0);
         EXPECT_EQ(doll_menu.frame.state == kMenuFadeOut, return_scene == 8);
     }
+}
+
+// The doll menu and the bag entered by a scene change alone, never opened or opened before and left
+// since, hand the frame straight back to the scene that entered them, with nothing chosen.
+TEST_F(MenuTest, DollMenuOrBagEnteredWithoutTheirOpenerGoBackToTheCaller) {
+    const auto enter_from_idle = [&](std::uint8_t scene) {
+        scene_id = SceneIdle;
+        DispatchScene();  // the idle scene ran last
+        scene_id = scene;
+        for (int i = 0; i < 3; ++i) Frame({i == 1 ? kConfirm : kCancel});
+    };
+    for (PartyDoll*& doll : menu_party) doll = nullptr;  // as a fresh session has them
+    doll_menu_choice = 3;
+    enter_from_idle(SceneDollMenu);
+    EXPECT_EQ(scene_id, SceneIdle);
+    EXPECT_EQ(doll_menu_choice, 255);
+
+    // Opened for the field and cancelled there: a later entry without the opener goes back too.
+    SetParty({{1}, {2}});
+    Open(kDollMenuParty, 1, SceneField);
+    RunToMain();
+    Press(kCancel);
+    RunUntilLeft();
+    ASSERT_EQ(scene_id, SceneField);
+    doll_menu_choice = 0;
+    enter_from_idle(SceneDollMenu);
+    EXPECT_EQ(scene_id, SceneIdle);
+    EXPECT_EQ(doll_menu_choice, 255);
+
+    // A status visit keeps the opening: the menu comes back where it was.
+    Open(kDollMenuParty, 1, SceneField);
+    RunToMain();
+    Press(kConfirm);
+    Press(kConfirm);  // status
+    RunUntilLeft();
+    ASSERT_EQ(scene_id, SceneDollStatus);
+    scene_id = SceneDollMenu;
+    RunToMain();
+    EXPECT_EQ(scene_id, SceneDollMenu);
+
+    bag_item_in_use = 520;
+    enter_from_idle(SceneItemBag);
+    EXPECT_EQ(scene_id, SceneIdle);
+    EXPECT_EQ(bag_item_in_use, 0);
+}
+
+// The battle's bag hands back 0 when the player looked at an item and then left the bag.
+TEST_F(MenuTest, BattleBagLeftAfterLookingAtAnItemHandsBackNone) {
+    SetParty({{1, 30, 10}});
+    AddItem(1, 520);
+    item_bag.tab = static_cast<std::int8_t>(GetItemGenre(520));
+    OpenItemBag(SceneBattle, kBagBattle, 0);
+    scene_id = SceneItemBag;
+    for (int i = 0; i < 60 && item_bag.frame.state != kMenuMain; ++i) Frame();
+    ASSERT_EQ(item_bag.frame.state, kMenuMain);
+    bag_item_in_use = 71;  // an item an earlier use left behind
+    Press(kConfirm);       // the item's commands
+    ASSERT_NE(item_bag.selected_item, 0);
+    Press(kCancel);        // closed again
+    Press(kCancel);        // out of the bag
+    for (int i = 0; i < 40 && scene_id == SceneItemBag; ++i) Frame();
+    EXPECT_EQ(scene_id, SceneBattle);
+    EXPECT_EQ(bag_item_in_use, 0);
 }
 
 TEST_F(MenuTest, BackFromTheItemBagResumesWhereTheMenuWas) {
