@@ -79,7 +79,7 @@ void AddFieldTalks(DataSet& set) {
 void AddWorldTalks(DataSet& set) {
     AddTalk(set, 101, "母", 1, {"おはよう。今日は 人形使いとして\\n旅立つ 日ね。", "\\b", "そういえば あなたの 名前……\\nもう一度 聞かせてくれる？"});
     AddTalk(set, 102, "母", 1, {"\\pね。いい 名前だわ。\\n気をつけて 行ってらっしゃい。"});
-    AddTalk(set, 103, "母", 1, {"これは 旅の 支度よ。\\n封印札と 癒し玉、それに お小遣い。"});
+    AddTalk(set, 103, "母", 1, {"これは 旅の 支度よ。\\n封印札と 癒し玉、羅針盤、それに お小遣い。"});
     AddTalk(set, 2301, "母", 1, {"村の 人たちにも\\nあいさつして いきなさいね。"});
     AddTalk(set, 2302, "母", 1, {"まだ いたの？\\n村は 家を 出て すぐよ。"});
     AddTalk(set, 2303, "", 0, {"掲示板がある。\\n「人形使い 見習い 募集中」"});
@@ -110,6 +110,7 @@ void AddScripts(DataSet& set) {
                             {5, 0, 103},           // the things for the journey, handed over quietly
                             {20, 0, 531, 5, 33, 1},
                             {20, 0, 71, 3, 33, 1},
+                            {20, 0, 585, 1, 33, 1},  // the compass that travels the world map
                             {45, 0, 3000, 1},
                             {0},
                         });

@@ -192,7 +192,7 @@ constexpr SampleItem kItems[] = {
     {579, "古ぼけた世界図", 0, 0, "世界の 様子が 描かれた 地図。"},
     {581, "駆け足の靴", 0, 0, "履くと 走って 歩けるようになる。"},
     {584, "小舟の笛", 0, 0, "吹くと 小舟を 呼べる。水辺で 使う。"},
-    {585, "旅の羅針盤", 1200, 0, "行ったことのある 町へ 飛んでいける。"},
+    {585, "旅の羅針盤", 0, 0, "行ったことのある 町へ 飛んでいける。"},
 };
 // clang-format on
 constexpr int kFirstSkillCard = 385;
@@ -456,9 +456,9 @@ void AddDataTables(DataSet& set) {
     set.AddText("dat\\vh_dat3\\name\\MapName.csv", MapNameCsv());
     set.AddText("dat\\vh_dat3\\name\\MapLocationName.csv", LocationCsv());
     set.AddText("dat\\vh_dat3\\doll\\img\\DollHeight.csv", HeightCsv());
-    // The village shop's list: healing, sealing charms and the compass that travels the world map.
+    // The village shop's list: healing and sealing charms.
     std::string village_shop = "60,61,62\r\n";  // the shop keeper's greeting, again and farewell talks
-    for (int id : {71, 72, 79, 531, 532, 585}) village_shop += std::to_string(id) + ",0\r\n";
+    for (int id : {71, 72, 79, 531, 532}) village_shop += std::to_string(id) + ",0\r\n";
     set.AddText("dat\\vh_dat3\\item\\ItemBuyList001.csv", village_shop);
 }
 
