@@ -185,7 +185,7 @@ TEST_F(StoryWalk, ANewGameOpensTalksWalksThroughTheDoorAndSeesTheVillage) {
     ASSERT_TRUE(RunUntil([] { return loaded_map_id == 2 && !map_changing && !player_locked; }, 300));
     ASSERT_TRUE(RunUntil([] { return field_player.action_frames == 0; }, 60));
     EXPECT_EQ(field_player.cell.x, 2.0f);
-    EXPECT_EQ(field_player.cell.y, 12.0f);
+    EXPECT_EQ(field_player.cell.y, 13.0f) << "one step on from the arrival point (1, 13)";
     ASSERT_LT(WalkTo(kKeyUp, 2, 2), 400);
     ASSERT_LT(WalkTo(kKeyRight, 19, 2, 600), 600);
     ASSERT_LT(WalkTo(kKeyDown, 19, 3), 400);

@@ -66,7 +66,7 @@ void AddFieldTalks(DataSet& set) {
     AddTalk(set, 6, "", 0, {"虫よけの香を たいた。\\n弱い 野良人形が 寄ってこなくなった。"});
     AddTalk(set, 7, "", 0, {"虫よけの香の 効き目が 切れた。"});
     AddTalk(set, 8, "", 0, {"もう一度 虫よけの香を たきますか？"});
-    AddTalk(set, 10, "", 0, {"人形を 受け取った！"});
+    AddTalk(set, 10, "", 0, {"人形を 受け取った！\\nニックネームを つけますか？"});
     AddTalk(set, 11, "", 0, {"手持ちが いっぱいなので\\n人形は ボックスに 送られた。"});
     AddTalk(set, 20, "", 0, {"道具を 受け取った！"});
     AddTalk(set, 21, "", 0, {"道具袋が いっぱいで 受け取れない。"});
@@ -79,6 +79,7 @@ void AddFieldTalks(DataSet& set) {
 void AddWorldTalks(DataSet& set) {
     AddTalk(set, 101, "母", 1, {"おはよう。今日は 人形使いとして\\n旅立つ 日ね。", "\\b", "そういえば あなたの 名前……\\nもう一度 聞かせてくれる？"});
     AddTalk(set, 102, "母", 1, {"\\pね。いい 名前だわ。\\n気をつけて 行ってらっしゃい。"});
+    AddTalk(set, 103, "母", 1, {"これは 旅の 支度よ。\\n封印札と 癒し玉、羅針盤、それに お小遣い。"});
     AddTalk(set, 2301, "母", 1, {"村の 人たちにも\\nあいさつして いきなさいね。"});
     AddTalk(set, 2302, "母", 1, {"まだ いたの？\\n村は 家を 出て すぐよ。"});
     AddTalk(set, 2303, "", 0, {"掲示板がある。\\n「人形使い 見習い 募集中」"});
@@ -106,6 +107,11 @@ void AddScripts(DataSet& set) {
                             {17},                  // the gender choice
                             {5, 0, 102},           // the mother answers
                             {36, 0, 23, 1, 1},     // home: its town bit and the return point
+                            {5, 0, 103},           // the things for the journey, handed over quietly
+                            {20, 0, 531, 5, 33, 1},
+                            {20, 0, 71, 3, 33, 1},
+                            {20, 0, 585, 1, 33, 1},  // the compass that travels the world map
+                            {45, 0, 3000, 1},
                             {0},
                         });
     // 2301, the mother (object 100 on the house map): a second talk differs.
@@ -135,7 +141,7 @@ void AddScripts(DataSet& set) {
     // 201, the road's signpost, read by stepping on it.
     AddScript(set, 201, {{5, 0, 201}, {0}});
     // The village's shop, gifts, save point and inn.
-    AddScript(set, 1105, {{28, 0, 0}, {0}});
+    AddScript(set, 1105, {{28, 0, 1}, {0}});  // the village shop's list
     AddScript(set, 1104, {{9, 0, 110, 4}, {20, 0, 10, 3, 33}, {6, 0, 110, 1}, {0}, {5, 0, 1104}, {0}});
     AddScript(set, 1103, {{9, 0, 111, 4}, {19, 0, 3, 0, 5, 1, 33}, {6, 0, 111, 1}, {0}, {5, 0, 1103}, {0}});
     AddScript(set, 1109, {{37}, {0}});

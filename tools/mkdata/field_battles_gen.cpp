@@ -83,6 +83,22 @@ void AddWorldScripts(DataSet& set) {
     // 121, the doll box notice (object 121 in the village).
     AddTalk(set, 2314, "", 0, {"人形預かり所の 掲示板だ。\\nボックスを 開きますか？"});
     AddScript(set, 121, {{5, 0, 2314, 1, kEnd}, {25}, {0}});
+    // 1110, a villager who gives the player two dolls of her own (object 110 in the village), once.
+    AddTalk(set, 2316, "村人", 2, {"旅に 出るのね。\\nこの子たちも 連れて いって。"});
+    AddTalk(set, 2317, "村人", 2, {"その子たちを よろしくね。"});
+    AddScript(set, 1110, {
+                             {9, 0, 112, 6},             // given before: to slot 6
+                             {5, 0, 2316},
+                             {19, 0, 4, 0, 5, 1, kEnd},  // species 4, style 0, level 5, met here
+                             {19, 0, 2, 0, 5, 1, kEnd},  // and species 2
+                             {6, 0, 112, 1},
+                             {0},
+                             {5, 0, 2317},
+                             {0},
+                         });
+    // 901, the shrine in the cave (object 130): the journey's end and its credits.
+    AddTalk(set, 2318, "", 0, {"古い 祠が ある。\\n旅の 終わりを 見届けますか？"});
+    AddScript(set, 901, {{5, 0, 2318, 1, kEnd}, {40}, {0}});
     // 122, the network terminal (object 122 in the village).
     AddTalk(set, 2315, "", 0, {"通信対戦の 端末だ。\\n使いますか？"});
     AddScript(set, 122, {{5, 0, 2315, 1, kEnd}, {34}, {0}});

@@ -83,6 +83,8 @@ void AddVillageMap(DataSet& set) {
     m.Set(kObjectLayer0, 5, 10, kStartObject);
     Area(m, 0, 14, 1, 15, 21, kChipWater, 3);  // the river
     // The bridge: its ends raise the walker to level 1 (14) and lower it again (13); the deck is level 1.
+    // Nothing else is up there: a step off the deck's side is blocked.
+    m.Fill(kPassLevel1, 0, 0, 28, 22, 3);
     m.Fill(4, 13, 10, 16, 11, kChipBridge);
     m.Fill(kPassLevel1, 13, 10, 16, 11, 0);
     for (int x : {12, 16}) {
@@ -91,6 +93,7 @@ void AddVillageMap(DataSet& set) {
         m.Set(0, x, 10, kChipPath);
     }
     m.Set(kPassLevel0, 13, 10, 3), m.Set(kPassLevel0, 15, 10, 3);
+    for (int x : {11, 17}) m.Set(kPassLevel1, x, 10, 13);  // a walker still up there past an end comes down
     Area(m, 1, 3, 3, 8, 6, kChipWall, 3);
     m.Fill(2, 3, 2, 8, 3, kChipRoof);
     Area(m, 1, 18, 3, 24, 6, kChipWall, 3);

@@ -3,12 +3,14 @@
 // ObjGLoadFlag.bin) and the doll handler files 0001.dod-0004.dod with their encoded dolls.
 #include "tools/mkdata/field_objects_gen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "data/doll_encoding.h"
 #include "tools/mkdata/field_gen.h"
 #include "tools/mkdata/image_gen.h"
+#include "tools/mkdata/sample_dolls.h"
 
 namespace mkdata {
 
@@ -125,6 +127,8 @@ std::vector<PlacedObject> SampleObjects() {
         {1, 121, 22, 19, obj(1, 0, 255, 121, 1)},
         {1, 122, 26, 19, obj(1, 0, 255, 122, 1)},
         {1, 801, 25, 10, marker},
+        // A villager who sends the player off with a doll of her own.
+        {1, 110, 20, 12, obj(4, 0, 255, 1110, 1)},
         // 2, the road: a handler watching along the narrow path, one looking down the east corridor.
         {2, 513, 1, 18, obj(8, 3, 255, 2, 1, 6)},
         {2, 514, 30, 12, obj(9, 1, 255, 3, 1, 6)},
@@ -133,12 +137,14 @@ std::vector<PlacedObject> SampleObjects() {
         {2, 120, 18, 8, touch(1, 202)},  // a bush a doll jumps out of
         {2, 896, 1, 11, warp(1, 801, 0)},
         {2, 897, 16, 1, warp(9, 800, 0)},
-        {2, 800, 1, 12, marker},
+        {2, 800, 1, 13, marker},  // off the return warp's line: a walk-on facing up stays on the road
         {2, 801, 16, 2, marker},
         // 9, the cave: a handler among the glowing stones.
         {9, 515, 17, 8, obj(8, 1, 255, 4, 1, 3)},
         {9, 896, 1, 1, warp(2, 801, 0)},
         {9, 800, 3, 4, marker},
+        // A shrine below the way in, where the journey ends.
+        {9, 130, 3, 7, obj(1, 0, 255, 901, 1)},
         // 24, the hill path: back to the house.
         {24, 896, 1, 6, warp(23, 801, 0)},
         {24, 800, 4, 7, marker},
@@ -211,6 +217,9 @@ Bytes HandlerDollCore(const HandlerDollPlan& doll) {
     Bytes core(kDollCoreBytes, 0);
     PutU16(core, 92, 1);  // as every cleared record
     if (doll.species == 0) return core;
+    // The doll goes by its species' name, as a doll the player has not renamed.
+    for (const SampleSpecies& sp : kSampleSpecies)
+        if (sp.id == doll.species) std::memcpy(core.data() + 47, sp.name, std::min<std::size_t>(std::strlen(sp.name), 31));
     PutU16(core, 79, doll.species);
     core[81] = doll.style;
     core[84] = 0x98, core[85] = 0x76, core[86] = 0x54;  // individual values

@@ -1,0 +1,97 @@
+// Two roads of the sample village by keys through the real main loop: the bridge over the river keeps a
+// walker on its deck (a step off the side is refused) and lets him down at either end, and the way east
+// to the road leaves the player on the road whichever way he walked in, never back through the road's
+// return exit beside the arrival point.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "field/field_services.h"
+#include "field/player.h"
+#include "tests/scenario/game_run_fixture.h"
+
+namespace {
+
+using scenario::GameRun;
+
+class VillageRoads : public GameRun {
+protected:
+    void SetUp() override {
+        GameRun::SetUp();
+        scenario::ForgetFieldImages();
+    }
+    void TearDown() override {
+        ReleaseMapFile();
+        GameRun::TearDown();
+    }
+    static bool Idle() {
+        return scene_id == SceneField && field_state == 3 && !event_running && !player_locked && !map_changing &&
+               field_player.action_frames == 0 && !IsPlayerBusy();
+    }
+    static bool At(float x, float y) { return field_player.cell.x == x && field_player.cell.y == y; }
+    bool WalkTo(int key, float x, float y) {
+        for (int f = 0; f < 400 && !(At(x, y) && Idle()); ++f) Frame({key});
+        Frame();
+        return At(x, y) && Idle();
+    }
+    // `key` held for a while: the cells the player stood on after each frame.
+    bool Stays(int key, float x, float y) {
+        bool stayed = true;
+        for (int f = 0; f < 40; ++f) {
+            Frame({key});
+            stayed = stayed && At(x, y);
+        }
+        for (int f = 0; f < 10; ++f) Frame();
+        return stayed && At(x, y);
+    }
+};
+
+TEST_F(VillageRoads, TheBridgeKeepsTheWalkerOnItsDeckAndLetsHimDownAtItsEnds) {
+    ContinueSavedAt(1, 11, 9, [] { player_state.object_dir[0] = 1; });
+    ASSERT_TRUE(RunUntil(Idle, 200));
+    ASSERT_TRUE(WalkTo(kKeyDown, 11, 10));
+    ASSERT_TRUE(WalkTo(kKeyRight, 14, 10)) << "onto the middle of the deck";
+    EXPECT_EQ(field_player.level, 1) << "up on the bridge";
+    EXPECT_TRUE(Stays(kKeyUp, 14, 10)) << "no step off the deck upstream";
+    EXPECT_TRUE(Stays(kKeyDown, 14, 10)) << "nor downstream";
+    ASSERT_TRUE(WalkTo(kKeyRight, 17, 10)) << "off the east end";
+    EXPECT_EQ(field_player.level, 0);
+    ASSERT_TRUE(WalkTo(kKeyUp, 17, 8)) << "on the ground again";
+    EXPECT_EQ(field_player.level, 0);
+    // Back over it to the west.
+    ASSERT_TRUE(WalkTo(kKeyDown, 17, 10));
+    ASSERT_TRUE(WalkTo(kKeyLeft, 11, 10)) << "off the west end";
+    EXPECT_EQ(field_player.level, 0);
+}
+
+// The east exit (26, 10); the road's arrival point (1, 13) with its return exit at (1, 11); the arrival
+// walks one cell on in the direction the player faced.
+struct WayEast {
+    const char* how;
+    int x, y, key;
+    float arrive_x, arrive_y;
+};
+
+class WayEastToTheRoad : public VillageRoads, public ::testing::WithParamInterface<WayEast> {};
+
+TEST_P(WayEastToTheRoad, LeavesThePlayerOnTheRoad) {
+    const WayEast& c = GetParam();
+    ContinueSavedAt(1, c.x, c.y, [] {});
+    ASSERT_TRUE(RunUntil(Idle, 200));
+    for (int f = 0; f < 200 && loaded_map_id == 1; ++f) Frame({c.key});
+    ASSERT_EQ(loaded_map_id, 2);
+    ASSERT_TRUE(RunUntil(Idle, 300));
+    for (int f = 0; f < 90; ++f) Frame();
+    EXPECT_EQ(loaded_map_id, 2) << "still on the road";
+    EXPECT_TRUE(At(c.arrive_x, c.arrive_y)) << field_player.cell.x << ", " << field_player.cell.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(VillageRoads, WayEastToTheRoad,
+                         ::testing::Values(WayEast{"facing right", 25, 10, kKeyRight, 2, 13},
+                                           WayEast{"facing up", 26, 11, kKeyUp, 1, 12},
+                                           WayEast{"facing down", 26, 9, kKeyDown, 1, 14}),
+                         [](const ::testing::TestParamInfo<WayEast>& info) {
+                             return std::string(info.param.how + 7);  // "right", "up", "down"
+                         });
+
+}  // namespace
