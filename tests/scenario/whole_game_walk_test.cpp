@@ -503,14 +503,23 @@ public:
     }
 
     void SwitchBattle() {
-        At("the road: a wild doll, and a switch to the second doll");
+        At("the road: a wild doll, and a switch to another doll");
         ASSERT_TRUE(RunUntil(Idle, 300)) << at_;
         ASSERT_TRUE(MeetWildDoll()) << at_;
         bool switched = false;
         ASSERT_TRUE(Fight([&] { return switched ? 0 : 1; },
                           [&] {
                               if (scene_id == SceneDollMenu && !switched) {
-                                  SendIn(1);
+                                  // The first doll that can fight and is not the one in play.
+                                  int slot = 0;
+                                  for (; slot < 6; ++slot) {
+                                      const PartyDoll& d = battle_sides[0].slots[slot].party_doll;
+                                      if (slot != battle_sides[0].active_slot && d.hp > 0 &&
+                                          StoredDollSpecies(d.stored) != 0)
+                                          break;
+                                  }
+                                  ASSERT_LT(slot, 6) << at_ << ": a doll to switch to";
+                                  SendIn(slot);
                                   switched = true;
                               } else {
                                   Frame();
@@ -792,7 +801,7 @@ public:
     double began_ = Seconds();
 };
 
-TEST_F(WholeGameWalk, DISABLED_ANewPlayerPlaysTheSampleGameByKeys) {
+TEST_F(WholeGameWalk, ANewPlayerPlaysTheSampleGameByKeys) {
     if (PlayTheClientIfAsked()) return;
     WriteMachineSettings();
     scenario::ForgetFieldImages();
