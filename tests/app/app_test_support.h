@@ -11,10 +11,28 @@
 #include <string>
 #include <vector>
 
+#include "app/asset_queue.h"
+#include "app/main_loop_state.h"
+#include "app/sound.h"
 #include "kit/kit.h"
 #include "kit/test.h"
 
 namespace app_test {
+
+// What the loading scene does with the sounds: queue them, then issue the queue frame by frame until
+// every one is in. False when some are still queued after `frames` frames.
+inline bool LoadEverySound(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        LoadAllSounds();
+        if (load_queue_count == 0) return true;
+        load_step_allowed = 1;
+        loads_this_frame = 0;
+        load_budget_spent = 0;
+        frame_start_ms = KitMilliseconds();
+        RunAssetLoadQueue();
+    }
+    return false;
+}
 
 // A fresh folder under /tmp, removed with everything in it at the end.
 class TempFolder {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/asset_queue.h"
+#include "tests/app/app_test_support.h"
 #include "app/main_loop_state.h"
 #include "app/sound.h"
 #include "field/event_battles.h"
@@ -80,19 +81,7 @@ protected:
         KitTestEnd();
     }
 
-    // What the loading scene does: queue, then issue, until every sound is in.
-    void LoadEverySound() {
-        for (int frame = 0; frame < 200; ++frame) {
-            LoadAllSounds();
-            if (load_queue_count == 0) return;
-            load_step_allowed = 1;
-            loads_this_frame = 0;
-            load_budget_spent = 0;
-            frame_start_ms = KitMilliseconds();
-            RunAssetLoadQueue();
-        }
-        FAIL() << "sounds still queued after 200 frames";
-    }
+    void LoadEverySound() { ASSERT_TRUE(app_test::LoadEverySound(200)) << "sounds still queued after 200 frames"; }
 
     static void ExpectMusic(int id, const std::string& by) {
         ASSERT_TRUE(id > 0 && id < kBgmCount) << "BGM " << id << " (" << by << ") is outside the table";

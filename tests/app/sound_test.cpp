@@ -125,19 +125,7 @@ protected:
         LoadSeTable();
     }
 
-    // What the loading scene does: queue, then issue, until every sound is in.
-    void LoadEverySound() {
-        for (int frame = 0; frame < 100; ++frame) {
-            LoadAllSounds();
-            if (load_queue_count == 0) return;
-            load_step_allowed = 1;
-            loads_this_frame = 0;
-            load_budget_spent = 0;
-            frame_start_ms = KitMilliseconds();
-            RunAssetLoadQueue();
-        }
-        FAIL() << "sounds still queued after 100 frames";
-    }
+    void LoadEverySound() { ASSERT_TRUE(app_test::LoadEverySound(100)) << "sounds still queued after 100 frames"; }
 
     void UseRecordingKit() {
         rec = &recorder_;

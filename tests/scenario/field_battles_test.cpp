@@ -26,21 +26,13 @@
 
 namespace {
 
-using scenario::GameRun;
+using scenario::FieldGameRun;
 
 constexpr int kRoadHandler = 514;  // handler 3, looking down the road's east corridor
 constexpr int kRoadHandlerFile = 3;
 
-class FieldBattles : public GameRun {
+class FieldBattles : public FieldGameRun {
 protected:
-    void SetUp() override {
-        GameRun::SetUp();
-        scenario::ForgetFieldImages();
-    }
-    void TearDown() override {
-        ReleaseMapFile();
-        GameRun::TearDown();
-    }
     static bool TalkSays(const char* text) {
         return talk_window.state != kTalkIdle && talk_window.text.find(text) != std::string::npos;
     }

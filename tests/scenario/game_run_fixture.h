@@ -28,6 +28,7 @@
 #include "data/player_state.h"
 #include "data/save_file.h"
 #include "field/field_scene.h"
+#include "field/map_files.h"
 #include "kit/kit.h"
 #include "kit/test.h"
 #include "tests/scenario/fresh_game.h"
@@ -168,6 +169,20 @@ protected:
 
     fs::path root_, shots_;
     int frames_ = 0;
+};
+
+// A game run on the field: the field's images of an earlier run in this process are forgotten first,
+// and no map file handle outlives the kit.
+class FieldGameRun : public GameRun {
+protected:
+    void SetUp() override {
+        GameRun::SetUp();
+        ForgetFieldImages();
+    }
+    void TearDown() override {
+        ReleaseMapFile();
+        GameRun::TearDown();
+    }
 };
 
 }  // namespace scenario

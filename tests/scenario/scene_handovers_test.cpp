@@ -39,7 +39,7 @@
 
 namespace {
 
-using scenario::GameRun;
+using scenario::FieldGameRun;
 
 constexpr int kWentOnFlag = 900;  // set by the instruction after an opener
 constexpr int kJumpedFlag = 901;  // set at the opener's jump target
@@ -61,17 +61,8 @@ struct Road {
     std::function<void(bool chose)> check;
 };
 
-class SceneHandOvers : public GameRun {
+class SceneHandOvers : public FieldGameRun {
 protected:
-    void SetUp() override {
-        GameRun::SetUp();
-        scenario::ForgetFieldImages();
-    }
-    void TearDown() override {
-        ReleaseMapFile();
-        GameRun::TearDown();
-    }
-
     // The field at rest: no program running, the player free and the pause menu closed.
     bool FieldAtRest() {
         return RunUntil([] { return scene_id == SceneField && field_state == 3 && !event_running && !player_locked &&

@@ -12,18 +12,10 @@
 
 namespace {
 
-using scenario::GameRun;
+using scenario::FieldGameRun;
 
-class VillageRoads : public GameRun {
+class VillageRoads : public FieldGameRun {
 protected:
-    void SetUp() override {
-        GameRun::SetUp();
-        scenario::ForgetFieldImages();
-    }
-    void TearDown() override {
-        ReleaseMapFile();
-        GameRun::TearDown();
-    }
     static bool Idle() {
         return scene_id == SceneField && field_state == 3 && !event_running && !player_locked && !map_changing &&
                field_player.action_frames == 0 && !IsPlayerBusy();
