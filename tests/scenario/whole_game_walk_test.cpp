@@ -457,7 +457,7 @@ public:
         ASSERT_TRUE(Walk({{kKeyRight, 3, 12}, {kKeyDown, 3, 13}}));
         ASSERT_TRUE(MeetWildDoll()) << at_;
         ASSERT_EQ(battle_kind, kBattleWild);
-        const int wild_species = StoredDollSpecies(battle_sides[1].slots[battle_sides[1].active_slot].party_doll.stored);
+        int wild_species = StoredDollSpecies(battle_sides[1].slots[battle_sides[1].active_slot].party_doll.stored);
         bool bag_shot = false, seal_shot = false, healed = false, sealed_tried = false;
         const int heal_before = GetItemCount(kHealItem);
         // The charm first (the wild doll hurts the player's doll meanwhile), then the healing item on the
@@ -489,9 +489,18 @@ public:
                 Frame();
             }
         };
-        ASSERT_TRUE(Fight(first_entry, first_menus, "Kaze", [&] {
-            if (!seal_shot && seal_item == kSealItem && seal_anim_counter > 20) Shot("walk_sealing"), seal_shot = true;
-        }));
+        // A seal does not always hold: as a player would, the walk meets another wild doll and tries again.
+        for (int attempt = 0; attempt < 4 && CountPartyDolls() < 3; ++attempt) {
+            if (attempt > 0) {
+                std::printf("[walk]   the doll was not sealed: another wild doll\n");
+                ASSERT_TRUE(RunUntil(Idle, 300)) << at_;
+                ASSERT_TRUE(MeetWildDoll()) << at_;
+                wild_species = StoredDollSpecies(battle_sides[1].slots[battle_sides[1].active_slot].party_doll.stored);
+            }
+            ASSERT_TRUE(Fight(first_entry, first_menus, "Kaze", [&] {
+                if (!seal_shot && seal_item == kSealItem && seal_anim_counter > 20) Shot("walk_sealing"), seal_shot = true;
+            }));
+        }
         EXPECT_TRUE(healed);
         EXPECT_TRUE(sealed_tried);
         EXPECT_TRUE(bag_shot);
