@@ -810,11 +810,16 @@ public:
     double began_ = Seconds();
 };
 
+constexpr int kWalkSeed = 20261213;
+
 TEST_F(WholeGameWalk, ANewPlayerPlaysTheSampleGameByKeys) {
     if (PlayTheClientIfAsked()) return;
     WriteMachineSettings();
     scenario::ForgetFieldImages();
     Start();
+    // Start-up seeds the game's random numbers from the wall clock; the walk pins them, so that every run
+    // meets the same wild dolls, townspeople and draws.
+    KitSeedRandom(kWalkSeed);
 
     for (void (WholeGameWalk::*step)() : {&WholeGameWalk::NewGame, &WholeGameWalk::Name, &WholeGameWalk::Gender, &WholeGameWalk::HouseToVillage, &WholeGameWalk::Bridge, &WholeGameWalk::Gift, &WholeGameWalk::RoadArrival, &WholeGameWalk::SealBattle, &WholeGameWalk::SwitchBattle, &WholeGameWalk::DollBox, &WholeGameWalk::Reinforce, &WholeGameWalk::Handler, &WholeGameWalk::Shop, &WholeGameWalk::WorldMap, &WholeGameWalk::ToTerminal, &WholeGameWalk::NetBattle, &WholeGameWalk::SaveAndQuit, &WholeGameWalk::ToCave, &WholeGameWalk::Ending}) {
         (this->*step)();
