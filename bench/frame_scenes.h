@@ -43,32 +43,15 @@
 #include "kit/kit.h"
 #include "kit/test.h"
 #include "menus/doll_box.h"
+#include "tests/scenario/fresh_game.h"
 
 namespace frame_scenes {
 
 namespace fs = std::filesystem;
 
 // Whatever an earlier game of this process left in the loop's and the scenes' records starts
-// afresh, as in a new process.
-inline void ForgetEarlierGame() {
-    quit_requested = 0;
-    draw_this_frame = 1;
-    frame_count = 0;
-    fps_window_frame = 0;
-    loads_this_frame = 0;
-    load_step_allowed = 1;
-    load_budget_spent = 0;
-    ClearAssetLoadQueue();
-    loading_screen = LoadingScreen{};
-    title_screen = TitleScreen{};
-    settings_screen = SettingsScreen{};
-    name_input = NameInputScene{};
-    opening_movie = opening_state = opening_cover_alpha = 0;
-    std::memset(common_graphics, 0, sizeof(common_graphics));
-    std::memset(DollIcons, 0, sizeof(DollIcons));
-    std::memset(key_hold, 0, sizeof(key_hold));
-}
-
+// afresh, as in a new process (the scenario runs' own reset).
+using scenario::ForgetEarlierGame;
 
 // The frames taken, in the order the run reaches them.
 inline const char* const kSceneFrames[] = {"title_shine", "title_plain", "field_pond", "doll_box", "battle_effect"};
