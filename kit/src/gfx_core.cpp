@@ -657,6 +657,54 @@ bool OutsideTarget(const Quad& q, const TargetInfo& t) {
     return draw_state.clip_on && (x1 <= c[0] || y1 <= c[1] || x0 >= c[2] || y0 >= c[3]);
 }
 
+// An opaque image at its own size, unmirrored and on whole pixels, drawn opaque into an opaque target
+// in mode 17 at full opacity with no tint: every pixel it writes is its texel, so a framebuffer copy
+// writes the same pixels without shading one. Both families are opaque, so the alpha the copy carries
+// over is 1 on either side.
+bool CopiesAsBlit(const Family* fam, const Quad& q, const TargetInfo& t) {
+    if (q.solid || q.trans || !fam || fam->alpha || t.alpha || fam == t.fam) return false;
+    if (q.colour[0] != 255 || q.colour[1] != 255 || q.colour[2] != 255) return false;
+    const DrawState& s = draw_state;
+    if (s.blend_mode != 17) return false;
+    if (!q.no_tint && (s.opacity != 255 || s.tint[0] != 255 || s.tint[1] != 255 || s.tint[2] != 255)) return false;
+    if (q.qx[0] != q.qx[3] || q.qx[1] != q.qx[2] || q.qy[0] != q.qy[1] || q.qy[2] != q.qy[3]) return false;
+    const double w = q.qx[1] - q.qx[0], h = q.qy[3] - q.qy[0];
+    if (q.u[0] != q.u[3] || q.u[1] != q.u[2] || q.v[0] != q.v[1] || q.v[2] != q.v[3]) return false;
+    if (w <= 0 || h <= 0 || w != q.u[1] - q.u[0] || h != q.v[3] - q.v[0]) return false;
+    return q.qx[0] == std::floor(q.qx[0]) && q.qy[0] == std::floor(q.qy[0]) && w == std::floor(w) &&
+           h == std::floor(h) && q.u[0] == std::floor(q.u[0]) && q.v[0] == std::floor(q.v[0]);
+}
+
+void BlitQuad(Family* fam, const Quad& q, const TargetInfo& t) {
+    Flush();
+    RunWaitingClears(fam, t.fam, t.window);
+    EnsureFbo(fam);
+    // The copy is cut to the target and the clip here rather than by the scissor: a copy under no
+    // scissor is a plain memory copy for a software rasteriser.
+    int x1 = 0, y1 = 0, x2 = t.w, y2 = t.h;
+    if (draw_state.clip_on) {
+        x1 = std::clamp(draw_state.clip[0], 0, t.w), x2 = std::clamp(draw_state.clip[2], x1, t.w);
+        y1 = std::clamp(draw_state.clip[1], 0, t.h), y2 = std::clamp(draw_state.clip[3], y1, t.h);
+    }
+    const int qx = static_cast<int>(q.qx[0]), qy = static_cast<int>(q.qy[0]);
+    const int dx1 = std::max(x1, qx), dx2 = std::min(x2, qx + static_cast<int>(q.qx[1] - q.qx[0]));
+    const int dy1 = std::max(y1, qy), dy2 = std::min(y2, qy + static_cast<int>(q.qy[3] - q.qy[0]));
+    if (dx2 <= dx1 || dy2 <= dy1) return;
+    const int sx = static_cast<int>(q.u[0]) + dx1 - qx, sy = static_cast<int>(q.v[0]) + dy1 - qy;
+    const int w = dx2 - dx1, h = dy2 - dy1;
+    if (t.window) BindFramebufferRect(0, t.h, 0, 0, t.w, t.h, true);
+    else BindFramebufferRect(t.fam->fbo, t.fam->h, t.x, t.y, t.w, t.h, false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fam->fbo);
+    glDisable(GL_SCISSOR_TEST);
+    if (t.window)  // the window's rows run bottom up: the copy is turned over on the way
+        glBlitFramebuffer(sx, sy, sx + w, sy + h, dx1, t.h - dy1, dx2, t.h - dy2, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    else
+        glBlitFramebuffer(sx, sy, sx + w, sy + h, t.x + dx1, t.y + dy1, t.x + dx2, t.y + dy2, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.fbo);
+}
+
 }  // namespace
 
 void Flush() {
@@ -680,6 +728,10 @@ void AppendQuad(Family* fam, const Quad& q) {
                                                        c.h == t.h;
                                             }),
                              waiting_clears.end());
+    }
+    if (CopiesAsBlit(fam, q, t)) {
+        BlitQuad(fam, q, t);
+        return;
     }
     if (q.solid) {
         // Solid rectangles sample nothing, so they join a batch of any texture and sampling.

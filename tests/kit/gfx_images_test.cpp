@@ -368,6 +368,40 @@ TEST_F(GfxImages, TheGameBufferIsStretchedIntoTheWindowBetweenLetterboxBars) {
     EXPECT_EQ(KitPresent(), 0);
 }
 
+// An opaque image drawn opaque at its own size on whole pixels is copied texel for texel: cut by the
+// clip and kept inside a target that is part of its family; tinted or faded it is still blended.
+TEST_F(GfxImages, AnOpaqueImageAtItsOwnSizeLandsTexelForTexelInsideTheClipAndItsTarget) {
+    std::vector<Px> labelled;
+    for (int k = 0; k < 20; ++k) labelled.push_back({12 * k, 250 - 11 * k, 9 * k + 3, 255});
+    const int src = gfxtest::Canvas(5, 4, labelled, 0);
+    const int family = gfxtest::Solid(16, 12, {0, 0, 0, 255}, 0);
+    const int target = KitSubImage(3, 2, 10, 8, family);
+    KitSetDrawTarget(target);
+    const KitRect cut{1, 1, 6, 7};
+    KitSetDrawClip(&cut);
+    ASSERT_EQ(KitDrawImage(-1, 2, src, 0), 0);
+    KitSetDrawClip(nullptr);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int tx = x - 3, ty = y - 2;  // in the target
+            const bool drawn = tx >= 1 && tx < 6 && ty >= 1 && ty < 7 && tx >= -1 && tx < 4 && ty >= 2 && ty < 6;
+            const Px want = drawn ? labelled[static_cast<std::size_t>((ty - 2) * 5 + tx + 1)] : Px{0, 0, 0, 255};
+            ASSERT_EQ(gfxtest::Read(family, x, y), want) << "at " << x << ", " << y;
+        }
+    // Tint and opacity still reach the pixels.
+    const int plain = gfxtest::Solid(2, 2, {200, 100, 40, 255}, 0);
+    const int back = gfxtest::Solid(4, 2, {0, 0, 0, 255}, 0);
+    KitSetDrawTarget(back);
+    KitSetTint(128, 255, 255);
+    KitDrawImage(0, 0, plain, 0);
+    KitSetTint(255, 255, 255);
+    KitSetBlendMode(17, 128);
+    KitDrawImage(2, 0, plain, 0);
+    KitSetBlendMode(17, 255);
+    EXPECT_TRUE(gfxtest::Near(gfxtest::Read(back, 0, 0), Px{100, 100, 40, 255})) << gfxtest::Str(gfxtest::Read(back, 0, 0));
+    EXPECT_TRUE(gfxtest::Near(gfxtest::Read(back, 3, 1), Px{100, 50, 20, 255})) << gfxtest::Str(gfxtest::Read(back, 3, 1));
+}
+
 TEST_F(GfxImages, RecorderLogsEveryDrawWithItsStateAndRecordOnlySendsNothingToGl) {
     Restart(KitRecordMode::Record);
     int target = gfxtest::Solid(4, 4, {0, 0, 0, 255}, 0);
