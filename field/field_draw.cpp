@@ -101,7 +101,8 @@ void DrawParticle(const EffectParticle& p, Vec2 origin4, int image, double scale
     KitDrawImageRotatedF(x, y, scale, angle, image, 1, 0);
 }
 
-void DrawMapEffect(Vec2 origin) {
+// True when the kind puts anything on the effect layer.
+bool DrawMapEffect(Vec2 origin) {
     const Vec2 o4{4.0f * origin.x, 4.0f * origin.y};
     const int kind = map_attributes.effect_kind;
     switch (kind) {
@@ -144,11 +145,14 @@ void DrawMapEffect(Vec2 origin) {
             }
             effect_angle = static_cast<std::uint16_t>((effect_angle + 1) % 720);
             break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
-void DrawGlows(Vec2 origin) {
+// True when any glow was drawn.
+bool DrawGlows(Vec2 origin) {
+    bool drawn = false;
     KitSetBlendMode(18, 128);
     const CellWindow w = GetVisibleCells(true);
     for (int level = 0; level < 2; ++level)
@@ -164,9 +168,11 @@ void DrawGlows(Vec2 origin) {
                     const float px = 4.0f * (16.0f * x + origin.x) + c->effect_offset[kind].x;
                     const float py = 4.0f * (16.0f * y + origin.y) + c->effect_offset[kind].y;
                     KitDrawImageStretchedF(px, py, px + 4.0f * iw, py + 4.0f * ih, image, 1);
+                    drawn = true;
                 }
             }
     KitSetBlendMode(17, 255);
+    return drawn;
 }
 
 void DrawWobbledWater(bool open_sky) {
@@ -297,14 +303,15 @@ void DrawField() {
         DrawReflections(w, player_half_row, static_cast<float>(static_cast<int>(origin.x)),
                         static_cast<float>(static_cast<int>(origin.y)));
 
+    // Where nothing is reflected, the reflection is clear and would leave every pixel of the water as it is.
     KitSetSamplingMode(1);
-    ReflectIntoWater(reflection_target, water_target, open_sky ? 128 : 255, &shown_water);
+    if (location != kNoReflections) ReflectIntoWater(reflection_target, water_target, open_sky ? 128 : 255, &shown_water);
 
     KitSetDrawTarget(effect_target);
     KitClearTarget(nullptr);
     KitSetDrawClip(shown);
-    DrawMapEffect(origin);
-    DrawGlows(origin);
+    const bool effect_drawn = DrawMapEffect(origin);
+    const bool glows_drawn = DrawGlows(origin);
 
     KitSetDrawTarget(composition_target);
     DrawWobbledWater(open_sky);
@@ -312,6 +319,8 @@ void DrawField() {
     KitDrawImageStretched(0, 0, 1024, 1024, field_layer_target, 1);
     if (effect == 1 || effect == 6) {
         KitBlendImages(composition_target, effect_target, 192, 12);
+    } else if (!effect_drawn && !glows_drawn) {
+        // An empty effect layer drawn over the composition would change no pixel of it.
     } else if (effect == 7 || effect == 8) {
         KitSetBlendMode(18, 255);
         KitDrawImage(0, 0, effect_target, 1);

@@ -184,10 +184,11 @@ TEST_F(FieldDraw, SceneryClassesDecideCloudsAndReflections) {
         if (location == 19 || location == 34 || location == 36) want = kNoReflections;
         EXPECT_EQ(ClassOfLocation(location), want) << "location " << location;
     }
+    // Where nothing is reflected, the water is not passed through the reflection at all.
     struct Row {
         int location;
-        bool clouds, lists_consumed;
-    } rows[] = {{1, true, true}, {4, false, true}, {19, false, false}};
+        bool clouds, lists_consumed, reflected;
+    } rows[] = {{1, true, true, true}, {4, false, true, true}, {19, false, false, false}};
     int map = 610;
     for (const Row& r : rows) {
         LoadPlain(map++, r.location, 0, 12, 12);
@@ -201,6 +202,9 @@ TEST_F(FieldDraw, SceneryClassesDecideCloudsAndReflections) {
         const std::vector<KitDrawRecord> d = KitRecorderTake();
         EXPECT_EQ(IndexOf(d, cloud_image) >= 0, r.clouds) << "location " << r.location;
         EXPECT_EQ(object_draw_count[10] == 0, r.lists_consumed) << "location " << r.location;
+        bool reflected = false;
+        for (const KitDrawRecord& rec : d) reflected = reflected || rec.op == KitOp::Reflect;
+        EXPECT_EQ(reflected, r.reflected) << "location " << r.location;
     }
 }
 
@@ -258,10 +262,10 @@ TEST_F(FieldDraw, EffectsCombineByKindAndTheShimmerCullsItsPieces) {
     struct Row {
         int effect;
         int blend_type;       // an image blend of the effect layer into the composition (0: none)
-        int draw_blend_mode;  // the effect layer drawn with this blend mode (0: not drawn)
+        int draw_blend_mode;  // the effect layer drawn with this blend mode (0: not drawn, as when empty)
         int seeded_draws;
     } rows[] = {
-        {0, 0, 17, 0},  {1, 12, 0, 0},  {2, 0, 17, 0}, {4, 0, 17, 640}, {5, 0, 17, 640},
+        {0, 0, 0, 0},  {1, 12, 0, 0},  {2, 0, 17, 0}, {4, 0, 17, 640}, {5, 0, 17, 640},
         {6, 12, 0, 0},  {7, 0, 18, 640}, {8, 0, 18, 640},
     };
     int map = 630;
@@ -308,6 +312,18 @@ TEST_F(FieldDraw, EffectsCombineByKindAndTheShimmerCullsItsPieces) {
             EXPECT_EQ(composition_draws, 1) << "placed whole at (-32, -152)";
         }
     }
+    // With no map effect, a glow alone puts the effect layer over the composition.
+    LoadPlain(map, 4, 0, 12, 12);
+    PlacePlayerAt(5 * 16 + 8, 5 * 16 + 8);
+    UpdateFieldCells();
+    CellAt(0, 5, 5)->effect_image[8] = sheet_;
+    redraw_pending = 1;
+    KitRecorderTake();
+    DrawField();
+    bool layered = false;
+    for (const KitDrawRecord& rec : KitRecorderTake())
+        layered = layered || (rec.op == KitOp::Image && rec.handle == effect_target && rec.target == composition_target);
+    EXPECT_TRUE(layered) << "the glow's layer";
 }
 
 TEST(FieldReflection, TransparentStaysTransparentAndOpaqueTakesTheWatersColour) {
