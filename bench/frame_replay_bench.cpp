@@ -7,7 +7,8 @@
 // kit and through SDL2's SDL_Renderer (both into targets with alpha), as paired per-repetition ratios.
 // Recording the frames again: frame_replay_bench --record <folder holding the sample data's dat>; this
 // also writes the game buffer of the scene frames as the pictures the pixel test compares with, so
-// record only from drawing that is known to be right.
+// record only from drawing that is known to be right. The frames in frames/before/ are the same scenes
+// as drawn before the drawing was cut down, kept to replay beside today's.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -51,6 +52,10 @@ const fs::path kFramesFolder = fs::path(__FILE__).parent_path() / "frames";
 const char* const kFrameNames[] = {"title_busiest", "loading_screen", "settings_screen", "battle_busiest",
                                    "title_shine",   "title_plain",    "field_pond",      "doll_box",
                                    "battle_effect"};
+// Frames kept in frames/before/ as the game drew them before its drawing was cut down (the reflection
+// in four whole-texture passes, every row of water wobbled, the title's clouds and letter mask redrawn
+// every frame, the buffer blended into the window): replayed beside today's, never recorded again.
+const char* const kBeforeNames[] = {"title_shine", "field_pond", "doll_box", "battle_effect"};
 constexpr int kWindowW = 960, kWindowH = 720;
 constexpr int kWarmUpFrames = 3;
 
@@ -424,7 +429,8 @@ void ReplayOp(const KitReplay& rep, const KitDrawRecord& r, int into = 0) {
     case KitOp::Image: KitDrawImage(i(a[0]), i(a[1]), h, trans); break;
     case KitOp::Mirrored: KitDrawImageMirrored(i(a[0]), i(a[1]), h, trans); break;
     case KitOp::Stretched:
-        if (r.target == kKitWindowTarget) KitDrawToWindow(h, i(a[0]), i(a[1]), i(a[2]), i(a[3]), i(a[4]));
+        // The window draw of today is opaque; the frames kept from before drew the buffer blended.
+        if (r.target == kKitWindowTarget && !r.trans) KitDrawToWindow(h, i(a[0]), i(a[1]), i(a[2]), i(a[3]), i(a[4]));
         else KitDrawImageStretchedF(f(a[0]), f(a[1]), f(a[2]), f(a[3]), h, trans);
         break;
     case KitOp::Rotated: KitDrawImageRotatedF(f(a[0]), f(a[1]), a[2], a[3], h, trans, flip); break;
@@ -770,6 +776,10 @@ VORNHAL_FRAME_BENCHMARKS(title_plain);
 VORNHAL_FRAME_BENCHMARKS(field_pond);
 VORNHAL_FRAME_BENCHMARKS(doll_box);
 VORNHAL_FRAME_BENCHMARKS(battle_effect);
+BENCHMARK_CAPTURE(BM_Frame, before_title_shine, "before/title_shine")->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK_CAPTURE(BM_Frame, before_field_pond, "before/field_pond")->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK_CAPTURE(BM_Frame, before_doll_box, "before/doll_box")->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK_CAPTURE(BM_Frame, before_battle_effect, "before/battle_effect")->Unit(benchmark::kMillisecond)->Iterations(120);
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--record") == 0) return Record(argv[2]);
@@ -792,6 +802,16 @@ int main(int argc, char** argv) {
         if (v.empty()) continue;
         std::printf("%-16s %10.2f %10.2f %10.2f\n", frame, bench::Quantile(v, 0.0), bench::Quantile(v, 0.5),
                     bench::Quantile(v, 1.0));
+    }
+
+    std::printf("\nProcess CPU per replayed frame, the frame as drawn before the cuts and as drawn now (medians)\n");
+    std::printf("%-16s %10s %10s %10s\n", "frame", "before ms", "now ms", "now/before");
+    for (const char* frame : kBeforeNames) {
+        const std::vector<double>& before = process_cpu_ms["before/" + std::string(frame)];
+        const std::vector<double>& now = process_cpu_ms[frame];
+        if (before.empty() || now.empty()) continue;
+        const double b = bench::Quantile(before, 0.5), n = bench::Quantile(now, 0.5);
+        std::printf("%-16s %10.2f %10.2f %10.2f\n", frame, b, n, b > 0 ? n / b : 0.0);
     }
 
     std::printf("\nSprite draws of each frame, kit / SDL_Renderer, paired by repetition\n");
