@@ -511,6 +511,14 @@ TargetInfo CurrentTarget() {
 
 namespace {
 
+// The part of the target draws reach: all of it, or the clip inside it.
+KitRect DrawnPart(const TargetInfo& t) {
+    if (!draw_state.clip_on) return {0, 0, t.w, t.h};
+    const int x1 = std::clamp(draw_state.clip[0], 0, t.w), x2 = std::clamp(draw_state.clip[2], x1, t.w);
+    const int y1 = std::clamp(draw_state.clip[1], 0, t.h), y2 = std::clamp(draw_state.clip[3], y1, t.h);
+    return {x1, y1, x2, y2};
+}
+
 void BindTarget(const TargetInfo& t, GLuint program, GLint proj) {
     if (t.window) {
         BindFramebufferRect(0, t.h, 0, 0, t.w, t.h, true);
@@ -519,9 +527,8 @@ void BindTarget(const TargetInfo& t, GLuint program, GLint proj) {
     }
     if (draw_state.clip_on) {
         // The cut, inside the target, in the framebuffer's rows.
-        const int x1 = std::clamp(draw_state.clip[0], 0, t.w), x2 = std::clamp(draw_state.clip[2], x1, t.w);
-        const int y1 = std::clamp(draw_state.clip[1], 0, t.h), y2 = std::clamp(draw_state.clip[3], y1, t.h);
-        SetScissor(t.x + x1, t.window ? t.h - y2 : t.y + y1, x2 - x1, y2 - y1);
+        const KitRect c = DrawnPart(t);
+        SetScissor(t.x + c.x1, t.window ? t.h - c.y2 : t.y + c.y1, c.x2 - c.x1, c.y2 - c.y1);
     }
     UseProgram(program);
     const float fw = static_cast<float>(t.w), fh = static_cast<float>(t.h);
@@ -659,8 +666,8 @@ bool OutsideTarget(const Quad& q, const TargetInfo& t) {
 
 // An opaque image at its own size, unmirrored and on whole pixels, drawn opaque into an opaque target
 // in mode 17 at full opacity with no tint: every pixel it writes is its texel, so a framebuffer copy
-// writes the same pixels without shading one. Both families are opaque, so the alpha the copy carries
-// over is 1 on either side.
+// writes the same pixels with no blending. Both families are opaque, so the alpha the copy carries over
+// is 1 on either side.
 bool CopiesAsBlit(const Family* fam, const Quad& q, const TargetInfo& t) {
     if (q.solid || q.trans || !fam || fam->alpha || t.alpha || fam == t.fam) return false;
     if (q.colour[0] != 255 || q.colour[1] != 255 || q.colour[2] != 255) return false;
@@ -679,16 +686,11 @@ void BlitQuad(Family* fam, const Quad& q, const TargetInfo& t) {
     Flush();
     RunWaitingClears(fam, t.fam, t.window);
     EnsureFbo(fam);
-    // The copy is cut to the target and the clip here rather than by the scissor: a copy under no
-    // scissor is a plain memory copy for a software rasteriser.
-    int x1 = 0, y1 = 0, x2 = t.w, y2 = t.h;
-    if (draw_state.clip_on) {
-        x1 = std::clamp(draw_state.clip[0], 0, t.w), x2 = std::clamp(draw_state.clip[2], x1, t.w);
-        y1 = std::clamp(draw_state.clip[1], 0, t.h), y2 = std::clamp(draw_state.clip[3], y1, t.h);
-    }
+    // The copy is cut to the target and the clip here, and runs with the scissor off.
+    const KitRect c = DrawnPart(t);
     const int qx = static_cast<int>(q.qx[0]), qy = static_cast<int>(q.qy[0]);
-    const int dx1 = std::max(x1, qx), dx2 = std::min(x2, qx + static_cast<int>(q.qx[1] - q.qx[0]));
-    const int dy1 = std::max(y1, qy), dy2 = std::min(y2, qy + static_cast<int>(q.qy[3] - q.qy[0]));
+    const int dx1 = std::max(c.x1, qx), dx2 = std::min(c.x2, qx + static_cast<int>(q.qx[1] - q.qx[0]));
+    const int dy1 = std::max(c.y1, qy), dy2 = std::min(c.y2, qy + static_cast<int>(q.qy[3] - q.qy[0]));
     if (dx2 <= dx1 || dy2 <= dy1) return;
     const int sx = static_cast<int>(q.u[0]) + dx1 - qx, sy = static_cast<int>(q.v[0]) + dy1 - qy;
     const int w = dx2 - dx1, h = dy2 - dy1;
