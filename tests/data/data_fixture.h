@@ -16,36 +16,9 @@
 #include "data/data_tables.h"
 #include "data/text_tables.h"
 #include "tests/data/archive_test_fixture.h"
+#include "tests/data/game_folder_files.h"
 #include "kit/system.h"
 #include "kit/test.h"
-
-// A key table of our own with entries of every kind (multiples of the divisor among them), as the bytes
-// of an EFile.bin. The known-answer doll and save in tests/data/fixtures were encoded with it: it must
-// never change.
-inline std::string FixtureKeyTableBytes() {
-    std::vector<std::uint32_t> keys(kEFileKeyCount);
-    std::uint32_t x = 0x9E3779B9u;
-    for (std::uint32_t& k : keys) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        k = x;
-    }
-    return std::string(reinterpret_cast<const char*>(keys.data()), keys.size() * sizeof(keys[0]));
-}
-
-// Every table from what the game folder holds now.
-inline void ReloadDataTables() {
-    LoadSkillNames();
-    LoadDollNames();
-    LoadAbilityNames();
-    LoadMapNames();
-    LoadItemTable();
-    LoadDollHeights();
-    InitSkillTable();
-    LoadDollSpecies();
-    BuildExpTable();
-}
 
 class DataFolderTest : public ::testing::Test {
   protected:
@@ -73,18 +46,7 @@ class DataFolderTest : public ::testing::Test {
 
     // Writes a file at a game path ("dat\vh_dat3\item\ItemData.csv"), making its folders.
     void WriteGameFile(const std::string& game_path, const std::string& bytes) {
-        std::string path = root_;
-        std::string part;
-        for (char c : game_path) {
-            if (c == '\\') {
-                path += "/" + part;
-                mkdir(path.c_str(), 0755);
-                part.clear();
-            } else {
-                part += c;
-            }
-        }
-        std::ofstream(path + "/" + part, std::ios::binary) << bytes;
+        std::ofstream(MakeGamePath(root_, game_path), std::ios::binary) << bytes;
     }
     void WriteGameFile(const std::string& game_path, const void* data, std::size_t size) {
         WriteGameFile(game_path, std::string(static_cast<const char*>(data), size));

@@ -37,15 +37,7 @@ const TableFile kFiles[] = {
 constexpr std::size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 
 void LoadEveryTable() {
-    LoadSkillNames();
-    LoadDollNames();
-    LoadAbilityNames();
-    LoadMapNames();
-    LoadItemTable();
-    LoadDollHeights();
-    InitSkillTable();
-    LoadDollSpecies();
-    BuildExpTable();
+    ReloadDataTables();
     LoadEFile();
 }
 

@@ -16,6 +16,7 @@
 #include "data/data_tables.h"
 #include "kit/system.h"
 #include "kit/test.h"
+#include "tests/data/game_folder_files.h"
 
 namespace fuzz_game {
 
@@ -43,19 +44,7 @@ inline void Begin(const char* prefix) {
 
 // Writes a file at a game path ("dat\vh_dat3\doll\DollData.dbs"), making its folders.
 inline void WriteGameFile(const std::string& game_path, const std::uint8_t* data, std::size_t size) {
-    std::string path = Folder();
-    std::string part;
-    for (char c : game_path) {
-        if (c == '\\') {
-            path += "/" + part;
-            mkdir(path.c_str(), 0755);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    path += "/" + part;
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    if (std::FILE* f = std::fopen(MakeGamePath(Folder(), game_path).c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
@@ -70,15 +59,8 @@ inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& 
 
 // The bytes of an EFile.bin with keys of every kind.
 inline std::vector<std::uint8_t> KeyTableBytes() {
-    std::vector<std::uint8_t> bytes(kEFileKeyCount * 4);
-    std::uint32_t x = 0x9E3779B9u;
-    for (int i = 0; i < kEFileKeyCount; ++i) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<std::uint8_t>(x >> (8 * b));
-    }
-    return bytes;
+    const std::string keys = FixtureKeyTableBytes();
+    return std::vector<std::uint8_t>(keys.begin(), keys.end());
 }
 
 // `payload` repeated (or cut) to exactly `size` bytes: the data tables take only files of their size.
