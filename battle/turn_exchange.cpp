@@ -6,12 +6,12 @@
 
 #include "app/message_window.h"
 #include "app/text_draw.h"
+#include "battle/ailments.h"
 #include "battle/battle_end.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"
 #include "battle/command_phase.h"
-#include "battle/ailments.h"
 #include "battle/command_rules.h"
 #include "battle/end_of_turn.h"
 #include "battle/entry_anims.h"
@@ -33,6 +33,13 @@ void TakeCommand(BattleDoll* doll, const BattleCommand& c) {
     doll->current_skill = c.skill_id;
     doll->switch_mode = c.switch_mode;
     doll->selected_slot = c.skill_slot;
+}
+
+// A command's skill fields as a side's game stamps them when it sends: its doll's skill, slot and mode.
+void StampFromDoll(BattleCommand* c, const BattleDoll& doll) {
+    c->skill_id = doll.current_skill;
+    c->skill_slot = doll.selected_slot;
+    c->switch_mode = doll.switch_mode;
 }
 
 void StartPeerWait() { turn_exchange.wait_started_ms = KitMilliseconds(); }
@@ -202,12 +209,9 @@ int ReadRecordedCommands() {
 
 void SendOwnCommand() {
     TurnExchangeState& t = turn_exchange;
-    const BattleDoll& doll = battle_sides[0].doll;
-    own_command.skill_id = doll.current_skill;
+    StampFromDoll(&own_command, battle_sides[0].doll);
     own_command.phase = CurrentPhase();
-    own_command.switch_mode = doll.switch_mode;
     own_command.turn = t.turn;
-    own_command.skill_slot = doll.selected_slot;
     NetWorkSend(net_connection, &own_command, sizeof(own_command));
     WriteReplay(&own_command, sizeof(own_command));
     t.exchange_step = kExchangeReceive;
@@ -383,10 +387,7 @@ void TakeCheckedCommand(const BattleCommand& command, int side) {
     }
     // The skill fields are stamped from the doll as this machine holds it, the way the side's own game
     // stamps them when it sends, so that both machines keep the same record.
-    const BattleDoll& doll = battle_sides[side].doll;
-    record.skill_id = doll.current_skill;
-    record.skill_slot = doll.selected_slot;
-    record.switch_mode = doll.switch_mode;
+    StampFromDoll(&record, battle_sides[side].doll);
     record.version = command.version;
     record.phase = command.phase;
     record.turn = command.turn;
