@@ -56,8 +56,9 @@ constexpr int kPeerCommandLimitMs = 90000;
 constexpr int kPeerSilenceLimitMs = kPeerCommandLimitMs + 30000;
 // A command chosen by the peer's time limit comes at least this long after this machine's own command
 // phase began: the peer's phase began when our turn word reached it, never before ours began by more
-// than a frame, and its limit is 90 seconds. The margin covers that frame and the clocks' granularity.
-constexpr int kPeerTimeLimitNoticeMs = kPeerCommandLimitMs - 1000;
+// than a frame and the difference of the two words' travel times, and its limit is 90 seconds. The
+// margin covers those; what a peer could gain inside it is a few seconds of the time it must wait out.
+constexpr int kPeerTimeLimitNoticeMs = kPeerCommandLimitMs - 5000;
 // Command exchanges a turn may make. A real turn makes at most 19: the commands, two switch phases, two
 // more for each of the two skill uses that can blow a doll away, and one replacement exchange for each
 // of the twelve dolls of both parties. A turn that goes past this is making no progress, and the link

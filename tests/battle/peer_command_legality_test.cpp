@@ -80,9 +80,9 @@ void TimeRanOut() {
     FirstSlotEmptyOfSp();
     turn_exchange.command_phase_ms = KitMilliseconds() - kPeerCommandLimitMs;
 }
-void AlmostNinetySeconds() {
+void AMinuteIn() {
     FirstSlotEmptyOfSp();
-    turn_exchange.command_phase_ms = KitMilliseconds() - kPeerCommandLimitMs + 3000;
+    turn_exchange.command_phase_ms = KitMilliseconds() - 60000;
 }
 // What keeps a doll on the field, and what lets it go all the same.
 void Bound() {
@@ -153,7 +153,7 @@ const ChoiceRow kChoices[] = {
      With(Skill(-1, 82), [](BattleCommand* c) { c->menu_entry = 3; }), "skill_id", 82},
     {"the time limit's choice at once, a skill without SP", FirstSlotEmptyOfSp,
      With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 2; }), "skill_slot", -1},
-    {"the time limit's choice three seconds early", AlmostNinetySeconds,
+    {"the time limit's choice a minute in", AMinuteIn,
      With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 1; }), "skill_slot", -1},
     {"a switch while bound", Bound, Switch(3), "switch_slot", 3},
     {"a switch while held by the foe", HeldByTheFoe, Switch(3), "switch_slot", 3},
