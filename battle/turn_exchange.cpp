@@ -6,6 +6,7 @@
 
 #include "app/message_window.h"
 #include "app/text_draw.h"
+#include "battle/ailments.h"
 #include "battle/battle_end.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_records.h"
@@ -32,6 +33,13 @@ void TakeCommand(BattleDoll* doll, const BattleCommand& c) {
     doll->current_skill = c.skill_id;
     doll->switch_mode = c.switch_mode;
     doll->selected_slot = c.skill_slot;
+}
+
+// A command's skill fields as a side's game stamps them when it sends: its doll's skill, slot and mode.
+void StampFromDoll(BattleCommand* c, const BattleDoll& doll) {
+    c->skill_id = doll.current_skill;
+    c->skill_slot = doll.selected_slot;
+    c->switch_mode = doll.switch_mode;
 }
 
 void StartPeerWait() { turn_exchange.wait_started_ms = KitMilliseconds(); }
@@ -79,6 +87,7 @@ int NewTurn() {
     battle_faint_count = 0;
     ResetEndOfTurn();
     t.start_frame = 0;
+    t.exchanges = 0;
     BattleCommand* commands[2] = {&own_command, &peer_command};
     for (int side = 0; side < 2; ++side) {
         ResetBattleCommand(commands[side], kNoSwitchSlot);
@@ -126,6 +135,7 @@ int AwaitPeerWord() {
         WriteReplay(&word, sizeof(word));
         QueueCommandPhase();
         turn_exchange.start_step = kTurnStartNew;
+        turn_exchange.command_phase_ms = KitMilliseconds();
         return 0;
     }
     if (size > 0) {
@@ -168,6 +178,16 @@ int EnterExchangeFailure(std::int32_t step) {
     return 1;
 }
 
+// A turn whose exchanges do not end is going nowhere (a peer or a replay that keeps the battle in the
+// same step): the link counts as broken before anything more is sent or recorded.
+bool ExchangeMakesNoProgress() {
+    TurnExchangeState& t = turn_exchange;
+    if (++t.exchanges <= kMostExchangesInATurn) return false;
+    KitLogFormat("battle: turn %d has made %d command exchanges without ending; the link counts as broken",
+                 t.turn, kMostExchangesInATurn);
+    return true;
+}
+
 // Exchange: the replay's two recorded commands, each checked like a peer's.
 int ReadRecordedCommands() {
     BattleCommand own{}, peer{};
@@ -176,10 +196,8 @@ int ReadRecordedCommands() {
         const CommandFault own_fault = CheckCommandLegality(own, 0);
         const CommandFault peer_fault = own_fault.field ? own_fault : CheckCommandLegality(peer, 1);
         if (!peer_fault.field) {
-            own_command = own;
-            peer_command = peer;
-            TakeCommand(&battle_sides[0].doll, own_command);
-            TakeCommand(&battle_sides[1].doll, peer_command);
+            TakeCheckedCommand(own, 0);
+            TakeCheckedCommand(peer, 1);
             return 0;
         }
         KitLogFormat("replay: the recorded command of side %d has %s %ld, which its game could not send",
@@ -191,12 +209,9 @@ int ReadRecordedCommands() {
 
 void SendOwnCommand() {
     TurnExchangeState& t = turn_exchange;
-    const BattleDoll& doll = battle_sides[0].doll;
-    own_command.skill_id = doll.current_skill;
+    StampFromDoll(&own_command, battle_sides[0].doll);
     own_command.phase = CurrentPhase();
-    own_command.switch_mode = doll.switch_mode;
     own_command.turn = t.turn;
-    own_command.skill_slot = doll.selected_slot;
     NetWorkSend(net_connection, &own_command, sizeof(own_command));
     WriteReplay(&own_command, sizeof(own_command));
     t.exchange_step = kExchangeReceive;
@@ -220,8 +235,7 @@ int ReceivePeerCommand() {
                          fault.value);
             return EnterExchangeFailure(kExchangeBadCommand);
         }
-        peer_command = received;
-        TakeCommand(&battle_sides[1].doll, peer_command);
+        TakeCheckedCommand(received, 1);
         t.exchange_step = kExchangeSend;
         return 0;
     }
@@ -250,6 +264,17 @@ namespace {
 
 CommandFault Fault(const char* field, long value) { return CommandFault{field, value}; }
 
+// A doll's switch_mode when its own skill sends it back to its handler.
+constexpr std::uint8_t kLeavesBySkill = 2;
+
+// The peer's 90 seconds can have run out: this machine has waited that long since its own command phase
+// began. A replay keeps no clock; what it holds was taken when it was recorded.
+bool PeerTimeCanHaveRunOut() {
+    if (battle_kind != kBattleNetwork) return true;
+    const int waited = (KitMilliseconds() - turn_exchange.command_phase_ms) & 0x7FFFFFFF;
+    return waited >= kPeerTimeLimitNoticeMs;
+}
+
 // The command phase: what the side's own menus, its time limit or the rules let it send.
 CommandFault CheckChoice(const BattleCommand& c, int side) {
     const BattleSide& bs = battle_sides[side];
@@ -270,6 +295,8 @@ CommandFault CheckChoice(const BattleCommand& c, int side) {
         // The doll menu names a living party doll that is not on the field.
         if (c.menu_entry != 1) return Fault("menu_entry", c.menu_entry);
         if (!CanSwitchToSlot(c.switch_slot, bs)) return Fault("switch_slot", c.switch_slot);
+        // Bound, held, rooted or trapped: the doll menu refuses the switch.
+        if (!CanSwitchOut(side)) return Fault("switch_slot", c.switch_slot);
         if (c.switch_mode != 1) return Fault("switch_mode", c.switch_mode);
     } else if (c.switch_mode != doll.switch_mode) {
         return Fault("switch_mode", c.switch_mode);
@@ -295,6 +322,8 @@ CommandFault CheckChoice(const BattleCommand& c, int side) {
         for (int slot = 0; slot < 4 && first < 0; ++slot)
             if (CheckSkillUsable(static_cast<std::uint32_t>(slot), &doll, 0, foe_ability) == kSkillUsable) first = slot;
         if (c.menu_entry == 0 || first < 0 || c.skill_id != doll.skills[first]) return Fault("skill_id", c.skill_id);
+        // A skill without a slot costs no SP, so it is taken only once the sender's limit can have run out.
+        if (!PeerTimeCanHaveRunOut()) return Fault("skill_slot", c.skill_slot);
         return {};
     }
     if (c.menu_entry != 0) return Fault("menu_entry", c.menu_entry);
@@ -305,24 +334,27 @@ CommandFault CheckChoice(const BattleCommand& c, int side) {
     return {};
 }
 
-// The exchanges after the command phase: the side's skill and switch mode are its doll's as the battle
-// left them, the rest of its command is what both machines already hold, and only a side that picks
-// its replacement now names a new doll.
-CommandFault CheckLaterExchange(const BattleCommand& c, int side, std::uint8_t phase) {
+// The side names a doll in this exchange: the side of this switch phase whose doll leaves by its own
+// skill (and did not faint on the way out), or a side whose doll fainted, at the end of the turn.
+bool PicksInThisExchange(int side, std::uint8_t phase) {
     const BattleSide& bs = battle_sides[side];
-    const BattleDoll& doll = bs.doll;
-    const BattleCommand& record = CommandOfSide(side);
-    if (c.menu_entry != record.menu_entry) return Fault("menu_entry", c.menu_entry);
-    if (c.gives_up != record.gives_up) return Fault("gives_up", c.gives_up);
-    if (c.skill_id != doll.current_skill) return Fault("skill_id", c.skill_id);
-    if (c.skill_slot != doll.selected_slot) return Fault("skill_slot", c.skill_slot);
-    if (c.switch_mode != doll.switch_mode) return Fault("switch_mode", c.switch_mode);
-    if (c.switch_slot == record.switch_slot) return {};
-    const bool leaves_by_skill = (phase == kPhaseSwitchFirst || phase == kPhaseSwitchSecond) &&
-                                 SideAtSpeedPosition(phase - kPhaseSwitchFirst) == side && doll.switch_mode == 2;
-    const bool replaces_fainted = phase == kPhaseEndOfTurn && doll.out != 0;
-    if (leaves_by_skill && CanSwitchToSlot(c.switch_slot, bs)) return {};
-    if (replaces_fainted && (c.switch_slot == kNoSwitchSlot || CanSwitchToSlot(c.switch_slot, bs))) return {};
+    if (phase == kPhaseSwitchFirst || phase == kPhaseSwitchSecond)
+        return SideAtSpeedPosition(phase - kPhaseSwitchFirst) == side && bs.doll.switch_mode == kLeavesBySkill &&
+               bs.slots[bs.active_slot % 6].party_doll.hp > 0;
+    return phase == kPhaseEndOfTurn && bs.doll.out != 0;
+}
+
+// The exchanges after the command phase: both machines already hold the rest of the side's command and
+// its doll's skill and mode, so only a side that picks a doll here is read. It names a doll that may
+// come in; with none left, no doll (or, leaving by its skill, the doll that left, which comes back).
+CommandFault CheckLaterExchange(const BattleCommand& c, int side, std::uint8_t phase) {
+    if (!PicksInThisExchange(side, phase)) return {};
+    const BattleSide& bs = battle_sides[side];
+    if (CanSwitchToSlot(c.switch_slot, bs)) return {};
+    if (!SideHasReplacement(side)) {
+        if (c.switch_slot == kNoSwitchSlot) return {};
+        if (phase != kPhaseEndOfTurn && c.switch_slot == bs.active_slot && IsSendableSlot(c.switch_slot, bs)) return {};
+    }
     return Fault("switch_slot", c.switch_slot);
 }
 
@@ -337,10 +369,29 @@ CommandFault CheckCommandLegality(const BattleCommand& command, int side) {
     if (!version_known) return Fault("version", command.version);
     if (command.phase != phase) return Fault("phase", command.phase);
     if (command.turn != turn_exchange.turn) return Fault("turn", command.turn);
+    if (phase != kPhaseCommand) return CheckLaterExchange(command, side, phase);
     if (command.menu_entry > kLastMenuEntry) return Fault("menu_entry", static_cast<long>(command.menu_entry));
     if (command.item != 0) return Fault("item", command.item);
     if (command.forced_switch != CommandOfSide(side).forced_switch) return Fault("forced_switch", command.forced_switch);
-    return phase == kPhaseCommand ? CheckChoice(command, side) : CheckLaterExchange(command, side, phase);
+    return CheckChoice(command, side);
+}
+
+void TakeCheckedCommand(const BattleCommand& command, int side) {
+    side &= 1;
+    BattleCommand& record = CommandOfSide(side);
+    const std::uint8_t phase = CurrentPhase();
+    if (phase == kPhaseCommand) {
+        record = command;
+        TakeCommand(&battle_sides[side].doll, record);
+        return;
+    }
+    // The skill fields are stamped from the doll as this machine holds it, the way the side's own game
+    // stamps them when it sends, so that both machines keep the same record.
+    StampFromDoll(&record, battle_sides[side].doll);
+    record.version = command.version;
+    record.phase = command.phase;
+    record.turn = command.turn;
+    if (PicksInThisExchange(side, phase)) record.switch_slot = command.switch_slot;
 }
 
 int BattleTurnStart() {
@@ -373,8 +424,10 @@ int BattleTurnStart() {
 int ExchangeCommands() {
     TurnExchangeState& t = turn_exchange;
     const std::uint8_t kind = battle_kind;
-    if (kind == kBattleReplay && t.exchange_step == kExchangeSend) return ReadRecordedCommands();
     if (kind != kBattleNetwork && kind != kBattleReplay) return 0;
+    if (t.exchange_step == kExchangeSend && ExchangeMakesNoProgress())
+        return EnterExchangeFailure(kind == kBattleReplay ? kExchangeReplayError : kExchangeLinkLost);
+    if (kind == kBattleReplay && t.exchange_step == kExchangeSend) return ReadRecordedCommands();
     switch (t.exchange_step) {
     case kExchangeSend: SendOwnCommand(); return ReceivePeerCommand();
     case kExchangeReceive: return ReceivePeerCommand();

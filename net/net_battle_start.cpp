@@ -27,12 +27,13 @@ namespace {
 constexpr std::uint8_t kNetworkBattle = 3;
 constexpr std::uint8_t kReplayBattle = 4;
 
-// Why the battle that just returned ended early, as the menu's error code (0 when it did not).
+// Why the battle that just returned ended early, as the menu's error code (0 when it did not). A
+// replay has no link to lose: one that simply ran out at a turn's start ended as its file did.
 std::int32_t BattleFailureError() {
     const std::int32_t failure = turn_exchange.failure;
     turn_exchange.failure = kLinkFine;
     switch (failure) {
-    case kLinkLost: return kNetErrorLost;
+    case kLinkLost: return battle_kind == kReplayBattle ? 0 : kNetErrorLost;
     case kLinkCommunicationError: return kNetErrorBattleCommunication;
     case kLinkError: return kNetErrorBattle;
     default: return 0;

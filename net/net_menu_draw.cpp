@@ -302,7 +302,8 @@ void DrawReplayList() {
         CutForDrawing(net_strings[static_cast<std::size_t>(index)].c_str(), name, kNameDrawBytes);
         char line[96];
         std::snprintf(line, sizeof(line), "ver%3.2f %s", r.replay_versions[i], name);
-        const unsigned colour = IsReplayPlayable(r.replay_versions[i]) ? Black() : KitPackColor(255, 0, 0);
+        const bool plays = IsReplayPlayable(r.replay_versions[i]) && r.replay_refused[i] == 0;
+        const unsigned colour = plays ? Black() : KitPackColor(255, 0, 0);
         KitDrawText(50, 60 + 27 * i, line, colour, GetFont16(0));
     }
     char page[32];

@@ -19,13 +19,24 @@ ReplayListState replay_list;
 
 namespace {
 
-
-
 void ReadPageVersions() {
     ReplayListState& r = replay_list;
     std::fill(std::begin(r.replay_versions), std::end(r.replay_versions), 0.0);
+    std::fill(std::begin(r.replay_refused), std::end(r.replay_refused), std::uint8_t{0});
     for (int i = 0; i < r.replay_on_page; ++i)
         r.replay_versions[i] = ReadReplayVersion(net_strings[static_cast<std::size_t>(r.replay_page * kReplaysPerPage + i)]);
+}
+
+// Whether the entry under the cursor may be tried: a version that plays, and not refused already.
+bool CursorEntryPlayable(const ReplayListState& r) {
+    return IsReplayPlayable(r.replay_versions[r.replay_cursor]) && r.replay_refused[r.replay_cursor] == 0;
+}
+
+// A chosen replay that cannot play: the refusal sound, and the entry turns red like a version that
+// cannot play, so that the player sees which one it was.
+void RefuseCursorEntry(ReplayListState& r) {
+    r.replay_refused[r.replay_cursor] = 1;
+    PlaySe(kNetSeRefused);
 }
 
 }  // namespace
@@ -78,14 +89,15 @@ void RunReplayList() {
         PlaySe(kNetSeCancel);
         ReturnToNetMenu(0);
     } else if (NetPressed(5)) {
-        if (!IsReplayPlayable(r.replay_versions[r.replay_cursor])) {
+        if (!CursorEntryPlayable(r)) {
             PlaySe(kNetSeRefused);
             return;
         }
         CloseReplay();  // a replay left open is closed before the next one
         const std::string& name = net_strings[static_cast<std::size_t>(r.replay_page * kReplaysPerPage + r.replay_cursor)];
         if (OpenReplay(name.c_str(), 1) != 1) {
-            PlaySe(kNetSeRefused);
+            KitLogFormat("replay list: %s did not open as a replay", name.c_str());
+            RefuseCursorEntry(r);
             return;
         }
         // Selections and starting sides are checked before anything of the replay is used: a refused
@@ -93,7 +105,7 @@ void RunReplayList() {
         if (!ReadReplaySelections() || !CheckReplaySidesAhead()) {
             KitLogFormat("replay list: %s was refused", name.c_str());
             CloseReplay();
-            PlaySe(kNetSeRefused);
+            RefuseCursorEntry(r);
             return;
         }
         PlaySe(kNetSeConfirm);

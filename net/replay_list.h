@@ -16,6 +16,9 @@ struct ReplayListState {
     std::int32_t replay_on_page;
     std::int32_t replay_cursor;
     double replay_versions[kReplaysPerPage];
+    // 1 for an entry of the page that was chosen and refused: it is shown like a version that cannot
+    // play, and confirming it again only sounds the refusal.
+    std::uint8_t replay_refused[kReplaysPerPage];
 };
 extern ReplayListState replay_list;
 // The replay names, sorted byte-wise: the network module's list of strings.

@@ -2,6 +2,7 @@
 // time limit's automatic choice, and the turn queued at the end.
 #include "battle/command_phase.h"
 #include "app/scenes.h"
+#include "app/sound.h"
 #include "net/net_time_limit.h"
 
 #include <cstring>
@@ -168,6 +169,35 @@ TEST_F(CommandPhase, SwitchAndItemOpenTheBattleDollMenuAndBagAndTakeTheirChoice)
     battle_kind = kBattleNetwork;
     choose(1);
     EXPECT_EQ(doll_menu.time_limited, 1);
+}
+
+// In a network battle the item entry is refused with the refusal sound and nothing else: no fade, no
+// bag, the menu stays on the entry, and nothing of the command changes.
+TEST_F(CommandPhase, TheItemEntryOfANetworkBattleOnlySoundsARefusal) {
+    Given(Player({Doll(), Doll()}), Opponent(Doll()));
+    turn_timer_shown = 1;
+    battle_kind = kBattleNetwork;
+    scene_id = SceneBattle;
+    Frame();  // start
+    Frame(kRight);
+    Frame(kRight);  // the cursor rests on the items
+    ASSERT_EQ(own_command.menu_entry, 2u);
+    const PhaseQueue queue_before = *GetPhaseQueue();
+    const BattleCommand command_before = own_command;
+    bag_item_in_use = 0;
+    se_queue = SeRequestQueue{};
+    Frame(kConfirm);
+    // The confirm key's sound, then the refusal.
+    ASSERT_GE(se_queue.count, 1);
+    EXPECT_EQ(se_queue.ids[se_queue.count - 1], 5) << "the refusal sound";
+    for (int i = 0; i + 1 < se_queue.count; ++i) EXPECT_EQ(se_queue.ids[i], 3) << "sound " << i;
+    EXPECT_EQ(command_state, 1) << "the main menu stays";
+    EXPECT_EQ(scene_id, SceneBattle);
+    EXPECT_EQ(std::memcmp(GetPhaseQueue(), &queue_before, sizeof(PhaseQueue)), 0) << "no fade toward the bag";
+    EXPECT_EQ(std::memcmp(&own_command, &command_before, sizeof(BattleCommand)), 0);
+    for (int f = 0; f < 30; ++f) Frame();
+    EXPECT_EQ(command_state, 1);
+    EXPECT_EQ(scene_id, SceneBattle);
 }
 
 TEST_F(CommandPhase, EscapeGivesUpInTheWildOnlyAndRepeatsSkipTheMenu) {

@@ -1,12 +1,15 @@
 // What a peer's command may hold: both machines run the same battle, so a command its own game could
-// not have sent (a skill it does not know or cannot pay for, a switch to the doll on the field, an
-// item, a flag only the rules set) ends the battle as a communication error, is logged with its field
-// and value, and stays in the recording as it came.
+// not have sent (a skill it does not know or cannot pay for, a switch to the doll on the field or of a
+// doll that is held there, an item, a flag only the rules set, a skill without SP before its time ran
+// out, no replacement while one may come) ends the battle as a communication error, is logged with its
+// field and value, and stays in the recording as it came. What the battle does not read of a command
+// never ends it, and a turn whose exchanges never end counts as a broken link.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "battle/ailments.h"
 #include "battle/command_rules.h"
 #include "tests/battle/exchange_fixture.h"
 
@@ -47,6 +50,7 @@ protected:
         ResetBattle();
         battle_sides[1].slots[2].party_doll.hp = 0;
         turn_exchange.turn = 3;
+        turn_exchange.command_phase_ms = KitMilliseconds();  // this machine's command phase has just begun
         GetPhaseQueue()->phase[0] = phase;
     }
     std::string Log() const {
@@ -71,6 +75,31 @@ void NoSp() {
     for (int k = 0; k < 4; ++k) battle_sides[1].doll.sp[k] = 0;
 }
 void FirstSlotEmptyOfSp() { battle_sides[1].doll.sp[0] = 0; }
+// This machine has waited out the peer's 90 seconds since its own command phase began.
+void TimeRanOut() {
+    FirstSlotEmptyOfSp();
+    turn_exchange.command_phase_ms = KitMilliseconds() - kPeerCommandLimitMs;
+}
+void AMinuteIn() {
+    FirstSlotEmptyOfSp();
+    turn_exchange.command_phase_ms = KitMilliseconds() - 60000;
+}
+// What keeps a doll on the field, and what lets it go all the same.
+void Bound() {
+    battle_sides[1].doll.bind_skill = 35;
+    battle_sides[1].doll.bind_turns = 2;
+}
+void HeldByTheFoe() { battle_sides[0].doll.hold_foe = 1; }
+void Rooted() { battle_sides[1].doll.rooted = 1; }
+void TrappedByTheFoesAbility() { battle_sides[0].doll.ability = 160; }
+void TrappedWhileSharingTheAbility() {
+    battle_sides[0].doll.ability = 160;
+    battle_sides[1].doll.ability = 160;
+}
+void BoundWithTheFleeingAbility() {
+    Bound();
+    battle_sides[1].doll.ability = 302;
+}
 void SlotOneEmptyOfSp() { battle_sides[1].doll.sp[1] = 0; }
 void Charging() {
     // A two-turn skill from slot 2 charged last turn: this turn it is released.
@@ -95,9 +124,11 @@ const ChoiceRow kChoices[] = {
     {"the slot a lock holds it to", LockedToSlot3, Skill(3, 83), nullptr, 0},
     {"a charged skill released", Charging, Skill(2, 82), nullptr, 0},
     {"the fallback attack with no SP anywhere", NoSp, Skill(-1, kNoUsableSkill), nullptr, 0},
-    {"the time limit's choice with the cursor on the items", FirstSlotEmptyOfSp,
+    {"the time limit's choice with the cursor on the items", TimeRanOut,
      With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 2; }), nullptr, 0},
     {"a switch to a living doll on the bench", Nothing, Switch(3), nullptr, 0},
+    {"a switch while the foe shares its trapping ability", TrappedWhileSharingTheAbility, Switch(3), nullptr, 0},
+    {"a switch while bound, by a doll that always gets away", BoundWithTheFleeingAbility, Switch(3), nullptr, 0},
     {"a surrender", Nothing,
      With(Skill(-1, 0), [](BattleCommand* c) { c->menu_entry = 3; c->gives_up = 1; }), nullptr, 0},
     // What a game cannot send.
@@ -118,8 +149,16 @@ const ChoiceRow kChoices[] = {
     {"another skill under a slot", Nothing, Skill(1, 16), "skill_id", 16},
     {"another slot while a lock holds", LockedToSlot3, Skill(1, 81), "skill_slot", 1},
     {"another skill instead of the charged one", Charging, Skill(1, 81), "skill_slot", 1},
-    {"the time limit's choice naming a later slot", FirstSlotEmptyOfSp,
+    {"the time limit's choice naming a later slot", TimeRanOut,
      With(Skill(-1, 82), [](BattleCommand* c) { c->menu_entry = 3; }), "skill_id", 82},
+    {"the time limit's choice at once, a skill without SP", FirstSlotEmptyOfSp,
+     With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 2; }), "skill_slot", -1},
+    {"the time limit's choice a minute in", AMinuteIn,
+     With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 1; }), "skill_slot", -1},
+    {"a switch while bound", Bound, Switch(3), "switch_slot", 3},
+    {"a switch while held by the foe", HeldByTheFoe, Switch(3), "switch_slot", 3},
+    {"a switch while rooted", Rooted, Switch(3), "switch_slot", 3},
+    {"a switch past the foe's trapping ability", TrappedByTheFoesAbility, Switch(1), "switch_slot", 1},
     {"giving up from the skill entry", Nothing,
      With(Skill(1, 81), [](BattleCommand* c) { c->gives_up = 1; }), "gives_up", 1},
     {"a forced switch nobody forced", Nothing,
@@ -182,13 +221,15 @@ TEST_F(PeerCommandLegality, EachCheatIsRefusedAndEveryHonestKindIsTaken) {
 }
 
 // The exchanges after the command phase: a switch phase with the peer's doll first in the speed order,
-// and the end of the turn. The peer's doll used skill 81 from slot 1 this turn.
+// and the end of the turn. The peer's doll used skill 81 from slot 1 this turn. Only a side that picks
+// a doll in the exchange is read; whatever else a command carries there is left as the battle holds it.
 struct LaterRow {
     const char* name;
     std::uint8_t phase;
     Setup setup;
     Change change;
-    const char* fault;
+    const char* fault;     // null: the exchange goes on
+    int taken_slot;        // the peer's switch_slot afterwards, when it goes on
 };
 
 void PeerFirst() {
@@ -207,45 +248,85 @@ void LeavesByItsSkill() {
     PeerFirst();
     battle_sides[1].doll.switch_mode = 2;
 }
+void LeavesByItsSkillAlone() {
+    LeavesByItsSkill();
+    battle_sides[1].slots[1].party_doll.hp = 0;
+    battle_sides[1].slots[3].party_doll.hp = 0;
+}
 void Fainted() {
     peer_command.switch_slot = 1;  // this machine's guess for the peer, which the peer's pick replaces
     battle_sides[1].doll.out = 1;
     battle_sides[1].slots[0].party_doll.hp = 0;
 }
+// It fainted before it acted: this machine dropped its slot, while the peer still names the one it sent.
+void FaintedBeforeItActed() {
+    Fainted();
+    battle_sides[1].doll.selected_slot = -1;
+}
+void FaintedWithNobodyLeft() {
+    Fainted();
+    battle_sides[1].slots[1].party_doll.hp = 0;
+    battle_sides[1].slots[3].party_doll.hp = 0;
+}
 void Keep(BattleCommand*) {}
 void NameSlot3(BattleCommand* c) { c->switch_slot = 3; }
 void NameSlot2(BattleCommand* c) { c->switch_slot = 2; }
+void NameSlot0(BattleCommand* c) { c->switch_slot = 0; }
 void NameNone(BattleCommand* c) { c->switch_slot = kNoSwitchSlot; }
+void SlotAndSkillAsSent(BattleCommand* c) {
+    c->skill_slot = 1;
+    c->skill_id = 81;
+    c->switch_slot = 3;
+}
+
+constexpr int kKept = -1;  // the peer's switch_slot stays what this machine held
 
 const LaterRow kLater[] = {
-    {"no switch, nothing changed", kPhaseSwitchFirst, PeerFirst, Keep, nullptr},
-    {"the switch chosen in the command phase", kPhaseSwitchFirst, SwitchChosenToSlot3, Keep, nullptr},
-    {"the second switch phase, the peer's doll not leaving", kPhaseSwitchSecond, PeerFirst, Keep, nullptr},
-    {"a doll leaving by its own skill picks a replacement", kPhaseSwitchFirst, LeavesByItsSkill, NameSlot3, nullptr},
-    {"a fainted doll's replacement", kPhaseEndOfTurn, Fainted, NameSlot3, nullptr},
-    {"a fainted doll's menu closed without a pick", kPhaseEndOfTurn, Fainted, NameNone, nullptr},
-    {"a switch nobody chose", kPhaseSwitchFirst, PeerFirst, NameSlot3, "switch_slot"},
-    {"the chosen switch withdrawn", kPhaseSwitchFirst, SwitchChosenToSlot3, NameNone, "switch_slot"},
-    {"a pick in the other side's switch phase", kPhaseSwitchSecond, LeavesByItsSkill, NameSlot3, "switch_slot"},
-    {"a pick of the fainted doll by a leaving doll", kPhaseSwitchFirst, LeavesByItsSkill, NameSlot2, "switch_slot"},
-    {"a replacement while its doll stands", kPhaseEndOfTurn, Nothing, NameSlot3, "switch_slot"},
-    {"a new skill in the switch phase", kPhaseSwitchFirst, PeerFirst,
-     [](BattleCommand* c) { c->skill_slot = 2; }, "skill_slot"},
-    {"a new skill id at the end of the turn", kPhaseEndOfTurn, Fainted, [](BattleCommand* c) { c->skill_id = 16; },
-     "skill_id"},
+    {"no switch, nothing changed", kPhaseSwitchFirst, PeerFirst, Keep, nullptr, kKept},
+    {"the switch chosen in the command phase", kPhaseSwitchFirst, SwitchChosenToSlot3, Keep, nullptr, kKept},
+    {"the second switch phase, the peer's doll not leaving", kPhaseSwitchSecond, PeerFirst, Keep, nullptr, kKept},
+    {"a doll leaving by its own skill picks a replacement", kPhaseSwitchFirst, LeavesByItsSkill, NameSlot3, nullptr, 3},
+    {"a doll leaving by its own skill with no bench comes back", kPhaseSwitchFirst, LeavesByItsSkillAlone, NameSlot0,
+     nullptr, 0},
+    {"a fainted doll's replacement", kPhaseEndOfTurn, Fainted, NameSlot3, nullptr, 3},
+    {"no replacement when no doll is left", kPhaseEndOfTurn, FaintedWithNobodyLeft, NameNone, nullptr, kNoSwitchSlot},
+    {"the slot and skill of the command it sent, after fainting before it acted", kPhaseEndOfTurn,
+     FaintedBeforeItActed, SlotAndSkillAsSent, nullptr, 3},
+    // Fields the battle does not read in these exchanges: carried along, never taken.
+    {"a switch nobody chose", kPhaseSwitchFirst, PeerFirst, NameSlot3, nullptr, kKept},
+    {"the chosen switch withdrawn", kPhaseSwitchFirst, SwitchChosenToSlot3, NameNone, nullptr, kKept},
+    {"a pick in the other side's switch phase", kPhaseSwitchSecond, LeavesByItsSkill, NameSlot3, nullptr, kKept},
+    {"a replacement while its doll stands", kPhaseEndOfTurn, Nothing, NameSlot3, nullptr, kKept},
+    {"a new skill in the switch phase", kPhaseSwitchFirst, PeerFirst, [](BattleCommand* c) { c->skill_slot = 2; },
+     nullptr, kKept},
     {"blown away in the switch phase", kPhaseSwitchFirst, PeerFirst, [](BattleCommand* c) { c->switch_mode = 3; },
-     "switch_mode"},
+     nullptr, kKept},
     {"a surrender after the command phase", kPhaseEndOfTurn, Nothing,
-     [](BattleCommand* c) { c->menu_entry = 3; c->gives_up = 1; }, "menu_entry"},
-    {"giving up after the command phase", kPhaseSwitchFirst, PeerFirst, [](BattleCommand* c) { c->gives_up = 1; },
-     "gives_up"},
-    {"an item in the switch phase", kPhaseSwitchSecond, PeerFirst, [](BattleCommand* c) { c->item = 12; }, "item"},
+     [](BattleCommand* c) { c->menu_entry = 3; c->gives_up = 1; }, nullptr, kKept},
+    {"an item and a forced switch in the switch phase", kPhaseSwitchSecond, PeerFirst,
+     [](BattleCommand* c) { c->item = 12; c->forced_switch = 1; }, nullptr, kKept},
+    // What a picking side cannot name.
+    {"no replacement while a bench doll lives", kPhaseEndOfTurn, Fainted, NameNone, "switch_slot", 0},
+    {"the fainted doll itself as its replacement", kPhaseEndOfTurn, Fainted, NameSlot0, "switch_slot", 0},
+    {"a pick of the fainted doll by a leaving doll", kPhaseSwitchFirst, LeavesByItsSkill, NameSlot2, "switch_slot", 0},
+    {"no pick by a leaving doll while a bench doll lives", kPhaseSwitchFirst, LeavesByItsSkill, NameNone,
+     "switch_slot", 0},
+    {"a leaving doll naming itself while a bench doll lives", kPhaseSwitchFirst, LeavesByItsSkill, NameSlot0,
+     "switch_slot", 0},
+    {"the end of the turn sent from the switch phase", kPhaseEndOfTurn, Fainted,
+     [](BattleCommand* c) { c->phase = kPhaseSwitchFirst; c->switch_slot = 3; }, "phase", 0},
+    {"a replacement a turn ahead", kPhaseEndOfTurn, Fainted, [](BattleCommand* c) { c->turn = 4; c->switch_slot = 3; },
+     "turn", 0},
 };
 
-TEST_F(PeerCommandLegality, LaterExchangesCarryWhatTheBattleSetAndOnlyTheirOwnPicks) {
+TEST_F(PeerCommandLegality, LaterExchangesReadOnlyThePickOfTheSideThatPicks) {
     for (const LaterRow& row : kLater) {
         SCOPED_TRACE(row.name);
         StartTurn3(row.phase);
+        seen_.clear();
+        std::filesystem::remove(dir_ / "Log.txt");
+        int ours = -1, theirs = -1;
+        Connect(&ours, &theirs);
         battle_kind = kBattleNetwork;
         speed_order[0] = &battle_sides[0];
         speed_order[1] = &battle_sides[1];
@@ -261,14 +342,81 @@ TEST_F(PeerCommandLegality, LaterExchangesCarryWhatTheBattleSetAndOnlyTheirOwnPi
         sent.phase = row.phase;
         sent.turn = 3;
         row.change(&sent);
-        const CommandFault fault = CheckCommandLegality(sent, 1);
+        const BattleCommand held = peer_command;
+        const BattleDoll doll_before = PeerDoll();
+        ASSERT_EQ(NetWorkSend(theirs, &sent, sizeof(sent)), 0);
+        const int result = RunFrames(ExchangeCommands);
         if (row.fault) {
-            ASSERT_NE(fault.field, nullptr);
-            EXPECT_STREQ(fault.field, row.fault);
+            EXPECT_EQ(result, -1);
+            EXPECT_TRUE(Saw("通信エラーが発生しました。"));
+            EXPECT_EQ(+peer_command.gives_up, 1) << "the local player wins";
+            EXPECT_NE(Log().find(row.fault), std::string::npos) << Log();
         } else {
-            EXPECT_EQ(fault.field, nullptr) << fault.field << " " << fault.value;
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(turn_exchange.failure, kLinkFine);
+            BattleCommand expected = held;
+            expected.skill_id = doll_before.current_skill;  // as the peer's own game stamps its record
+            expected.skill_slot = doll_before.selected_slot;
+            expected.switch_mode = doll_before.switch_mode;
+            expected.version = sent.version;
+            expected.phase = sent.phase;
+            expected.turn = sent.turn;
+            if (row.taken_slot != kKept) expected.switch_slot = static_cast<std::uint8_t>(row.taken_slot);
+            EXPECT_EQ(exchange_test::Bytes(&peer_command, 25), exchange_test::Bytes(&expected, 25))
+                << "only the pick is taken";
+            EXPECT_EQ(exchange_test::Bytes(&PeerDoll(), sizeof(BattleDoll)),
+                      exchange_test::Bytes(&doll_before, sizeof(BattleDoll)))
+                << "the doll keeps the skill, slot and mode the battle left it";
         }
+        KitCloseConnection(ours);
+        KitCloseConnection(theirs);
     }
+}
+
+// A peer that keeps answering without the battle moving on (here: nothing to pick, over and over) holds
+// a turn for at most a bounded number of exchanges; then the link counts as broken, the local player
+// wins, and nothing more is sent or recorded.
+TEST_F(PeerCommandLegality, ATurnWhoseExchangesNeverEndBreaksTheLink) {
+    StartTurn3(kPhaseEndOfTurn);
+    int ours = -1, theirs = -1;
+    Connect(&ours, &theirs);
+    battle_kind = kBattleNetwork;
+    ASSERT_EQ(OpenReplay(nullptr, 0), 1);
+    BattleCommand answer = peer_command;
+    answer.phase = kPhaseEndOfTurn;
+    answer.turn = 3;
+    int exchanges = 0, result = 0;
+    for (int round = 0; round < 100 && result == 0; ++round) {
+        ASSERT_EQ(NetWorkSend(theirs, &answer, sizeof(answer)), 0);
+        result = RunFrames(ExchangeCommands);
+        if (result == 0) ++exchanges;
+    }
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(exchanges, kMostExchangesInATurn);
+    EXPECT_GE(exchanges, 19) << "what a real turn may need";
+    EXPECT_TRUE(Saw("通信が切断されました。"));
+    EXPECT_EQ(turn_exchange.failure, kLinkLost);
+    EXPECT_EQ(+peer_command.gives_up, 1);
+    std::fflush(replay_file);
+    const archive_test::Bytes file = archive_test::ReadBytes(dir_ / "save/replay/260307_090504.rep");
+    EXPECT_EQ(file.size(), 40u + 50u * kMostExchangesInATurn) << "the recording stops growing";
+    int commands_sent = 0;
+    ASSERT_TRUE(Eventually([&] {
+        BattleCommand c{};
+        while (KitNextMessageLength(theirs) == 25 && NetWorkRecv(theirs, &c, 25) == 0) ++commands_sent;
+        return commands_sent >= kMostExchangesInATurn;
+    }));
+    for (int i = 0; i < 200; ++i) KitNextMessageLength(0);
+    EXPECT_EQ(KitNextMessageLength(theirs), 0) << "nothing is sent after the last exchange";
+    EXPECT_EQ(commands_sent, kMostExchangesInATurn);
+    CloseReplay();
+    KitCloseConnection(ours);
+    KitCloseConnection(theirs);
+    // The next turn counts afresh.
+    battle_kind = kBattleWild;
+    GetPhaseQueue()->phase[0] = kPhaseTurnStart;
+    BattleTurnStart();
+    EXPECT_EQ(turn_exchange.exchanges, 0);
 }
 
 TEST_F(PeerCommandLegality, ARecordedCommandIsCheckedForTheSideThatSentIt) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "battle/battle_setup.h"
 #include "battle/turn_exchange.h"
 #include "tests/net/net_fixture.h"
 
@@ -91,14 +92,17 @@ TEST_F(Replays, ABattleThatEndedOnAFailureSaysWhyBackInTheMenu) {
         const char* name;
         std::int32_t failure;
         std::int32_t lost_in_selection;
+        std::uint8_t kind;
         int code;
         const char* text;
     } rows[] = {
-        {"a battle that ended normally", kLinkFine, 0, 0, nullptr},
-        {"a lost link", kLinkLost, 0, 7, "接続が切断されました。"},
-        {"a command its game could not send", kLinkCommunicationError, 0, 13, "通信エラーが発生しました。"},
-        {"a wrong turn word or a damaged replay", kLinkError, 0, 14, "エラーが発生しました。"},
-        {"lost during the selection", kLinkFine, 1, 7, "接続が切断されました。"},
+        {"a battle that ended normally", kLinkFine, 0, kBattleNetwork, 0, nullptr},
+        {"a lost link", kLinkLost, 0, kBattleNetwork, 7, "接続が切断されました。"},
+        {"a command its game could not send", kLinkCommunicationError, 0, kBattleNetwork, 13, "通信エラーが発生しました。"},
+        {"a wrong turn word", kLinkError, 0, kBattleNetwork, 14, "エラーが発生しました。"},
+        {"lost during the selection", kLinkFine, 1, kBattleNetwork, 7, "接続が切断されました。"},
+        {"a replay that simply ran out", kLinkLost, 0, kBattleReplay, 0, nullptr},
+        {"a damaged replay", kLinkError, 0, kBattleReplay, 14, "エラーが発生しました。"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -108,6 +112,7 @@ TEST_F(Replays, ABattleThatEndedOnAFailureSaysWhyBackInTheMenu) {
         net_battle_step = kNetBattleReturn;
         turn_exchange.failure = row.failure;
         net_connection_lost = row.lost_in_selection;
+        battle_kind = row.kind;
         StartNetBattle();
         // The fade back in, then the menu.
         for (int i = 0; i < 40 && net_scene.sub_state != kNetMenu; ++i) Frame();
@@ -153,6 +158,21 @@ TEST_F(Replays, AReplayWhoseStartingSidesFailTheCheckStartsNoBattle) {
         EXPECT_EQ(replay_file, nullptr) << "closed again";
         EXPECT_NE(LogText().find(row.logged), std::string::npos) << LogText();
         EXPECT_NE(LogText().find(std::string(row.file) + " was refused"), std::string::npos) << LogText();
+        // The list shows which entry was refused, the way it shows a version that cannot play.
+        KitRecorderTake();
+        Frame();
+        int red_lines = 0, lines_of_it = 0;
+        for (const KitDrawRecord& d : KitRecorderTake()) {
+            if (d.op != KitOp::Text || d.text.find(std::string(row.file).substr(0, 12)) == std::string::npos) continue;
+            ++lines_of_it;
+            if (d.colour == KitPackColor(255, 0, 0)) ++red_lines;
+        }
+        EXPECT_EQ(lines_of_it, 1);
+        EXPECT_EQ(red_lines, 1) << "drawn in red";
+        ClearLog();
+        Press(kConfirm);
+        EXPECT_EQ(TakeSounds(), std::vector<int>{5}) << "refused again";
+        EXPECT_EQ(LogText().find("was refused"), std::string::npos) << "without opening it again";
         // The same selections with sides that pass do play.
         std::string good = bytes;
         std::fill(good.begin() + 2000, good.end(), '\0');

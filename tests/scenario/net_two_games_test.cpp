@@ -13,6 +13,8 @@ namespace scenario {
 namespace {
 
 TEST_F(TwoGames, ANetworkBattleRunsToItsEndOnBothSidesAndItsReplayPlaysBackTheSame) {
+    // Each copy's second command is a switch through the time-limited doll menu, by keys.
+    switch_turn_ = 2;
     if (PlayTheClientIfAsked()) return;
 
     IntoTheNetworkScene(kHostLevel, 0);
@@ -39,6 +41,7 @@ TEST_F(TwoGames, ANetworkBattleRunsToItsEndOnBothSidesAndItsReplayPlaysBackTheSa
     Outcome live;
     const bool ended = FightToTheEnd(&live, 20000);
     ASSERT_TRUE(ended);
+    live.switched_turn = switched_in_turn_;
     const int client_status = client.Wait(120);
     ASSERT_EQ(client_status, 0) << "the client's copy played to its end too";
     ASSERT_TRUE(RunUntil(InNetMenu, 300)) << "back in the network scene's menu";
@@ -55,6 +58,8 @@ TEST_F(TwoGames, ANetworkBattleRunsToItsEndOnBothSidesAndItsReplayPlaysBackTheSa
     EXPECT_EQ(live.other_hp, other.own_hp);
     EXPECT_EQ(live.battles, 1);
     EXPECT_EQ(other.battles, 1);
+    EXPECT_EQ(live.switched_turn, 2) << "the host switched by the doll menu";
+    EXPECT_EQ(other.switched_turn, 2) << "the client switched by the doll menu";
     ASSERT_NE(AnyLeft(live.own_hp), AnyLeft(live.other_hp)) << "one side has a doll left: " << ToText(live);
     EXPECT_EQ(live.wins, AnyLeft(live.own_hp) ? 1 : 0);
     EXPECT_EQ(other.wins, AnyLeft(other.own_hp) ? 1 : 0);
@@ -70,7 +75,9 @@ TEST_F(TwoGames, ANetworkBattleRunsToItsEndOnBothSidesAndItsReplayPlaysBackTheSa
     ASSERT_TRUE(StepUntil([] { return scene_id == SceneBattle; }, [] { return 0; }, 60));
     EXPECT_EQ(battle_kind, kBattleReplay);
     Outcome replayed;
+    switched_in_turn_ = 0;
     ASSERT_TRUE(FightToTheEnd(&replayed, 20000));
+    EXPECT_EQ(switched_in_turn_, 2) << "the replay plays the switch back";
     EXPECT_EQ(replayed.own_hp, live.own_hp);
     EXPECT_EQ(replayed.other_hp, live.other_hp);
     EXPECT_EQ(int{player_state.net_battles}, 1) << "watching a replay is not a battle of the record";

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "app/talk_window.h"
+#include "battle/ailments.h"
 #include "battle/battle_end.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_records.h"
@@ -25,8 +27,11 @@
 #include "battle/command_phase.h"
 #include "battle/command_rules.h"
 #include "battle/turn_exchange.h"
+#include "battle/turn_phase_steps.h"
 #include "data/data_tables.h"
 #include "data/doll_services.h"
+#include "field/event_script.h"
+#include "field/field_cells.h"
 #include "kit/net.h"
 #include "menus/doll_menu.h"
 #include "net/net_scene.h"
@@ -42,6 +47,8 @@ namespace scenario {
 constexpr const char* kPortVariable = "VORNHAL_TWO_GAMES_PORT";
 constexpr const char* kReportVariable = "VORNHAL_TWO_GAMES_REPORT";
 constexpr int kConfirm = kKeyZ;
+// The village and its network terminal.
+constexpr int kVillageMap = 1, kTerminalX = 26, kTerminalY = 19;
 constexpr int kOffered = 3;  // party dolls each copy offers
 // The host's dolls are stronger, so that the battle is decided in a few turns.
 constexpr int kHostLevel = 40, kClientLevel = 12;
@@ -51,13 +58,14 @@ constexpr int kHostLevel = 40, kClientLevel = 12;
 struct Outcome {
     std::vector<int> own_hp, other_hp;
     int battles = 0, wins = 0;
+    int switched_turn = 0;  // the turn whose command was a switch by the doll menu, 0 none
 };
 
 inline std::string ToText(const Outcome& o) {
     std::ostringstream out;
     for (int hp : o.own_hp) out << hp << ' ';
     for (int hp : o.other_hp) out << hp << ' ';
-    out << o.battles << ' ' << o.wins;
+    out << o.battles << ' ' << o.wins << ' ' << o.switched_turn;
     return out.str();
 }
 
@@ -67,7 +75,7 @@ inline bool FromText(const std::string& text, Outcome* o) {
     o->other_hp.assign(6, 0);
     for (int& hp : o->own_hp) in >> hp;
     for (int& hp : o->other_hp) in >> hp;
-    in >> o->battles >> o->wins;
+    in >> o->battles >> o->wins >> o->switched_turn;
     return static_cast<bool>(in);
 }
 
@@ -99,8 +107,11 @@ protected:
         idle_frames_ = key != 0 ? 0 : idle_frames_ + 1;
         const bool ok = key != 0 ? Frame({key}) : Frame();
         if (WaitingForTheOther()) usleep(16667);
+        AfterFrame();
         return ok;
     }
+    // Runs after every frame Step runs: a test that plays the other side itself answers here.
+    virtual void AfterFrame() {}
     // Steps with the keys `key_for` chooses until `done` holds (at most `limit` frames).
     template <class Done, class KeyFor>
     bool StepUntil(Done done, KeyFor key_for, int limit) {
@@ -122,12 +133,13 @@ protected:
         return scene_id == SceneNetBattle && net_scene.sub_state == kNetMenu && net_scene.menu_mode == kNetModeMain;
     }
 
-    // From a saved game with three party dolls on the road into the network scene's main menu, with the
-    // settings a quick battle wants and the team to offer:
+    // From a game saved in the village, facing its network terminal, with three party dolls, into the
+    // network scene's main menu by keys, with the settings a quick battle wants and the team to offer:
     // team 0 offers the party; team t offers box 29's slots (t - 1) * 6 to (t - 1) * 6 + 5, where the
     // save then holds three other dolls.
     void IntoTheNetworkScene(int level, int team) {
-        ContinueSavedOnTheRoad([level, team] {
+        ContinueSavedAt(kVillageMap, kTerminalX, kTerminalY - 1, [level, team] {
+            player_state.object_dir[0] = 1;  // facing the terminal below
             FillParty(kOffered, level);
             for (int k = 0; team > 0 && k < kOffered; ++k) {
                 DollCore core;
@@ -143,9 +155,16 @@ protected:
         settings_block.net_port = 0;  // the host listens on a port the system picks
         settings_block.net_save_replays = 1;
         settings_block.net_no_statistics = 1;
-        OpenNetBattleScene(SceneField);
-        scene_id = SceneNetBattle;
-        ASSERT_TRUE(RunUntil(InNetMenu, 300));
+        ASSERT_EQ(int{loaded_map_id}, kVillageMap);
+        ASSERT_TRUE(RunUntil([] { return !event_running && !player_locked; }, 120));
+        // The terminal's question, read on with confirm, answered yes.
+        Tap(kConfirm);
+        for (int f = 0; f < 600 && talk_window.state != kTalkQuestion; ++f)
+            Frame(f % 2 ? std::initializer_list<int>{kConfirm} : std::initializer_list<int>{});
+        ASSERT_EQ(talk_window.state, kTalkQuestion) << "the terminal asks whether to use it";
+        Frame();
+        Tap(kConfirm);
+        ASSERT_TRUE(RunUntil(InNetMenu, 400)) << "the terminal opened the network scene";
     }
 
     static bool Picked(int slot) {
@@ -176,8 +195,9 @@ protected:
         return scene_id == SceneBattle;
     }
 
-    // The battle to its end: the strongest skill every turn, the first doll that can fight when one
-    // must come in, a key for the closing messages. The outcome is taken when the result phase starts.
+    // The battle to its end by keys: the strongest skill every turn (and, in the turn `switch_turn_`
+    // names, a switch through the doll menu when one is allowed), the first doll that can come in when
+    // one must, a key for the closing messages. The outcome is taken when the result phase starts.
     bool FightToTheEnd(Outcome* outcome, int limit) {
         bool taken = false;
         for (int i = 0; i < limit; ++i) {
@@ -190,17 +210,22 @@ protected:
                     outcome->other_hp = SideHp(1);
                     taken = true;
                 }
-                if (phase == kPhaseCommand && (command_state == 1 || command_state == 2)) {
-                    if (command_state == 2) own_command.skill_slot = UsableSlot();
-                    key = kConfirm;
+                if (phase == kPhaseCommand && command_state == 1) {
+                    // The main menu: Right and Left move between skill, switch, item and surrender.
+                    const unsigned wanted = SwitchesThisTurn() ? 1u : 0u;
+                    key = own_command.menu_entry == wanted ? kConfirm : kKeyRight;
                 }
+                if (phase == kPhaseCommand && command_state == 2) key = SkillMenuKey(UsableSlot());
+                // The commands were traded: a switch shows in the own command for the rest of the turn.
+                if (switched_in_turn_ == 0 && phase != kPhaseCommand && own_command.menu_entry == 1 &&
+                    own_command.switch_slot != kNoSwitchSlot)
+                    switched_in_turn_ = turn_exchange.turn;
                 if (phase == kPhaseAfterBattle) key = kConfirm;
             } else if (scene_id == SceneDollMenu) {
-                // The replacement picker: the cursor moves to a doll that can fight, then it is sent.
+                // The doll menu: the cursor moves to a doll that can come in, which is then sent out.
                 const int k = doll_menu.cursor;
-                const bool can_fight = k >= 0 && k < 6 && battle_sides[0].slots[k].party_doll.hp > 0 &&
-                                       StoredDollSpecies(battle_sides[0].slots[k].party_doll.stored) != 0;
-                key = can_fight ? kConfirm : kKeyDown;
+                const bool can_come = k >= 0 && k < 6 && CanSwitchToSlot(static_cast<std::uint8_t>(k), battle_sides[0]);
+                key = can_come || doll_menu.submode != kSubDolls ? kConfirm : kKeyDown;
             }
             if (!Step(key)) return false;
         }
@@ -211,6 +236,23 @@ protected:
         return false;
     }
 
+    // Whether this turn's command is the switch: the turn `switch_turn_` (0: never), while a doll may come
+    // in and nothing holds the own doll on the field.
+    bool SwitchesThisTurn() const {
+        return switch_turn_ != 0 && turn_exchange.turn == switch_turn_ && battle_kind == kBattleNetwork &&
+               SideHasReplacement(0) && CanSwitchOut(0);
+    }
+    // The key that moves the skill menu's cursor toward `slot` (Left and Right swap the column, Up and
+    // Down the row, over slots that hold a skill), or confirms once it is there.
+    static int SkillMenuKey(int slot) {
+        const int cursor = own_command.skill_slot < 0 ? 0 : own_command.skill_slot & 3;
+        const BattleDoll& doll = battle_sides[0].doll;
+        const int apart = cursor ^ slot;
+        if (apart == 0) return kConfirm;
+        if ((apart & 1) && doll.skills[cursor ^ 1] != 0) return kKeyRight;
+        if ((apart & 2) && doll.skills[cursor ^ 2] != 0) return kKeyDown;
+        return (apart & 1) ? kKeyRight : kKeyDown;
+    }
     // The strongest skill the own doll may use now (slot 0 when none: the menu then attacks anyway).
     static int UsableSlot() {
         BattleDoll& doll = battle_sides[0].doll;
@@ -244,6 +286,7 @@ protected:
         ASSERT_TRUE(SelectThreeAndFight(4000));
         Outcome outcome;
         ASSERT_TRUE(FightToTheEnd(&outcome, 20000));
+        outcome.switched_turn = switched_in_turn_;
         outcome.battles = player_state.net_battles;
         outcome.wins = player_state.net_wins;
         std::ofstream(report) << ToText(outcome);
@@ -261,6 +304,8 @@ protected:
     }
 
     int idle_frames_ = 2;
+    int switch_turn_ = 0;       // the turn whose command is a switch by the doll menu; 0 none
+    int switched_in_turn_ = 0;  // the turn whose command became a switch (the doll menu's pick); 0 none
 };
 
 // Starts this executable again as the client; its process id, or -1.
