@@ -3,12 +3,10 @@
 #include "app/action_input.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "app/main_loop_state.h"
 #include "kit/input.h"
-#include "kit/system.h"
 
 int key_hold[256];
 int pad_hold[kMaxPads + 1][kPadSlots];
@@ -35,63 +33,6 @@ int PolledPads() {
     return std::clamp(pad_count, 0, kMaxPads);
 }
 
-// The keyboard key each action is read from. The assignment comes from the settings file, which may be
-// damaged: an action whose stored key is no key the kit knows, or that shares its key with another
-// action, is read from its default key for this run. The stored assignment itself stays as read.
-std::uint8_t keys_made_from[kActionCount];  // the stored codes the table below was made from
-std::uint8_t action_keys[kActionCount];
-bool action_keys_made = false;
-
-bool IsKnownKey(int code) {
-    static bool known[256] = {};
-    static bool built = false;
-    if (!built) {
-        // The kit's key codes are those its scancodes map to (0 = a key without a code).
-        for (int scancode = 0; scancode < 1024; ++scancode) {
-            const int c = KitKeyCodeOfScancode(scancode);
-            if (c > 0 && c < 256) known[c] = true;
-        }
-        built = true;
-    }
-    return code > 0 && code < 256 && known[code];
-}
-
-void MakeActionKeys() {
-    std::memcpy(keys_made_from, key_config.key_code, sizeof(keys_made_from));
-    std::memcpy(action_keys, key_config.key_code, sizeof(action_keys));
-    action_keys_made = true;
-    // A default can meet a kept key that another action stores, so the check runs until nothing moves;
-    // the defaults are distinct known keys, so it ends with every action on a key of its own.
-    bool moved = true;
-    while (moved) {
-        moved = false;
-        for (int a = 0; a < kActionCount; ++a) {
-            bool usable = IsKnownKey(action_keys[a]);
-            for (int b = 0; b < kActionCount && usable; ++b) usable = b == a || action_keys[b] != action_keys[a];
-            if (!usable && action_keys[a] != kDefaultKeys[a]) {
-                action_keys[a] = kDefaultKeys[a];
-                moved = true;
-            }
-        }
-    }
-    char list[kActionCount * 4 + 1] = {};
-    int replaced = 0, used = 0;
-    for (int a = 0; a < kActionCount; ++a) {
-        if (action_keys[a] == key_config.key_code[a]) continue;
-        ++replaced;
-        used += std::snprintf(list + used, sizeof(list) - static_cast<std::size_t>(used), " %d", a);
-    }
-    if (replaced)
-        KitLogFormat("キー割り当ての%d個の動作（%s）は使えないか重なったキーのため、今回は既定のキーで動きます\n",
-                     replaced, list + 1);
-}
-
-int ActionKey(int action) {
-    if (!action_keys_made || std::memcmp(keys_made_from, key_config.key_code, sizeof(keys_made_from)) != 0)
-        MakeActionKeys();
-    return action_keys[action];
-}
-
 }  // namespace
 
 KeyConfig* SetDefaultKeyConfig(KeyConfig* out) {
@@ -107,6 +48,12 @@ KeyConfig* SetDefaultKeyConfig(KeyConfig* out) {
 int MendKeyConfig(KeyConfig* config) {
     int mended = 0;
     for (int a = 0; a < kActionCount; ++a) {
+        // The keyboard keys are the defaults: no screen of the game moves them, so another code is
+        // damage, and a damaged code is a real key as often as not (confirm on '.', nothing on Z).
+        if (config->key_code[a] != kDefaultKeys[a]) {
+            config->key_code[a] = kDefaultKeys[a];
+            ++mended;
+        }
         if (config->pad[a] > kMaxPads) {
             config->pad[a] = 0;
             ++mended;
@@ -149,7 +96,7 @@ int GetActionInput(int action) {
     const int pad = key_config.pad[a];
     const int slot = key_config.slot[a];
     const int p = (pad <= kMaxPads && slot < kPadSlots) ? pad_hold[pad][slot] : 0;
-    const int k = key_hold[ActionKey(a)];
+    const int k = key_hold[key_config.key_code[a]];
     return (p > 0 || k > 0) ? std::max(p, k) : std::min(p, k);
 }
 

@@ -34,8 +34,9 @@ extern std::uint8_t input_disabled;  // 1 = every query returns 0 (a text field 
 // key_config to out; returns out.
 KeyConfig* SetDefaultKeyConfig(KeyConfig* out);
 
-// Puts pad numbers and slots read from a settings file back into range: a pad above 16 binds no pad,
-// a slot above 31 becomes the action's default slot. Returns the number of values mended.
+// Puts an assignment read from a settings file back in order: every keyboard key is the action's default
+// key (the keys the player is told about; only pad buttons are reassigned), a pad above 16 binds no pad
+// and a slot above 31 becomes the action's default slot. Returns the number of values mended.
 int MendKeyConfig(KeyConfig* config);
 
 // Once a frame (main loop): keyboard, then pads 1..pad_count (at most 16).

@@ -14,6 +14,8 @@
 SettingsRecord settings_block;
 SettingsRecord settings_defaults;
 std::uint8_t settings_file_loaded = 0;
+std::uint8_t settings_notice_pending = 0;
+std::string settings_kept_as;
 char config_help_lines[kHelpLineCount][kHelpLineBytes];
 
 namespace {
@@ -51,20 +53,44 @@ void SetDefaults(SettingsRecord* r) {
     r->net_no_statistics = 0;
 }
 
-// Reads the settings file when it is exactly one record long.
-bool ReadSettingsFile(SettingsRecord* out) {
+enum class FileRead { kNone, kRecord, kRefused };
+
+// Reads the settings file when it is exactly one record long. kRefused: a file (or anything else) is
+// there but was not read: another length, or it does not open or read.
+FileRead ReadSettingsFile(SettingsRecord* out) {
     std::FILE* f = KitFOpen(kSettingsPath, "rb");
-    if (!f) return false;
+    if (!f) return KitFileExists(kSettingsPath) ? FileRead::kRefused : FileRead::kNone;
     bool ok = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) == static_cast<long>(sizeof(SettingsRecord)) &&
               std::fseek(f, 0, SEEK_SET) == 0;
     SettingsRecord record;
     if (ok) ok = std::fread(&record, sizeof(record), 1, f) == 1;
     std::fclose(f);
     if (ok) std::memcpy(out, &record, sizeof(record));
-    return ok;
+    return ok ? FileRead::kRecord : FileRead::kRefused;
+}
+
+// The file on disk was not taken as it stood and could not be kept aside yet: it is never written over.
+bool file_held = false;
+
+// Keeps a settings file the game did not take as it stood under save\vornhal.cnf.old (or .oldN).
+bool KeepFileAside() {
+    std::string kept;
+    if (KitMoveAside(kSettingsPath, kSettingsKeptSuffix, &kept) != 0) {
+        KitLogFormat("%sを別の名前で残せないため、書き換えません\n", kSettingsPath);
+        return false;
+    }
+    if (!kept.empty()) {
+        KitLogFormat("そのまま使えなかった%sを%sとして残しました\n", kSettingsPath, kept.c_str());
+        settings_kept_as = kept;
+    }
+    return true;
 }
 
 int WriteSettingsFile() {
+    if (file_held) {
+        if (!KeepFileAside()) return -1;
+        file_held = false;
+    }
     if (KitWriteFileAtomic(kSettingsPath, &settings_block, sizeof(settings_block)) != 0) {
         KitLogFormat("%sに書き込めません\n", kSettingsPath);
         return -1;
@@ -115,17 +141,31 @@ int MendSettingsRecord(SettingsRecord* r) {
 void LoadSettings() {
     SetDefaults(&settings_block);
     settings_file_loaded = 0;
+    settings_notice_pending = 0;
+    settings_kept_as.clear();
+    file_held = false;
     std::memcpy(&settings_defaults, &settings_block, sizeof(SettingsRecord));
     KitCreateDirectory("save");
-    if (ReadSettingsFile(&settings_block)) {
+    const FileRead read = ReadSettingsFile(&settings_block);
+    bool as_stored = true;
+    if (read == FileRead::kRecord) {
         settings_file_loaded = 1;
-        // The file is outside input: a damaged or edited one must not feed bad indexes to the game.
-        if (int mended = MendSettingsRecord(&settings_block))
-            KitLogFormat("%s: %d個の設定値を既定の範囲に戻しました\n", kSettingsPath, mended);
+        // The file is outside input: a damaged or edited one must not feed bad indexes to the game, nor
+        // take the player's keys away.
+        if (int mended = MendSettingsRecord(&settings_block)) {
+            KitLogFormat("%s: %d個の設定値を既定に戻しました\n", kSettingsPath, mended);
+            as_stored = false;
+        }
     } else {
         KitLogFormat("%sが開けません\n", kSettingsPath);
+        as_stored = read == FileRead::kNone;
     }
-    // A file of another size (another version's, or a damaged one) is replaced by the defaults here.
+    // A file not taken as it stood (another length, another version's, unreadable, or mended) is the
+    // player's: it is kept under another name before the record is written, and the title says so.
+    if (!as_stored) {
+        settings_notice_pending = 1;
+        file_held = !KeepFileAside();
+    }
     WriteSettingsFile();
 
     TextLines help;

@@ -59,21 +59,30 @@ static_assert(offsetof(SettingsRecord, net_no_statistics) == 211);
 static_assert(offsetof(SettingsRecord, reserved) == 212);
 
 constexpr const char* kSettingsPath = "save\\vornhal.cnf";
+constexpr const char* kSettingsKeptSuffix = ".old";
 constexpr int kHelpLineCount = 10;
 constexpr int kHelpLineBytes = 53;
 
 extern SettingsRecord settings_block;
 extern SettingsRecord settings_defaults;   // the record after the defaults, before the file was read
 extern std::uint8_t settings_file_loaded;  // 1 when the file was read at start-up or saved since
+// 1 when a settings file was there at start-up but not taken as it stood (another length, unreadable, or
+// values put back in order, the keys among them): the title tells the player once and clears it.
+extern std::uint8_t settings_notice_pending;
+// The game path that file was kept under (save\vornhal.cnf.old, or .oldN when that is taken); empty
+// when it could not be moved, and then it is never written over.
+extern std::string settings_kept_as;
 extern char config_help_lines[kHelpLineCount][kHelpLineBytes];  // the settings screen's help texts
 
-// Start-up: defaults, the file when it is exactly 461 bytes (taken whatever it holds, but for the values
-// used as an index or a size), the record written back at once, and the help texts.
+// Start-up: defaults, the file when it is exactly 461 bytes (taken as it holds, but for the values used
+// as an index or a size and the keyboard keys), a file not taken as it stood kept aside, the record
+// written back at once, and the help texts.
 void LoadSettings();
 
 // Puts the values of a record read from the file that the game uses as an index or a size back into
-// range: window size, key assignment (pad numbers and slots), avatar, title, network music, team, and
-// the network name's end. Every other value stays as stored. Returns the number of fields mended.
+// range: window size, key assignment (keyboard keys, pad numbers and slots), avatar, title, network
+// music, team, and the network name's end. Every other value stays as stored. Returns the number of
+// fields mended.
 int MendSettingsRecord(SettingsRecord* record);
 
 // Writes settings_block to the settings file (temporary file and rename) and sets settings_file_loaded.

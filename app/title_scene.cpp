@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "app/action_input.h"
 #include "app/asset_queue.h"
@@ -33,6 +36,7 @@ const TitleHooks kDefaultTitleHooks = {
     RequestBgm,
     IsBgmPlaying,
     LoadOrNewGame,
+    LastSaveFault,
     NewGameState,
     KitPlayMovie,
     KitPauseMovie,
@@ -55,11 +59,28 @@ constexpr int kLogoCanvasW = 910, kLogoCanvasH = 390;
 constexpr int kWaitFrames = 30;
 constexpr unsigned kWhite = 0xFFFFFF;
 constexpr unsigned kBlack = 0x000000;
-// Told when continue finds a save it cannot read; the player then chooses whether to start anew.
-constexpr const char* kUnreadableSaveText =
-    "記録を読み込めませんでした。\\n記録は消さずに、そのまま残してあります。\\n"
-    "ゲームのデータが変わったのかもしれません。\\b\\c"
-    "新しく始めますか？\\n前の記録は別の名前にして残します。";
+// Told when continue finds a save it cannot read; the player then chooses whether to start anew. The
+// first and third lines say what kind of fault it was (a SaveFault); the rest is the same for all.
+struct SaveFaultLines {
+    const char* what;
+    const char* why;
+};
+constexpr SaveFaultLines kSaveFaultLines[] = {
+    {"記録を読み込めませんでした。", "記録が壊れたのかもしれません。"},  // no fault given
+    {"記録のファイルを開けませんでした。", "ファイルの権限や置き場所を確かめてください。"},
+    {"記録が壊れていて読み込めませんでした。", "途中で切れたか、書き換わっています。"},
+    {"別の版の記録のため読み込めませんでした。", "この版のゲームでは読めない記録です。"},
+    {"記録を読み込めませんでした。", "ゲームのデータが変わったのかもしれません。"},
+};
+constexpr const char* kUnreadableSaveKept = "\\n記録は消さずに、そのまま残してあります。\\n";
+constexpr const char* kUnreadableSaveQuestion = "\\b\\c新しく始めますか？\\n前の記録は別の名前にして残します。";
+// Told once when the settings file was not taken as it stood; the file's kept name follows.
+constexpr const char* kSettingsNoticeHead =
+    "設定ファイルをそのままでは使えませんでした。\\n使えない設定は既定に戻してあります。\\n";
+constexpr const char* kSettingsNoticeNotMoved = "元のファイルは書き換えずに残してあります。";
+
+// The text the open notice types (it must stay in place while the window types it).
+std::string notice_text;
 
 TitleScreen& T() { return title_screen; }
 
@@ -213,13 +234,35 @@ void LeaveForTheField() {
     t.state = kTitleFadeOut;
 }
 
-void OpenUnreadableSaveNotice() {
+void OpenNotice(std::uint8_t notice, std::string text) {
     TitleScreen& t = T();
-    t.notice = kNoticeMessage;
+    t.notice = notice;
     t.notice_cursor = 1;
     t.notice_step = 0;
+    notice_text = std::move(text);
     ClearMessage(0);
     title_hooks.play_se(4);
+}
+
+void OpenUnreadableSaveNotice() {
+    int fault = title_hooks.save_fault();
+    if (fault < 0 || fault >= static_cast<int>(std::size(kSaveFaultLines))) fault = kSaveFaultNone;
+    const SaveFaultLines& lines = kSaveFaultLines[fault];
+    OpenNotice(kNoticeMessage,
+               std::string(lines.what) + kUnreadableSaveKept + lines.why + kUnreadableSaveQuestion);
+}
+
+// The settings file's notice, told once: the file name alone (a backslash would start a message code).
+void OpenSettingsNotice() {
+    settings_notice_pending = 0;
+    std::string text = kSettingsNoticeHead;
+    if (settings_kept_as.empty()) {
+        text += kSettingsNoticeNotMoved;
+    } else {
+        const std::size_t cut = settings_kept_as.find_last_of('\\');
+        text += "元の設定は" + settings_kept_as.substr(cut == std::string::npos ? 0 : cut + 1) + "として残しました。";
+    }
+    OpenNotice(kNoticeSettings, std::move(text));
 }
 
 // The notice's keys: confirm reads on; at the question up and down choose, confirm answers and cancel
@@ -228,8 +271,19 @@ void NoticeInput() {
     TitleScreen& t = T();
     t.notice_arrow = (t.notice_arrow + 1) % 48;
     const bool confirm = Pressed(kActConfirm) || Pressed(kActPause);
+    if (t.notice == kNoticeSettings) {
+        // Typed to its end, then a press closes it.
+        if (t.notice_step == 3 && (confirm || Pressed(kActCancel))) {
+            t.notice = kNoticeNone;
+            title_hooks.play_se(3);
+        } else {
+            t.notice_step = StepMessage(notice_text.c_str(), confirm, 0);
+            if (t.notice_step == -1) t.notice = kNoticeNone;
+        }
+        return;
+    }
     if (t.notice == kNoticeMessage) {
-        t.notice_step = StepMessage(kUnreadableSaveText, confirm, 0);
+        t.notice_step = StepMessage(notice_text.c_str(), confirm, 0);
         if (t.notice_step == 3 || t.notice_step == -1) t.notice = kNoticeQuestion;
         return;
     }
@@ -255,6 +309,7 @@ void NoticeInput() {
 void TitleInput() {
     TitleScreen& t = T();
     t.white_fade = 0;
+    if (t.notice == kNoticeNone && settings_notice_pending) OpenSettingsNotice();
     if (t.notice != kNoticeNone) {
         // The menu waits while the notice is open; the logo goes on moving.
         NoticeInput();
@@ -391,7 +446,7 @@ void DrawTitleNotice() {
         KitDrawImageRotated(400, 226 + 22 * t.notice_cursor, 1.0, -kPi / 2, cursor, 1, 0);
     }
     DrawMessage(font, 15, 284, kBlack, 3, 0.0);
-    if (t.notice == kNoticeMessage && t.notice_step == 2)
+    if ((t.notice == kNoticeMessage && t.notice_step == 2) || (t.notice == kNoticeSettings && t.notice_step == 3))
         KitDrawImage(466, t.notice_arrow < 24 ? 348 : 352, cursor, 1);
     KitSetDrawTarget(target);
     KitDrawImageStretched(0, 544, kGameWidth, kGameHeight, common_graphics[kCommonTextBox], 1);

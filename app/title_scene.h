@@ -22,11 +22,13 @@ enum TitleState : std::uint8_t {
 
 constexpr double kGameVersion = 1.34;
 
-// The notice shown over the title menu when the save exists but cannot be read.
+// The notices shown over the title menu: the save exists but cannot be read, or the settings file was
+// not taken as it stood.
 enum TitleNotice : std::uint8_t {
     kNoticeNone = 0,
-    kNoticeMessage = 1,   // the message window types what happened
+    kNoticeMessage = 1,   // the message window types what happened to the save
     kNoticeQuestion = 2,  // it asks whether to start a new game
+    kNoticeSettings = 3,  // it types what happened to the settings file; confirm or cancel closes it
 };
 
 struct TitleScreen {
@@ -84,6 +86,7 @@ struct TitleHooks {
     void (*request_bgm)(int id, int loop, int from_top);
     int (*is_bgm_playing)(int id);
     int (*load_or_new_game)();  // a ContinueResult
+    int (*save_fault)();        // after kContinueUnreadable: why the save was not read (a SaveFault)
     void (*new_game)();         // the player chose a new game over a save that cannot be read
     int (*play_movie)(int h, int type, int loop);
     int (*pause_movie)(int h, int reserved);

@@ -41,6 +41,7 @@ std::atomic<bool> save_refused{false};
 bool save_file_unreadable = false;
 // The last load found a save file, whether or not it could be read.
 bool save_file_found = false;
+int last_save_fault = kSaveFaultNone;
 
 void PutU32(std::uint8_t* p, std::uint32_t v) {
     std::memcpy(p, &v, 4);
@@ -158,6 +159,10 @@ void ShufflePositions(std::uint32_t i, std::uint32_t n, std::uint32_t checksum, 
     *b = static_cast<std::uint32_t>((kb + i * kSaveShuffleStep2) % n);
 }
 
+constexpr char kFaultNoOpen[] = "ファイルを開けません";
+constexpr char kFaultNoRead[] = "ファイルを読めません";
+constexpr char kFaultOtherImage[] = "別の版の記録です";
+
 // Reads the whole save file; false when there is none. *fault says why a file that exists was not read.
 bool ReadWholeSaveFile(std::vector<std::uint8_t>* data, const char** fault) {
     *fault = nullptr;
@@ -165,7 +170,7 @@ bool ReadWholeSaveFile(std::vector<std::uint8_t>* data, const char** fault) {
     if (!f) {
         // A save that is there but does not open (no permission) is the player's too, not a missing one.
         if (!KitFileExists(kSaveFilePath)) return false;
-        *fault = "ファイルを開けません";
+        *fault = kFaultNoOpen;
         return true;
     }
     std::uint8_t buf[65536];
@@ -177,7 +182,7 @@ bool ReadWholeSaveFile(std::vector<std::uint8_t>* data, const char** fault) {
         }
         data->insert(data->end(), buf, buf + got);
     }
-    if (!*fault && std::ferror(f)) *fault = "ファイルを読めません";
+    if (!*fault && std::ferror(f)) *fault = kFaultNoRead;
     std::fclose(f);
     return true;
 }
@@ -199,7 +204,9 @@ const char* UnpackSaveFile(const std::vector<std::uint8_t>& file, SaveImage* ima
     std::uint32_t unpacked = GetU32(&block[0]);
     std::uint32_t block_n = GetU32(&block[4]);
     std::uint32_t escape = GetU32(&block[8]);
-    if (unpacked != kSaveImageSize || block_n != n || escape > 255) return "圧縮データの見出しが不正です";
+    if (block_n != n || escape > 255) return "圧縮データの見出しが不正です";
+    // A sound head that unpacks to an image of another size was written by another version.
+    if (unpacked != kSaveImageSize) return kFaultOtherImage;
     auto* dst = reinterpret_cast<std::uint8_t*>(image);
     if (DecompressSaveData(n, block.data(), dst, kSaveImageSize, escape) !=
         static_cast<long>(kSaveImageSize)) {
@@ -250,25 +257,12 @@ void BringPartyInLine() {
     if (mismatched) KitLogFormat("%sの人形%d体の検査値が一致しません\n", kSaveFilePath, mismatched);
 }
 
-bool SaveAsidePath(int n, char (&path)[64]) {
-    int len = n == 1 ? std::snprintf(path, sizeof(path), "%s.unreadable", kSaveFilePath)
-                     : std::snprintf(path, sizeof(path), "%s.unreadable%d", kSaveFilePath, n);
-    return len > 0 && static_cast<std::size_t>(len) < sizeof(path);
-}
-
 // Moves a save the game could not read to save\vornhal.sav.unreadable (or the next free
 // .unreadableN), so that no new save ever replaces it. False when it could not be moved.
 bool MoveUnreadableSaveAside() {
-    if (!KitFileExists(kSaveFilePath)) return true;  // already gone: nothing to keep
-    char aside[64];
-    int n = 1;
-    while (SaveAsidePath(n, aside) && KitFileExists(aside)) ++n;
-    std::string from, to;
-    if (KitMapPath(kSaveFilePath, &from) != 0 || KitMapPath(aside, &to) != 0 ||
-        std::rename(from.c_str(), to.c_str()) != 0) {
-        return false;
-    }
-    KitLogFormat("読めなかった%sを%sとして残しました\n", kSaveFilePath, aside);
+    std::string kept;
+    if (KitMoveAside(kSaveFilePath, ".unreadable", &kept) != 0) return false;
+    if (!kept.empty()) KitLogFormat("読めなかった%sを%sとして残しました\n", kSaveFilePath, kept.c_str());
     return true;
 }
 
@@ -461,6 +455,7 @@ int SaveWriteStatus() {
 
 int LoadSaveGame() {
     save_loaded = 0;
+    last_save_fault = kSaveFaultNone;
     std::vector<std::uint8_t> file;
     const char* fault = nullptr;
     save_file_found = ReadWholeSaveFile(&file, &fault);
@@ -472,6 +467,7 @@ int LoadSaveGame() {
         // The keys are missing, not the save: it is left alone, and nothing will be saved over it.
         KitLogFormat("%sを読めないため%sを読み込めません（ゲームデータの不備です）\n", kEFilePath,
                      kSaveFilePath);
+        last_save_fault = kSaveFaultGameData;
         return -1;
     }
     auto image = std::make_unique<SaveImage>();
@@ -480,6 +476,9 @@ int LoadSaveGame() {
     if (fault) {
         KitLogFormat("%sを読み込めません（%s）\n", kSaveFilePath, fault);
         save_file_unreadable = true;
+        last_save_fault = fault == kFaultNoOpen || fault == kFaultNoRead ? kSaveFaultOpen
+                          : fault == kFaultOtherImage                    ? kSaveFaultVersion
+                                                                         : kSaveFaultDamaged;
         return -1;
     }
     save_file_unreadable = false;
@@ -491,6 +490,10 @@ int LoadSaveGame() {
         if (GetItemGenre(static_cast<std::uint16_t>(id)) == kNoGenre) RemoveItem(255, id);
     }
     return 0;
+}
+
+int LastSaveFault() {
+    return last_save_fault;
 }
 
 int LoadOrNewGame() {

@@ -80,6 +80,17 @@ void RemoveLeftoverSaveTemp();
 // and the file stays untouched until a new game chosen by the player is saved).
 enum ContinueResult : int { kContinueLoaded = 0, kContinueNewGame = 1, kContinueUnreadable = 2 };
 int LoadOrNewGame();
+// Why the last LoadSaveGame did not read a save that is there: it did not open or read (no permission,
+// a folder in its place), its bytes are damaged (cut short, a wrong checksum, values out of range), it
+// holds another version's image, or the game's own key table is missing.
+enum SaveFault : int {
+    kSaveFaultNone = 0,
+    kSaveFaultOpen = 1,
+    kSaveFaultDamaged = 2,
+    kSaveFaultVersion = 3,
+    kSaveFaultGameData = 4,
+};
+int LastSaveFault();
 
 // The checksum of a player state from a seed.
 std::uint32_t SaveChecksum(const PlayerState& state, std::uint32_t seed);

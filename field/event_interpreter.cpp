@@ -63,6 +63,9 @@ int event_stage = 0;
 // this frame; kNextFrame: a new page was just loaded and runs from its first slot next frame.
 enum class Turn { kWait, kGo, kNextFrame };
 
+// Scripts loaded by opcode 7 in this frame's run.
+int chains_this_frame = 0;
+
 Turn MoveOn() {
     ++event_index;
     event_step = 0;
@@ -336,12 +339,13 @@ Turn Execute(const EventInstruction& in) {
             if (in.a0 >= 2 && in.a0 <= kLastFlag) SetEventFlag(in.a0, in.a1 != 0);
             return MoveOn();
         case 7:
-            // A chained script ends the frame's run, so a script that chains to itself costs one read
-            // a frame instead of the whole frame's budget.
+            // A chained script goes on in the same frame. Scripts that keep chaining (one that loads
+            // itself) would read a file per pass until the frame's budget ran out: after the last chain a
+            // frame allows, the loaded script starts on the next frame instead.
             if (!FlagSet(in.a0)) return MoveOn();
             LoadEventScript(event_owner, in.a1);
             event_stage = 0;
-            return Turn::kNextFrame;
+            return ++chains_this_frame < kEventChainsPerFrame ? Turn::kGo : Turn::kNextFrame;
         case 8:
             SetObjectActive(OwnerOr(in.a1), in.a0 != 0 ? in.a0 : loaded_map_id, in.a2 == 1, in.a3 != 0);
             return MoveOn();
@@ -398,6 +402,7 @@ Turn Execute(const EventInstruction& in) {
 
 // Runs instructions until one waits or the program ends; false when the program ended this frame.
 bool RunProgram() {
+    chains_this_frame = 0;
     for (int run = 0;; ++run) {
         if (event_index >= kEventSlots) {
             if (!CheckStepEvents()) return false;

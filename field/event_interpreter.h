@@ -8,6 +8,9 @@
 
 // Instructions one frame may run before the program is taken as stuck (a loop with no wait) and ended.
 constexpr int kEventFrameBudget = 10000;
+// Scripts one frame's run may load by opcode 7; the script loaded by the last of them starts on the next
+// frame, so scripts that keep chaining cannot hold a frame.
+constexpr int kEventChainsPerFrame = 8;
 constexpr int kLetterboxFull = 60;  // bar height: screen height / 12
 constexpr int kLetterboxStep = 10;  // screen height / 72 a frame
 constexpr int kLetterboxIdleMax = 30;

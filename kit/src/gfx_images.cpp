@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <new>
@@ -181,6 +182,13 @@ bool EncodeInto(png_structp png, png_infop info, PngWrite* d) {
     return true;
 }
 
+bool NamedAsMovie(const char* path) {
+    const std::size_t n = std::strlen(path);
+    return n >= 4 && path[n - 4] == '.' && std::tolower(static_cast<unsigned char>(path[n - 3])) == 'o' &&
+           std::tolower(static_cast<unsigned char>(path[n - 2])) == 'g' &&
+           std::tolower(static_cast<unsigned char>(path[n - 1])) == 'v';
+}
+
 // Loads one texture from a PNG game file: a family without handles yet. *movie is set for an Ogg
 // Theora file (nothing loaded). Returns nullptr when the file cannot be read or is neither format.
 Family* LoadFamily(const char* path, bool* movie) {
@@ -196,6 +204,12 @@ Family* LoadFamily(const char* path, bool* movie) {
         return nullptr;
     }
     if (!IsPng(bytes.data(), bytes.size())) {
+        // A damaged movie is no PNG image either: a file named as a movie, or one that begins as an Ogg
+        // file, goes to the movie reader, which says what is wrong with it.
+        if (NamedAsMovie(path) || (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0)) {
+            *movie = true;
+            return nullptr;
+        }
         KitLogFormat("not a PNG image: %s", path);
         return nullptr;
     }

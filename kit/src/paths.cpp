@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -167,6 +168,27 @@ int KitListFiles(const char* folder, const char* suffix, std::vector<std::string
     }
     closedir(d);
     return count;
+}
+
+int KitMoveAside(const char* path, const char* suffix, std::string* kept) {
+    kept->clear();
+    std::string from;
+    if (KitMapPath(path, &from) != 0) return -1;
+    struct stat st;
+    if (lstat(from.c_str(), &st) != 0) return errno == ENOENT ? 0 : -1;
+    for (int n = 1; n < 1000; ++n) {
+        std::string name = std::string(path) + suffix + (n == 1 ? "" : std::to_string(n));
+        std::string to;
+        if (KitMapPath(name.c_str(), &to) != 0) return -1;
+        // No replace: a name taken meanwhile is skipped rather than written over.
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            kit::ForgetFolderListings();
+            *kept = std::move(name);
+            return 0;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
 }
 
 int KitWriteFileAtomic(const char* path, const void* data, std::size_t size) {

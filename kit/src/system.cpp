@@ -1,16 +1,21 @@
 // Process set-up, start-up and shut-down of the kit, its log, message boxes, clocks, worker threads,
 // handle release and the headless test harness.
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -203,6 +208,87 @@ int KitShutdown() {
 
 int KitGraphicsCapability() { return core().started && core().gl ? 1 : 0; }
 
+namespace kit {
+namespace {
+
+// The signals that ask the game to end: a service manager, a terminal's Ctrl+C, logging out.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// The process group of the box on screen (0 when none) and the ending signal that came while it was up.
+volatile sig_atomic_t box_group = 0;
+volatile sig_atomic_t box_ended_by = 0;
+
+void CloseBoxOnSignal(int sig) {
+    box_ended_by = sig;
+    if (box_group > 0) kill(-box_group, SIGTERM);
+}
+
+// The box runs in a process of its own, in a group of its own (the box may start helpers of its own),
+// and the game waits for it. A box waits for its button in a loop that no signal breaks, so while it is
+// up an ending signal closes its whole group instead; the box also ends with the game. `stand_in`: a
+// headless test's box, which shows nothing and stays until it is closed. 0 closed by the player, -1 not
+// shown, -2 closed because the game was asked to end.
+int ShowBoxInOwnProcess(const std::string& caption, const std::string& text, bool stand_in) {
+    // The handlers go in first: a signal taken by any thread from here on is seen.
+    box_ended_by = 0;
+    box_group = 0;
+    struct sigaction close_box = {}, kept[std::size(kEndingSignals)];
+    close_box.sa_handler = CloseBoxOnSignal;
+    sigemptyset(&close_box.sa_mask);
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &close_box, &kept[i]);
+    auto restore = [&] {
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &kept[i], nullptr);
+    };
+    // Blocked across the fork, so that the box's process takes none before its own dispositions are set.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int sig : kEndingSignals) sigaddset(&ending, sig);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    const pid_t game = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        for (int sig : kEndingSignals) signal(sig, SIG_DFL);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != game) _exit(1);  // the game ended before the box was up
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        if (stand_in) {
+            for (;;) pause();
+        }
+        const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+        _exit(shown == 0 ? 0 : 1);
+    }
+    if (pid < 0) {
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        restore();
+        return -1;
+    }
+    setpgid(pid, pid);  // from this side too, so that the group is there before a signal is passed on
+    box_group = pid;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);  // a signal held back meanwhile is taken now
+    if (box_ended_by != 0) kill(-pid, SIGTERM);      // one taken before the box's group was known
+
+    int status = 0;
+    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+    }
+    box_group = 0;
+    restore();
+    const int ended_by = box_ended_by;
+    if (ended_by != 0) {
+        KitLogFormat("the message box was closed: the game was asked to end (signal %d)", ended_by);
+        // Whoever goes on after the box ends its loop at the next pump.
+        if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+            SDL_Event quit = {};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        return -2;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
+}
+
+}  // namespace
+}  // namespace kit
+
 int KitMessageBox(int owner, const char* sjis_text, const char* sjis_caption) {
     (void)owner;
     std::string text = kit::SjisToUtf8(sjis_text ? sjis_text : "");
@@ -210,11 +296,10 @@ int KitMessageBox(int owner, const char* sjis_text, const char* sjis_caption) {
     KitLogFormat("[%s] %s", sjis_caption ? sjis_caption : "", sjis_text ? sjis_text : "");
     if (kit::IsHeadless()) {
         kit::unshown_boxes.push_back({sjis_text ? sjis_text : "", sjis_caption ? sjis_caption : ""});
-        return 0;
+        if (!core().testing || !core().test.box_stays_up) return 0;
+        return kit::ShowBoxInOwnProcess(caption, text, true);
     }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), core().window) != 0)
-        return -1;
-    return 0;
+    return kit::ShowBoxInOwnProcess(caption, text, false);
 }
 
 // Loads complete inside their call in this kit; nothing is ever pending.

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <utility>
-#include <vector>
 
 #include "app/main_loop_state.h"
 #include "app_test_support.h"
@@ -155,45 +153,41 @@ TEST_F(ActionInput, DamagedAssignmentIsMendedAndNeverReadOutOfRange) {
     EXPECT_EQ(MendKeyConfig(&key_config), 0);
 }
 
-// Keys from a damaged settings file: an action whose key is no key the kit knows, or shares its key
-// with another action, is read from its default key; the assignment itself keeps what was stored.
-TEST_F(ActionInput, ActionsWithUnknownOrSharedKeysAreReadFromTheirDefaultKeys) {
+// Keys from a damaged settings file. The keyboard keys are the defaults (only pad buttons are ever
+// reassigned), so any other code is mended back to the action's default, a real key as much as garbage:
+// with confirm stored on '.' or D, Z would confirm nothing anywhere. Pads and slots in range stay.
+TEST_F(ActionInput, EveryStoredKeyOtherThanTheDefaultIsMendedToIt) {
+    const unsigned char defaults[14] = {0xD0, 0xCB, 0xCD, 0xC8, 0x1F, 0x2C, 0x2D,
+                                        0x2E, 0x1E, 0x20, 0x10, 0x12, 0x39, 0x2A};
     struct Row {
         const char* what;
-        std::vector<std::pair<int, int>> stored;  // (action, key code) over the defaults
-        int action, held_key, expected;
+        int action, code;
     } rows[] = {
-        {"code 255 is no key", {{5, 255}}, 5, kKeyZ, 1},
-        {"code 0 is no key", {{6, 0}}, 6, kKeyX, 1},
-        {"code 127 is no key", {{0, 127}}, 0, kKeyDown, 1},
-        {"two actions on X: confirm goes back to Z", {{5, kKeyX}}, 5, kKeyZ, 1},
-        {"two actions on X: cancel keeps X", {{5, kKeyX}}, 6, kKeyX, 1},
-        {"a moved but unshared known key is kept", {{5, kKeyV}}, 5, kKeyV, 1},
-        {"... and the default no longer works", {{5, kKeyV}}, 5, kKeyZ, 0},
-        // Action 7 stores Z, unshared once confirm is mended onto Z: then 7 goes back to C too.
-        {"a default meeting a kept key", {{5, 255}, {7, kKeyZ}}, 7, kKeyC, 1},
-        {"... and confirm keeps Z alone", {{5, 255}, {7, kKeyZ}}, 5, kKeyZ, 1},
+        {"code 255 is no key", 5, 255},
+        {"code 0 is no key", 6, 0},
+        {"code 127 is no key", 0, 127},
+        {"confirm on X, cancel's key", 5, kKeyX},
+        {"confirm on '.', a real key of no action", 5, 0x34},
+        {"confirm on D, a real key of action 9", 5, kKeyD},
+        {"the menu action on V", 4, kKeyV},
     };
     for (const Row& r : rows) {
         SetDefaultKeyConfig(nullptr);
-        for (auto [action, code] : r.stored) key_config.key_code[action] = static_cast<std::uint8_t>(code);
-        KeyConfig stored;
-        std::memcpy(&stored, &key_config, sizeof(stored));
+        key_config.key_code[r.action] = static_cast<std::uint8_t>(r.code);
+        key_config.pad[r.action] = 2;
+        key_config.slot[r.action] = 20;
+        EXPECT_EQ(MendKeyConfig(&key_config), 1) << r.what;
+        EXPECT_EQ(key_config.key_code[r.action], defaults[r.action]) << r.what;
+        EXPECT_EQ(V(key_config.pad[r.action]), 2) << r.what;
+        EXPECT_EQ(key_config.slot[r.action], 20) << r.what;
         std::memset(key_hold, 0, sizeof(key_hold));
-        key_hold[r.held_key] = 1;
-        EXPECT_EQ(GetActionInput(r.action), r.expected) << r.what;
-        EXPECT_EQ(std::memcmp(&stored, &key_config, sizeof(stored)), 0) << r.what << ": the record stays as read";
+        key_hold[defaults[r.action]] = 1;
+        EXPECT_EQ(GetActionInput(r.action), 1) << r.what << ": the default key works";
     }
-    // Every action garbage: all fourteen work from their defaults.
+    // Every code garbage: all fourteen come back.
     std::memset(key_config.key_code, 0xFF, sizeof(key_config.key_code));
-    const unsigned char defaults[14] = {0xD0, 0xCB, 0xCD, 0xC8, 0x1F, 0x2C, 0x2D,
-                                        0x2E, 0x1E, 0x20, 0x10, 0x12, 0x39, 0x2A};
-    for (int a = 0; a < 14; ++a) {
-        std::memset(key_hold, 0, sizeof(key_hold));
-        key_hold[defaults[a]] = 3;
-        EXPECT_EQ(GetActionInput(a), 3) << "action " << a;
-        EXPECT_EQ(key_config.key_code[a], 0xFF);
-    }
+    EXPECT_EQ(MendKeyConfig(&key_config), 14);
+    EXPECT_EQ(std::memcmp(key_config.key_code, defaults, sizeof(defaults)), 0);
 }
 
 TEST_F(ActionInput, PadButtonAssignmentSwapsRefusesAndRebindsDirections) {

@@ -1,6 +1,9 @@
 // The main loop's frame pacing and skip decision over the virtual clock, the order of a frame's steps in
 // the leaving scenes, the data-version check of start-up, and the save-writer thread control.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -289,6 +292,61 @@ TEST_F(StartUpVersion, ProgramEndsWithMinusOneAndTheKitShutDown) {
     WriteFile("dat\\vh_dat3\\ver.bin", {0x55, 0x08, 0, 0});
     EXPECT_EQ(WinMain(), -1);
     EXPECT_EQ(KitMainWindow(), 0);
+}
+
+// The game's first child process (its message box), once it is there; 0 when none came within `limit_ms`
+// real milliseconds or the game ended first.
+pid_t WaitForChildOf(pid_t game, int limit_ms) {
+    const std::string children = "/proc/" + std::to_string(game) + "/task/" + std::to_string(game) + "/children";
+    for (int waited = 0; waited < limit_ms; waited += 10) {
+        std::ifstream in(children);
+        long pid = 0;
+        if (in >> pid && pid > 0) return static_cast<pid_t>(pid);
+        if (waitpid(game, nullptr, WNOHANG) != 0) return 0;
+        usleep(10000);
+    }
+    return 0;
+}
+
+// Asked to end while the data error box is up, by a service manager (SIGTERM), a terminal's Ctrl+C
+// (SIGINT) or logging out (SIGHUP), the game closes the box and exits with a non-zero status. The game
+// runs in a process of its own, its headless box in another that stays up until it is closed.
+TEST_F(StartUpVersion, AnEndingSignalClosesTheErrorBoxAndEndsTheGame) {
+    WriteFile("dat\\vh_dat3\\ver.bin", {0x55, 0x08, 0, 0});
+    KitTestEnd();
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        const pid_t game = fork();
+        ASSERT_GE(game, 0);
+        if (game == 0) {
+            KitTestOptions options = options_;
+            options.box_stays_up = true;
+            if (KitTestBegin(options) != 0) _exit(100);
+            _exit(WinMain() & 0xFF);
+        }
+        const pid_t box = WaitForChildOf(game, 120000);
+        EXPECT_GT(box, 0) << "the box came up";
+        ASSERT_EQ(kill(game, sig), 0);
+        int status = 0;
+        pid_t ended = 0;
+        for (int waited = 0; waited < 30000 && ended == 0; waited += 10) {
+            ended = waitpid(game, &status, WNOHANG);
+            if (ended == 0) usleep(10000);
+        }
+        if (ended == 0) {
+            kill(game, SIGKILL);
+            if (box > 0) kill(-box, SIGKILL);
+            waitpid(game, &status, 0);
+            ADD_FAILURE() << "the game went on with the box up";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status)) << "it ends by its own exit, not killed";
+        EXPECT_NE(WEXITSTATUS(status), 0);
+        if (box > 0) {
+            EXPECT_EQ(kill(box, 0), -1) << "the box is closed and gone";
+            kill(-box, SIGKILL);
+        }
+    }
 }
 
 // ---- Save writer thread ----

@@ -82,6 +82,9 @@ SettingsRecord ValidRecord() {
     r.se_volume_percent = 0;
     r.message_speed = 6;
     r.skip_battle_animation = 1;
+    KeyConfig default_keys;
+    SetDefaultKeyConfig(&default_keys);
+    std::memcpy(r.keys.key_code, default_keys.key_code, sizeof(r.keys.key_code));
     for (int a = 0; a < kActionCount; ++a) {
         r.keys.pad[a] = static_cast<std::uint16_t>(a % 17);
         r.keys.slot[a] = static_cast<std::uint8_t>(31 - a);
@@ -103,18 +106,23 @@ SettingsRecord ValidRecord() {
     return r;
 }
 
-TEST_F(Settings, FileOfTheRightSizeIsKeptWholeAndOthersAreReplacedByDefaults) {
+// A file of another size (a good record with bytes after it, another version's) or one that does not
+// read is not taken: it is kept under another name, never one already kept, before the defaults are
+// written, and the title is asked to tell the player.
+TEST_F(Settings, FileOfTheRightSizeIsKeptWholeAndOthersAreKeptAsideAndReplacedByDefaults) {
     const std::vector<unsigned char> valid = RecordBytes(ValidRecord());
     struct Row {
         const char* name;
         std::vector<unsigned char> bytes;
         bool present, loaded;
+        const char* kept_as;  // null: nothing is moved aside
     };
     std::vector<Row> rows = {
-        {"no file", {}, false, false},
-        {"460 bytes", std::vector<unsigned char>(valid.begin(), valid.end() - 1), true, false},
-        {"461 bytes", valid, true, true},
-        {"462 bytes", valid, true, false},
+        {"no file", {}, false, false, nullptr},
+        {"460 bytes", std::vector<unsigned char>(valid.begin(), valid.end() - 1), true, false,
+         "save\\vornhal.cnf.old"},
+        {"461 bytes", valid, true, true, nullptr},
+        {"462 bytes", valid, true, false, "save\\vornhal.cnf.old2"},
     };
     rows[3].bytes.push_back(0x42);
     for (const Row& row : rows) {
@@ -127,8 +135,23 @@ TEST_F(Settings, FileOfTheRightSizeIsKeptWholeAndOthersAreReplacedByDefaults) {
         ASSERT_EQ(now.size(), 461u) << "the file is always rewritten as one record";
         EXPECT_EQ(now, row.loaded ? valid : RecordBytes(settings_defaults));
         EXPECT_EQ(RecordBytes(settings_block), now);
+        EXPECT_EQ(settings_notice_pending, row.kept_as ? 1 : 0);
+        EXPECT_EQ(settings_kept_as, row.kept_as ? row.kept_as : "");
+        if (row.kept_as) {
+            EXPECT_EQ(app_test::ReadGameFile(row.kept_as), row.bytes) << "kept byte for byte";
+        }
     }
+    EXPECT_EQ(app_test::ReadGameFile("save\\vornhal.cnf.old"), rows[1].bytes) << "the first kept file stays";
     EXPECT_FALSE(app_test::GameFileExists("save\\vornhal.cnf.tmp")) << "no temporary file is left behind";
+
+    // A folder in the file's place does not read: it is moved aside with what it holds.
+    std::remove((folder_.path() + "/save/vornhal.cnf").c_str());
+    KitCreateDirectory("save\\vornhal.cnf");
+    app_test::WriteGameFile("save\\vornhal.cnf\\inside", "own", 3);
+    LoadSettings();
+    EXPECT_EQ(settings_kept_as, "save\\vornhal.cnf.old3");
+    EXPECT_EQ(app_test::ReadGameFile("save\\vornhal.cnf.old3\\inside").size(), 3u);
+    EXPECT_EQ(FileBytes(), RecordBytes(settings_defaults));
 }
 
 TEST_F(Settings, DamagedFileLoadsWithEveryIndexBackInRangeAndEveryOtherValueAsStored) {
@@ -139,7 +162,10 @@ TEST_F(Settings, DamagedFileLoadsWithEveryIndexBackInRangeAndEveryOtherValueAsSt
     // Indexes and sizes are put back into range.
     EXPECT_EQ(V(r.window_width), 960.0f) << "a NaN window size falls back to the default";
     EXPECT_EQ(V(r.window_height), 720.0f);
+    KeyConfig default_keys;
+    SetDefaultKeyConfig(&default_keys);
     for (int a = 0; a < kActionCount; ++a) {
+        EXPECT_EQ(V(r.keys.key_code[a]), default_keys.key_code[a]) << "the keyboard keys are the defaults";
         EXPECT_LE(V(r.keys.pad[a]), 16);
         EXPECT_LT(V(r.keys.slot[a]), 32);
     }
@@ -158,8 +184,10 @@ TEST_F(Settings, DamagedFileLoadsWithEveryIndexBackInRangeAndEveryOtherValueAsSt
     EXPECT_EQ(V(r.net_port), -1);
     for (int i = 0; i < 249; ++i) EXPECT_EQ(V(r.reserved[i]), 0xFF) << "reserved bytes are kept";
     for (int i = 0; i < 84; ++i) EXPECT_EQ(V(r.keys.reserved[i]), 0xFF);
-    // The mended record is what is written back.
+    // The mended record is what is written back; the file as it was is kept, and the player is told.
     EXPECT_EQ(FileBytes(), RecordBytes(settings_block));
+    EXPECT_EQ(app_test::ReadGameFile("save\\vornhal.cnf.old"), std::vector<unsigned char>(461, 0xFF));
+    EXPECT_EQ(settings_notice_pending, 1);
 
     // One value at a time: only the index and size fields are mended.
     struct Row {
@@ -176,6 +204,7 @@ TEST_F(Settings, DamagedFileLoadsWithEveryIndexBackInRangeAndEveryOtherValueAsSt
         {"network music 15", [](SettingsRecord& x) { x.net_bgm = 15; }, 1},
         {"team 6", [](SettingsRecord& x) { x.net_team = 6; }, 1},
         {"pad 17", [](SettingsRecord& x) { x.keys.pad[3] = 17; }, 1},
+        {"confirm on '.'", [](SettingsRecord& x) { x.keys.key_code[5] = 0x34; }, 1},
     };
     for (const Row& row : rows) {
         SettingsRecord x = ValidRecord();
@@ -221,8 +250,10 @@ TEST_F(Settings, TheFixedSettingsFileReadsWithEveryFieldAndIsWrittenBackAsItWas)
     EXPECT_EQ(V(r.se_volume_percent), 40);
     EXPECT_EQ(V(r.message_speed), 1);
     EXPECT_EQ(V(r.skip_battle_animation), 1);
+    // The keyboard keys are the defaults (the game never moves them; another code is mended).
+    const unsigned char keys[14] = {0xD0, 0xCB, 0xCD, 0xC8, 0x1F, 0x2C, 0x2D, 0x2E, 0x1E, 0x20, 0x10, 0x12, 0x39, 0x2A};
     for (int a = 0; a < kActionCount; ++a) {
-        EXPECT_EQ(V(r.keys.key_code[a]), 0x10 + a) << a;
+        EXPECT_EQ(V(r.keys.key_code[a]), keys[a]) << a;
         EXPECT_EQ(V(r.keys.pad[a]), a % 4 + 1) << a;
         EXPECT_EQ(V(r.keys.slot[a]), a + 4) << a;
     }
@@ -242,6 +273,8 @@ TEST_F(Settings, TheFixedSettingsFileReadsWithEveryFieldAndIsWrittenBackAsItWas)
     EXPECT_EQ(V(r.net_no_statistics), 0);
     for (int i = 0; i < 249; ++i) EXPECT_EQ(V(r.reserved[i]), static_cast<std::uint8_t>(i * 3)) << i;
     EXPECT_EQ(FileBytes(), fixed) << "a valid file is written back unchanged";
+    EXPECT_EQ(settings_notice_pending, 0);
+    EXPECT_FALSE(app_test::GameFileExists("save\\vornhal.cnf.old")) << "nothing to keep aside";
     std::remove((folder_.path() + "/save/vornhal.cnf").c_str());
     EXPECT_EQ(SaveSettings(), 0);
     EXPECT_EQ(FileBytes(), fixed) << "the writer gives the same bytes";

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "app/message_window.h"
+#include "app/settings.h"
 #include "app/settings_screen.h"
 #include "app/title_scene.h"
 #include "data/save_file.h"
@@ -236,6 +239,77 @@ TEST_F(TitleTest, AnUnreadableSaveKeepsTheTitleAndOnlyAChosenNewGameLeavesIt) {
     EXPECT_EQ(title_screen.next_scene, SceneField);
     EXPECT_EQ(title_screen.state, kTitleFadeOut);
     EXPECT_EQ(scene_test::Sounds(), std::vector<int>{1});
+}
+
+// The notice's first and third lines name the kind of fault; the kept-save line and the question are
+// the same for every kind.
+TEST_F(TitleTest, TheUnreadableSaveNoticeNamesTheKindOfFault) {
+    struct Row {
+        int fault;
+        const char* first;
+        const char* cause;
+    } rows[] = {
+        {kSaveFaultOpen, "記録のファイルを開けませんでした。", "ファイルの権限や置き場所を確かめてください。"},
+        {kSaveFaultDamaged, "記録が壊れていて読み込めませんでした。", "途中で切れたか、書き換わっています。"},
+        {kSaveFaultVersion, "別の版の記録のため読み込めませんでした。", "この版のゲームでは読めない記録です。"},
+        {kSaveFaultGameData, "記録を読み込めませんでした。", "ゲームのデータが変わったのかもしれません。"},
+    };
+    static int fault = 0;
+    title_hooks.save_fault = [] { return fault; };
+    World().continue_result = kContinueUnreadable;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault);
+        fault = row.fault;
+        title_screen = TitleScreen{};
+        ToMenu();
+        TitleFrame({kKeyZ});
+        ASSERT_EQ(title_screen.notice, kNoticeMessage);
+        for (int i = 0; i < 200 && title_screen.notice_step != 2; ++i) TitleFrame();
+        std::string lines;
+        for (int k = 0; k < kMessageLineCount; ++k) lines += std::string(message_window.lines + k * kMessageLineBytes) + "|";
+        EXPECT_EQ(lines, std::string(row.first) + "|記録は消さずに、そのまま残してあります。|" + row.cause + "|");
+        for (int i = 0; i < 5 && title_screen.notice == kNoticeMessage; ++i) {
+            TitleFrame({kKeyZ});
+            TitleFrame();
+        }
+        EXPECT_EQ(title_screen.notice, kNoticeQuestion) << "the question follows as for every kind";
+    }
+}
+
+// A settings file that was not taken as it stood: the first time the menu is up the message window
+// says so and names the kept file; a press closes it once typed, and it never comes again in this run.
+TEST_F(TitleTest, ASettingsFileNotTakenIsToldOnceOverTheMenu) {
+    settings_notice_pending = 1;
+    settings_kept_as = "save\\vornhal.cnf.old2";
+    ToMenu();
+    TitleFrame();
+    ASSERT_EQ(title_screen.notice, kNoticeSettings) << "at the menu's first frame";
+    EXPECT_EQ(settings_notice_pending, 0) << "told once";
+    for (int i = 0; i < 200 && title_screen.notice_step != 3; ++i) TitleFrame();
+    std::string lines;
+    for (int k = 0; k < kMessageLineCount; ++k) lines += std::string(message_window.lines + k * kMessageLineBytes) + "|";
+    EXPECT_EQ(lines, "設定ファイルをそのままでは使えませんでした。|使えない設定は既定に戻してあります。|"
+                     "元の設定はvornhal.cnf.old2として残しました。|");
+    TitleFrame();
+    EXPECT_EQ(title_screen.notice, kNoticeSettings) << "it waits for a press";
+    TitleFrame({kKeyZ});
+    EXPECT_EQ(title_screen.notice, kNoticeNone);
+    TitleFrame();
+    TitleFrame({kKeyDown});
+    EXPECT_EQ(title_screen.cursor, 1) << "the menu answers again";
+    EXPECT_EQ(title_screen.notice, kNoticeNone);
+
+    // A file that could not be moved is said to be left as it was.
+    settings_notice_pending = 1;
+    settings_kept_as.clear();
+    title_screen = TitleScreen{};
+    ToMenu();
+    TitleFrame();
+    ASSERT_EQ(title_screen.notice, kNoticeSettings);
+    for (int i = 0; i < 200 && title_screen.notice_step != 3; ++i) TitleFrame();
+    EXPECT_STREQ(message_window.lines + 2 * kMessageLineBytes, "元のファイルは書き換えずに残してあります。");
+    TitleFrame({kKeyX});
+    EXPECT_EQ(title_screen.notice, kNoticeNone) << "cancel closes it too";
 }
 
 TEST_F(TitleTest, TheMenuEntries) {

@@ -323,6 +323,7 @@ TEST_F(SaveFile, DamagedFilesAreRefusedAndTheGameIsUntouched) {
         std::function<void(SaveImage&)> spoil_image;
         std::function<void(Bytes&)> spoil_block;
         std::function<void(Bytes&)> spoil_file;
+        int fault = kSaveFaultDamaged;  // the kind the title names
     } cases[] = {
         {"a state byte changed",
          [](SaveImage& i) { reinterpret_cast<std::uint8_t*>(&i.state)[200000] ^= 1; },
@@ -333,7 +334,7 @@ TEST_F(SaveFile, DamagedFilesAreRefusedAndTheGameIsUntouched) {
         {"a wrong checksum text", [](SaveImage& i) { i.checksum_text[0] = 'x'; }, {}, {}},
         {"a wrong title text", [](SaveImage& i) { i.title_text[0] = 'v'; }, {}, {}},
         {"a wrong title field", {}, {}, [](Bytes& f) { f[6] = 'k'; }},
-        {"an unpacked size of 280,978", {}, [&](Bytes& b) { set_u32(b, 0, 280978); }, {}},
+        {"an unpacked size of 280,978", {}, [&](Bytes& b) { set_u32(b, 0, 280978); }, {}, kSaveFaultVersion},
         {"a block size other than the file's", {}, [&](Bytes& b) { set_u32(b, 4, 12345); }, {}},
         {"an escape byte above 255", {}, [&](Bytes& b) { set_u32(b, 8, 256 + b[8]); }, {}},
         {"codes writing past the image",
@@ -364,6 +365,7 @@ TEST_F(SaveFile, DamagedFilesAreRefusedAndTheGameIsUntouched) {
         EXPECT_EQ(save_loaded, 0) << c.what;
         EXPECT_EQ(std::memcmp(&player_state, &before, sizeof(PlayerState)), 0) << c.what;
         EXPECT_EQ(CountLogLines("vornhal.sav"), 1) << c.what;
+        EXPECT_EQ(LastSaveFault(), c.fault) << c.what;
     }
     EXPECT_GE(ReadDiskFile("save/vornhal.sav").size(), 2465u) << "a refused save stays where it is";
     // The same file unspoilt loads.
@@ -374,6 +376,7 @@ TEST_F(SaveFile, DamagedFilesAreRefusedAndTheGameIsUntouched) {
     ClearLog();
     EXPECT_EQ(LoadSaveGame(), -1);
     EXPECT_EQ(CountLogLines("vornhal.sav"), 0);
+    EXPECT_EQ(LastSaveFault(), kSaveFaultNone);
 }
 
 TEST_F(SaveFile, UnreadableAndOverlongFilesAreRefusedWithTheirOwnReason) {
@@ -387,6 +390,7 @@ TEST_F(SaveFile, UnreadableAndOverlongFilesAreRefusedWithTheirOwnReason) {
     ClearLog();
     EXPECT_EQ(LoadSaveGame(), -1);
     EXPECT_EQ(CountLogLines("ファイルが長すぎます"), 1);
+    EXPECT_EQ(LastSaveFault(), kSaveFaultDamaged);
 
     // A folder where the file should be opens but cannot be read: said so, not called too long.
     std::remove((root_ + "/save/vornhal.sav").c_str());
@@ -395,6 +399,7 @@ TEST_F(SaveFile, UnreadableAndOverlongFilesAreRefusedWithTheirOwnReason) {
     EXPECT_EQ(LoadSaveGame(), -1);
     EXPECT_EQ(CountLogLines("ファイルを読めません"), 1);
     EXPECT_EQ(CountLogLines("ファイルが長すぎます"), 0);
+    EXPECT_EQ(LastSaveFault(), kSaveFaultOpen) << "it did not open as a file";
 
     EXPECT_EQ(save_loaded, 0);
     EXPECT_EQ(std::memcmp(&player_state, &before, sizeof(PlayerState)), 0);
@@ -496,6 +501,7 @@ TEST_F(SaveFile, WithoutEFileTheSaveIsNeitherBlamedNorWritten) {
         EXPECT_EQ(LoadSaveGame(), -1);
         EXPECT_EQ(CountLogLines("EFile.binを読めないためsave\\vornhal.savを読み込めません（ゲームデータの不備です）"), 1);
         EXPECT_EQ(CountLogLines("圧縮データ"), 0) << "the save is not called broken";
+        EXPECT_EQ(LastSaveFault(), kSaveFaultGameData);
         AddMoney(50);
         PrepareSave(nullptr);
         EXPECT_EQ(SaveWriterThread(nullptr), -1);

@@ -1,6 +1,6 @@
 // The event interpreter: what each field opcode changes and in which frame the program moves on, the
-// frame budget of a stuck program, a script that chains to itself, and the cut-scene bars and map-name
-// banner over frames.
+// frame budget of a stuck program, chained scripts and one that chains to itself, and the cut-scene bars
+// and map-name banner over frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,21 +208,31 @@ TEST_F(EventOpcodes, InstructionsThatFinishInTheirFirstFrame) {
     }
 }
 
-TEST_F(EventOpcodes, ChainingEndsTheFrameAndRunsTheNewScriptsFirstSlotInTheNext) {
+TEST_F(EventOpcodes, ChainingRunsTheNewScriptsFirstSlotInTheSameFrame) {
     WriteScript(42, PageBytes({Op(43), kPark}));
     SetEventFlag(300, true);
     StartParked({Op(7, 300, 42)}, 17);
     Frame();
-    EXPECT_EQ(money_display_on, 0) << "the new script waits for the next frame";
-    EXPECT_EQ(event_index, 0);
+    EXPECT_EQ(money_display_on, 1) << "the new script's first slot ran in the chain's frame";
+    EXPECT_EQ(event_index, 1);
     EXPECT_EQ(event_running, 1);
     EXPECT_EQ(event_owner, 17);
-    EXPECT_EQ(event_page.instructions[0].opcode, 43);
-    EXPECT_EQ(event_page.instructions[2].opcode, 0) << "the new page replaces the whole old one";
-    Frame();
-    EXPECT_EQ(money_display_on, 1);
-    EXPECT_EQ(event_index, 1);
     EXPECT_EQ(event_page.instructions[1].opcode, 24);
+    EXPECT_EQ(event_page.instructions[2].opcode, 0) << "the new page replaces the whole old one";
+}
+
+TEST_F(EventOpcodes, AChainOfScriptsRunsThroughInOneFrame) {
+    // 40 -> 41 -> 42, each adding to the money before it chains on; the last one parks.
+    WriteScript(40, PageBytes({Op(45, 1, 1), Op(7, 300, 41)}));
+    WriteScript(41, PageBytes({Op(45, 10, 1), Op(7, 300, 42)}));
+    WriteScript(42, PageBytes({Op(45, 100, 1), kPark}));
+    SetEventFlag(300, true);
+    player_state.money = 0;
+    StartParked({Op(7, 300, 40)});
+    Frame();
+    EXPECT_EQ(+player_state.money, 111);
+    EXPECT_EQ(event_index, 1);
+    EXPECT_EQ(event_page.instructions[0].a0, 100) << "the third script is the one running";
 }
 
 TEST_F(EventOpcodes, ObjectSwitchTakesTheLoadedMapAndTheOwner) {
@@ -592,24 +602,28 @@ TEST_F(EventOpcodes, AProgramThatNeverWaitsIsEndedByTheFrameBudget) {
     EXPECT_EQ(money_display_on, 1);
 }
 
-TEST_F(EventOpcodes, AScriptThatChainsToItselfRunsOncePerFrameUntilItsFlagClears) {
-    // Each pass toggles the money box and loads the script again: one pass a frame, never the budget.
-    WriteScript(42, PageBytes({Op(43), Op(7, 300, 42)}));
+TEST_F(EventOpcodes, AScriptThatChainsToItselfCannotHoldAFrame) {
+    // Each pass adds 1 to the money and loads the script again. A frame lets the chain go on a few times
+    // and then ends its run with the program still going: never the whole budget of reads in one frame.
+    WriteScript(42, PageBytes({Op(45, 1, 1), Op(7, 300, 42)}));
     SetEventFlag(300, true);
+    player_state.money = 0;
     Start({Op(7, 300, 42)});
     Frame();
-    EXPECT_EQ(money_display_on, 0);
-    for (int f = 1; f <= 5; ++f) {
+    EXPECT_EQ(+player_state.money, kEventChainsPerFrame - 1) << "the first chain came from the starting page";
+    for (int f = 2; f <= 4; ++f) {
+        const std::int32_t before = player_state.money;
         Frame();
-        EXPECT_EQ(money_display_on, f % 2) << "frame " << f;
+        EXPECT_EQ(player_state.money - before, kEventChainsPerFrame) << "frame " << f;
         EXPECT_EQ(event_running, 1) << "frame " << f;
-        EXPECT_EQ(event_index, 0) << "frame " << f;
+        EXPECT_EQ(event_index, 0) << "frame " << f << ": the loaded script waits for the next frame";
     }
     EXPECT_FALSE(LogHas("no wait in"));
     // With the flag clear the chain is left and the program ends at the empty slot after it.
     SetEventFlag(300, false);
+    const std::int32_t before = player_state.money;
     Frame();
-    EXPECT_EQ(money_display_on, 0);
+    EXPECT_EQ(+player_state.money, before + 1);
     EXPECT_FALSE(event_running);
     EXPECT_EQ(player_locked, 0);
 }

@@ -347,6 +347,49 @@ TEST_F(KitMovie, TheSoundTrackPlaysThroughTheMixerWhilePlaying) {
     EXPECT_EQ(KitSetMovieVolume(100, h + 100), -1);
 }
 
+// A damaged movie is refused by the movie reader with what is wrong with it, never as an image that is
+// no PNG; a file that is neither, under an image's name, is still said to be no PNG image.
+TEST_F(KitMovie, ADamagedMovieIsLoggedWithItsOwnCause) {
+    const Bytes movie = mkdata::MakeGeneratedMovie(options_);
+    struct Row {
+        const char* name;
+        Bytes bytes;
+    } rows[] = {
+        {"first_page.ogv", movie},      // its first page's capture pattern damaged
+        {"not_first.ogv", movie},       // its first page no longer says it opens a stream
+        {"garbage.ogv", Bytes(4096, 0x5A)},
+        {"ogg_named_png.png", movie},   // its first page no longer says it opens a stream
+    };
+    rows[0].bytes[0] = 'X';
+    rows[1].bytes[5] &= ~0x02;
+    rows[3].bytes[5] &= ~0x02;
+    KitSetLogFile(1);
+    for (const Row& row : rows) {
+        std::FILE* f = std::fopen((folder_ + "/" + row.name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(row.bytes.data(), 1, row.bytes.size(), f);
+        std::fclose(f);
+        EXPECT_EQ(KitLoadImage(row.name), -1) << row.name;
+    }
+    Bytes png_named = Bytes(100, 0x11);
+    std::FILE* f = std::fopen((folder_ + "/plain.png").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(png_named.data(), 1, png_named.size(), f);
+    std::fclose(f);
+    EXPECT_EQ(KitLoadImage("plain.png"), -1);
+    KitSetLogFile(0);
+    std::FILE* in = std::fopen((folder_ + "/Log.txt").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::string log;
+    for (int c; (c = std::fgetc(in)) != EOF;) log += static_cast<char>(c);
+    std::fclose(in);
+    for (const Row& row : rows) {
+        EXPECT_NE(log.find(std::string("movie: ") + row.name + ": "), std::string::npos) << row.name << "\n" << log;
+        EXPECT_EQ(log.find(std::string("not a PNG image: ") + row.name), std::string::npos) << row.name;
+    }
+    EXPECT_NE(log.find("not a PNG image: plain.png"), std::string::npos) << log;
+}
+
 TEST_F(KitMovie, TheSampleOpeningMovieLoads) {
     StartKitOnSampleData();
     if (HasFatalFailure()) return;

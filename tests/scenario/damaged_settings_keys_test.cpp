@@ -1,14 +1,18 @@
-// A settings file of the right size full of garbage, as a damaged disk leaves it: its key codes are no
-// keys at all (255, 127, 0) or shared by two actions. The game still answers to its default keys and is
-// played from the title onto the field with Z alone; the stored record keeps what was read.
+// A settings file of the right size full of garbage, as a damaged disk leaves it, with confirm moved to
+// another real key ('.'), cancel onto D and the other keys no keys at all or shared. The game puts the
+// keyboard keys back to the ones the player is told about, keeps the file as it was under another name
+// and says so once at the title; then the player leaves the title, plays the new game's opening and
+// saves, all by those keys.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/message_window.h"
 #include "field/map_files.h"
 #include "tests/scenario/game_run_fixture.h"
 
@@ -22,47 +26,65 @@ protected:
         ReleaseMapFile();  // no map file handle outlives the kit
         GameRun::TearDown();
     }
+    static bool NoticeSays(const char* text) {
+        std::string lines;
+        for (int k = 0; k < kMessageLineCount; ++k) lines += message_window.lines + k * kMessageLineBytes;
+        return lines.find(text) != std::string::npos;
+    }
 };
 
-TEST_F(DamagedSettingsRun, AGarbageSettingsFileStillPlaysFromTheTitleToTheFieldByTheDefaultKeys) {
-    // Garbage that a size check cannot tell from a real record, with the key codes forced to the kinds
-    // measured on damaged files.
+TEST_F(DamagedSettingsRun, ConfirmMovedToAnotherRealKeyStillLeavesTheTitleAndSavesByTheDefaultKeys) {
+    // Garbage that a size check cannot tell from a real record.
     std::vector<unsigned char> garbage(sizeof(SettingsRecord));
     std::uint32_t x = 0x2545F491u;
     for (unsigned char& b : garbage) {
         x = x * 1103515245u + 12345u;
         b = static_cast<unsigned char>(x >> 24);
     }
-    const unsigned char codes[14] = {255, 127, 0, 255, kKeyX, kKeyX, 127, 255, 0, 255, 127, 255, 0, 127};
+    // Key codes of the kinds measured on damaged files: confirm on '.', cancel on D (action 9's key),
+    // and codes that are no key or that two actions share.
+    const unsigned char codes[14] = {255, 127, 0, 255, kKeyX, 0x34, kKeyD, 255, 0, kKeyD, 127, 255, 0, 127};
     std::memcpy(garbage.data() + offsetof(SettingsRecord, keys), codes, sizeof(codes));
+    // The typing speed is kept as stored; this run is about the keys, so the talk types at the normal speed
+    // rather than the garbage's 170 frames a character.
+    garbage[offsetof(SettingsRecord, message_speed)] = 3;
     fs::create_directories(root_ / "save");
     std::ofstream(root_ / "save" / "vornhal.cnf", std::ios::binary)
         .write(reinterpret_cast<const char*>(garbage.data()), static_cast<std::streamsize>(garbage.size()));
 
     Start();
-    ASSERT_EQ(settings_file_loaded, 1) << "a file of the right size is taken as stored";
-    KitSetLogFile(1);
-    // Z pressed every third frame from the loading screen on: it skips the opening, starts the game at
-    // the title and reads on; the field is reached well within 1,500 frames.
-    bool reached = false;
-    for (int i = 0; i < 500 && !reached; ++i) {
-        Tap(kKeyZ);
-        reached = scene_id == SceneField && field_state == 3;
-    }
-    EXPECT_TRUE(reached) << "still in scene " << int{scene_id};
-    KitSetLogFile(0);
-
-    EXPECT_EQ(std::memcmp(settings_block.keys.key_code, codes, sizeof(codes)), 0)
-        << "the key codes stay as read";
+    ASSERT_EQ(settings_file_loaded, 1) << "a file of the right size is taken, mended";
+    // The keys the player is told about: arrows, S, Z, X, C, A, D, Q, E, Space and left Shift.
+    const unsigned char defaults[14] = {0xD0, 0xCB, 0xCD, 0xC8, 0x1F, 0x2C, 0x2D,
+                                        0x2E, 0x1E, 0x20, 0x10, 0x12, 0x39, 0x2A};
+    EXPECT_EQ(std::memcmp(key_config.key_code, defaults, sizeof(defaults)), 0) << "the keys in use are the defaults";
     const std::vector<unsigned char> file = SettingsFile();
     ASSERT_EQ(file.size(), sizeof(SettingsRecord));
-    EXPECT_EQ(std::memcmp(file.data() + offsetof(SettingsRecord, keys), codes, sizeof(codes)), 0);
-    std::ifstream log(root_ / "Log.txt", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    int lines = 0;
-    for (std::size_t at = text.find("既定のキー"); at != std::string::npos; at = text.find("既定のキー", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 1) << "one log line for the run";
+    EXPECT_EQ(std::memcmp(file.data() + offsetof(SettingsRecord, keys), defaults, sizeof(defaults)), 0)
+        << "the mended keys are what is written back";
+    std::ifstream kept_in(root_ / "save" / "vornhal.cnf.old", std::ios::binary);
+    const std::vector<unsigned char> kept((std::istreambuf_iterator<char>(kept_in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, garbage) << "the file as it was is kept byte for byte";
+
+    // The title tells the player once; Z reads it and closes it.
+    OpeningToTitleMenu();
+    ASSERT_EQ(title_screen.notice, kNoticeSettings);
+    ASSERT_TRUE(RunUntil([] { return title_screen.notice_step == 3; }, 120));
+    EXPECT_TRUE(NoticeSays("設定ファイルをそのままでは使えませんでした。"));
+    EXPECT_TRUE(NoticeSays("vornhal.cnf.old"));
+    // The garbage asks for half drawing (kept as stored): the picture is taken from a frame that drew.
+    if (!draw_this_frame) Frame();
+    Frame();
+    Shot("81_damaged_settings_notice");
+    Tap(kKeyZ);
+    ASSERT_EQ(title_screen.notice, kNoticeNone);
+
+    // Start with Z: no save yet, so a new game, played to its first save by the default keys.
+    Tap(kKeyZ);
+    NewGameToItsFirstSave();
+    EXPECT_TRUE(fs::is_regular_file(root_ / "save" / "vornhal.sav"));
+    EXPECT_EQ(title_screen.notice, kNoticeNone);
+    EXPECT_FALSE(fs::exists(root_ / "save" / "vornhal.cnf.old2")) << "kept once, not at every write";
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "app/main_loop.h"
 #include "app/main_loop_state.h"
 #include "app/name_input.h"
+#include "app/save_thread.h"
+#include "app/talk_window.h"
 #include "app/scenes.h"
 #include "app/settings.h"
 #include "app/settings_screen.h"
@@ -27,8 +29,12 @@
 #include "data/doll_services.h"
 #include "data/player_state.h"
 #include "data/save_file.h"
+#include "field/event_script.h"
+#include "field/field_cells.h"
 #include "field/field_scene.h"
+#include "field/gender_choice.h"
 #include "field/map_files.h"
+#include "field/pause_menu.h"
 #include "kit/kit.h"
 #include "kit/test.h"
 #include "tests/scenario/fresh_game.h"
@@ -120,6 +126,36 @@ protected:
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneTitle; }, 40));
         ASSERT_TRUE(RunUntil([] { return title_screen.state == kTitleMenu; }, 60));
         for (int i = 0; i < 30; ++i) Frame();
+    }
+
+    // A new game just started from the title, played by keys from its opening (the name typed, the
+    // gender chosen) to the pause menu's save, which must have been written.
+    void NewGameToItsFirstSave() {
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 200));
+        ASSERT_EQ(loaded_map_id, 23) << "a new game's first map";
+        for (int i = 0; i < 60 && scene_id != SceneNameInput; ++i) Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneNameInput && name_input.state == kNameEditing; }, 120));
+        TypeName("Rin");
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 60));
+        ASSERT_TRUE(RunUntil([] { return gender_state == kGenderChoose; }, 300));
+        Tap(kKeyZ);
+        for (int i = 0; i < 100 && talk_window.state != kTalkQuestion; ++i) Tap(kKeyZ);
+        ASSERT_EQ(talk_window.state, kTalkQuestion);
+        Tap(kKeyZ);  // yes
+        ASSERT_TRUE(RunUntil([] { return gender_state == kGenderDone; }, 120));
+        for (int i = 0; i < 400 && event_running; ++i) Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return !event_running && !player_locked; }, 100));
+        for (int i = 0; i < 30; ++i) Frame();
+
+        Tap(kKeySpace);
+        ASSERT_TRUE(RunUntil([] { return pause_state == kPauseMain; }, 60));
+        for (int i = 0; i < 6 && pause_cursor != kPauseSave; ++i) Tap(kKeyRight);
+        ASSERT_EQ(pause_cursor, kPauseSave);
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return pause_step == 1; }, 60));
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return pause_state == kPauseMain && !IsSaveThreadRunning(); }, 600));
+        EXPECT_EQ(SaveWriteStatus(), 0) << "the save was written";
     }
 
     // A game saved on the road (map 2) with the player state `fill` leaves, written with the game's own

@@ -1,8 +1,9 @@
 // A save the game cannot read, met at the title's start through the real main loop and the sample data:
 // a bad checksum, a state changed under its checksum, a longer image from another version, a folder in
 // the save's place, and a good save under a key table that has changed (EFile.bin damaged at its right
-// size). Each time the title stays and its message window says the save could not be read, is kept as
-// it is and the game data may have changed; the file's bytes stay. Only when the player answers yes and
+// size). Each time the title stays and its message window says the save could not be read and why (it
+// did not open, it is damaged, it is another version's), and that it is kept as it is; the file's bytes
+// stay. Only when the player answers yes and
 // saves the new game is the old file moved aside, and then both are there. Once the key table is
 // mended, start reads the good save again. Screenshots go to test-output/scenario.
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ namespace scenario {
 namespace {
 
 constexpr std::size_t kCountOffset = 2458;  // N, then the checksum, then the block at 2,466
+constexpr const char* kDamaged = "記録が壊れていて読み込めませんでした。";
+constexpr const char* kDamagedWhy = "途中で切れたか、書き換わっています。";
 
 class UnreadableSaveAtTitle : public GameRun {
 protected:
@@ -99,17 +102,18 @@ protected:
         return lines.find(text) != std::string::npos;
     }
 
-    // Start on the title with the save refused: the title stays, its message window tells the player,
-    // and `unchanged` holds of the save on disk.
-    void StartIsRefused(const std::function<void()>& unchanged, const char* shot) {
+    // Start on the title with the save refused: the title stays, its message window tells the player
+    // what kind of fault it was, and `unchanged` holds of the save on disk.
+    void StartIsRefused(const std::function<void()>& unchanged, const char* shot, const char* what,
+                        const char* why) {
         Tap(kKeyZ);
         for (int i = 0; i < 60; ++i) Frame();
         EXPECT_EQ(scene_id, SceneTitle);
         EXPECT_EQ(title_screen.state, kTitleMenu) << "the title stays";
         ASSERT_EQ(title_screen.notice, kNoticeMessage);
-        EXPECT_TRUE(NoticeSays("記録を読み込めませんでした。"));
+        EXPECT_TRUE(NoticeSays(what));
         EXPECT_TRUE(NoticeSays("そのまま残してあります"));
-        EXPECT_TRUE(NoticeSays("ゲームのデータが変わったのかもしれません。"));
+        EXPECT_TRUE(NoticeSays(why));
         if (shot) Shot(shot);
         unchanged();
         Tap(kKeyZ);  // reads on to the question
@@ -121,30 +125,7 @@ protected:
     void NewGameAndSave() {
         Tap(kKeyUp);
         Tap(kKeyZ);
-        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 200));
-        ASSERT_EQ(loaded_map_id, 23) << "a new game's first map";
-        for (int i = 0; i < 60 && scene_id != SceneNameInput; ++i) Tap(kKeyZ);
-        ASSERT_TRUE(RunUntil([] { return scene_id == SceneNameInput && name_input.state == kNameEditing; }, 120));
-        TypeName("Rin");
-        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 60));
-        ASSERT_TRUE(RunUntil([] { return gender_state == kGenderChoose; }, 300));
-        Tap(kKeyZ);
-        for (int i = 0; i < 100 && talk_window.state != kTalkQuestion; ++i) Tap(kKeyZ);
-        ASSERT_EQ(talk_window.state, kTalkQuestion);
-        Tap(kKeyZ);  // yes
-        ASSERT_TRUE(RunUntil([] { return gender_state == kGenderDone; }, 120));
-        for (int i = 0; i < 400 && event_running; ++i) Tap(kKeyZ);
-        ASSERT_TRUE(RunUntil([] { return !event_running && !player_locked; }, 100));
-        for (int i = 0; i < 30; ++i) Frame();
-
-        Tap(kKeySpace);
-        ASSERT_TRUE(RunUntil([] { return pause_state == kPauseMain; }, 60));
-        for (int i = 0; i < 6 && pause_cursor != kPauseSave; ++i) Tap(kKeyRight);
-        ASSERT_EQ(pause_cursor, kPauseSave);
-        Tap(kKeyZ);
-        ASSERT_TRUE(RunUntil([] { return pause_step == 1; }, 60));
-        Tap(kKeyZ);
-        ASSERT_TRUE(RunUntil([] { return pause_state == kPauseMain && !IsSaveThreadRunning(); }, 600));
+        NewGameToItsFirstSave();
     }
     // After the new game's save: the new save reads as a new game's, the old one is kept aside.
     void BothFilesAreThere() {
@@ -154,13 +135,15 @@ protected:
         EXPECT_FALSE(fs::exists(root_ / "save" / "vornhal.sav.unreadable2"));
     }
     // A damaged save file: refused, unchanged, then kept aside byte for byte after the new game's save.
-    void RunDamagedFile(const std::vector<std::uint8_t>& damaged, const char* shot) {
+    void RunDamagedFile(const std::vector<std::uint8_t>& damaged, const char* shot, const char* what = kDamaged,
+                        const char* why = kDamagedWhy) {
         WriteSave(damaged);
         const std::string original(damaged.begin(), damaged.end());
         Start();
         KitSetLogFile(1);
         OpeningToTitleMenu();
-        StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original) << "the save's bytes stay"; }, shot);
+        StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original) << "the save's bytes stay"; }, shot, what,
+                       why);
         NewGameAndSave();
         BothFilesAreThere();
         EXPECT_EQ(Bytes("vornhal.sav.unreadable"), original) << "kept aside byte for byte";
@@ -188,7 +171,8 @@ TEST_F(UnreadableSaveAtTitle, ALongerImageFromAnotherVersionIsToldAndKeptUntilAN
     GoodSave();
     std::vector<std::uint8_t> longer(kSaveImageSize + 512, 0);
     std::memcpy(longer.data(), &save_image, kSaveImageSize);
-    RunDamagedFile(SaveFileOf(longer.data(), longer.size(), save_image.checksum), nullptr);
+    RunDamagedFile(SaveFileOf(longer.data(), longer.size(), save_image.checksum), nullptr,
+                   "別の版の記録のため読み込めませんでした。", "この版のゲームでは読めない記録です。");
 }
 
 TEST_F(UnreadableSaveAtTitle, AFolderInTheSavesPlaceIsToldAndKeptUntilANewGameIsSaved) {
@@ -198,7 +182,8 @@ TEST_F(UnreadableSaveAtTitle, AFolderInTheSavesPlaceIsToldAndKeptUntilANewGameIs
     Start();
     KitSetLogFile(1);
     OpeningToTitleMenu();
-    StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav/inside.txt"), "the player's own"); }, nullptr);
+    StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav/inside.txt"), "the player's own"); }, nullptr,
+                   "記録のファイルを開けませんでした。", "ファイルの権限や置き場所を確かめてください。");
     NewGameAndSave();
     BothFilesAreThere();
     EXPECT_EQ(Bytes("vornhal.sav.unreadable/inside.txt"), "the player's own");
@@ -212,7 +197,7 @@ TEST_F(UnreadableSaveAtTitle, AGoodSaveUnderAChangedKeyTableIsToldAndKeptUntilAN
     KitSetLogFile(1);
     DamageKeyTable();
     OpeningToTitleMenu();
-    StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original); }, nullptr);
+    StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original); }, nullptr, kDamaged, kDamagedWhy);
     NewGameAndSave();
     BothFilesAreThere();
     EXPECT_EQ(Bytes("vornhal.sav.unreadable"), original);
@@ -226,7 +211,7 @@ TEST_F(UnreadableSaveAtTitle, AGoodSaveRefusedUnderAChangedKeyTableIsReadOnceThe
     Start();
     DamageKeyTable();
     OpeningToTitleMenu();
-    StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original); }, nullptr);
+    StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original); }, nullptr, kDamaged, kDamagedWhy);
     Tap(kKeyZ);  // no
     ASSERT_EQ(title_screen.notice, kNoticeNone);
     EXPECT_EQ(title_screen.state, kTitleMenu);

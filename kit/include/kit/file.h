@@ -26,6 +26,11 @@ int KitListFiles(const char* folder, const char* suffix, std::vector<std::string
 // Any thread may call it (the save writer does); the path mapping it uses is locked.
 int KitWriteFileAtomic(const char* path, const void* data, std::size_t size);
 
+// Keeps the file (or folder) at the game path under another name: path + suffix, or path + suffix + 2,
+// 3, ... when that is taken; nothing already there is ever replaced. 0 with the new game path in *kept;
+// 0 with *kept empty when there is nothing at the path; -1 when it could not be moved (it is untouched).
+int KitMoveAside(const char* path, const char* suffix, std::string* kept);
+
 // ---- Streams over the archive reader (loose files and archive entries alike) ----
 // A path with an archive on it (dat\vh_dat1.arc for dat\vh_dat1\...) is read from that archive only;
 // other paths are read from the loose file. The game sets the extension ("arc") and key before loading.

@@ -30,6 +30,9 @@ int KitSetRunInBackground(int on);
 int KitStartup();
 int KitShutdown();
 int KitGraphicsCapability();
+// A modal error box with OK, shown in a process of its own: 0 closed by the player, -1 not shown, -2
+// closed because the game was asked to end (SIGTERM, SIGINT or SIGHUP while it was up; the quit event
+// is then queued too). Headless it is logged and kept for the tests.
 int KitMessageBox(int owner, const char* sjis_text, const char* sjis_caption);
 
 // Asset loading mode (loads complete inside their call in this kit; the counts stay exact).

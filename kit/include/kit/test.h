@@ -21,6 +21,9 @@ struct KitTestOptions {
     int load_cost_ms = 0;  // virtual ms added per load
     int shutdown_wait_ms = 20000;  // real ms KitShutdown waits for worker threads still running
     bool quiet_log = false;  // the log is not echoed to stderr (fuzz targets log on every refused input)
+    // A message box, headless, still runs in a process of its own and stays up until that is ended (by
+    // an ending signal to the game, or by the test); without it a headless box is only recorded.
+    bool box_stays_up = false;
 };
 int KitTestBegin(const KitTestOptions& options);  // before KitStartup
 void KitTestEnd();                                 // KitShutdown and a reset of all kit state
