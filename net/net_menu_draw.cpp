@@ -112,7 +112,7 @@ void DrawMainPanel() {
     Draw2x(0, 16, i.header);
     Text2xCentred(480, 40, RuleName());
     Draw2xCentred(480, 124, i.bgm_base);
-    Text2xCentred(480, 110, settings_block.net_name);
+    Text2xCentred(480, 110, KitFieldText(settings_block.net_name).c_str());
     Draw2x(168, 156, i.doll_base);
     DrawTeam();
     Draw2x(12, 620, i.footer);
@@ -156,7 +156,7 @@ void DrawSettingsPanel() {
         Text2xCentred(650, 80, stands[static_cast<std::size_t>(image_id)].c_str());
     KitDrawImage(380, 58, GetCharacterChip(image_id), 1);
     Text2xCentred(628, 134, PlayerTitle(r.net_title_index));
-    Text2xCentred(628, 188, r.net_name);
+    Text2xCentred(628, 188, KitFieldText(r.net_name).c_str());
     char port[16];
     std::snprintf(port, sizeof(port), "%d", r.net_port);
     Text2xCentred(628, 242, port);
