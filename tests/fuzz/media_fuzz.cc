@@ -89,14 +89,13 @@ void ReadVorbisStream(const std::uint8_t* data, std::size_t size) {
     std::vector<float> stereo(2 * 1024);
     stream.Seek(stream.Frames() / 2);
     stream.Seek(0);
-    std::int64_t read = 0;
+    // A damaged file's length (its last page's position) need not match what decodes: the pieces are
+    // read until the end or a fault, whatever the length said.
     for (int piece = 0; piece < 4096; ++piece) {
         const int got = stream.Read(stereo.data(), 1024);
         Check(got >= -1 && got <= 1024);
         if (got <= 0) break;
-        read += got;
     }
-    Check(read <= stream.Frames() + 1024);
 }
 
 void ReadTheora(const std::uint8_t* data, std::size_t size) {
