@@ -65,11 +65,7 @@ void SetupWild() {
 void SetupHandler() {
     SetOfflineSeats();
     location_bg = map_attributes.location;
-    // The handler file is read from the data: its name need not end inside its 32 bytes.
-    char name[33];
-    std::memcpy(name, doll_operator.name, 32);
-    name[32] = '\0';
-    CopyName31(battle_sides[1].handler_name, name);
+    CopyName31(battle_sides[1].handler_name, doll_operator.name);  // read no further than its field
     FillFromParty(&battle_sides[0]);
     for (int k = 0; k < 6; ++k) PutStoredDoll(&battle_sides[1].slots[k], doll_operator.dolls[k]);
 }
@@ -94,12 +90,8 @@ void SetupNetwork() {
     location_bg = net_location;
     const NetMessage& own = net_own_selection;
     const NetMessage& peer = net_peer_selection;
-    char name[33];
-    std::memcpy(name, settings_block.net_name, 32);
-    name[32] = '\0';
-    CopyName31(battle_sides[0].handler_name, name);
-    std::memcpy(name, peer.player_name, 32);  // from the peer: not trusted to end inside its field
-    CopyName31(battle_sides[1].handler_name, name);
+    CopyName31(battle_sides[0].handler_name, settings_block.net_name);
+    CopyName31(battle_sides[1].handler_name, peer.player_name);  // the field bounds what is read
     for (int k = 0; k < 6; ++k) {
         PutStoredDoll(&battle_sides[0].slots[k], own.dolls[k]);
         PutStoredDoll(&battle_sides[1].slots[k], peer.dolls[k]);

@@ -92,10 +92,6 @@ void CheckSpeciesTable() {
 
 }  // namespace
 
-void CopyName31(char (&dst)[32], const char* src) {
-    KitSjisCopy(dst, sizeof(dst), src);
-}
-
 // ---- Skills ----
 
 void InitSkillTable() {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kit/sjis.h"
+
 struct FieldState;
 
 constexpr int kSkillCount = 1024;
@@ -117,5 +119,7 @@ const std::uint32_t* GetEFileKeyTable();
 // The battle's field state; the first call zeroes it.
 FieldState* GetFieldState();
 
-// Copies a name into a 32-byte field, cut to 31 bytes on a character boundary.
-void CopyName31(char (&dst)[32], const char* src);
+// Copies a name into a 32-byte field, cut to 31 bytes on a character boundary; a name that is itself a
+// fixed-size field (read from a file or a peer) is read no further than its size.
+template <class Src>
+void CopyName31(char (&dst)[32], const Src& src) { KitSjisCopy(dst, sizeof(dst), src); }

@@ -82,7 +82,7 @@ void RunTalkDeaf() {
 void SetMessageArg(const char* text) { KitSjisCopy(message_arg, sizeof(message_arg), text); }
 
 void OpenNicknameInput(const EventInstruction&) {
-    OpenNameInput(event_doll.nickname, 1, SceneField);
+    OpenNameInput(KitFieldText(event_doll.nickname).c_str(), 1, SceneField);
     scene_id = SceneNameInput;
 }
 void OpenShopBuy(const EventInstruction& in) {
@@ -146,7 +146,7 @@ GiftResult RunGiveDoll(const EventInstruction& in, bool first_run) {
             const int where = AddDollToPartyOrBox(&event_doll);
             if (where == -1) return Jump(in.a4);
             if (where == 7) {
-                SetMessageArg(event_doll.nickname);
+                SetMessageArg(KitFieldText(event_doll.nickname).c_str());
                 BeginTalk(11, kQuestionNone);
                 event_menu_state = kDollToldBox;
                 return Wait();

@@ -10,6 +10,7 @@
 #include "data/player_state.h"
 #include "field/event_interpreter.h"
 #include "field/player.h"
+#include "kit/sjis.h"
 #include "menus/doll_menu.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int kRenameDoll = 1;  // opcode 16's a0 that renames a party doll
 
 void OpenNameInputForEvent(const EventInstruction& in) {
     if (in.a0 == kRenameDoll)
-        OpenNameInput(event_doll.nickname, kRenameDoll, SceneField);
+        OpenNameInput(KitFieldText(event_doll.nickname).c_str(), kRenameDoll, SceneField);
     else
         OpenNameInput(nullptr, static_cast<std::uint8_t>(in.a0), SceneField);
     scene_id = SceneNameInput;

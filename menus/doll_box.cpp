@@ -1,6 +1,7 @@
 // The doll box scene: its state, the entry from an event, the init, the frame states, the cursor's
 // three areas (party row, box header, box grid), the settle pause after each move and the page turn.
 // The holding, marking and command keys are in doll_box_moves.cpp, the page in doll_box_draw.cpp.
+#include "kit/sjis.h"
 #include "menus/doll_box.h"
 
 #include <cmath>
@@ -318,10 +319,7 @@ void Free() {
 void CopyBoxName(int box, char (&out)[32]) {
     out[0] = 0;
     if (box < 0 || box >= 30) return;
-    char whole[33];
-    std::memcpy(whole, player_state.box_names[box], 32);
-    whole[32] = 0;  // a name of 32 bytes without its terminator is cut to the field
-    KitSjisCopy(out, sizeof(out), whole);
+    KitSjisCopy(out, sizeof(out), player_state.box_names[box]);  // read no further than the field
 }
 
 std::uint16_t SpeciesUnderBoxCursor() {
@@ -408,9 +406,7 @@ void SetDollBoxHandlerMessage() {
     }
     DollCore core;
     UnscrambleDollCore(&b.held[0].stored, &core);
-    char nickname[sizeof(core.nickname) + 1] = {};
-    std::memcpy(nickname, core.nickname, sizeof(core.nickname));
-    std::snprintf(b.message, sizeof(b.message), "%s%sの移動先を選択してください。", nickname,
+    std::snprintf(b.message, sizeof(b.message), "%s%sの移動先を選択してください。", KitFieldText(core.nickname).c_str(),
                   b.held_count > 1 ? "たち" : "");
 }
 

@@ -14,6 +14,7 @@
 #include "data/player_state.h"
 #include "data/text_tables.h"
 #include "kit/kit.h"
+#include "kit/sjis.h"
 #include "menus/doll_box.h"
 #include "menus/menu_frame.h"
 
@@ -140,9 +141,7 @@ void DrawDetail() {
     const int pose = kCycle[(b.pose_counter / period) % 4];
     const int cell = GetDollSpriteCell(core.species, core.costume, 8 + pose);
     KitDrawImageStretched(static_cast<int>(d) + 362 - 128, 178 - 256, static_cast<int>(d) + 362 + 128, 178, cell, 1);
-    char nickname[sizeof(core.nickname) + 1] = {};
-    std::memcpy(nickname, core.nickname, sizeof(core.nickname));
-    Text(250, 196, nickname, GetFont16(0));
+    Text(250, 196, KitFieldText(core.nickname).c_str(), GetFont16(0));
     Text(250, 216, "Lv.", GetFont16(0));
     char digits[32];
     FormatFullWidthNumber(digits, sizeof(digits), doll->level, 1);

@@ -11,6 +11,7 @@
 #include "battle/battle_records.h"
 #include "data/player_state.h"
 #include "data/text_tables.h"
+#include "kit/sjis.h"
 #include "menus/doll_box.h"
 #include "menus/doll_status.h"
 #include "menus/item_bag.h"
@@ -455,9 +456,7 @@ void RunDollBoxCommands() {
     const int count = b.hold_mode == 0 ? 3 : 4;
     const PartyDoll& doll = area == kBoxGrid ? b.box_view[b.cursor] : *Party(b.cursor);
     const DollCore core = CoreOf(doll);
-    char nickname[sizeof(core.nickname) + 1] = {};
-    std::memcpy(nickname, core.nickname, sizeof(core.nickname));
-    std::snprintf(b.message, sizeof(b.message), "%s%s", nickname,
+    std::snprintf(b.message, sizeof(b.message), "%s%s", KitFieldText(core.nickname).c_str(),
                   b.hold_mode == 0 ? "をどうしますか？" : "の装飾品をどうしますか？");
     for (int action : {0, 3}) {
         const int hold = GetActionInput(action);

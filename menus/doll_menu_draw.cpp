@@ -12,6 +12,7 @@
 #include "data/doll_services.h"
 #include "data/text_tables.h"
 #include "kit/kit.h"
+#include "kit/sjis.h"
 #include "menus/doll_menu.h"
 #include "menus/menu_scenes.h"
 #include "net/net_time_limit.h"
@@ -130,7 +131,7 @@ void DrawSlot(int s) {
     if (BattleKind() && s == ActiveBattleSlot()) KitDrawImage(x + 34, y + 14, images.battle_icon, 1);
     if (core.accessory != 0) KitDrawImage(x + 66, y + 38, common_graphics[kCommonItemIcon], 1);
     DrawCommonCell(x + 220, y + 39, kCommonStyleIcon, GetDollForm(core.species, core.style).style_kind, 6);
-    Text(x + 84, y + 15, core.nickname, Black());
+    Text(x + 84, y + 15, KitFieldText(core.nickname).c_str(), Black());
     if (m.kind == kDollMenuLearnCard) {
         const char* text = m.learnable[s] == 1 ? "習得できる" : m.learnable[s] == -1 ? "すでに習得している" : "習得できない";
         Text(x + 84, y + 36, text, Black());
@@ -203,7 +204,8 @@ void FreeDollMenuImages() {
 
 const char* DollMenuMessage(const DollCore& core, char* buf, int size) {
     const DollMenuState& m = doll_menu;
-    const char* name = core.nickname;
+    const std::string nickname = KitFieldText(core.nickname);  // a record's nickname need not end in its field
+    const char* name = nickname.c_str();
     buf[0] = '\0';
     if (m.mode == kModeReorder) {
         std::snprintf(buf, size, "並び替え先を選んでください。(Bでキャンセル)");
@@ -214,7 +216,7 @@ const char* DollMenuMessage(const DollCore& core, char* buf, int size) {
             DollCore active{};
             const int slot = ActiveBattleSlot();
             if (slot < 6 && menu_party[slot]) UnscrambleDollCore(&menu_party[slot]->stored, &active);
-            std::snprintf(buf, size, "%s を戻すことができない！", active.nickname);
+            std::snprintf(buf, size, "%.32s を戻すことができない！", active.nickname);
         } else std::snprintf(buf, size, "%s をどうしますか？", name);
     } else if (m.mode == kModeAccessory) {
         const int code = m.command_count > 0 ? m.commands[m.command_cursor] : static_cast<std::uint8_t>(kCmdBack);

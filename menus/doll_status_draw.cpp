@@ -12,6 +12,7 @@
 #include "data/doll_services.h"
 #include "data/text_tables.h"
 #include "kit/kit.h"
+#include "kit/sjis.h"
 #include "menus/doll_status.h"
 #include "menus/menu_frame.h"
 #include "menus/menu_scenes.h"
@@ -65,7 +66,7 @@ void DrawProfile(const Shown& s) {
     const int species = s.alt ? kAltSpecies : s.core.species;
     const int sheet = s.alt ? kAltSheet : s.core.costume;
     KitDrawImageStretched(377 - 128, 258 - 256, 377 + 128, 258, GetDollSpriteCell(species, sheet, 8 + k), 1);
-    Text(4, 20, s.core.nickname);
+    Text(4, 20, KitFieldText(s.core.nickname).c_str());
     Text(188, 25, "Lv.");
     char digits[16];
     FormatFullWidthNumber(digits, sizeof(digits), s.doll.level, 1);
@@ -89,7 +90,7 @@ void DrawProfilePanel(const Shown& s) {
         DrawCommonCell(218, 105, kCommonElements, f.element1, 17);
     }
     if (s.core.bonus_stat <= 5) KitDrawImage(190, 130, images.seal[s.core.bonus_stat], 1);
-    DrawStringRight(252, Font(), s.core.owner_name, 159, Black());
+    DrawStringRight(252, Font(), KitFieldText(s.core.owner_name).c_str(), 159, Black());
     NumberRight(252, 182, s.core.owner_id, 6);
     NumberRight(252, 207, s.core.exp);
     if (s.doll.level < 100) {

@@ -15,6 +15,7 @@
 #include "data/player_state.h"
 #include "data/text_tables.h"
 #include "kit/kit.h"
+#include "kit/sjis.h"
 #include "menus/doll_status.h"
 #include "menus/menu_frame.h"
 #include "menus/reincarnation.h"
@@ -67,7 +68,7 @@ void DrawSetup(int dx, int dy, int panel_dx) {
             if (doll) {
                 const DollCore core = Decode(*doll);
                 Img(x + 20, y + 2, GetDollIcon(core.species));
-                Text2(x + 100, y + 12, core.nickname);
+                Text2(x + 100, y + 12, KitFieldText(core.nickname).c_str());
             } else {
                 Text2(x + 100, y + 12, "なし");
             }
@@ -133,7 +134,7 @@ void DrawResult() {
     DrawCommonCell(40, 60, kCommonElmBack, form.element1, 17);
     DrawCommonCell(60, 250, kCommonElements, form.element1, 17);
     if (form.element2 != 0) DrawCommonCell(140, 250, kCommonElements, form.element2, 17);
-    Text2(60, 110, core.nickname);
+    Text2(60, 110, KitFieldText(core.nickname).c_str());
     char text[48];
     std::snprintf(text, sizeof(text), "Lv.%d", doll.level);
     Text2(60, 160, text);
@@ -154,7 +155,7 @@ void DrawResult() {
 const char* ReincarnationMessage(char* buf, int size) {
     const char* text = "現在の条件で転生を行います";
     if (s.view == 2 && s.target) {
-        std::snprintf(buf, static_cast<std::size_t>(size), "%s は転生した！", Decode(*s.target).nickname);
+        std::snprintf(buf, static_cast<std::size_t>(size), "%.32s は転生した！", Decode(*s.target).nickname);
         return buf;
     }
     if (s.step == kReincItemTest && GetItemCount(kReincarnationItem) < 1) {

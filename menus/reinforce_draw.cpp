@@ -15,6 +15,7 @@
 #include "data/doll_services.h"
 #include "data/text_tables.h"
 #include "kit/kit.h"
+#include "kit/sjis.h"
 #include "menus/doll_routines.h"
 #include "menus/doll_status.h"
 #include "menus/menu_frame.h"
@@ -134,7 +135,7 @@ void SlotMessage() {
 void StyleMessage() {
     if (r.style_step == 0) std::snprintf(r.message, sizeof(r.message), "どのスタイルにチェンジしますか？");
     else if (r.style_step == 3)
-        std::snprintf(r.message, sizeof(r.message), "%sはスタイルチェンジした！", Decode(*r.target).nickname);
+        std::snprintf(r.message, sizeof(r.message), "%.32sはスタイルチェンジした！", Decode(*r.target).nickname);
     else std::snprintf(r.message, sizeof(r.message), "スタイルは戻せません。このスタイルにチェンジしますか？");
 }
 
@@ -156,7 +157,7 @@ void PointsMessage() {
 void DrawHeader() {
     const DollCore t = Decode(*r.target);
     Img(32, 20, GetDollIcon(t.species));
-    Text2(132, 26, t.nickname);
+    Text2(132, 26, KitFieldText(t.nickname).c_str());
     Text2(132, 76, "Lv.");
     char digits[16];
     std::snprintf(digits, sizeof(digits), "%d", r.target->level);

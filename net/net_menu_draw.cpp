@@ -112,7 +112,7 @@ void DrawMainPanel() {
     Draw2x(0, 16, i.header);
     Text2xCentred(480, 40, RuleName());
     Draw2xCentred(480, 124, i.bgm_base);
-    Text2xCentred(480, 110, settings_block.net_name);
+    Text2xCentred(480, 110, KitFieldText(settings_block.net_name).c_str());
     Draw2x(168, 156, i.doll_base);
     DrawTeam();
     Draw2x(12, 620, i.footer);
@@ -156,7 +156,7 @@ void DrawSettingsPanel() {
         Text2xCentred(650, 80, stands[static_cast<std::size_t>(image_id)].c_str());
     KitDrawImage(380, 58, GetCharacterChip(image_id), 1);
     Text2xCentred(628, 134, PlayerTitle(r.net_title_index));
-    Text2xCentred(628, 188, r.net_name);
+    Text2xCentred(628, 188, KitFieldText(r.net_name).c_str());
     char port[16];
     std::snprintf(port, sizeof(port), "%d", r.net_port);
     Text2xCentred(628, 242, port);
@@ -260,15 +260,23 @@ const char* NetSettingsHelp(int row) {
 
 void CutForDrawing(const char* text, char* out, int bytes) { KitSjisCopy(out, static_cast<std::size_t>(bytes) + 1, text); }
 
+namespace {
+std::vector<std::string> stand_names;
+bool stand_names_loaded = false;
+}  // namespace
+
 const std::vector<std::string>& GetStandNames() {
-    static std::vector<std::string> names;
-    static bool loaded = false;
-    if (loaded) return names;
-    loaded = true;
+    if (!stand_names_loaded) LoadStandNames();
+    return stand_names;
+}
+
+void LoadStandNames() {
+    std::vector<std::string>& names = stand_names;
+    stand_names_loaded = true;
     names.assign(kStandNameCount, std::string());
     UseGameArchives();
     const int h = KitFileOpen(kStandNamePath);
-    if (h == 0 || h == -1) return names;  // no file: every name stays empty
+    if (h == 0 || h == -1) return;  // no file: every name stays empty
     char line[256];
     for (int i = 0; i < kStandNameCount; ++i) {
         char fallback[16];
@@ -278,7 +286,6 @@ const std::vector<std::string>& GetStandNames() {
         if (got > 0) names[static_cast<std::size_t>(i)] = std::string(line, static_cast<std::size_t>(got));
     }
     KitReleaseHandle(h);
-    return names;
 }
 
 void DrawNetMenu() {

@@ -87,6 +87,7 @@ void ReturnToNetMenu(std::int32_t error);
 // The names of character images by image id (StandName.csv), loaded on first use.
 constexpr int kStandNameCount = 1024;
 const std::vector<std::string>& GetStandNames();
+void LoadStandNames();  // reads StandName.csv again
 // Rule names and the handler titles by index (their texts live with the menu's texts).
 const char* NetRuleName(std::int32_t rule);
 const char* NetErrorText(std::int32_t code);

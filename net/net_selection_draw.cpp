@@ -8,6 +8,7 @@
 #include "app/text_draw.h"
 #include "data/doll_services.h"
 #include "kit/kit.h"
+#include "kit/sjis.h"
 #include "menus/menu_frame.h"
 #include "net/net_message.h"
 #include "net/net_scene.h"
@@ -65,8 +66,8 @@ void DrawNetSelection() {
     const NetSelectState& s = net_select;
     Draw2x(0, 0, net_images.select_back);
     DrawStringScaledCentered(480, 32, Black(), 2.0, 2.0, NetRuleName(settings_block.net_rule), GetFont16(0));
-    DrawStringCentered(234, GetFont16(0), net_own_hello.player_name, 118, Black());
-    DrawStringCentered(722, GetFont16(0), net_peer_hello.player_name, 118, Black());
+    DrawStringCentered(234, GetFont16(0), KitFieldText(net_own_hello.player_name).c_str(), 118, Black());
+    DrawStringCentered(722, GetFont16(0), KitFieldText(net_peer_hello.player_name).c_str(), 118, Black());
     for (int k = 0; k < 6; ++k) {
         const int col = k % 2, row = k / 2;
         const int y = 190 + 124 * row;

@@ -28,6 +28,7 @@ std::size_t MemRead(void* ptr, std::size_t size, std::size_t nmemb, void* source
     auto* f = static_cast<MemoryFile*>(source);
     if (size == 0) return 0;
     std::size_t items = std::min(nmemb, (f->size - f->pos) / size);
+    if (items == 0) return 0;  // an empty file has no bytes to copy from
     std::memcpy(ptr, f->data + f->pos, items * size);
     f->pos += items * size;
     return items;

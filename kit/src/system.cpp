@@ -38,15 +38,40 @@ std::atomic<std::int64_t> virtual_ms{0};
 bool fixed_local_time = false;
 KitDateTime local_time_value{};
 
+// How long shut-down waits for a worker thread (a save writer) still running before it lets it go.
+constexpr int kThreadShutdownWaitMs = 20000;
+
+// Waits until the thread's function has returned, at most until `deadline`; joins it then, else lets it
+// go. Either way the std::thread is left unjoinable, so no destructor ends the process. True if joined.
+bool EndWorkerThread(std::thread& thread, const std::atomic<bool>& done,
+                     std::chrono::steady_clock::time_point deadline) {
+    while (!done.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!thread.joinable()) return true;
+    if (!done.load()) {
+        thread.detach();
+        return false;
+    }
+    thread.join();
+    return true;
+}
+
 struct ThreadRec {
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> done;
     std::shared_ptr<std::atomic<int>> result;
 };
-std::map<int, ThreadRec> threads;
 
-// How long shut-down waits for a worker thread (a save writer) still running before it lets it go.
-constexpr int kThreadShutdownWaitMs = 20000;
+// The worker threads by handle. A process that exits without KitShutdown (std::exit from anywhere)
+// still finishes them here, at static destruction, as shut-down does, so the exit never aborts on a
+// thread left joinable; nothing else of the kit is used then, since it may be gone already.
+struct ThreadTable : std::map<int, ThreadRec> {
+    ~ThreadTable() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kThreadShutdownWaitMs);
+        for (auto& entry : *this) EndWorkerThread(entry.second.thread, *entry.second.done, deadline);
+    }
+};
+ThreadTable threads;
 
 // Waits for every worker thread still running, at most the shut-down wait in all, and joins it; one
 // that has not ended by then is detached with a log line. Either way no joinable std::thread is left
@@ -55,16 +80,9 @@ void FinishWorkerThreads() {
     const int wait_ms = core().testing ? core().test.shutdown_wait_ms : kThreadShutdownWaitMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     for (auto& [h, rec] : threads) {
-        while (!rec.done->load() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (!rec.thread.joinable()) continue;
-        if (rec.done->load()) {
-            rec.thread.join();
-        } else {
+        if (!EndWorkerThread(rec.thread, *rec.done, deadline))
             KitLogFormat("worker thread %d did not end within %d ms at shut-down; it is left running", h,
                          wait_ms);
-            rec.thread.detach();
-        }
     }
     for (const auto& entry : threads) ForgetHandle(entry.first);
     threads.clear();

@@ -1,6 +1,7 @@
 // Battle set-up: what each kind of battle puts into both sides, the seats, the seeded pool, and replay
 // sides that are missing, cut short or damaged.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/asset_queue.h"
@@ -15,6 +16,7 @@
 #include "battle_fixture.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
+#include "field/doll_operator.h"
 #include "field/field_services.h"
 #include "menus/menu_scenes.h"
 #include "net/net_services.h"
@@ -141,6 +143,26 @@ TEST_F(BattleSetup, HandlerNameWithoutEndIsCut) {
     std::memset(doll_operator.name, 'A', sizeof(doll_operator.name));
     StartBattle(kBattleHandler, 5, 8, 1);
     EXPECT_EQ(std::strlen(battle_sides[1].handler_name), 31u);
+}
+
+// A handler file whose first doll's nickname fills its 32 bytes without an end, every byte after it in
+// the record set too, so that a read past the field runs off the decoded record: the known-answer
+// handler file of the field tests with only that doll's 149 bytes changed, encoded by the game with the
+// data tests' key table, its check value holding. The battle shows the nickname cut to 31 bytes on a
+// character boundary: 15 of its 16 characters.
+TEST_F(BattleSetup, AHandlersDollWhoseNicknameNeverEndsIsShownCutWithinItsField) {
+    const std::vector<std::uint8_t> file =
+        archive_test::ReadBytes(std::string(VORNHAL_SOURCE_DIR) + "/tests/battle/fixtures/unended_nickname.dod");
+    ASSERT_EQ(file.size(), sizeof(DollOperator));
+    std::memcpy(&doll_operator, file.data(), sizeof(doll_operator));
+    ASSERT_TRUE(StoredDollCheckHolds(doll_operator.dolls[0]));
+    DollCore core;
+    ASSERT_TRUE(DecodeStoredDoll(doll_operator.dolls[0], &core));
+    ASSERT_EQ(std::memchr(core.nickname, 0, sizeof(core.nickname)), nullptr);
+    StartBattle(kBattleHandler, 13, 8, 1);
+    battle_sides[1].active_slot = 0;
+    LoadActiveDoll(&battle_sides[1]);
+    EXPECT_EQ(std::string(battle_sides[1].doll.name), std::string(core.nickname, 30));
 }
 
 TEST_F(BattleSetup, EventBattleLendsADollAgainstTheCompanionWithoutIndividualValues) {

@@ -73,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         event_step = 0;
         event_running = 1;
     }
-    for (std::size_t at = keys_at; at < size && at < keys_at + 600; ++at) fuzz_field::Frame(data[at]);
+    for (std::size_t at = keys_at; at < size && at < keys_at + 600; ++at)
+        if (!fuzz_field::Frame(data[at])) break;
     return 0;
 }

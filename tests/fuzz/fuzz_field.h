@@ -36,8 +36,16 @@ inline KitFrameInput KeysOf(std::uint8_t bits) {
     return in;
 }
 
-// One frame of whatever scene runs, with these keys, nothing drawn.
-inline void Frame(std::uint8_t keys) {
+// Set when the game took the exit of a refused map (it shut the kit down first); the run then stops
+// and the next one starts the game again. The game's own exit would end the fuzzer.
+inline bool& GameExited() {
+    static bool exited = false;
+    return exited;
+}
+
+// One frame of whatever scene runs, with these keys, nothing drawn; false once the game has exited.
+inline bool Frame(std::uint8_t keys) {
+    if (GameExited()) return false;
     KitTestSetInput(KeysOf(keys));
     KitPumpMessages();
     PollInput();
@@ -47,6 +55,7 @@ inline void Frame(std::uint8_t keys) {
     loads_this_frame = 0;
     load_step_allowed = 1;
     KitTestStepFrame();
+    return !GameExited();
 }
 
 inline std::unique_ptr<PlayerState>& StartState() {
@@ -56,10 +65,7 @@ inline std::unique_ptr<PlayerState>& StartState() {
 
 // Boot, then the title's start with no save: the field of a new game, its opening program run out
 // with Z. The player state there is what every run starts from.
-inline void StartOnTheField() {
-    const std::string dat = std::string(VORNHAL_FUZZ_DATA) + "/dat";
-    if (symlink(dat.c_str(), (fuzz_game::Folder() + "/dat").c_str()) != 0) std::abort();
-    LoadSettings();  // a settings file: boot goes on to the opening
+inline void BootOntoTheField() {
     InitGlobals();
     if (StartUp() != 0) std::abort();
     for (int i = 0; i < 2000 && scene_id != SceneOpening; ++i) Frame(0);
@@ -75,9 +81,22 @@ inline void StartOnTheField() {
     std::memcpy(StartState().get(), &player_state, sizeof(PlayerState));
 }
 
+inline void StartOnTheField() {
+    const std::string dat = std::string(VORNHAL_FUZZ_DATA) + "/dat";
+    if (symlink(dat.c_str(), (fuzz_game::Folder() + "/dat").c_str()) != 0) std::abort();
+    map_error_exit = [](int) { GameExited() = true; };
+    LoadSettings();  // a settings file: boot goes on to the opening
+    BootOntoTheField();
+}
+
 // Before each input: the start's player state and the field scene again (an earlier input may have
-// left for a battle or a menu, or ended the game). The field's map and objects stay as it left them.
+// left for a battle or a menu, or ended the game). The field's map and objects stay as it left them,
+// unless the game exited: then it boots again onto a new game's field.
 inline void BackOnTheField() {
+    if (GameExited()) {
+        GameExited() = false;
+        BootOntoTheField();
+    }
     std::memcpy(&player_state, StartState().get(), sizeof(PlayerState));
     quit_requested = 0;
     input_disabled = 0;

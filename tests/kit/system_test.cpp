@@ -156,6 +156,26 @@ TEST(KitSystem, AnExitRightAfterShutDownWithAWriterRunningEndsCleanly) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// An exit that skips shut-down (std::exit from anywhere) after a save writer started: whether the writer
+// has ended unjoined or still runs, the process ends with its own code and the writer's work done,
+// instead of aborting on a thread left joinable in the thread table.
+TEST(KitSystem, AnExitWithoutShutDownEndsCleanlyWhetherTheWriterHasEndedOrNot) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool ended : {true, false}) {
+        EXPECT_EXIT(
+            {
+                KitTestOptions options;
+                if (KitTestBegin(options) != 0) std::exit(2);
+                slow_writer_done = false;
+                if (KitThreadStart(SlowWriter, nullptr) <= 0) std::exit(2);
+                while (ended && !slow_writer_done.load()) usleep(1000);
+                std::exit(3);
+            },
+            ::testing::ExitedWithCode(3), "")
+            << (ended ? "the writer had ended" : "the writer still ran");
+    }
+}
+
 long long MonotonicMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
