@@ -299,8 +299,8 @@ void ExecuteReincarnation() {
     for (int k = 0; k < 4; ++k) core.skills[k] = skills[k];
     core.exp = static_cast<std::uint32_t>(ExpAt(species->growth_curve, 1));
     core.bonus_stat = static_cast<std::uint8_t>(KitRandom(4) + 1);
-    if (s.seal_item >= kFirstSealItem && s.seal_item <= kLastSealItem)
-        core.bonus_stat = static_cast<std::uint8_t>(s.seal_item - kFirstSealItem + 1);
+    if (s.seal_item >= kFirstMarkStone && s.seal_item <= kLastMarkStone)
+        core.bonus_stat = static_cast<std::uint8_t>(s.seal_item - kFirstMarkStone + 1);
     int codes[6];
     const PartyDoll* a = s.sources[0];
     const PartyDoll* b = s.sources[1];

@@ -8,7 +8,7 @@
 #include "data/doll_records.h"
 
 constexpr int kReincarnationItem = 37;            // used up by each reincarnation
-constexpr int kFirstSealItem = 43, kLastSealItem = 47;  // fix the mark to 1-5
+constexpr int kFirstMarkStone = 43, kLastMarkStone = 47;  // the seal items that fix the mark to 1-5
 constexpr std::uint8_t kNoSlot = 255;
 
 enum ReincarnationState : std::uint8_t {

@@ -3,8 +3,10 @@
 // accessory, discards two items and sorts a tab; buys three and sells one at the sample shop; in the doll
 // box drops a party doll into box 1, moves three marked dolls of box 0 into box 1 together, renames box 1
 // through the name input and gives a party doll an accessory from the bag; then the game is saved and
-// read back. The pause menu, the shop opcodes and the box notice are not in the game yet, so the test
-// calls their openers (OpenItemBag, EnterDollBoxFromEvent) in the loop. Screenshots go to
+// read back. The run is about what the bag, the shop and the box do with a game prepared for it (every
+// genre, two boxes of dolls, a shop list of its own), so it calls their openers (OpenItemBag,
+// EnterDollBoxFromEvent) in the loop instead of walking to the pause menu, the shop keeper and the box
+// notice; the whole-game walk reaches those by keys from the village's map objects. Screenshots go to
 // test-output/scenario.
 #include <gtest/gtest.h>
 

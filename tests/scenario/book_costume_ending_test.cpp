@@ -2,9 +2,11 @@
 // main loop over the sample data: a saved game on the road browses the doll book with held keys, looks
 // at the profile card for a second, picks a new companion and gets the starter doll made from it,
 // dresses a doll with two sheets in its second one, and watches the ending to the end of its short tune
-// and then leaves a second viewing with confirm. The pause menu's icons and the event opcodes that open
-// these scenes are not in the game yet, so the test calls their openers (OpenDollBook, OpenProfile,
-// OpenCostume, OpenEnding) in the loop. Screenshots go to test-output/scenario.
+// and then leaves a second viewing with confirm. The run is about the scenes themselves with a game
+// prepared for them (a doll book with a gap, a known companion, a first ending not yet seen), so it calls
+// their openers (OpenDollBook, OpenProfile, OpenCostume, OpenEnding) in the loop; the whole-game walk
+// reaches the doll book, the doll maker's companion choice, the tailor's costume and the cave's ending by
+// keys from the pause menu and the map objects. Screenshots go to test-output/scenario.
 #include <gtest/gtest.h>
 
 #include <set>

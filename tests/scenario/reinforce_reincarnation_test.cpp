@@ -2,9 +2,11 @@
 // a level-35 doll holding 40 PP, two more party dolls, skill cards and the reincarnation items. The doll
 // menu opens the reinforce scene: two stat points, a level skill, a card skill, the ability and the
 // style; a card used from the bag opens the slot page at once. Then the reincarnation with a target, two
-// sources, a seal and an inheritance item. Everything is saved and read back. The pause menu and the
-// event instruction that opens the reincarnation are not in the game yet, so the test makes their calls
-// (OpenDollPicker, OpenItemBag, OpenReincarnation) in the loop. Screenshots go to test-output/scenario.
+// sources, a seal and an inheritance item. Everything is saved and read back. The run is about the scenes'
+// pages with a doll prepared for them (level 35, 40 PP, the items of every row), so it makes the calls
+// of the pause menu, the bag and the shrine maiden's event (OpenDollPicker, OpenItemBag,
+// OpenReincarnation) in the loop; the whole-game walk reaches the card's reinforce page and the
+// reincarnation by keys from the village's map objects. Screenshots go to test-output/scenario.
 #include <gtest/gtest.h>
 
 #include <cstring>

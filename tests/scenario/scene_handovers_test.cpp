@@ -1,9 +1,12 @@
 // Every road from one scene into another and back, taken by key presses through the real main loop over
 // the sample data: the battle's switch and item commands, the pause menu's icons and its way to the
 // title, the event instructions that open a scene, and the title's settings and start. Each road is a
-// row of one table (caller, callee, the scene the callee returns to, the value the caller gets back);
+// row of one table (caller, callee, the scene the callee returns to, what the caller does afterwards);
 // each is entered, a choice is made where the callee offers one, and it is entered again and cancelled.
-// The rows are written from how the game is meant to be played, so a road without an opener fails.
+// The event roads start where a player starts them: at the sample world's people, notices and shrines,
+// walked to by keys (the village's shrine maiden, doll keeper, scribe, name giver, tailor, doll box
+// notice, network terminal, doll maker and second-hand dealer, the bush on the road and the cave's
+// shrine). What the caller does after the callee is read from what its program says next.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -41,9 +44,6 @@ namespace {
 
 using scenario::FieldGameRun;
 
-constexpr int kWentOnFlag = 900;  // set by the instruction after an opener
-constexpr int kJumpedFlag = 901;  // set at the opener's jump target
-constexpr int kJumpSlot = 4;
 constexpr int kBattleItem = 520;  // a powder used in battle
 constexpr int kSellItem = 71;    // also a healing item used on a doll
 constexpr int kAccessory = 130;
@@ -75,37 +75,94 @@ protected:
         for (int i = 0; i < 24; ++i) Frame();
         return scene_id == scene;
     }
-    // A program as an object's talk starts one: the instructions from slot 0, the player held.
-    struct Op {
-        int op, a0 = 0, a1 = 0, a2 = 0, a3 = 0, a4 = 0;
+    // ---- Walking the village by keys ----
+    // A place to talk from: the cell, and the column that leads there from the village's road (row 10).
+    struct Spot {
+        int x, y, column;
     };
-    void StartProgram(std::initializer_list<Op> ops) {
-        ClearEventPage();
-        int slot = 0;
-        for (const Op& o : ops) {
-            EventInstruction& in = event_page.instructions[slot++];
-            in.opcode = static_cast<std::uint8_t>(o.op);
-            in.a0 = static_cast<std::uint16_t>(o.a0);
-            in.a1 = static_cast<std::uint16_t>(o.a1);
-            in.a2 = static_cast<std::uint16_t>(o.a2);
-            in.a3 = static_cast<std::uint16_t>(o.a3);
-            in.a4 = static_cast<std::uint16_t>(o.a4);
+    static constexpr int kRoadRow = 10;
+    static bool Idle() {
+        return scene_id == SceneField && field_state == 3 && !event_running && !player_locked &&
+               field_player.action_frames == 0 && pause_state == kPauseClosed;
+    }
+    // `key` held until the player stands still on (x, y).
+    void Hold(int key, int x, int y) {
+        const auto there = [x, y] { return field_player.cell.x == x && field_player.cell.y == y && Idle(); };
+        for (int f = 0; f < 400 && !there(); ++f) Frame({key});
+        ASSERT_TRUE(RunUntil(there, 30)) << "stuck at (" << field_player.cell.x << ", " << field_player.cell.y
+                                         << ") on the way to (" << x << ", " << y << ")";
+    }
+    void HoldAcross(int x) {
+        const int at = static_cast<int>(field_player.cell.x);
+        if (at != x) Hold(at < x ? kKeyRight : kKeyLeft, x, static_cast<int>(field_player.cell.y));
+    }
+    void HoldAlong(int y) {
+        const int at = static_cast<int>(field_player.cell.y);
+        if (at != y) Hold(at < y ? kKeyDown : kKeyUp, static_cast<int>(field_player.cell.x), y);
+    }
+    // From the spot the player is on back to the road, along it and into `to`.
+    void GoTo(const Spot& to) {
+        ASSERT_TRUE(RunUntil(Idle, 300));
+        if (field_player.cell.y != kRoadRow) {
+            HoldAcross(spot_.column);
+            HoldAlong(kRoadRow);
         }
-        event_index = 0;
-        event_step = 0;
-        event_owner = 0;
-        event_letterbox_on = 0;
-        player_locked = 1;
-        event_running = 1;
+        HoldAcross(to.column);
+        HoldAlong(to.y);
+        HoldAcross(to.x);
+        spot_ = to;
     }
-    // An opener followed by "went on" and, at its jump target, "jumped".
-    void StartOpener(int op, int a0 = 0) {
-        SetEventFlag(kWentOnFlag, false);
-        SetEventFlag(kJumpedFlag, false);
-        StartProgram({{op, a0}, {6, kWentOnFlag, 1}, {0}, {0}, {6, kJumpedFlag, 1}, {0}});
+    // Reads the talk on with confirm until `done` holds.
+    bool ReadOn(const std::function<bool()>& done, int limit = 1200) {
+        for (int f = 0; f < limit; ++f) {
+            if (done()) return true;
+            std::vector<float> mix(2 * 735);
+            KitTestMixAudio(735, mix.data());
+            if (talk_window.state == kTalkTyping && talk_window.last_step >= 2 && f % 2 == 0) Frame({kKeyZ});
+            else Frame();
+        }
+        return done();
     }
-    static bool WentOn() { return IsEventFlagSet(kWentOnFlag) && !IsEventFlagSet(kJumpedFlag); }
-    static bool Jumped() { return IsEventFlagSet(kJumpedFlag) && !IsEventFlagSet(kWentOnFlag); }
+    static bool Asking() { return talk_window.state == kTalkQuestion; }
+    // The question answered: yes with confirm, no with down and confirm (after a frame with no key, so
+    // that a confirm still held from the talk is let go first).
+    void Answer(bool yes) {
+        Frame();
+        if (!yes) Tap(kKeyDown);
+        Tap(kKeyZ);
+    }
+    static bool Told(const char* text) {
+        return talk_window.state != kTalkIdle && talk_window.text.find(text) != std::string::npos;
+    }
+    // Walked to `spot`, turned with `face` to who stands there, asked, and answered yes; read on until
+    // the scene is `callee`.
+    void TalkAndAgree(const Spot& spot, int face, std::uint8_t callee) {
+        GoTo(spot);
+        if (HasFatalFailure()) return;
+        Frame({face});
+        for (int i = 0; i < 8; ++i) Frame();
+        Tap(kKeyZ);
+        ASSERT_TRUE(ReadOn(Asking)) << "a question at (" << spot.x << ", " << spot.y << ")";
+        Answer(true);
+        ASSERT_TRUE(ReadOn([callee] { return scene_id == callee; })) << "the scene is " << int(scene_id);
+    }
+    // Back on the field: the talk read to its end, or to `text` when it says that on the way.
+    bool ToldOnTheWay(const char* text) {
+        bool told = false;
+        ReadOn([&] {
+            told = told || Told(text);
+            return Idle();
+        });
+        return told;
+    }
+    // In the doll menu an event opened: down to `slot` and chosen.
+    void ChooseDoll(int slot) {
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollMenu && doll_menu.frame.state == kMenuMain; }, 300));
+        for (int i = 0; i < slot; ++i) Tap(kKeyDown);
+        Tap(kKeyZ);  // the doll
+        Tap(kKeyZ);  // choose
+    }
+    Spot spot_{25, kRoadRow, 25};
 
     // The pause menu opened with the pause key and its cursor on `icon`, confirmed.
     void PauseIcon(int icon) {
@@ -175,7 +232,8 @@ protected:
 // One game for every road: the field's roads first (the pause menu's doll menu and bag are used
 // there before any battle), then a battle's, then the way to the title and the title's.
 TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
-    ContinueSavedOnTheRoad([] {
+    // Saved on the village's road, east of the bridge, among the people the event roads start at.
+    ContinueSavedAt(1, 25, 10, [] {
         FillParty(3, 60);
         SetEventFlag(3, true);  // the doll book is offered
         AddItem(3, kBattleItem);
@@ -186,6 +244,9 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
         AddItem(1, 56);
         SetEndingSeen(true);  // a second viewing of the ending may be left at once
     });
+    // Where the event roads start: the cell to talk from (and the column that leads there from the road).
+    const Spot kMaiden{25, 9, 25}, kGiver{26, 9, 25}, kDollMaker{21, 13, 22}, kTailor{23, 13, 22},
+        kScribe{18, 9, 18}, kKeeper{24, 18, 25}, kBoxNotice{22, 18, 25}, kTerminal{26, 18, 25}, kDealer{19, 15, 19};
     // Quick text and no skill animations: the roads are the same, the turns shorter.
     settings_block.message_speed = 1;
     settings_block.skip_battle_animation = 1;
@@ -281,7 +342,7 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
          }},
         {"reincarnation: choose the doll", SceneDollMenu, SceneReincarnation,
          [&] {
-             StartOpener(35);
+             TalkAndAgree(kMaiden, kKeyUp, SceneReincarnation);
              ASSERT_TRUE(Settle(SceneReincarnation));
              reborn_before = reincarnation.target;
              Tap(kKeyZ);  // the reborn doll's row
@@ -306,10 +367,10 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
                  Tap(kKeyX);
                  RunUntil([] { return scene_id != SceneReincarnation; }, 40);
              }
+             EXPECT_TRUE(ToldOnTheWay("旅路")) << "the maiden's program goes on";
              ASSERT_TRUE(FieldAtRest());
-             EXPECT_TRUE(WentOn());
          }},
-        {"event: choose a doll", SceneDollMenu, SceneField, [&] { StartOpener(18, kJumpSlot); },
+        {"event: choose a doll", SceneDollMenu, SceneField, [&] { TalkAndAgree(kKeeper, kKeyDown, SceneDollMenu); },
          [&] {
              Tap(kKeyDown);
              Tap(kKeyZ);  // the doll
@@ -317,31 +378,30 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
          },
          [&] { Tap(kKeyX); },
          [&](bool chose) {
-             ASSERT_TRUE(FieldAtRest());
-             EXPECT_TRUE(chose ? WentOn() : Jumped());
              if (chose) {
+                 ASSERT_TRUE(ReadOn(Asking)) << "the keeper's program goes on with the chosen doll";
                  EXPECT_EQ(doll_menu_choice, 1);
                  const int species = event_doll.species;
                  EXPECT_EQ(species, 2) << "the second party doll";
+                 EXPECT_TRUE(Told("DOLL1")) << "asked again with the chosen doll's name";
+                 Answer(false);  // the doll stays
+             } else {
+                 EXPECT_TRUE(ToldOnTheWay("また おいで")) << "the cancel's jump";
              }
+             ASSERT_TRUE(ReadOn(Idle));
+             EXPECT_EQ(CountPartyDolls(), 3);
          }},
-        {"event: name input", SceneNameInput, SceneField, [&] { StartOpener(16, 0); },
+        {"event: name input", SceneNameInput, SceneField, [&] { TalkAndAgree(kScribe, kKeyUp, SceneNameInput); },
          [&] { TypeName("ROAD"); }, nullptr,
          [&](bool) {
+             EXPECT_TRUE(ToldOnTheWay("ROAD")) << "the scribe says the new name";
              ASSERT_TRUE(FieldAtRest());
-             EXPECT_TRUE(WentOn());
              EXPECT_STREQ(player_state.player_name, "ROAD");
          }},
         {"event: name a chosen doll", SceneNameInput, SceneField,
          [&] {
-             SetEventFlag(kWentOnFlag, false);
-             SetEventFlag(kJumpedFlag, false);
-             StartProgram({{18, kJumpSlot}, {16, 1}, {6, kWentOnFlag, 1}, {0}, {6, kJumpedFlag, 1}, {0}});
-             ASSERT_TRUE(Settle(SceneDollMenu));
-             Tap(kKeyDown);
-             Tap(kKeyDown);
-             Tap(kKeyZ);  // the third doll
-             Tap(kKeyZ);  // choose
+             TalkAndAgree(kGiver, kKeyUp, SceneDollMenu);
+             ChooseDoll(2);
          },
          [&] {
              for (int i = 0; i < 8; ++i) KitTestPressKey(kKeyBackspace), Frame();
@@ -349,67 +409,70 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
          },
          nullptr,
          [&](bool) {
+             EXPECT_TRUE(ToldOnTheWay("いい 名前")) << "the name giver's program goes on";
              ASSERT_TRUE(FieldAtRest());
-             EXPECT_TRUE(WentOn());
              DollCore core;
              ASSERT_NE(GetPartyDollCore(2, &core), nullptr);
              EXPECT_STREQ(core.nickname, "NICK");
          }},
-        {"event: costume", SceneCostume, SceneField, [&] { StartOpener(42, kJumpSlot); }, nullptr,
-         [&] { Tap(kKeyX); },
-         [&](bool) {
-             ASSERT_TRUE(FieldAtRest());
-             EXPECT_EQ(costume.cancelled, 1);
-             EXPECT_TRUE(Jumped());
-         }},
-        {"event: ending seen before", SceneEnding, SceneField, [&] { StartOpener(40); }, nullptr,
+        {"event: costume", SceneCostume, SceneField,
          [&] {
-             ASSERT_TRUE(RunUntil([] { return ending.ending_state == kEndingPlay; }, 300));
-             Tap(kKeyZ);
+             TalkAndAgree(kTailor, kKeyUp, SceneDollMenu);
+             ChooseDoll(0);
          },
+         nullptr, [&] { Tap(kKeyX); },
          [&](bool) {
+             EXPECT_EQ(costume.cancelled, 1);
+             EXPECT_TRUE(ToldOnTheWay("いつでも")) << "the cancel's jump";
              ASSERT_TRUE(FieldAtRest());
-             EXPECT_TRUE(WentOn());
          }},
-        {"event: doll box", SceneDollBox, SceneField, [&] { StartOpener(25); }, nullptr, [&] { Tap(kKeyX); },
+        {"event: doll box", SceneDollBox, SceneField, [&] { TalkAndAgree(kBoxNotice, kKeyDown, SceneDollBox); },
+         nullptr, [&] { Tap(kKeyX); }, [&](bool) { ASSERT_TRUE(FieldAtRest()); }},
+        {"event: network scene", SceneNetBattle, SceneField, [&] { TalkAndAgree(kTerminal, kKeyDown, SceneNetBattle); },
+         nullptr, [&] { Tap(kKeyX); }, [&](bool) { ASSERT_TRUE(FieldAtRest()); }},
+        {"event: reincarnation", SceneReincarnation, SceneField,
+         [&] { TalkAndAgree(kMaiden, kKeyUp, SceneReincarnation); }, nullptr, [&] { Tap(kKeyX); },
          [&](bool) {
+             EXPECT_TRUE(ToldOnTheWay("旅路")) << "the maiden's program goes on";
              ASSERT_TRUE(FieldAtRest());
-             EXPECT_TRUE(WentOn());
          }},
-        {"event: network scene", SceneNetBattle, SceneField, [&] { StartOpener(34); }, nullptr, [&] { Tap(kKeyX); },
-         [&](bool) {
-             ASSERT_TRUE(FieldAtRest());
-             EXPECT_TRUE(WentOn());
-         }},
-        {"event: reincarnation", SceneReincarnation, SceneField, [&] { StartOpener(35); }, nullptr,
-         [&] { Tap(kKeyX); },
-         [&](bool) {
-             ASSERT_TRUE(FieldAtRest());
-             EXPECT_TRUE(WentOn());
-         }},
-        {"event: companion choice", SceneDollBook, SceneField, [&] { StartOpener(38, kJumpSlot); },
-         [&] { Tap(kKeyZ); }, [&] { Tap(kKeyX); },
+        {"event: companion choice", SceneDollBook, SceneField,
+         [&] { TalkAndAgree(kDollMaker, kKeyUp, SceneDollBook); }, [&] { Tap(kKeyZ); }, [&] { Tap(kKeyX); },
          [&](bool chose) {
-             ASSERT_TRUE(FieldAtRest());
-             EXPECT_TRUE(chose ? WentOn() : Jumped());
              const int species = player_state.companion_species;
-             if (chose) EXPECT_NE(species, 0);
-             else EXPECT_EQ(species, 0);
+             if (chose) {
+                 EXPECT_NE(species, 0);
+                 ASSERT_TRUE(ReadOn(Asking)) << "the companion's doll is given: a nickname?";
+                 Answer(false);
+                 ASSERT_TRUE(ReadOn(Idle));
+                 EXPECT_EQ(CountPartyDolls(), 4) << "the companion's doll joined";
+             } else {
+                 EXPECT_EQ(species, 0);
+                 EXPECT_TRUE(ToldOnTheWay("気が 向いたら")) << "the cancel's jump";
+             }
+             ASSERT_TRUE(FieldAtRest());
          }},
-        {"event: item bag to sell", SceneItemBag, SceneField, [&] { StartOpener(48); }, nullptr,
-         [&] { Tap(kKeyX); },
+        {"event: item bag to sell", SceneItemBag, SceneField, [&] { TalkAndAgree(kDealer, kKeyDown, SceneItemBag); },
+         nullptr, [&] { Tap(kKeyX); },
          [&](bool) {
              EXPECT_EQ(item_bag.mode, kBagSell);
+             EXPECT_TRUE(ToldOnTheWay("まいど")) << "the dealer's program goes on";
              ASSERT_TRUE(FieldAtRest());
-             EXPECT_TRUE(WentOn());
          }},
     };
     Run(field_roads);
     if (HasFatalFailure()) return;
 
-    // A wild battle from an event: the weak wild doll never ends it by itself.
-    StartProgram({{12, 3, 33, 33, 0, 2}, {0}});
-    ASSERT_TRUE(RunUntil([] { return scene_id == SceneBattle; }, 300));
+    // A wild battle from an event: the bush on the road, where a weak wild doll jumps out that never
+    // ends the battle by itself. Out of the village by the east way, up the road's west edge and along.
+    GoTo(Spot{25, kRoadRow, 25});
+    for (int f = 0; f < 300 && loaded_map_id != 2; ++f) Frame({kKeyRight});
+    ASSERT_EQ(loaded_map_id, 2);
+    ASSERT_TRUE(RunUntil(Idle, 300));
+    HoldAcross(2);
+    HoldAlong(8);
+    for (int f = 0; f < 600 && !event_running; ++f) Frame({kKeyRight});
+    ASSERT_TRUE(ReadOn([] { return scene_id == SceneBattle; })) << "the bush's doll jumps out";
 
     const std::vector<Road> battle_roads = {
         {"battle: switch -> doll menu", SceneDollMenu, SceneBattle, [&] { CommandEntry(1); },
@@ -456,11 +519,37 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
     Run(battle_roads);
     if (HasFatalFailure()) return;
 
-    // Escape ends the battle and the event goes on on the field.
+    // Escape ends the battle and the bush's program goes on on the field.
     CommandEntry(3);
     for (int f = 0; f < 3000 && scene_id == SceneBattle; ++f) Frame(f % 2 ? std::initializer_list<int>{kKeyZ} : std::initializer_list<int>{});
     EXPECT_EQ(scene_id, SceneField) << "the escape leads back to the field";
-    ASSERT_TRUE(FieldAtRest());
+    ASSERT_TRUE(ReadOn(Idle));
+
+    // The cave's shrine, up the road and through the cave's way in: the ending, seen before.
+    HoldAlong(2);
+    HoldAcross(16);
+    for (int f = 0; f < 300 && loaded_map_id != 9; ++f) Frame({kKeyUp});
+    ASSERT_EQ(loaded_map_id, 9);
+    ASSERT_TRUE(RunUntil(Idle, 300));
+    HoldAlong(6);
+    const std::vector<Road> cave_roads = {
+        {"event: ending seen before", SceneEnding, SceneField,
+         [&] {
+             Frame({kKeyDown});
+             for (int i = 0; i < 8; ++i) Frame();
+             Tap(kKeyZ);
+             ASSERT_TRUE(ReadOn(Asking));
+             Answer(true);
+         },
+         nullptr,
+         [&] {
+             ASSERT_TRUE(RunUntil([] { return ending.ending_state == kEndingPlay; }, 300));
+             Tap(kKeyZ);
+         },
+         [&](bool) { ASSERT_TRUE(FieldAtRest()); }},
+    };
+    Run(cave_roads);
+    if (HasFatalFailure()) return;
 
     const std::vector<Road> title_roads = {
         {"pause: end -> title", SceneTitle, SceneTitle,

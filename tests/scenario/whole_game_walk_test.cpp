@@ -1,13 +1,22 @@
-// The whole sample game played by keys through the real main loop, as a new player plays it: a new game
-// and its name, the house and the village, the bridge, a villager's two dolls (one named), the way east
-// to the road, a wild battle with an item from the battle bag and a sealed doll that is named, a wild
-// battle with a switch, the doll box, a doll reinforced, the village handler beaten, the shop, the
-// compass's world map to the house, the network battle between two copies of the game over loopback and
-// its replay, saving, quitting and continuing, the cave and the ending with its credits. Nothing in the
-// game's state is written: the test presses keys and reads. Each step prints where the walk is, so that a
+// The whole sample game played by keys through the real main loop, as a new player plays it, in two legs
+// that run side by side. The first: a new game and its name, the house and the village, the bridge, a
+// villager's two dolls (one named), the way east to the road, a wild battle with an item from the battle
+// bag and a sealed doll that is named, a wild battle with a switch (the picker's status page looked at,
+// and the chosen doll checked to be the one that comes in), the doll box (a doll put in and taken out, a
+// carry cancelled, a status page, the box renamed), a doll reinforced, the village handler beaten, the
+// shop, the compass's world map to the house, the network battle between two copies of the game over
+// loopback and its replay, saving, quitting, continuing and saving again, the cave (a visited place once
+// its way in is walked) and the ending with its credits. The second: a new game to the villager's dolls,
+// then the village's people along the road east of the bridge: the doll book the gift offers, the doll
+// maker's companion choice and doll, the tailor's costume, the teacher's accessory given to a doll and
+// skill card learned, the shrine maiden's reincarnation, the doll keeper (what she says against what
+// happens to the doll), the compass's travel to the house and back to the village, and the village
+// handler, against whom a doll falls and the battle's picker sends in another. Nothing in the game's
+// state is written: the test presses keys and reads. Each step prints where the walk is, so that a
 // failure names the road that broke. Screenshots go to test-output/scenario under the build folder:
-// walk_battle_bag, walk_sealing, walk_battle_switch, walk_doll_box, walk_reinforce, walk_world_map,
-// walk_network_battle and walk_ending_credits.
+// walk_battle_bag, walk_sealing, walk_battle_status, walk_battle_switch, walk_doll_box, walk_box_status,
+// walk_reinforce, walk_world_map, walk_network_battle, walk_ending_credits, walk_doll_book,
+// walk_companion_choice, walk_costume, walk_skill_card, walk_reincarnation and walk_replacement_picker.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -38,13 +47,18 @@
 #include "field/gender_choice.h"
 #include "field/pause_menu.h"
 #include "field/player.h"
+#include "field/town_tables.h"
 #include "field/world_map.h"
 #include "kit/test.h"
+#include "menus/costume.h"
+#include "menus/doll_book.h"
 #include "menus/doll_box.h"
 #include "menus/doll_menu.h"
+#include "menus/doll_status.h"
 #include "menus/ending.h"
 #include "menus/item_bag.h"
 #include "menus/menu_services.h"
+#include "menus/reincarnation.h"
 #include "menus/reinforce.h"
 #include "menus/story_flags.h"
 #include "net/net_scene.h"
@@ -59,6 +73,9 @@ constexpr int kHealItem = 71;
 constexpr int kSealItem = 531;
 constexpr int kCompass = 585;
 constexpr int kVillageHandlerFile = 1;
+constexpr int kAccessory = 130;  // the teacher's 疾風の羽飾り
+constexpr int kSkillCard = 394;  // the teacher's card; it teaches skill 10
+constexpr int kHouseCell = 60, kVillageCell = 61;  // the world map's cells of the house and the village
 
 class WholeGameWalk : public TwoGames {
 protected:
@@ -336,17 +353,38 @@ protected:
         }
         ASSERT_EQ(item_bag.tab_cursor[item_bag.tab], index) << at_;
     }
-    // In the battle's doll menu: down to party slot `slot` and sent in.
+    // In the battle's doll menu: down to party slot `slot`, its status page looked at through the
+    // picker's commands, and the doll sent in.
     void SendIn(int slot) {
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollMenu && doll_menu.frame.state == kMenuMain; }, 200))
             << at_ << ": the switch opens the doll menu";
         for (int i = 0; i < 8 && doll_menu.cursor != slot; ++i) Tap(kKeyDown);
         ASSERT_EQ(doll_menu.cursor, slot) << at_;
+        Tap(kKeyZ);  // its commands
+        ASSERT_EQ(doll_menu.submode, kSubCommands) << at_;
+        CommandTo(kCmdStatus);
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollStatus && doll_status_view.state == kStatusMain; }, 300))
+            << at_ << ": the picker's status page";
+        EXPECT_EQ(doll_status_view.view_mode, kStatusBattleTeam);
+        EXPECT_EQ(doll_status_view.current, slot) << "the status of the doll under the cursor";
+        for (int i = 0; i < 10; ++i) Frame();
+        Shot("walk_battle_status");
+        Tap(kKeyX);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollMenu && doll_menu.frame.state == kMenuMain; }, 300))
+            << at_ << ": back in the picker";
+        ASSERT_EQ(doll_menu.cursor, slot) << at_;
+        if (doll_menu.submode != kSubCommands) Tap(kKeyZ);
+        CommandTo(kCmdSendOut);
         for (int i = 0; i < 10; ++i) Frame();
         Shot("walk_battle_switch");
         Tap(kKeyZ);
-        if (scene_id == SceneDollMenu && doll_menu.submode == kSubCommands) Tap(kKeyZ);
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneBattle; }, 400)) << at_ << ": back in the battle";
+    }
+    // In the doll menu's command list: the cursor moved onto `command`.
+    void CommandTo(int command) {
+        for (int i = 0; i < 6 && doll_menu.commands[doll_menu.command_cursor] != command; ++i) Tap(kKeyDown);
+        ASSERT_EQ(doll_menu.commands[doll_menu.command_cursor], command) << at_;
     }
     static bool BoxAtRest() {
         const int st = doll_box.state;
@@ -528,8 +566,15 @@ public:
                                           break;
                                   }
                                   ASSERT_LT(slot, 6) << at_ << ": a doll to switch to";
+                                  const int was = battle_sides[0].active_slot;
+                                  const int species = StoredDollSpecies(battle_sides[0].slots[slot].party_doll.stored);
                                   SendIn(slot);
+                                  if (HasFatalFailure()) return;
                                   switched = true;
+                                  ASSERT_TRUE(RunUntil([slot] { return battle_sides[0].active_slot == slot; }, 1500))
+                                      << at_ << ": the chosen doll comes in";
+                                  EXPECT_NE(slot, was) << "another doll than the one in play";
+                                  EXPECT_EQ(int{battle_sides[0].doll.species}, species) << "the doll in play is the chosen one";
                               } else {
                                   Frame();
                               }
@@ -573,6 +618,53 @@ public:
         Tap(kKeyZ);  // put back into the party
         ASSERT_TRUE(RunUntil([] { return BoxAtRest() && !doll_box.holding; }, 60)) << at_;
         EXPECT_EQ(CountPartyDolls(), 3);
+
+        At("the doll box: a carry cancelled puts the doll back where it was");
+        for (int i = 0; i < 6 && doll_box.cursor > 0; ++i) ASSERT_TRUE(BoxStep(kKeyLeft)) << at_;
+        ASSERT_EQ(doll_box.cursor, 0) << at_;
+        const StoredDoll first = GetPartyDoll(0)->stored;
+        Tap(kKeyC);  // picked up
+        ASSERT_EQ(doll_box.holding, 1) << at_;
+        for (int i = 0; i < 14; ++i) Frame({kKeyUp});
+        ASSERT_TRUE(RunUntil([] { return doll_box.state == kBoxGrid; }, 40)) << at_;
+        Tap(kKeyX);  // the carry cancelled
+        ASSERT_TRUE(RunUntil([] { return BoxAtRest() && !doll_box.holding; }, 120)) << at_;
+        EXPECT_EQ(CountPartyDolls(), 3);
+        EXPECT_EQ(std::memcmp(&GetPartyDoll(0)->stored, &first, sizeof(first)), 0) << "the doll is back in party slot 0";
+
+        At("the doll box: a party doll's status page");
+        for (int i = 0; i < 6 && doll_box.state == kBoxGrid; ++i) ASSERT_TRUE(BoxStep(kKeyDown)) << at_;
+        ASSERT_EQ(doll_box.state, kBoxPartyRow) << at_;
+        for (int i = 0; i < 6 && doll_box.cursor > 0; ++i) ASSERT_TRUE(BoxStep(kKeyLeft)) << at_;
+        Tap(kKeyZ);  // the doll's commands: move, status, back
+        ASSERT_EQ(doll_box.state, kBoxCommands) << at_;
+        Tap(kKeyDown);
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollStatus && doll_status_view.state == kStatusMain; }, 300))
+            << at_;
+        EXPECT_EQ(doll_status_view.view_mode, kStatusParty);
+        EXPECT_EQ(doll_status_view.current, 0);
+        for (int i = 0; i < 10; ++i) Frame();
+        Shot("walk_box_status");
+        Tap(kKeyX);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollBox && doll_box.fade == 0 &&
+                                         (BoxAtRest() || doll_box.state == kBoxCommands); }, 300))
+            << at_ << ": back in the box, state " << int{doll_box.state};
+        if (doll_box.state == kBoxCommands) Tap(kKeyX);
+        ASSERT_TRUE(RunUntil([] { return BoxAtRest() && doll_box.fade == 0; }, 60)) << at_;
+
+        At("the doll box: the box renamed in the name input");
+        ASSERT_EQ(doll_box.state, kBoxPartyRow) << at_;
+        for (int i = 0; i < 40 && doll_box.state != kBoxHeader; ++i) Frame({kKeyDown});  // down from the party row
+        Frame();
+        ASSERT_EQ(doll_box.state, kBoxHeader) << at_ << ": the cursor on the box's name";
+        Tap(kKeyZ);
+        TypeNickname("Mori");
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollBox && BoxAtRest(); }, 300)) << at_;
+        char box_name[32];
+        CopyBoxName(doll_box.box, box_name);
+        EXPECT_STREQ(box_name, "Mori");
         ASSERT_TRUE(BackToField()) << at_;
     }
 
@@ -656,27 +748,7 @@ public:
 
     void WorldMap() {
         At("the compass: the world map, and travel to the house");
-        PauseOn(kPauseItemBag);
-        Tap(kKeyZ);
-        BagCursorTo(kCompass);
-        Tap(kKeyZ);
-        Tap(kKeyZ);  // use
-        ASSERT_TRUE(RunUntil([] { return scene_id == SceneWorldMap && worldmap_state == kWorldMapMain; }, 300)) << at_;
-        for (int i = 0; i < 20; ++i) Frame();
-        Shot("walk_world_map");
-        for (int i = 0; i < 8; ++i) Frame({kKeyLeft});
-        for (int i = 0; i < 3; ++i) Frame();
-        ASSERT_EQ(worldmap_cell, 60) << "the house";
-        Tap(kKeyZ);
-        // Back on the field the pause menu is still open; the journey starts once it is closed.
-        const bool paused = RunUntil([] { return scene_id == SceneField && pause_state == kPauseMain; }, 300);
-        std::printf("[walk]   after the world map: scene %d pause %d field %d map %d item used %d travel %d\n",
-                    int{scene_id}, int{pause_state}, int{field_state}, int{loaded_map_id}, int{field_player.item_used},
-                    int{field_player.travel_map});
-        ASSERT_TRUE(paused) << at_;
-        Tap(kKeyX);
-        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && loaded_map_id == 23 && field_state == 3; }, 600)) << at_;
-        ASSERT_TRUE(RunUntil(Idle, 300)) << at_;
+        CompassTo(kKeyLeft, kHouseCell, 23, "walk_world_map");
     }
 
     void ToTerminal() {
@@ -736,13 +808,28 @@ public:
         ASSERT_EQ(loaded_map_id, 1) << at_;
     }
 
-    void SaveAndQuit() {
-        At("the pause menu: saved, and the game ended to the title");
+    // The pause menu's save icon, answered yes; the pause menu stays open.
+    void SaveGame() {
         PauseOn(kPauseSave);
         Tap(kKeyZ);
         ASSERT_TRUE(RunUntil([] { return pause_step == 1; }, 60)) << at_;
         Tap(kKeyZ);
         ASSERT_TRUE(RunUntil([] { return pause_state == kPauseMain; }, 400)) << at_;
+    }
+    std::string SaveFileBytes() const {
+        std::string bytes;
+        if (std::FILE* f = std::fopen((root_ / "save" / "vornhal.sav").c_str(), "rb")) {
+            char buf[4096];
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof(buf), f)) > 0;) bytes.append(buf, n);
+            std::fclose(f);
+        }
+        return bytes;
+    }
+
+    void SaveAndQuit() {
+        At("the pause menu: saved, and the game ended to the title");
+        SaveGame();
+        if (HasFatalFailure()) return;
         const std::int16_t net_battles = player_state.net_battles;
         Tap(kKeyDown);
         Tap(kKeyLeft);
@@ -762,6 +849,14 @@ public:
         EXPECT_EQ(CountPartyDolls(), 3);
         EXPECT_EQ(int{player_state.net_battles}, int{net_battles}) << "the record was saved";
         EXPECT_TRUE(IsOperatorDefeated(kVillageHandlerFile));
+
+        At("the pause menu: the continued game saved again");
+        const std::string saved_before = SaveFileBytes();
+        SaveGame();
+        if (HasFatalFailure()) return;
+        EXPECT_NE(SaveFileBytes(), saved_before) << "the save file was written again";
+        Tap(kKeyX);
+        ASSERT_TRUE(RunUntil(Idle, 300)) << at_;
     }
 
     void ToCave() {
@@ -774,11 +869,13 @@ public:
         for (int f = 0; f < 300 && loaded_map_id != 9; ++f) Frame({kKeyUp});
         ASSERT_EQ(loaded_map_id, 9) << at_;
         ASSERT_TRUE(RunUntil(Idle, 300)) << at_;
+        EXPECT_FALSE(IsMapTownBitSet(9)) << "not visited before the way in is walked";
     }
 
     void Ending() {
         At("the cave's shrine: the ending and its credits");
         ASSERT_TRUE(Walk({{kKeyDown, 3, 6}}));
+        EXPECT_TRUE(IsMapTownBitSet(9)) << "the way in made the cave a visited place";
         FaceAndConfirm(kKeyDown);
         ASSERT_TRUE(UntilQuestion()) << at_;
         Answer(true);
@@ -798,6 +895,305 @@ public:
         Tap(kKeyZ);  // the tune is over: confirm leaves
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 300)) << at_;
         EXPECT_TRUE(IsEndingSeen());
+    }
+
+    // ---- The village's people, each with a scene of its own (the second leg) ----
+    static bool MenuAtRest(std::uint8_t scene, const MenuFrame& frame) {
+        return scene_id == scene && frame.state == kMenuMain;
+    }
+    bool DollMenuAtRest() { return RunUntil([] { return MenuAtRest(SceneDollMenu, doll_menu.frame); }, 300); }
+    static DollCore PartyCore(int slot) {
+        DollCore core{};
+        GetPartyDollCore(slot, &core);
+        return core;
+    }
+    // In the doll menu opened by an event: the doll in `slot` chosen.
+    void ChooseDoll(int slot) {
+        ASSERT_TRUE(DollMenuAtRest()) << at_;
+        for (int i = 0; i < 6 && doll_menu.cursor != slot; ++i) Tap(kKeyDown);
+        ASSERT_EQ(doll_menu.cursor, slot) << at_;
+        Tap(kKeyZ);  // its commands
+        CommandTo(kCmdChoose);
+        Tap(kKeyZ);
+    }
+
+    void DollBook() {
+        At("the pause menu: the doll book, offered since the first dolls were given");
+        EXPECT_TRUE(IsEventFlagSet(3)) << "the gift offers the doll book";
+        PauseOn(kPauseDollBook);
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollBook && doll_book.state == kBookMain; }, 300)) << at_;
+        EXPECT_EQ(doll_book.book_mode, kBookBrowse);
+        EXPECT_GE(CountDollBook(), 2) << "the given dolls are in the book";
+        for (int i = 0; i < 10; ++i) Frame();
+        Shot("walk_doll_book");
+        ASSERT_TRUE(BackToField()) << at_;
+    }
+
+    void DollMaker() {
+        At("the doll maker: a companion chosen from the doll book, and its doll made");
+        ASSERT_TRUE(Walk({{kKeyDown, 19, 13}, {kKeyRight, 21, 13}}));
+        FaceAndConfirm(kKeyUp);
+        ASSERT_TRUE(UntilQuestion()) << at_;
+        Answer(true);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollBook && doll_book.state == kBookMain; }, 300)) << at_;
+        EXPECT_EQ(doll_book.book_mode, kBookCompanion);
+        const int species = doll_book.book_species[doll_book.book_cursor];
+        ASSERT_EQ(species, 1) << "the cursor starts on the companion of a new game, who has a second costume";
+        for (int i = 0; i < 10; ++i) Frame();
+        Shot("walk_companion_choice");
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 300)) << at_;
+        ASSERT_TRUE(UntilQuestion()) << at_;  // the doll is given: a nickname?
+        EXPECT_EQ(int{player_state.companion_species}, species);
+        Answer(false);
+        ASSERT_TRUE(UntilIdle()) << at_;
+        ASSERT_EQ(CountPartyDolls(), 3);
+        EXPECT_EQ(int{PartyCore(2).species}, species) << "the companion's doll joined the party";
+    }
+
+    void Tailor() {
+        At("the tailor: the companion's doll dressed in its second costume");
+        ASSERT_TRUE(Walk({{kKeyRight, 23, 13}}));
+        FaceAndConfirm(kKeyUp);
+        ASSERT_TRUE(UntilQuestion()) << at_;
+        Answer(true);
+        ChooseDoll(2);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(RunUntil([] { return MenuAtRest(SceneCostume, costume.frame); }, 300)) << at_;
+        ASSERT_EQ(costume.costume_count, 2) << at_;
+        Tap(kKeyDown);
+        Tap(kKeyZ);
+        ASSERT_EQ(costume.costume_mode, kCostumeQuestion) << at_;
+        for (int i = 0; i < 10; ++i) Frame();
+        Shot("walk_costume");
+        Tap(kKeyZ);  // yes
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 300)) << at_;
+        ASSERT_TRUE(UntilIdle()) << at_;
+        EXPECT_EQ(costume.cancelled, 0);
+        EXPECT_EQ(int{PartyCore(2).costume}, 1) << "dressed in the second costume";
+    }
+
+    void Teacher() {
+        At("the teacher: an accessory and a skill card for the journey");
+        ASSERT_TRUE(Walk({{kKeyLeft, 22, 13}, {kKeyUp, 22, 9}, {kKeyRight, 23, 9}}));
+        FaceAndConfirm(kKeyUp);
+        ASSERT_TRUE(UntilIdle()) << at_;
+        EXPECT_EQ(GetItemCount(kAccessory), 1);
+        EXPECT_EQ(GetItemCount(kSkillCard), 1);
+    }
+
+    void GiveAccessory() {
+        At("the bag: the accessory given to the first doll");
+        PauseOn(kPauseItemBag);
+        Tap(kKeyZ);
+        BagCursorTo(kAccessory);
+        Tap(kKeyZ);  // its commands
+        for (int i = 0; i < 4 && item_bag.commands[item_bag.command_cursor] != kBagCmdGive; ++i) Tap(kKeyDown);
+        ASSERT_EQ(item_bag.commands[item_bag.command_cursor], kBagCmdGive) << at_;
+        Tap(kKeyZ);
+        ASSERT_TRUE(DollMenuAtRest()) << at_;
+        EXPECT_EQ(doll_menu.kind, kDollMenuGive);
+        Tap(kKeyZ);  // the first doll
+        ASSERT_TRUE(RunUntil([] { return MenuAtRest(SceneItemBag, item_bag.frame); }, 300)) << at_;
+        EXPECT_EQ(int{PartyCore(0).accessory}, kAccessory);
+        EXPECT_EQ(GetItemCount(kAccessory), 0);
+        ASSERT_TRUE(BackToField()) << at_;
+    }
+
+    void LearnCard() {
+        At("the bag: the skill card used, its skill learned in the reinforce scene");
+        PauseOn(kPauseItemBag);
+        Tap(kKeyZ);
+        BagCursorTo(kSkillCard);
+        Tap(kKeyZ);  // its commands
+        ASSERT_EQ(item_bag.commands[item_bag.command_cursor], kBagCmdUse) << at_;
+        Tap(kKeyZ);
+        ASSERT_TRUE(DollMenuAtRest()) << at_;
+        EXPECT_EQ(doll_menu.kind, kDollMenuLearnCard);
+        ASSERT_EQ(doll_menu.learnable[0], 1) << "the first doll can learn the card";
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneReinforce && reinforce_entry.state == kReinforceSlots &&
+                                         reinforce_entry.fade == 0; }, 300))
+            << at_;
+        EXPECT_EQ(int{reinforce_entry.skill_to_learn}, 10);
+        const DollCore before = PartyCore(0);
+        int empty = 0;
+        while (empty < 4 && before.skills[empty] != 0) ++empty;
+        ASSERT_LT(empty, 4) << at_;
+        for (int i = 0; i < 4 && reinforce_entry.slot_cursor != empty; ++i) Tap(kKeyDown);
+        ASSERT_EQ(reinforce_entry.slot_cursor, empty) << at_;
+        Tap(kKeyZ);  // the empty slot
+        for (int i = 0; i < 6; ++i) Frame();
+        Shot("walk_skill_card");
+        Tap(kKeyZ);  // yes
+        EXPECT_EQ(int{PartyCore(0).skills[empty]}, 10) << "the card's skill learned";
+        Tap(kKeyZ);
+        ASSERT_TRUE(BackToField()) << at_;
+    }
+
+    void Reincarnation() {
+        At("the shrine maiden: an incense given, and the second doll reincarnated");
+        ASSERT_TRUE(Walk({{kKeyRight, 25, 9}}));
+        FaceAndConfirm(kKeyUp);
+        ASSERT_TRUE(UntilQuestion()) << at_;
+        Answer(true);
+        const auto setup = [] {
+            const ReincarnationSetup& r = reincarnation;
+            return scene_id == SceneReincarnation && r.state == kReincSetup && r.fade == 0 &&
+                   (r.step == kReincRows || r.step == kReincItemTest);
+        };
+        ASSERT_TRUE(Report(ReadOnUntil(setup))) << at_;
+        EXPECT_EQ(GetItemCount(kReincarnationItem), 1) << "the incense given";
+        const DollCore before = PartyCore(1);
+        Tap(kKeyZ);  // the row of the doll to reincarnate
+        Tap(kKeyZ);  // choose
+        ASSERT_TRUE(DollMenuAtRest()) << at_;
+        EXPECT_EQ(doll_menu.kind, kDollMenuReincarnate);
+        ChooseDoll(1);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(RunUntil(setup, 300)) << at_;
+        ASSERT_EQ(int{reincarnation.target_slot}, 1) << at_;
+        for (int i = 0; i < 8 && (reincarnation.cursor != 5 || reincarnation.on_back_button); ++i) Tap(kKeyDown);
+        ASSERT_EQ(reincarnation.cursor, 5) << at_;
+        Tap(kKeyZ);  // execute
+        Tap(kKeyZ);  // yes
+        ASSERT_TRUE(RunUntil([] { return reincarnation.view == 2 && reincarnation.state == kReincResult &&
+                                         reincarnation.fade == 0; }, 300))
+            << at_;
+        for (int i = 0; i < 8; ++i) Frame();
+        Shot("walk_reincarnation");
+        Tap(kKeyZ);
+        // The one incense is used up: the scene says so and closes on a key.
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneReincarnation && reincarnation.state == kReincSetup &&
+                                         reincarnation.step == kReincItemTest && reincarnation.fade == 0; }, 300))
+            << at_;
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 300)) << at_;
+        ASSERT_TRUE(UntilIdle()) << at_;
+        EXPECT_EQ(GetItemCount(kReincarnationItem), 0);
+        EXPECT_EQ(int{GetPartyDoll(1)->level}, 1) << "reborn at level 1";
+        EXPECT_STREQ(PartyCore(1).nickname, before.nickname);
+    }
+
+    void DollKeeper() {
+        At("the doll keeper: what she says, and what happens to the doll");
+        ASSERT_TRUE(Walk({{kKeyDown, 25, 18}, {kKeyLeft, 24, 18}}));
+        constexpr int kLetGo = 2;  // the companion's doll; the reborn doll stays for the handler
+        const int count = CountPartyDolls();
+        const DollCore doll = PartyCore(kLetGo);
+        const StoredDoll stored = GetPartyDoll(kLetGo)->stored;
+        // Asked, chosen, told the doll's name and that it never comes back; the answer no keeps it.
+        for (bool let_go : {false, true}) {
+            FaceAndConfirm(kKeyDown);
+            ASSERT_TRUE(UntilQuestion()) << at_;
+            EXPECT_TRUE(Talking("二度と 戻らない")) << "before the choice: a doll let go is gone for good";
+            Answer(true);
+            ChooseDoll(kLetGo);
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 300)) << at_;
+            ASSERT_TRUE(UntilQuestion()) << at_;
+            EXPECT_TRUE(Talking(doll.nickname)) << "asked again with the doll's name: " << talk_window.text;
+            EXPECT_TRUE(Talking("二度と")) << talk_window.text;
+            Answer(let_go);
+            if (let_go) {
+                ASSERT_TRUE(ReadOnUntil([] { return talk_window.state == kTalkTyping && Talking("帰っていった"); }, 300))
+                    << at_;
+                EXPECT_TRUE(Talking(doll.nickname));
+            }
+            ASSERT_TRUE(UntilIdle()) << at_;
+            if (!let_go) {
+                EXPECT_EQ(CountPartyDolls(), count) << "no doll let go";
+                EXPECT_EQ(std::memcmp(&GetPartyDoll(kLetGo)->stored, &stored, sizeof(stored)), 0);
+            }
+        }
+        EXPECT_EQ(CountPartyDolls(), count - 1) << "the doll was let go";
+        for (int slot = 0; slot < 6; ++slot)
+            EXPECT_NE(std::memcmp(&GetPartyDoll(slot)->stored, &stored, sizeof(stored)), 0) << "not in party slot " << slot;
+        for (int box = 0; box < 30; ++box)
+            for (int slot = 0; slot < 30; ++slot)
+                ASSERT_NE(std::memcmp(GetBoxDoll(box, slot), &stored, sizeof(stored)), 0) << "not kept in box " << box;
+    }
+
+    void FaintAndReplace() {
+        At("the village handler: the reborn doll sent in falls, and the picker sends in another");
+        int weak = -1;
+        for (int slot = 0; slot < 6; ++slot)
+            if (StoredDollSpecies(GetPartyDoll(slot)->stored) != 0 && GetPartyDoll(slot)->level == 1) weak = slot;
+        ASSERT_GE(weak, 0) << at_ << ": the reborn doll in the party";
+        // Along the row below the handler's place until it spots the player.
+        for (int f = 0; f < 1200 && !InBattle(); ++f) {
+            Mix();
+            if (!event_running && Idle()) {
+                const Vec2 at = field_player.cell;
+                Frame({at.y == 11 && at.x < 11 ? kKeyRight : at.y < 13 ? kKeyDown : kKeyLeft});
+            } else {
+                Press(talk_window.state == kTalkTyping && talk_window.last_step >= 2 ? kKeyZ : 0);
+            }
+        }
+        ASSERT_TRUE(InBattle()) << at_;
+        EXPECT_EQ(battle_kind, kBattleHandler);
+        bool switched = false, replaced = false;
+        int fallen = -1;
+        ASSERT_TRUE(Fight([&] { return switched ? 0 : 1; },
+                          [&] {
+                              if (scene_id == SceneDollMenu && !switched) {
+                                  SendIn(weak);
+                                  switched = true;
+                              } else {
+                                  Frame();
+                              }
+                          },
+                          "",
+                          [&] {
+                              // The picker that opens by itself when the doll in play fell.
+                              if (scene_id == SceneDollMenu && command_state != 11 && !replaced) {
+                                  replaced = true;
+                                  fallen = battle_sides[0].active_slot;
+                                  std::printf("[walk]   the doll in slot %d fell: the replacement picker\n", fallen);
+                                  EXPECT_EQ(doll_menu.kind, kDollMenuSendOut);
+                                  const int hp = battle_sides[0].slots[fallen].party_doll.hp;
+                                  EXPECT_EQ(hp, 0) << "the doll in play fell";
+                                  Shot("walk_replacement_picker");
+                              }
+                          }));
+        EXPECT_TRUE(switched);
+        ASSERT_TRUE(replaced) << "a doll fell and the picker opened";
+        ASSERT_TRUE(UntilIdle()) << at_;
+    }
+
+    // The compass from the bag: the world map (a screenshot `shot` when named), the cursor moved with
+    // `key` from the current place to `cell` and confirmed; back on the field the pause menu is still
+    // open, and the journey starts once it is closed and ends on `map`.
+    void CompassTo(int key, int cell, int map, const char* shot = nullptr) {
+        PauseOn(kPauseItemBag);
+        Tap(kKeyZ);
+        BagCursorTo(kCompass);
+        Tap(kKeyZ);
+        Tap(kKeyZ);  // use
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneWorldMap && worldmap_state == kWorldMapMain; }, 300)) << at_;
+        for (int i = 0; i < 20; ++i) Frame();
+        if (shot) Shot(shot);
+        for (int i = 0; i < 8; ++i) Frame({key});
+        for (int i = 0; i < 3; ++i) Frame();
+        ASSERT_EQ(worldmap_cell, cell) << at_;
+        Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && pause_state == kPauseMain; }, 300)) << at_;
+        Tap(kKeyX);
+        ASSERT_TRUE(RunUntil([map] { return scene_id == SceneField && loaded_map_id == map && field_state == 3; }, 600))
+            << at_;
+        ASSERT_TRUE(RunUntil(Idle, 300)) << at_;
+    }
+
+    void TravelHomeAndBack() {
+        At("the compass: travel to the house and back to the village, a visited place");
+        EXPECT_TRUE(IsMapTownBitSet(1)) << "the way in from the house made the village a visited place";
+        CompassTo(kKeyLeft, kHouseCell, 23);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(StandsOn(2, 7)) << "on the house's return point";
+        CompassTo(kKeyRight, kVillageCell, 1);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(StandsOn(5, 11)) << "on the village's return point";
     }
 
     std::string at_;
@@ -826,6 +1222,23 @@ TEST_F(WholeGameWalk, ANewPlayerPlaysTheSampleGameByKeys) {
         if (HasFatalFailure()) return;
     }
     At("the end of the walk");
+}
+
+// The second leg, side by side with the first: a new game to the village's first dolls, then the
+// village's people along the road east of the bridge, each with its scene, the doll keeper, the
+// compass's travel to the house and back, and the village handler, against whom the reborn level-1 doll
+// falls and the battle's picker sends in another.
+TEST_F(WholeGameWalk, TheVillagePeopleShowEveryScene) {
+    WriteMachineSettings();
+    scenario::ForgetFieldImages();
+    Start();
+    KitSeedRandom(kWalkSeed);
+
+    for (void (WholeGameWalk::*step)() : {&WholeGameWalk::NewGame, &WholeGameWalk::Name, &WholeGameWalk::Gender, &WholeGameWalk::HouseToVillage, &WholeGameWalk::Bridge, &WholeGameWalk::Gift, &WholeGameWalk::DollBook, &WholeGameWalk::DollMaker, &WholeGameWalk::Tailor, &WholeGameWalk::Teacher, &WholeGameWalk::GiveAccessory, &WholeGameWalk::LearnCard, &WholeGameWalk::Reincarnation, &WholeGameWalk::DollKeeper, &WholeGameWalk::TravelHomeAndBack, &WholeGameWalk::FaintAndReplace}) {
+        (this->*step)();
+        if (HasFatalFailure()) return;
+    }
+    At("the end of the village leg");
 }
 
 }  // namespace

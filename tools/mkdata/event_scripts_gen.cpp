@@ -143,7 +143,8 @@ void AddScripts(DataSet& set) {
     // The village's shop, gifts, save point and inn.
     AddScript(set, 1105, {{28, 0, 1}, {0}});  // the village shop's list
     AddScript(set, 1104, {{9, 0, 110, 4}, {20, 0, 10, 3, 33}, {6, 0, 110, 1}, {0}, {5, 0, 1104}, {0}});
-    AddScript(set, 1103, {{9, 0, 111, 4}, {19, 0, 3, 0, 5, 1, 33}, {6, 0, 111, 1}, {0}, {5, 0, 1103}, {0}});
+    AddScript(set, 1103, {{9, 0, 111, 5}, {19, 0, 3, 0, 5, 1, 33}, {6, 0, 111, 1}, {6, 0, 3, 1}, {0}, {5, 0, 1103},
+                          {0}});  // flag 3: the doll book is offered once a doll is given
     AddScript(set, 1109, {{37}, {0}});
     AddScript(set, 1106, {{5, 0, 1106}, {29, 0, 2}, {0}});
 }

@@ -1,6 +1,9 @@
 // Sample data for battles and scenes started from the field: the handlers' talks before and after a
 // battle, and the sample world's scripts for a practice battle with the companion, a doll that jumps out
-// of a bush, a villager who looks after a doll, the doll box notice and the network terminal.
+// of a bush, a villager who sees dolls off into the wild, the doll box notice, the doll maker's companion
+// choice, the tailor's costumes, the teacher's accessory and skill card, the shrine maiden's
+// reincarnation, the name giver, the village scribe, the second-hand dealer, the ways that make the
+// village and the cave visited places, and the network terminal.
 #include <string>
 #include <vector>
 
@@ -64,20 +67,28 @@ void AddWorldScripts(DataSet& set) {
                             {5, 0, 211},
                             {0},
                         });
-    // 120, a villager who looks after one of the player's dolls (object 120 in the village).
-    AddTalk(set, 2310, "預かり屋", 0, {"大事な 人形を 預かろうか？"});
-    AddTalk(set, 2311, "預かり屋", 0, {"\\dを 大事に 預かるよ。"});
-    AddTalk(set, 2312, "預かり屋", 0, {"そうかい。\\nまた おいで。"});
-    AddTalk(set, 2313, "預かり屋", 0, {"最後の 一体は 預かれないよ。"});
+    // 120, the villager who sees dolls off into the wild (object 120 in the village, beside the doll box
+    // notice where dolls are kept). She says before the doll choice that a doll let go never comes back,
+    // and asks again with the chosen doll's name before she lets it go.
+    AddTalk(set, 2310, "見送り屋", 0,
+            {"人形を 預けるなら となりの\\n掲示板から ボックスへ どうぞ。", "\\b",
+             "わたしは 人形を 野に 帰す 見送り屋。\\n帰した 子は 二度と 戻らないよ。", "\\b",
+             "野に 帰したい 子が いるかい？"});
+    AddTalk(set, 2311, "見送り屋", 0, {"\\dを 野に 帰すと もう 二度と\\n会えないよ。本当に いいかい？"});
+    AddTalk(set, 2312, "見送り屋", 0, {"\\dは 野に 帰っていった。\\n元気でね……"});
+    AddTalk(set, 2313, "見送り屋", 0, {"そうかい。\\nまた おいで。"});
+    AddTalk(set, 2319, "見送り屋", 0, {"最後の 一体は 帰せないよ。\\n旅の 道連れが いなくなるからね。"});
     AddScript(set, 120, {
-                            {5, 0, 2310, 1, 5},  // no: slot 5
-                            {18, 0, 5},          // the doll choice; a cancel to slot 5
-                            {41, 0, 7},          // released; the last doll: slot 7
-                            {5, 0, 2311},
-                            {0},
+                            {5, 0, 2310, 1, 7},  // no: slot 7
+                            {18, 0, 7},          // the doll choice; a cancel to slot 7
+                            {5, 0, 2311, 1, 7},  // asked again with its name; no: slot 7
+                            {41, 0, 9},          // let go; the last doll: slot 9
                             {5, 0, 2312},
                             {0},
+                            {0},
                             {5, 0, 2313},
+                            {0},
+                            {5, 0, 2319},
                             {0},
                         });
     // 121, the doll box notice (object 121 in the village).
@@ -87,15 +98,105 @@ void AddWorldScripts(DataSet& set) {
     AddTalk(set, 2316, "村人", 2, {"旅に 出るのね。\\nこの子たちも 連れて いって。"});
     AddTalk(set, 2317, "村人", 2, {"その子たちを よろしくね。"});
     AddScript(set, 1110, {
-                             {9, 0, 112, 6},             // given before: to slot 6
+                             {9, 0, 112, 7},             // given before: to slot 7
                              {5, 0, 2316},
                              {19, 0, 4, 0, 5, 1, kEnd},  // species 4, style 0, level 5, met here
                              {19, 0, 2, 0, 5, 1, kEnd},  // and species 2
                              {6, 0, 112, 1},
+                             {6, 0, 3, 1},               // the doll book is offered from now on
                              {0},
                              {5, 0, 2317},
                              {0},
                          });
+    // 1111, the doll maker (object 111 in the village): the companion chosen from the doll book each
+    // time, and a doll made of the first one chosen.
+    AddTalk(set, 2320, "人形師", 2, {"人形図鑑から 好きな 子を 選んでごらん。\\nはじめての 子は 人形に して あげよう。"});
+    AddTalk(set, 2321, "人形師", 2, {"\\qの 人形だ。\\n大事に してやってくれ。"});
+    AddTalk(set, 2322, "人形師", 2, {"\\qか。\\nいい 相棒を 選んだね。"});
+    AddTalk(set, 2323, "人形師", 2, {"気が 向いたら また おいで。"});
+    AddScript(set, 1111, {
+                             {5, 0, 2320, 1, 10},       // no: slot 10
+                             {38, 0, 10},               // the companion choice; a cancel to slot 10
+                             {9, 0, 113, 7},            // a doll made before: to slot 7
+                             {19, 0, 0, 0, 0, 1, 10},   // the companion's doll; no room: slot 10
+                             {6, 0, 113, 1},
+                             {5, 0, 2321},
+                             {0},
+                             {5, 0, 2322},
+                             {0},
+                             {0},
+                             {5, 0, 2323},
+                             {0},
+                         });
+    // 1112, the tailor (object 112 in the village): a doll chosen and dressed in another costume.
+    AddTalk(set, 2324, "仕立て屋", 2, {"人形の 着替えを 手伝うよ。\\n着替えさせる 子を 選ぶかい？"});
+    AddTalk(set, 2325, "仕立て屋", 2, {"よく 似合ってるよ！"});
+    AddTalk(set, 2326, "仕立て屋", 2, {"また いつでも おいで。"});
+    AddScript(set, 1112, {
+                             {5, 0, 2324, 1, 5},  // no: slot 5
+                             {18, 0, 5},          // the doll choice; a cancel to slot 5
+                             {42, 0, 5},          // the costume; left unchanged: slot 5
+                             {5, 0, 2325},
+                             {0},
+                             {5, 0, 2326},
+                             {0},
+                         });
+    // 1113, the teacher (object 113 in the village): an accessory and a skill card for the journey, once.
+    AddTalk(set, 2327, "人形塾の先生", 2, {"旅立ちの お祝いだ。\\nこれを 持って いきなさい。"});
+    AddTalk(set, 2328, "人形塾の先生", 2,
+            {"装飾品は 道具袋から 人形に\\n持たせると 力に なるよ。", "\\b",
+             "技札は 道具袋で 使えば\\n人形に 技を 覚えさせられる。"});
+    AddScript(set, 1113, {
+                             {9, 0, 114, 5},        // given before: to slot 5
+                             {5, 0, 2327},
+                             {20, 0, 130, 1, 33},   // 疾風の羽飾り
+                             {20, 0, 394, 1, 33},   // a skill card
+                             {6, 0, 114, 1},
+                             {5, 0, 2328},
+                             {0},
+                         });
+    // 1114, the shrine maiden (object 114 in the village): the reincarnation, with a first incense given.
+    AddTalk(set, 2329, "転生の巫女", 2, {"人形を 生まれ変わらせる 社です。\\n転生の 儀式を しますか？"});
+    AddTalk(set, 2330, "転生の巫女", 2, {"新しい 旅路に 幸 あれ。"});
+    AddTalk(set, 2331, "転生の巫女", 2, {"また お越しください。"});
+    AddScript(set, 1114, {
+                             {5, 0, 2329, 1, 7},   // no: slot 7
+                             {9, 0, 115, 4},       // the incense given before: to slot 4
+                             {20, 0, 37, 1, 33},   // 転生の香
+                             {6, 0, 115, 1},
+                             {35},
+                             {5, 0, 2330},
+                             {0},
+                             {5, 0, 2331},
+                             {0},
+                         });
+    // 1115, the name giver (object 115 in the village): a chosen doll renamed.
+    AddTalk(set, 2335, "名付け親", 2, {"人形に 新しい 名前を\\nつけて あげようか？"});
+    AddTalk(set, 2336, "名付け親", 2, {"いい 名前だね。\\n大事に してあげてね。"});
+    AddTalk(set, 2337, "名付け親", 2, {"また おいで。"});
+    AddScript(set, 1115, {
+                             {5, 0, 2335, 1, 5},  // no: slot 5
+                             {18, 0, 5},          // the doll choice; a cancel to slot 5
+                             {16, 0, 1},          // its new name
+                             {5, 0, 2336},
+                             {0},
+                             {5, 0, 2337},
+                             {0},
+                         });
+    // 1116, the village scribe (object 116 in the village): the player's name written anew.
+    AddTalk(set, 2332, "村の書記", 2, {"旅人の 名簿に\\n名前を 書き直すかい？"});
+    AddTalk(set, 2333, "村の書記", 2, {"\\pさん だね。\\n名簿に 書いておいたよ。"});
+    AddTalk(set, 2334, "村の書記", 2, {"そうかい。"});
+    AddScript(set, 1116, {{5, 0, 2332, 1, 4}, {16, 0, 0}, {5, 0, 2333}, {0}, {5, 0, 2334}, {0}});
+    // 1117, the second-hand dealer (object 117 on the market street): buys what the player sells.
+    AddTalk(set, 2338, "古道具屋", 2, {"いらない 道具を 買い取るよ。\\n見せて くれるかい？"});
+    AddTalk(set, 2339, "古道具屋", 2, {"まいど！"});
+    AddTalk(set, 2340, "古道具屋", 2, {"そうかい。"});
+    AddScript(set, 1117, {{5, 0, 2338, 1, 4}, {48}, {5, 0, 2339}, {0}, {5, 0, 2340}, {0}});
+    // 1123 and 903, the ways into the village and the cave: stepping on them makes the place a visited
+    // one that the compass can travel to; the walk goes on.
+    AddScript(set, 1123, {{36, 1, 0, 1, 0}, {0}});
+    AddScript(set, 903, {{36, 1, 0, 1, 0}, {0}});
     // 901, the shrine in the cave (object 130): the journey's end and its credits.
     AddTalk(set, 2318, "", 0, {"古い 祠が ある。\\n旅の 終わりを 見届けますか？"});
     AddScript(set, 901, {{5, 0, 2318, 1, kEnd}, {40}, {0}});

@@ -21,6 +21,7 @@ constexpr int kPassLevel0 = 8;
 constexpr int kDollCoreBytes = 145;
 constexpr int kStoredDollBytes = 149;
 constexpr int kHandlerFileBytes = 1066;
+constexpr std::uint16_t kNoFigure = 99;  // a graphic with no sheet: the object is not drawn
 
 void PutU16(Bytes& b, std::size_t at, std::uint16_t v) {
     b[at] = static_cast<std::uint8_t>(v & 0xFF);
@@ -129,6 +130,18 @@ std::vector<PlacedObject> SampleObjects() {
         {1, 801, 25, 10, marker},
         // A villager who sends the player off with a doll of her own.
         {1, 110, 20, 12, obj(4, 0, 255, 1110, 1)},
+        // Along the road east of the bridge: the doll maker and the tailor below it, the teacher and the
+        // shrine maiden above it; the way in from the house, unseen, makes the village a visited place.
+        {1, 111, 21, 12, obj(5, 0, 255, 1111, 1)},
+        {1, 112, 23, 12, obj(6, 0, 255, 1112, 1)},
+        {1, 113, 23, 8, obj(7, 0, 255, 1113, 1)},
+        {1, 114, 25, 8, obj(2, 0, 255, 1114, 1)},
+        // Further along: the name giver by the road east, the scribe by the shop, the second-hand dealer
+        // below the market street.
+        {1, 115, 26, 8, obj(3, 0, 255, 1115, 1)},
+        {1, 116, 18, 8, obj(4, 0, 255, 1116, 1)},
+        {1, 117, 19, 16, obj(6, 0, 255, 1117, 1)},
+        {1, 123, 11, 7, touch(kNoFigure, 1123)},
         // 2, the road: a handler watching along the narrow path, one looking down the east corridor.
         {2, 513, 1, 18, obj(8, 3, 255, 2, 1, 6)},
         {2, 514, 30, 12, obj(9, 1, 255, 3, 1, 6)},
@@ -143,6 +156,8 @@ std::vector<PlacedObject> SampleObjects() {
         {9, 515, 17, 8, obj(8, 1, 255, 4, 1, 3)},
         {9, 896, 1, 1, warp(2, 801, 0)},
         {9, 800, 3, 4, marker},
+        {9, 131, 3, 5, touch(kNoFigure, 903)},  // the way in: the cave becomes a visited place
+        {9, 894, 4, 4, marker},                 // where the compass's travellers arrive
         // A shrine below the way in, where the journey ends.
         {9, 130, 3, 7, obj(1, 0, 255, 901, 1)},
         // 24, the hill path: back to the house.
