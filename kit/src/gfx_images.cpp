@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "gfx_internal.h"
+#include "kit/gfx_cells.h"
 
 namespace kit::gfx {
 namespace {
@@ -394,6 +395,21 @@ int KitFillImage(int h, int r, int g, int b, int a) {
     kit::gfx::ClearFamilyRect(fam, im->x, im->y, im->w, im->h, chan(r), chan(g), chan(b),
                               static_cast<float>(a) / 255.0f);
     return 0;
+}
+
+int KitOpaqueCells(int h, int cell_w, int cell_h, std::vector<std::uint8_t>* opaque) {
+    opaque->clear();
+    Image* im = Find(h);
+    if (!im || cell_w <= 0 || cell_h <= 0 || im->w <= 0 || im->h <= 0 || !kit::gfx::SendToGl()) return -1;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(im->w) * static_cast<std::size_t>(im->h) * 4);
+    if (!kit::gfx::ReadFamilyPixels(im->fam, im->x, im->y, im->w, im->h, px.data())) return -1;
+    const int across = im->w / cell_w, down = im->h / cell_h;
+    opaque->assign(static_cast<std::size_t>(across) * static_cast<std::size_t>(down), 1);
+    for (int y = 0; y < down * cell_h; ++y)
+        for (int x = 0; x < across * cell_w; ++x)
+            if (px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(im->w) + static_cast<std::size_t>(x)) * 4 + 3] != 255)
+                (*opaque)[static_cast<std::size_t>(y / cell_h * across + x / cell_w)] = 0;
+    return across * down;
 }
 
 namespace kit {
