@@ -10,9 +10,12 @@ namespace kit::gfx {
 namespace {
 
 constexpr int kMaxBatchQuads = 16384;  // 65536 vertices: the static index buffer's 16-bit range
-// The vertex buffer's store: four batches of the largest size, written one after another.
-constexpr std::size_t kRingVertices = static_cast<std::size_t>(kMaxBatchQuads) * 4 * 4;
-std::size_t ring_at = kRingVertices;  // the next free vertex; full until the store is made
+// The vertex buffer's store, written one batch after another: one batch of the largest size at first
+// (start-up draws little), doubled each time it fills up to four of them.
+constexpr std::size_t kFirstRingVertices = static_cast<std::size_t>(kMaxBatchQuads) * 4;
+constexpr std::size_t kRingVertices = kFirstRingVertices * 4;
+std::size_t ring_size = 0;  // the store's size in vertices; 0 until it is made
+std::size_t ring_at = 0;    // the next free vertex
 
 // Vertex: position in target pixels, texel coordinate, the clamp rectangle in half texels with the
 // flags in the top bits (x: the texel's alpha is used, y: solid colour), and the multiplier (the draw's
@@ -236,7 +239,7 @@ bool MakeObjects() {
     glBindVertexArray(gl.vao);
     glGenBuffers(1, &gl.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
-    ring_at = kRingVertices;  // the store is made by the first upload
+    ring_size = ring_at = 0;  // the store is made by the first upload
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
@@ -542,8 +545,9 @@ void BindTarget(const TargetInfo& t, GLuint program, GLint proj) {
 // start. A fresh store per batch instead churns the driver's heap at a few hundred batches a frame.
 // Copies the vertices into the buffer; returns the base vertex of the draw.
 GLint Upload(const Vertex* v, std::size_t count) {
-    if (ring_at + count > kRingVertices) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kRingVertices * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    if (ring_at + count > ring_size) {
+        ring_size = ring_size == 0 ? kFirstRingVertices : std::min(ring_size * 2, kRingVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ring_size * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
         ring_at = 0;
     }
     const GLintptr offset = static_cast<GLintptr>(ring_at * sizeof(Vertex));
