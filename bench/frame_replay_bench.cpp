@@ -625,6 +625,17 @@ std::vector<KitDrawRecord> SpriteDraws(const RecFrame& f) {
     return out;
 }
 
+// Process CPU ms per frame of the sprite draws, by benchmark and repetition: each side runs alone in the
+// process, so the software rasteriser's threads count for the side that keeps them busy.
+std::map<std::string, std::vector<double>> sprite_cpu_ms;
+
+template <class F>
+void TimedSpriteFrames(benchmark::State& state, const std::string& name, F frame) {
+    const double c0 = ProcessCpuUs();
+    for (auto _ : state) frame();
+    sprite_cpu_ms[name].push_back((ProcessCpuUs() - c0) / static_cast<double>(state.iterations()) / 1000);
+}
+
 void BM_SpritesKit(benchmark::State& state, const char* name) {
     RecFrame f;
     KitReplay rep;
@@ -639,7 +650,7 @@ void BM_SpritesKit(benchmark::State& state, const char* name) {
         glFinish();
     };
     for (int k = 0; k < kWarmUpFrames; ++k) frame();
-    for (auto _ : state) frame();
+    TimedSpriteFrames(state, std::string("BM_SpritesKit/") + name, frame);
     KitTestEnd();
 }
 
@@ -750,7 +761,7 @@ void BM_SpritesSdl(benchmark::State& state, const char* name) {
         benchmark::DoNotOptimize(p);
     };
     for (int k = 0; k < kWarmUpFrames; ++k) frame();
-    for (auto _ : state) frame();
+    TimedSpriteFrames(state, std::string("BM_SpritesSdl/") + name, frame);
     StopSdl(&s);
 }
 
@@ -810,8 +821,9 @@ int main(int argc, char** argv) {
         std::printf("%-16s %10.2f %10.2f %10.2f\n", frame, b, n, b > 0 ? n / b : 0.0);
     }
 
-    std::printf("\nSprite draws of each frame, kit / SDL_Renderer, paired by repetition\n");
-    std::printf("%-16s %10s %10s %10s %10s\n", "frame", "kit ms", "SDL ms", "min ratio", "median");
+    std::printf("\nSprite draws of each frame, kit / SDL_Renderer, paired by repetition (wall time, and process CPU)\n");
+    std::printf("%-16s %10s %10s %10s %10s %12s %12s %10s\n", "frame", "kit ms", "SDL ms", "min ratio", "median",
+                "kit CPU ms", "SDL CPU ms", "CPU median");
     for (const char* frame : kFrameNames) {
         const std::vector<double>& ours = reporter.Of("BM_SpritesKit/" + std::string(frame));
         const std::vector<double>& sdl = reporter.Of("BM_SpritesSdl/" + std::string(frame));
@@ -819,8 +831,12 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < std::min(ours.size(), sdl.size()); ++k)
             if (sdl[k] > 0) ratios.push_back(ours[k] / sdl[k]);
         if (ratios.empty()) continue;
-        std::printf("%-16s %10.3f %10.3f %10.3f %10.3f\n", frame, bench::Quantile(ours, 0.5), bench::Quantile(sdl, 0.5),
-                    bench::Quantile(ratios, 0.0), bench::Quantile(ratios, 0.5));
+        const std::vector<double>& ours_cpu = sprite_cpu_ms["BM_SpritesKit/" + std::string(frame)];
+        const std::vector<double>& sdl_cpu = sprite_cpu_ms["BM_SpritesSdl/" + std::string(frame)];
+        std::printf("%-16s %10.3f %10.3f %10.3f %10.3f %12.3f %12.3f %10.3f\n", frame, bench::Quantile(ours, 0.5),
+                    bench::Quantile(sdl, 0.5), bench::Quantile(ratios, 0.0), bench::Quantile(ratios, 0.5),
+                    bench::Quantile(ours_cpu, 0.5), bench::Quantile(sdl_cpu, 0.5),
+                    bench::MedianPairedRatio(ours_cpu, sdl_cpu));
     }
     benchmark::Shutdown();
     return 0;

@@ -53,6 +53,15 @@ protected:
         field_player.level = 0;
         field_player.hidden = 0;
     }
+    // One field frame drawn with the player standing at that pixel: its recorded draws.
+    std::vector<KitDrawRecord> DrawFieldAt(float px, float py) {
+        PlacePlayerAt(px, py);
+        UpdateFieldCells();
+        redraw_pending = 1;
+        KitRecorderTake();
+        DrawField();
+        return KitRecorderTake();
+    }
     // Where the map's pixel (0, 0) falls in the field layer: the view centre (128, 128) minus the
     // player's pixel and the camera offset, with no stop at the map's edges.
     static Vec2 ViewOrigin(float px, float py) { return {128.0f - px - camera_offset.x, 128.0f - py - camera_offset.y}; }
@@ -289,12 +298,7 @@ TEST_F(FieldDraw, EffectsCombineByKindAndTheShimmerCullsItsPieces) {
         LoadPlain(map++, 4, r.effect, 12, 12);
         field_random = saved;
         EXPECT_EQ(draws, 1 + r.seeded_draws) << "effect " << r.effect << ": the step count, then the seeding";
-        PlacePlayerAt(5 * 16 + 8, 5 * 16 + 8);
-        UpdateFieldCells();
-        redraw_pending = 1;
-        KitRecorderTake();
-        DrawField();
-        const std::vector<KitDrawRecord> d = KitRecorderTake();
+        const std::vector<KitDrawRecord> d = DrawFieldAt(5 * 16 + 8, 5 * 16 + 8);
         int blend_type = 0, draw_mode = 0, shimmer_pieces = 0, composition_draws = 0;
         std::set<int> layer_squares;  // 16 x 16 squares of the effect layer drawn over the game buffer
         std::vector<std::pair<double, double>> sprites;  // centres of the turned sprites on the effect layer
@@ -376,12 +380,7 @@ TEST_F(FieldDraw, WaterIsDrawnOnlyWhereTheMapLayerLetsItThrough) {
     const int pond_x0 = 5, pond_y0 = 5, pond_x1 = 8, pond_y1 = 7;
     WriteMap(650, 12, 12, head, [&](mkdata::FieldMapWriter& m) { m.Fill(0, pond_x0, pond_y0, pond_x1, pond_y1, mkdata::kChipWater); });
     LoadMap(650);
-    PlacePlayerAt(5 * 16 + 8, 5 * 16 + 8);
-    UpdateFieldCells();
-    redraw_pending = 1;
-    KitRecorderTake();
-    DrawField();
-    const std::vector<KitDrawRecord> d = KitRecorderTake();
+    const std::vector<KitDrawRecord> d = DrawFieldAt(5 * 16 + 8, 5 * 16 + 8);
     // The water shows at a field-layer pixel outside the map or in the pond; the map's cell (x, y) lies at
     // (16 x + 40, 16 y + 40), the composition is the field layer four times enlarged and shows from
     // (32, 152) to (992, 872), and a piece of 32 x 32 reaches 1.28 pixels past its square.
