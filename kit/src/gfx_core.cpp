@@ -726,6 +726,9 @@ void AppendQuad(Family* fam, const Quad& q) {
     if (!t.ok || OutsideTarget(q, t)) return;
     int sampling = draw_state.sampling;
     int mode = draw_state.blend_mode;
+    // A quad whose every pixel comes out opaque (an opaque draw or a solid rectangle at full opacity)
+    // replaces what lies under it in mode 17, to the bit: blending would only read each pixel for nothing.
+    if (mode == 17 && (!q.trans || q.solid) && (q.no_tint || draw_state.opacity == 255)) mode = 0;
     if (!waiting_clears.empty() && CoversTargetOpaquely(q, t) && (q.solid || fam != t.fam)) {
         const GLuint fbo = t.window ? 0 : t.fam->fbo;
         waiting_clears.erase(std::remove_if(waiting_clears.begin(), waiting_clears.end(),
