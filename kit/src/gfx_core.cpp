@@ -668,6 +668,17 @@ bool OutsideTarget(const Quad& q, const TargetInfo& t) {
     return draw_state.clip_on && (x1 <= c[0] || y1 <= c[1] || x0 >= c[2] || y0 >= c[3]);
 }
 
+// An axis-aligned, unmirrored quad at its texels' own size on whole pixels and whole texels: every
+// pixel centre falls on a texel centre.
+bool OneTexelPerPixel(const Quad& q) {
+    if (q.qx[0] != q.qx[3] || q.qx[1] != q.qx[2] || q.qy[0] != q.qy[1] || q.qy[2] != q.qy[3]) return false;
+    const double w = q.qx[1] - q.qx[0], h = q.qy[3] - q.qy[0];
+    if (q.u[0] != q.u[3] || q.u[1] != q.u[2] || q.v[0] != q.v[1] || q.v[2] != q.v[3]) return false;
+    if (w <= 0 || h <= 0 || w != q.u[1] - q.u[0] || h != q.v[3] - q.v[0]) return false;
+    return q.qx[0] == std::floor(q.qx[0]) && q.qy[0] == std::floor(q.qy[0]) && w == std::floor(w) &&
+           h == std::floor(h) && q.u[0] == std::floor(q.u[0]) && q.v[0] == std::floor(q.v[0]);
+}
+
 // An opaque image at its own size, unmirrored and on whole pixels, drawn opaque into an opaque target
 // in mode 17 at full opacity with no tint: every pixel it writes is its texel, so a framebuffer copy
 // writes the same pixels with no blending. Both families are opaque, so the alpha the copy carries over
@@ -678,12 +689,7 @@ bool CopiesAsBlit(const Family* fam, const Quad& q, const TargetInfo& t) {
     const DrawState& s = draw_state;
     if (s.blend_mode != 17) return false;
     if (!q.no_tint && (s.opacity != 255 || s.tint[0] != 255 || s.tint[1] != 255 || s.tint[2] != 255)) return false;
-    if (q.qx[0] != q.qx[3] || q.qx[1] != q.qx[2] || q.qy[0] != q.qy[1] || q.qy[2] != q.qy[3]) return false;
-    const double w = q.qx[1] - q.qx[0], h = q.qy[3] - q.qy[0];
-    if (q.u[0] != q.u[3] || q.u[1] != q.u[2] || q.v[0] != q.v[1] || q.v[2] != q.v[3]) return false;
-    if (w <= 0 || h <= 0 || w != q.u[1] - q.u[0] || h != q.v[3] - q.v[0]) return false;
-    return q.qx[0] == std::floor(q.qx[0]) && q.qy[0] == std::floor(q.qy[0]) && w == std::floor(w) &&
-           h == std::floor(h) && q.u[0] == std::floor(q.u[0]) && q.v[0] == std::floor(q.v[0]);
+    return OneTexelPerPixel(q);
 }
 
 void BlitQuad(Family* fam, const Quad& q, const TargetInfo& t) {
@@ -724,7 +730,9 @@ void AppendQuad(Family* fam, const Quad& q) {
     if (!q.no_tint && draw_state.opacity <= 0) return;
     TargetInfo t = CurrentTarget();
     if (!t.ok || OutsideTarget(q, t)) return;
-    int sampling = draw_state.sampling;
+    // Bilinear sampling at texel centres weighs only the texel itself: nearest sampling gives the same
+    // pixels for less work.
+    int sampling = draw_state.sampling && !OneTexelPerPixel(q) ? draw_state.sampling : 0;
     int mode = draw_state.blend_mode;
     // A quad whose every pixel comes out opaque (an opaque draw or a solid rectangle at full opacity)
     // replaces what lies under it in mode 17, to the bit: blending would only read each pixel for nothing.
