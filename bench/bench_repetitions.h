@@ -56,4 +56,20 @@ inline double ThreadCpuUs() {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
+// CPU time of the whole process (every thread, the software rasteriser's too), in microseconds. On a
+// busy machine it holds where wall time does not: waiting for a core costs no CPU time.
+inline double ProcessCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// The median over the repetitions of a / b, pairing repetition k of each.
+inline double MedianPairedRatio(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> ratios;
+    for (std::size_t k = 0; k < std::min(a.size(), b.size()); ++k)
+        if (b[k] > 0) ratios.push_back(a[k] / b[k]);
+    return Quantile(ratios, 0.5);
+}
+
 }  // namespace bench

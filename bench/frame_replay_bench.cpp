@@ -1,7 +1,7 @@
 // Frame replay benchmark, run by hand: frames the game really draws (the title at its busiest and with
 // the shine on its letters, the loading screen, the settings screen, a battle at its busiest and one
-// during a heavy skill effect, the field by a pond with reflections, the doll box), recorded headless
-// by the draw recorder into bench/frames/ and replayed through the kit: ms per frame (median, 95th
+// during a heavy skill effect, the field by a pond with reflections and on a lake, the doll box),
+// recorded headless by the draw recorder into bench/frames/ and replayed through the kit: ms per frame (median, 95th
 // percentile), main-thread and process CPU per frame (the process's counts the software rasteriser's
 // threads), the cost of each pass kind, pixels blended per ms; and the frames' sprite draws through the
 // kit and through SDL2's SDL_Renderer (both into targets with alpha), as paired per-repetition ratios.
@@ -48,10 +48,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFramesFolder = fs::path(__FILE__).parent_path() / "frames";
+const fs::path kFramesFolder = VORNHAL_BENCH_FRAMES;
 const char* const kFrameNames[] = {"title_busiest", "loading_screen", "settings_screen", "battle_busiest",
                                    "title_shine",   "title_plain",    "field_pond",      "doll_box",
-                                   "battle_effect"};
+                                   "battle_effect", "field_lake"};
 // Frames kept in frames/before/ as the game drew them before its drawing was cut down (the reflection
 // in four whole-texture passes, every row of water wobbled, the title's clouds and letter mask redrawn
 // every frame, the buffer blended into the window): replayed beside today's, never recorded again.
@@ -527,12 +527,7 @@ std::map<std::string, std::map<std::string, PassCost>> pass_costs;  // frame -> 
 std::map<std::string, double> frame_pixels;
 std::map<std::string, std::vector<double>> process_cpu_ms;  // frame -> per repetition
 
-// CPU time of the whole process (every rasteriser thread), in microseconds.
-double ProcessCpuUs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
+using bench::ProcessCpuUs;
 
 // The whole frame, from its first operation to the end of KitPresent and the rasteriser's last pixel.
 void BM_Frame(benchmark::State& state, const char* name) {
@@ -630,6 +625,17 @@ std::vector<KitDrawRecord> SpriteDraws(const RecFrame& f) {
     return out;
 }
 
+// Process CPU ms per frame of the sprite draws, by benchmark and repetition: each side runs alone in the
+// process, so the software rasteriser's threads count for the side that keeps them busy.
+std::map<std::string, std::vector<double>> sprite_cpu_ms;
+
+template <class F>
+void TimedSpriteFrames(benchmark::State& state, const std::string& name, F frame) {
+    const double c0 = ProcessCpuUs();
+    for (auto _ : state) frame();
+    sprite_cpu_ms[name].push_back((ProcessCpuUs() - c0) / static_cast<double>(state.iterations()) / 1000);
+}
+
 void BM_SpritesKit(benchmark::State& state, const char* name) {
     RecFrame f;
     KitReplay rep;
@@ -644,7 +650,7 @@ void BM_SpritesKit(benchmark::State& state, const char* name) {
         glFinish();
     };
     for (int k = 0; k < kWarmUpFrames; ++k) frame();
-    for (auto _ : state) frame();
+    TimedSpriteFrames(state, std::string("BM_SpritesKit/") + name, frame);
     KitTestEnd();
 }
 
@@ -755,7 +761,7 @@ void BM_SpritesSdl(benchmark::State& state, const char* name) {
         benchmark::DoNotOptimize(p);
     };
     for (int k = 0; k < kWarmUpFrames; ++k) frame();
-    for (auto _ : state) frame();
+    TimedSpriteFrames(state, std::string("BM_SpritesSdl/") + name, frame);
     StopSdl(&s);
 }
 
@@ -776,6 +782,7 @@ VORNHAL_FRAME_BENCHMARKS(title_plain);
 VORNHAL_FRAME_BENCHMARKS(field_pond);
 VORNHAL_FRAME_BENCHMARKS(doll_box);
 VORNHAL_FRAME_BENCHMARKS(battle_effect);
+VORNHAL_FRAME_BENCHMARKS(field_lake);
 BENCHMARK_CAPTURE(BM_Frame, before_title_shine, "before/title_shine")->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK_CAPTURE(BM_Frame, before_field_pond, "before/field_pond")->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK_CAPTURE(BM_Frame, before_doll_box, "before/doll_box")->Unit(benchmark::kMillisecond)->Iterations(120);
@@ -814,8 +821,9 @@ int main(int argc, char** argv) {
         std::printf("%-16s %10.2f %10.2f %10.2f\n", frame, b, n, b > 0 ? n / b : 0.0);
     }
 
-    std::printf("\nSprite draws of each frame, kit / SDL_Renderer, paired by repetition\n");
-    std::printf("%-16s %10s %10s %10s %10s\n", "frame", "kit ms", "SDL ms", "min ratio", "median");
+    std::printf("\nSprite draws of each frame, kit / SDL_Renderer, paired by repetition (wall time, and process CPU)\n");
+    std::printf("%-16s %10s %10s %10s %10s %12s %12s %10s\n", "frame", "kit ms", "SDL ms", "min ratio", "median",
+                "kit CPU ms", "SDL CPU ms", "CPU median");
     for (const char* frame : kFrameNames) {
         const std::vector<double>& ours = reporter.Of("BM_SpritesKit/" + std::string(frame));
         const std::vector<double>& sdl = reporter.Of("BM_SpritesSdl/" + std::string(frame));
@@ -823,8 +831,12 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < std::min(ours.size(), sdl.size()); ++k)
             if (sdl[k] > 0) ratios.push_back(ours[k] / sdl[k]);
         if (ratios.empty()) continue;
-        std::printf("%-16s %10.3f %10.3f %10.3f %10.3f\n", frame, bench::Quantile(ours, 0.5), bench::Quantile(sdl, 0.5),
-                    bench::Quantile(ratios, 0.0), bench::Quantile(ratios, 0.5));
+        const std::vector<double>& ours_cpu = sprite_cpu_ms["BM_SpritesKit/" + std::string(frame)];
+        const std::vector<double>& sdl_cpu = sprite_cpu_ms["BM_SpritesSdl/" + std::string(frame)];
+        std::printf("%-16s %10.3f %10.3f %10.3f %10.3f %12.3f %12.3f %10.3f\n", frame, bench::Quantile(ours, 0.5),
+                    bench::Quantile(sdl, 0.5), bench::Quantile(ratios, 0.0), bench::Quantile(ratios, 0.5),
+                    bench::Quantile(ours_cpu, 0.5), bench::Quantile(sdl_cpu, 0.5),
+                    bench::MedianPairedRatio(ours_cpu, sdl_cpu));
     }
     benchmark::Shutdown();
     return 0;

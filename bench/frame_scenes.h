@@ -1,7 +1,8 @@
 // The game run over the sample data through its real main loop, stopping on frames every scene kind
 // draws at its heaviest: the title with the shine on the letters and with it past them, a field map
-// with its pond, reflections, clouds and falling petals, the doll box, and a battle while a skill
-// effect with hundreds of sprites plays. Shared by the frame benchmark (which records the frames'
+// with its pond, reflections, clouds and falling petals, the doll box, a battle while a skill effect
+// with hundreds of sprites plays, and a boat on the road's lake, where the water and its reflection
+// fill much of the screen. Shared by the frame benchmark (which records the frames'
 // draws) and the pixel test (which compares the game buffer of each with the picture kept for it).
 #pragma once
 
@@ -40,6 +41,8 @@
 #include "effects/core/skill_gr.h"
 #include "field/field_scene.h"
 #include "field/field_services.h"
+#include "field/map_files.h"
+#include "field/player.h"
 #include "kit/kit.h"
 #include "kit/test.h"
 #include "menus/doll_box.h"
@@ -54,7 +57,8 @@ namespace fs = std::filesystem;
 using scenario::ForgetEarlierGame;
 
 // The frames taken, in the order the run reaches them.
-inline const char* const kSceneFrames[] = {"title_shine", "title_plain", "field_pond", "doll_box", "battle_effect"};
+inline const char* const kSceneFrames[] = {"title_shine", "title_plain", "field_pond", "doll_box", "battle_effect",
+                                           "field_lake"};
 
 // The skill whose effect plays in the battle frame (a list of 256 turning sprites over a tint), and
 // the frame of the effect that is taken.
@@ -204,10 +208,22 @@ private:
                 return false;
             if (skill_gr_work.current_skill == kHeavySkill && ++effect_frames == kEffectFrame) {
                 take("battle_effect");
-                return true;
+                return Lake(take);
             }
         }
         return false;
+    }
+
+    // Back on the field, moved to the road (map 2) in a boat on its lake, clear of the current.
+    bool Lake(const std::function<void(const char*)>& take) {
+        scene_id = SceneField;
+        field_player.cell = {22.0f, 7.0f};
+        MoveToMap(2, 0, 0, 0, 0);
+        if (!Until([] { return loaded_map_id == 2 && field_state == kFieldRunning && transition_state == kTransitionIdle; }, 300))
+            return false;
+        for (int i = 0; i < 30; ++i) Frame();
+        take("field_lake");
+        return true;
     }
 
     fs::path root_;

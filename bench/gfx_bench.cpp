@@ -1,6 +1,9 @@
 // Renderer benchmark, run by hand: three sprite workloads through the kit's renderer and through SDL2's
 // SDL_Renderer with its desktop GL and its GL ES 2 backends (never two alive), ms per frame, the ratio
-// ours / SDL's for each backend and our submission's CPU time.
+// ours / SDL's for each backend by wall time and by the process's CPU time, and our submission's CPU
+// time. Each side runs alone in the process, so its CPU time is all its own (the software rasteriser's
+// threads included); on a busy machine wall time swings with the load and CPU time does not, so the
+// verdict is taken from CPU time.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -141,6 +144,23 @@ void OursFrame(const Ours& o, char workload) {
     kit::GfxFlush();
 }
 
+// Process CPU ms per frame of each repetition, by benchmark name as the reporter keys it.
+std::map<std::string, std::vector<double>> cpu_ms;
+
+// Times the frames of a benchmark by process CPU as well, for its repetition.
+template <class F>
+void TimedFrames(benchmark::State& state, const std::string& name, F frame) {
+    const double c0 = bench::ProcessCpuUs();
+    for (auto _ : state) frame();
+    const double per_frame = (bench::ProcessCpuUs() - c0) / static_cast<double>(state.iterations()) / 1000;
+    state.counters["process_cpu_ms"] = per_frame;
+    cpu_ms[name].push_back(per_frame);
+}
+
+const char* WorkloadName(char workload) {
+    return workload == 'a' ? "a_2000_rotated_additive" : workload == 'b' ? "b_20_fullscreen_stretched" : "c_mixed_state_changes";
+}
+
 void BM_Ours(benchmark::State& state, char workload) {
     Ours o;
     if (!StartOurs(&o)) {
@@ -152,10 +172,10 @@ void BM_Ours(benchmark::State& state, char workload) {
         OursFrame(o, workload);
         FinishOurs(o);
     }
-    for (auto _ : state) {
+    TimedFrames(state, std::string("BM_Ours/") + WorkloadName(workload), [&] {
         OursFrame(o, workload);
         FinishOurs(o);
-    }
+    });
     KitTestEnd();
 }
 
@@ -302,7 +322,7 @@ void SdlFrame(const Sdl& s, char workload) {
 
 std::map<std::string, std::string> sdl_drivers;  // the backend asked for -> the one SDL gave
 
-void BM_Sdl(benchmark::State& state, char workload, const char* backend) {
+void BM_Sdl(benchmark::State& state, char workload, const char* backend, const char* suffix) {
     Sdl s;
     if (!StartSdl(&s, backend)) {
         state.SkipWithError(SDL_GetError());
@@ -319,15 +339,15 @@ void BM_Sdl(benchmark::State& state, char workload, const char* backend) {
         SdlFrame(s, workload);
         FinishSdl(s);
     }
-    for (auto _ : state) {
+    TimedFrames(state, std::string(suffix) + WorkloadName(workload), [&] {
         SdlFrame(s, workload);
         FinishSdl(s);
-    }
+    });
     StopSdl(&s);
 }
 
-void BM_SdlGl(benchmark::State& state, char workload) { BM_Sdl(state, workload, "opengl"); }
-void BM_SdlGles2(benchmark::State& state, char workload) { BM_Sdl(state, workload, "opengles2"); }
+void BM_SdlGl(benchmark::State& state, char workload) { BM_Sdl(state, workload, "opengl", "BM_SdlGl/"); }
+void BM_SdlGles2(benchmark::State& state, char workload) { BM_Sdl(state, workload, "opengles2", "BM_SdlGles2/"); }
 
 }  // namespace
 
@@ -349,17 +369,24 @@ int main(int argc, char** argv) {
     for (const auto& [suffix, backend] : {std::pair<const char*, const char*>{"Gl", "opengl"}, {"Gles2", "opengles2"}}) {
         std::printf("\nSDL_Renderer backend %s (SDL gave: %s)\n", backend,
                     sdl_drivers.count(backend) ? sdl_drivers[backend].c_str() : "none");
-        std::printf("%-28s %12s %12s %8s %8s\n", "workload", "ours ms", "SDL ms", "ratio", "worst");
+        std::printf("%-28s %10s %10s %8s %8s %12s %12s %9s  %s\n", "workload", "ours ms", "SDL ms", "wall", "worst",
+                    "ours CPU ms", "SDL CPU ms", "CPU", "verdict (by CPU time)");
         for (const char* w : {"a_2000_rotated_additive", "b_20_fullscreen_stretched", "c_mixed_state_changes"}) {
-            const std::vector<double>& o = reporter.Of(std::string("BM_Ours/") + w);
-            const std::vector<double>& d = reporter.Of(std::string("BM_Sdl") + suffix + "/" + w);
+            const std::string ours_name = std::string("BM_Ours/") + w, sdl_name = std::string("BM_Sdl") + suffix + "/" + w;
+            const std::vector<double>& o = reporter.Of(ours_name);
+            const std::vector<double>& d = reporter.Of(sdl_name);
             double ours = bench::Quantile(o, 0.5), sdl = bench::Quantile(d, 0.5);
             if (ours <= 0 || sdl <= 0) continue;
             double worst = 0;
             for (std::size_t k = 0; k < std::min(o.size(), d.size()); ++k) worst = std::max(worst, o[k] / d[k]);
-            std::printf("%-28s %12.3f %12.3f %8.3f %8.3f\n", w, ours, sdl, ours / sdl, worst);
+            const double ours_cpu = bench::Quantile(cpu_ms[ours_name], 0.5), sdl_cpu = bench::Quantile(cpu_ms[sdl_name], 0.5);
+            const double cpu_ratio = sdl_cpu > 0 ? ours_cpu / sdl_cpu : 0.0;
+            std::printf("%-28s %10.3f %10.3f %8.3f %8.3f %12.3f %12.3f %9.3f  %s\n", w, ours, sdl, ours / sdl, worst,
+                        ours_cpu, sdl_cpu, cpu_ratio, cpu_ratio <= 1.0 ? "the kit costs no more" : "the kit costs more");
         }
     }
+    std::printf("(wall: the ratio of the median wall times, worst: of the paired repetitions; CPU: of the median\n"
+                " process CPU times per frame, each side measured alone in the process)\n");
     double submit = bench::Quantile(reporter.Of("BM_OursSubmitA"), 0.5);
     if (submit > 0)
         std::printf("CPU submission of workload (a), ours: %.3f ms per frame (clear %.3f, the kit's draw calls %.3f, "

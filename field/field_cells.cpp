@@ -12,12 +12,14 @@
 #include "field/player.h"
 #include "field/field_scene.h"
 #include "field/field_services.h"
+#include "kit/gfx_cells.h"
 #include "kit/kit.h"
 
 int step_effect_cells[kStepEffectKinds * kStepEffectFrames];
 int field_layer_target = 0, water_target = 0, reflection_target = 0, effect_target = 0, composition_target = 0;
 int water_pieces[1024];
 int composition_pieces[4096];
+int effect_pieces[4096];
 int chip_atlas = 0;
 int chip_cells[1024];
 std::uint8_t player_locked = 0;
@@ -31,6 +33,8 @@ namespace {
 
 // Only the loaded map's cells exist: level, then column, then row.
 std::vector<FieldCell> cell_grid;
+// 1 for each atlas cell whose chip is wholly opaque (empty when the atlas could not be read).
+std::vector<std::uint8_t> chip_opaque;
 int grid_w = 0, grid_h = 0;
 
 int Cell(float v) { return static_cast<int>(v); }  // truncated toward zero
@@ -220,6 +224,7 @@ int SetupFieldScreens() {
     for (int i = 0; i < 1024; ++i) water_pieces[i] = KitSubImage((i % 32) * 32, (i / 32) * 32, 32, 32, water_target);
     for (int i = 0; i < 4096; ++i)
         composition_pieces[i] = KitSubImage((i % 64) * 16, (i / 64) * 16, 16, 16, composition_target);
+    for (int i = 0; i < 4096; ++i) effect_pieces[i] = KitSubImage((i % 64) * 16, (i / 64) * 16, 16, 16, effect_target);
     for (int i = 0; i < 1024; ++i) chip_cells[i] = KitSubImage((i % 8) * 16, (i / 8) * 16, 16, 16, chip_atlas);
     LoadObjGLoadFlag();
     return 0;
@@ -233,6 +238,12 @@ void RebuildChipAtlas() {
             if (chip_set_images[k] != 0 && chip_set_images[k] != -1) KitDrawImage(0, 512 * k, chip_set_images[k], 1);
     }
     KitSetDrawTarget(target);
+    if (KitOpaqueCells(chip_atlas, 16, 16, &chip_opaque) != 1024) chip_opaque.clear();
+}
+
+bool ChipHidesWater(int chip_image) {
+    const int i = chip_image - chip_cells[0];
+    return i >= 0 && i < static_cast<int>(chip_opaque.size()) && chip_cells[i] == chip_image && chip_opaque[static_cast<std::size_t>(i)];
 }
 
 Vec2 GetScreenOrigin(float player_x, float player_y) {

@@ -46,10 +46,16 @@ extern int background_tiles[4][4];
 extern Vec2 camera_offset;
 extern Rect map_bounds;  // 0, 0, width, height in cells
 
+extern int effect_pieces[4096];       // 16 x 16 pieces of effect_target, 64 a row
+
 // Start-up: the render images; -1 when the water or reflection image cannot be made.
 int SetupFieldScreens();
-// The four chip set images drawn into the atlas again (map set-up, a restored graphics device).
+// The four chip set images drawn into the atlas again (map set-up, a restored graphics device), and
+// which of their chips are wholly opaque.
 void RebuildChipAtlas();
+// True for a chip image (a cell of the atlas) whose every pixel is opaque: drawn on the field layer, it
+// hides the water under it.
+bool ChipHidesWater(int chip_image);
 
 Vec2 GetScreenOrigin(float player_x, float player_y);
 struct CellWindow {

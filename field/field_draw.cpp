@@ -3,8 +3,11 @@
 // particles. Called by the field scene once per drawn frame.
 #include "field/field_draw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "app/talk_window.h"
 #include "app/window.h"
@@ -35,6 +38,112 @@ constexpr double kDeg = kPi / 180.0;
 constexpr int kFirstShownWaterRow = 4, kLastShownWaterRow = 27;
 // The shown part of the composition (and of the effect layer drawn onto it), with the shimmer's reach.
 constexpr KitRect kShownComposition{32, 152, 992, 872}, kShimmerComposition{16, 144, 1008, 880};
+
+// A set of squares of the 1024 x 1024 canvases (water, reflection, composition, effect layer), `side`
+// pixels each, kept as rows of bits.
+class Squares {
+public:
+    explicit Squares(int side) : side_(side), n_(1024 / side) {}
+    int side() const { return side_; }
+    int count() const { return n_; }
+    bool Has(int c, int r) const { return (rows_[r] >> c) & 1u; }
+    void Set(int c, int r) { rows_[r] |= std::uint64_t{1} << c; }
+    // Every square that the area [x1, x2) x [y1, y2) (canvas pixels) meets.
+    void Mark(float x1, float y1, float x2, float y2) {
+        const int c1 = std::max(0, static_cast<int>(std::floor(x1 / side_))), c2 = std::min(n_ - 1, static_cast<int>(std::floor(x2 / side_)));
+        const int r1 = std::max(0, static_cast<int>(std::floor(y1 / side_))), r2 = std::min(n_ - 1, static_cast<int>(std::floor(y2 / side_)));
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c) Set(c, r);
+    }
+    void MarkAll() {
+        for (int r = 0; r < n_; ++r)
+            for (int c = 0; c < n_; ++c) Set(c, r);
+    }
+    bool operator==(const Squares& o) const { return side_ == o.side_ && std::equal(rows_, rows_ + 64, o.rows_); }
+    // The squares as rectangles that do not overlap: the runs of each row, a run joined to the one just
+    // above it when both span the same columns.
+    std::vector<KitRect> Rects() const {
+        std::vector<KitRect> out;
+        std::vector<std::size_t> open;  // rectangles that reach the row above
+        for (int r = 0; r < n_; ++r) {
+            std::vector<std::size_t> next;
+            for (int c = 0; c < n_;) {
+                if (!Has(c, r)) {
+                    ++c;
+                    continue;
+                }
+                int e = c;
+                while (e < n_ && Has(e, r)) ++e;
+                const KitRect run{c * side_, r * side_, e * side_, (r + 1) * side_};
+                auto above = std::find_if(open.begin(), open.end(), [&](std::size_t i) {
+                    return out[i].x1 == run.x1 && out[i].x2 == run.x2;
+                });
+                if (above != open.end()) {
+                    out[*above].y2 = run.y2;
+                    next.push_back(*above);
+                } else {
+                    next.push_back(out.size());
+                    out.push_back(run);
+                }
+                c = e;
+            }
+            open.swap(next);
+        }
+        return out;
+    }
+    // The smallest rectangle holding every square ({0, 0, 0, 0} for none).
+    KitRect Bounds() const {
+        KitRect b{0, 0, 0, 0};
+        bool any = false;
+        for (const KitRect& r : Rects()) {
+            b = any ? KitRect{std::min(b.x1, r.x1), std::min(b.y1, r.y1), std::max(b.x2, r.x2), std::max(b.y2, r.y2)} : r;
+            any = true;
+        }
+        return b;
+    }
+
+private:
+    int side_, n_;
+    std::uint64_t rows_[64] = {};
+};
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// True where the map layer at a cell of the drawing window is wholly opaque on the field layer: a chip of
+// layer 0 or 1 on either level (outside the map, of the background pattern) that hides the water.
+bool CellHidesWater(const CellWindow& w, int x, int y) {
+    if (x < w.x0 || y < w.y0 || x >= w.x1 || y >= w.y1) return false;
+    if (x < map_bounds.l || y < map_bounds.t || x >= map_bounds.r || y >= map_bounds.b) {
+        const int k = std::abs(x) % 2 + 2 * (std::abs(y) % 2);
+        return ChipHidesWater(background_tiles[0][k]) || ChipHidesWater(background_tiles[1][k]);
+    }
+    for (int level = 0; level < 2; ++level)
+        if (const FieldCell* c = CellAt(level, x, y))
+            if (ChipHidesWater(c->tile_image[0]) || ChipHidesWater(c->tile_image[1])) return true;
+    return false;
+}
+
+// The pieces of wobbled water that reach a pixel of the composition that is shown (`shown`) and that the
+// map layer does not hide; the field layer lies on the composition four times enlarged, its map cells
+// at (16 x + ix, 16 y + iy). Only these pieces are wobbled, and the water and reflection under them are
+// the only parts of those canvases that are filled, cleared, reflected or read.
+Squares WaterToDraw(const CellWindow& w, int ix, int iy, const KitRect& shown) {
+    Squares water(32);
+    const int sx1 = shown.x1 / 4, sy1 = shown.y1 / 4, sx2 = shown.x2 / 4, sy2 = shown.y2 / 4;
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c) {
+            // A piece reaches 1.28 pixels past its cell: one field-layer pixel (four of the composition).
+            const int x1 = std::max(8 * c - 1, sx1), x2 = std::min(8 * c + 9, sx2);
+            const int y1 = std::max(8 * r - 1, sy1), y2 = std::min(8 * r + 9, sy2);
+            if (x1 >= x2 || y1 >= y2) continue;
+            bool hidden = true;
+            for (int y = FloorDiv(y1 - iy, 16); hidden && y <= FloorDiv(y2 - 1 - iy, 16); ++y)
+                for (int x = FloorDiv(x1 - ix, 16); hidden && x <= FloorDiv(x2 - 1 - ix, 16); ++x)
+                    hidden = CellHidesWater(w, x, y);
+            if (!hidden) water.Set(c, r);
+        }
+    return water;
+}
 
 float Wrap(float v, float period) {
     float r = std::fmod(v, period);
@@ -96,13 +205,22 @@ void DrawReflections(const CellWindow& w, int player_half_row, float ox, float o
     }
 }
 
-void DrawParticle(const EffectParticle& p, Vec2 origin4, int image, double scale, double angle) {
-    const float x = Wrap(p.pos.x + origin4.x, 1024.0f), y = Wrap(p.pos.y + origin4.y, 1024.0f);
-    KitDrawImageRotatedF(x, y, scale, angle, image, 1, 0);
+// A sprite turned about its centre (x, y) reaches no further than half its diagonal.
+void MarkTurned(Squares* drawn, float x, float y, double scale, int image) {
+    int w = 0, h = 0;
+    KitGetImageSize(image, &w, &h);
+    const float reach = static_cast<float>(std::fabs(scale) * std::hypot(w, h) / 2.0) + 1.0f;
+    drawn->Mark(x - reach, y - reach, x + reach, y + reach);
 }
 
-// True when the kind puts anything on the effect layer.
-bool DrawMapEffect(Vec2 origin) {
+void DrawParticle(const EffectParticle& p, Vec2 origin4, int image, double scale, double angle, Squares* drawn) {
+    const float x = Wrap(p.pos.x + origin4.x, 1024.0f), y = Wrap(p.pos.y + origin4.y, 1024.0f);
+    KitDrawImageRotatedF(x, y, scale, angle, image, 1, 0);
+    MarkTurned(drawn, x, y, scale, image);
+}
+
+// True when the kind puts anything on the effect layer; `drawn` gets the squares it reaches.
+bool DrawMapEffect(Vec2 origin, Squares* drawn) {
     const Vec2 o4{4.0f * origin.x, 4.0f * origin.y};
     const int kind = map_attributes.effect_kind;
     switch (kind) {
@@ -117,6 +235,7 @@ bool DrawMapEffect(Vec2 origin) {
                 KitDrawImageStretchedF(cx - 512.0f, cy - 512.0f, cx + 512.0f, cy + 512.0f,
                                        kind == 2 ? fog_image : red_fog_image, 1);
             }
+            drawn->MarkAll();
             break;
         case 4:
         case 5:
@@ -128,9 +247,9 @@ bool DrawMapEffect(Vec2 origin) {
                 p.pos.x += p.vel.x, p.pos.y += p.vel.y;
                 const double angle = -std::atan(p.vel.x / p.vel.y);
                 if (kind == 8)
-                    DrawParticle(p, o4, sphere_image, 0.5 + 0.5 * p.seed / 1024.0, angle);
+                    DrawParticle(p, o4, sphere_image, 0.5 + 0.5 * p.seed / 1024.0, angle, drawn);
                 else
-                    DrawParticle(p, o4, kind == 4 ? snow_image : petal_image, 1.0, angle);
+                    DrawParticle(p, o4, kind == 4 ? snow_image : petal_image, 1.0, angle, drawn);
             }
             effect_angle = static_cast<std::uint16_t>((effect_angle + 1) % 360);
             break;
@@ -141,7 +260,7 @@ bool DrawMapEffect(Vec2 origin) {
                 p.vel.x = static_cast<float>(std::cos((p.seed + effect_angle) * kDeg));
                 p.vel.y = static_cast<float>(std::sin((p.seed + effect_angle / 2.0) * kDeg));
                 p.pos.x += p.vel.x, p.pos.y += p.vel.y;
-                DrawParticle(p, o4, soul_cells[((p.seed + effect_angle) / 6) % 4], 2.0, 0.0);
+                DrawParticle(p, o4, soul_cells[((p.seed + effect_angle) / 6) % 4], 2.0, 0.0, drawn);
             }
             effect_angle = static_cast<std::uint16_t>((effect_angle + 1) % 720);
             break;
@@ -150,8 +269,8 @@ bool DrawMapEffect(Vec2 origin) {
     return true;
 }
 
-// True when any glow was drawn.
-bool DrawGlows(Vec2 origin) {
+// True when any glow was drawn; `glowed` gets the squares they reach.
+bool DrawGlows(Vec2 origin, Squares* glowed) {
     bool drawn = false;
     KitSetBlendMode(18, 128);
     const CellWindow w = GetVisibleCells(true);
@@ -168,6 +287,7 @@ bool DrawGlows(Vec2 origin) {
                     const float px = 4.0f * (16.0f * x + origin.x) + c->effect_offset[kind].x;
                     const float py = 4.0f * (16.0f * y + origin.y) + c->effect_offset[kind].y;
                     KitDrawImageStretchedF(px, py, px + 4.0f * iw, py + 4.0f * ih, image, 1);
+                    glowed->Mark(px - 1.0f, py - 1.0f, px + 4.0f * iw + 1.0f, py + 4.0f * ih + 1.0f);
                     drawn = true;
                 }
             }
@@ -175,17 +295,20 @@ bool DrawGlows(Vec2 origin) {
     return drawn;
 }
 
-void DrawWobbledWater(bool open_sky) {
+// The pieces of `water`, wobbled, onto the composition lying at (ox, oy) of the draw target.
+void DrawWobbledWater(bool open_sky, const Squares& water, float ox, float oy) {
     wobble_phase = open_sky ? 0 : (wobble_phase + 1) % 96;
     if (open_sky) KitSetSamplingMode(0);
     const int a = static_cast<int>(8.0 * std::sin(11.25 * kDeg * wobble_phase)) + 100;
     const int b = static_cast<int>(8.0 * std::cos(3.75 * kDeg * wobble_phase)) + 100;
-    for (int i = 32 * kFirstShownWaterRow; i < 32 * (kLastShownWaterRow + 1); ++i) {
+    for (int i = 0; i < 1024; ++i) {
         const int c = i % 32, r = i / 32;
+        if (!water.Has(c, r)) continue;
         const float w = c % 2 == 0 ? 32.0f * (200 - a) / 100.0f : 32.0f * a / 100.0f;
         const float h = r % 2 == 0 ? 32.0f * (200 - b) / 100.0f : 32.0f * b / 100.0f;
         const float cx = 32.0f * c + 16.0f, cy = 32.0f * r + 16.0f;
-        KitDrawImageStretchedF(cx - w / 2.0f, cy - h / 2.0f, cx + w / 2.0f, cy + h / 2.0f, water_pieces[i], 0);
+        KitDrawImageStretchedF(cx - w / 2.0f + ox, cy - h / 2.0f + oy, cx + w / 2.0f + ox, cy + h / 2.0f + oy,
+                               water_pieces[i], 0);
     }
 }
 
@@ -275,12 +398,28 @@ void DrawField() {
     const Vec2 origin = GetScreenOrigin(field_player.pixel.x, field_player.pixel.y);
     const int player_half_row = HalfRowOf(field_player.pixel.y);
     const bool open_sky = map_attributes.location == 9;
+    const int effect = map_attributes.effect_kind;
+    const bool shimmer = effect == 6;
+    const KitRect* shown = shimmer ? &kShimmerComposition : &kShownComposition;
 
-    if (open_sky)
-        KitFillImage(water_target, 129, 221, 255, 255);
-    else
-        KitFillImage(water_target, static_cast<int>(field_backdrop_color.r), static_cast<int>(field_backdrop_color.g),
-                     static_cast<int>(field_backdrop_color.b), static_cast<int>(field_backdrop_color.a));
+    // Water shows only where the map layer lets it through: the pieces of it that reach such a shown
+    // pixel are drawn, and the water and reflection only under them.
+    const Squares water = WaterToDraw(w, static_cast<int>(origin.x), static_cast<int>(origin.y), *shown);
+    Squares band(32);
+    band.Mark(0.0f, 32.0f * kFirstShownWaterRow, 1023.0f, 32.0f * (kLastShownWaterRow + 1) - 1.0f);
+    const std::vector<KitRect> water_rects = water.Rects();
+    const KitRect water_bounds = water.Bounds();
+
+    const int fill_r = open_sky ? 129 : static_cast<int>(field_backdrop_color.r);
+    const int fill_g = open_sky ? 221 : static_cast<int>(field_backdrop_color.g);
+    const int fill_b = open_sky ? 255 : static_cast<int>(field_backdrop_color.b);
+    if (water == band) {
+        KitFillImage(water_target, fill_r, fill_g, fill_b, open_sky ? 255 : static_cast<int>(field_backdrop_color.a));
+    } else {
+        // The water has no alpha: an opaque rectangle writes the colour as the fill does.
+        KitSetDrawTarget(water_target);
+        for (const KitRect& r : water_rects) KitDrawRect(r.x1, r.y1, r.x2, r.y2, KitPackColor(fill_r, fill_g, fill_b), 1);
+    }
 
     KitSetDrawTarget(field_layer_target);
     KitClearTarget(nullptr);
@@ -290,13 +429,9 @@ void DrawField() {
     for (int id = 0; id < kMapObjectSlots; ++id) DrawObjectBalloon(id, ox, oy);
     DrawPlayerEffects(ox, oy);
 
-    // Of the water, the reflection and the effect layer, only what reaches the screen is drawn.
-    const KitRect shown_water{0, 32 * kFirstShownWaterRow, 1024, 32 * (kLastShownWaterRow + 1)};
-    const int effect = map_attributes.effect_kind;
-    const KitRect* shown = effect == 6 ? &kShimmerComposition : &kShownComposition;
     KitSetDrawTarget(reflection_target);
-    KitClearTarget(nullptr);
-    KitSetDrawClip(&shown_water);
+    for (const KitRect& r : water_rects) KitClearTarget(&r);
+    KitSetDrawClip(&water_bounds);
     const LocationClass location = ClassOfLocation(map_attributes.location);
     if (location == kCloudsAndReflections) DrawClouds();
     if (location != kNoReflections)
@@ -305,36 +440,44 @@ void DrawField() {
 
     // Where nothing is reflected, the reflection is clear and would leave every pixel of the water as it is.
     KitSetSamplingMode(1);
-    if (location != kNoReflections) ReflectIntoWater(reflection_target, water_target, open_sky ? 128 : 255, &shown_water);
+    if (location != kNoReflections)
+        for (const KitRect& r : water_rects) ReflectIntoWater(reflection_target, water_target, open_sky ? 128 : 255, &r);
 
     KitSetDrawTarget(effect_target);
     KitClearTarget(nullptr);
     KitSetDrawClip(shown);
-    const bool effect_drawn = DrawMapEffect(origin);
-    const bool glows_drawn = DrawGlows(origin);
+    Squares drawn(16);
+    const bool effect_drawn = DrawMapEffect(origin, &drawn);
+    const bool glows_drawn = DrawGlows(origin, &drawn);
 
-    KitSetDrawTarget(composition_target);
-    DrawWobbledWater(open_sky);
+    // The composition: straight into the game buffer (where it lies at (-32, -152)), unless the shimmer
+    // reads it from its own canvas, or the tint of effect 1 is blended over all of it.
+    const bool own_canvas = shimmer || effect == 1;
+    const float cx = own_canvas ? 0.0f : -32.0f, cy = own_canvas ? 0.0f : -152.0f;
+    if (!own_canvas) KitSetDrawClip(nullptr);
+    KitSetDrawTarget(own_canvas ? composition_target : game_buffer);
+    DrawWobbledWater(open_sky, water, cx, cy);
     KitSetSamplingMode(0);
-    KitDrawImageStretched(0, 0, 1024, 1024, field_layer_target, 1);
+    KitDrawImageStretchedF(cx, cy, cx + 1024.0f, cy + 1024.0f, field_layer_target, 1);
     if (effect == 1 || effect == 6) {
         KitBlendImages(composition_target, effect_target, 192, 12);
     } else if (!effect_drawn && !glows_drawn) {
         // An empty effect layer drawn over the composition would change no pixel of it.
-    } else if (effect == 7 || effect == 8) {
-        KitSetBlendMode(18, 255);
-        KitDrawImage(0, 0, effect_target, 1);
-        KitSetBlendMode(17, 255);
     } else {
-        KitDrawImage(0, 0, effect_target, 1);
+        // Only the squares of the effect layer that anything was drawn into.
+        if (effect == 7 || effect == 8) KitSetBlendMode(18, 255);
+        for (int i = 0; i < 4096; ++i)
+            if (drawn.Has(i % 64, i / 64))
+                KitDrawImage(16 * (i % 64) + static_cast<int>(cx), 16 * (i / 64) + static_cast<int>(cy), effect_pieces[i], 1);
+        KitSetBlendMode(17, 255);
     }
     KitSetDrawClip(nullptr);
 
     KitSetDrawTarget(game_buffer);
     KitSetSamplingMode(1);
-    if (effect == 6)
+    if (shimmer)
         DrawShimmer();
-    else
+    else if (own_canvas)
         KitDrawImage(-32, -152, composition_target, 0);
     KitSetSamplingMode(0);
     DrawPauseMenu();

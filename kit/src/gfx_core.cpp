@@ -10,9 +10,12 @@ namespace kit::gfx {
 namespace {
 
 constexpr int kMaxBatchQuads = 16384;  // 65536 vertices: the static index buffer's 16-bit range
-// The vertex buffer's store: four batches of the largest size, written one after another.
-constexpr std::size_t kRingVertices = static_cast<std::size_t>(kMaxBatchQuads) * 4 * 4;
-std::size_t ring_at = kRingVertices;  // the next free vertex; full until the store is made
+// The vertex buffer's store, written one batch after another: one batch of the largest size at first
+// (start-up draws little), doubled each time it fills up to four of them.
+constexpr std::size_t kFirstRingVertices = static_cast<std::size_t>(kMaxBatchQuads) * 4;
+constexpr std::size_t kRingVertices = kFirstRingVertices * 4;
+std::size_t ring_size = 0;  // the store's size in vertices; 0 until it is made
+std::size_t ring_at = 0;    // the next free vertex
 
 // Vertex: position in target pixels, texel coordinate, the clamp rectangle in half texels with the
 // flags in the top bits (x: the texel's alpha is used, y: solid colour), and the multiplier (the draw's
@@ -236,7 +239,7 @@ bool MakeObjects() {
     glBindVertexArray(gl.vao);
     glGenBuffers(1, &gl.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
-    ring_at = kRingVertices;  // the store is made by the first upload
+    ring_size = ring_at = 0;  // the store is made by the first upload
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
@@ -542,8 +545,9 @@ void BindTarget(const TargetInfo& t, GLuint program, GLint proj) {
 // start. A fresh store per batch instead churns the driver's heap at a few hundred batches a frame.
 // Copies the vertices into the buffer; returns the base vertex of the draw.
 GLint Upload(const Vertex* v, std::size_t count) {
-    if (ring_at + count > kRingVertices) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kRingVertices * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    if (ring_at + count > ring_size) {
+        ring_size = ring_size == 0 ? kFirstRingVertices : std::min(ring_size * 2, kRingVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ring_size * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
         ring_at = 0;
     }
     const GLintptr offset = static_cast<GLintptr>(ring_at * sizeof(Vertex));
@@ -664,6 +668,17 @@ bool OutsideTarget(const Quad& q, const TargetInfo& t) {
     return draw_state.clip_on && (x1 <= c[0] || y1 <= c[1] || x0 >= c[2] || y0 >= c[3]);
 }
 
+// An axis-aligned, unmirrored quad at its texels' own size on whole pixels and whole texels: every
+// pixel centre falls on a texel centre.
+bool OneTexelPerPixel(const Quad& q) {
+    if (q.qx[0] != q.qx[3] || q.qx[1] != q.qx[2] || q.qy[0] != q.qy[1] || q.qy[2] != q.qy[3]) return false;
+    const double w = q.qx[1] - q.qx[0], h = q.qy[3] - q.qy[0];
+    if (q.u[0] != q.u[3] || q.u[1] != q.u[2] || q.v[0] != q.v[1] || q.v[2] != q.v[3]) return false;
+    if (w <= 0 || h <= 0 || w != q.u[1] - q.u[0] || h != q.v[3] - q.v[0]) return false;
+    return q.qx[0] == std::floor(q.qx[0]) && q.qy[0] == std::floor(q.qy[0]) && w == std::floor(w) &&
+           h == std::floor(h) && q.u[0] == std::floor(q.u[0]) && q.v[0] == std::floor(q.v[0]);
+}
+
 // An opaque image at its own size, unmirrored and on whole pixels, drawn opaque into an opaque target
 // in mode 17 at full opacity with no tint: every pixel it writes is its texel, so a framebuffer copy
 // writes the same pixels with no blending. Both families are opaque, so the alpha the copy carries over
@@ -674,12 +689,7 @@ bool CopiesAsBlit(const Family* fam, const Quad& q, const TargetInfo& t) {
     const DrawState& s = draw_state;
     if (s.blend_mode != 17) return false;
     if (!q.no_tint && (s.opacity != 255 || s.tint[0] != 255 || s.tint[1] != 255 || s.tint[2] != 255)) return false;
-    if (q.qx[0] != q.qx[3] || q.qx[1] != q.qx[2] || q.qy[0] != q.qy[1] || q.qy[2] != q.qy[3]) return false;
-    const double w = q.qx[1] - q.qx[0], h = q.qy[3] - q.qy[0];
-    if (q.u[0] != q.u[3] || q.u[1] != q.u[2] || q.v[0] != q.v[1] || q.v[2] != q.v[3]) return false;
-    if (w <= 0 || h <= 0 || w != q.u[1] - q.u[0] || h != q.v[3] - q.v[0]) return false;
-    return q.qx[0] == std::floor(q.qx[0]) && q.qy[0] == std::floor(q.qy[0]) && w == std::floor(w) &&
-           h == std::floor(h) && q.u[0] == std::floor(q.u[0]) && q.v[0] == std::floor(q.v[0]);
+    return OneTexelPerPixel(q);
 }
 
 void BlitQuad(Family* fam, const Quad& q, const TargetInfo& t) {
@@ -720,8 +730,13 @@ void AppendQuad(Family* fam, const Quad& q) {
     if (!q.no_tint && draw_state.opacity <= 0) return;
     TargetInfo t = CurrentTarget();
     if (!t.ok || OutsideTarget(q, t)) return;
-    int sampling = draw_state.sampling;
+    // Bilinear sampling at texel centres weighs only the texel itself: nearest sampling gives the same
+    // pixels for less work.
+    int sampling = draw_state.sampling && !OneTexelPerPixel(q) ? draw_state.sampling : 0;
     int mode = draw_state.blend_mode;
+    // A quad whose every pixel comes out opaque (an opaque draw or a solid rectangle at full opacity)
+    // replaces what lies under it in mode 17, to the bit: blending would only read each pixel for nothing.
+    if (mode == 17 && (!q.trans || q.solid) && (q.no_tint || draw_state.opacity == 255)) mode = 0;
     if (!waiting_clears.empty() && CoversTargetOpaquely(q, t) && (q.solid || fam != t.fam)) {
         const GLuint fbo = t.window ? 0 : t.fam->fbo;
         waiting_clears.erase(std::remove_if(waiting_clears.begin(), waiting_clears.end(),

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "gfx_internal.h"
+#include "kit/gfx_cells.h"
 
 namespace kit::gfx {
 namespace {
@@ -32,21 +33,24 @@ Image& Slot(int h) {
     return images[static_cast<std::size_t>(h)];
 }
 
-// A new family with its texture; null pixels leave the texture undefined (render images clear it).
-Family* NewFamily(int w, int h, const std::uint8_t* rgba) {
+void MakeTexture(Family* fam, const std::uint8_t* rgba) {
+    Flush();
+    glGenTextures(1, &fam->tex);
+    BindTexture(0, fam->tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fam->w, fam->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+// A new family with its texture (`texture` false: none yet); null pixels leave the texture undefined.
+Family* NewFamily(int w, int h, const std::uint8_t* rgba, bool texture = true) {
     auto fam = std::make_unique<Family>();
     fam->w = w;
     fam->h = h;
-    if (w > 0 && h > 0) {
-        Flush();
-        glGenTextures(1, &fam->tex);
-        BindTexture(0, fam->tex);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    }
+    if (w > 0 && h > 0 && texture) MakeTexture(fam.get(), rgba);
     families.push_back(std::move(fam));
     return families.back().get();
 }
+
 
 int AddHandle(Family* fam, int h, int x, int y, int w, int hh) {
     Image& im = Slot(h);
@@ -88,6 +92,14 @@ void ClearFamilyRect(Family* fam, int x, int y, int w, int h, float r, float g, 
     EnsureFbo(fam);
     const float rgba[4] = {r, g, b, a};
     ClearTargetRect(fam, fam->fbo, fam->h, x, y, w, h, false, rgba, x == 0 && y == 0 && w == fam->w && h == fam->h);
+}
+
+// A render image gets its texture when it is first used (drawn into or drawn, read, filled, passed),
+// cleared to transparent or, without alpha, to opaque black. The driver clears every new texture's
+// memory, and the game makes at start-up canvases that only a later scene uses.
+void GiveTexture(Family* fam) {
+    MakeTexture(fam, nullptr);
+    ClearFamilyRect(fam, 0, 0, fam->w, fam->h, 0, 0, 0, fam->alpha ? 0.0f : 1.0f);
 }
 
 struct PngRead {
@@ -229,10 +241,17 @@ Family* LoadFamily(const char* path, bool* movie) {
 
 }  // namespace
 
-Image* Find(int h) {
+// The image of a handle as it stands, without giving a render image its texture.
+Image* Peek(int h) {
     if (h <= 0 || static_cast<std::size_t>(h) >= images.size()) return nullptr;
     Image* im = &images[static_cast<std::size_t>(h)];
     return im->fam ? im : nullptr;
+}
+
+Image* Find(int h) {
+    Image* im = Peek(h);
+    if (im && im->fam->render && !im->fam->tex && Ready()) GiveTexture(im->fam);
+    return im;
 }
 
 bool IsPng(const std::uint8_t* data, std::size_t n) {
@@ -348,16 +367,15 @@ int KitLoadImageGrid(const char* path, int count, int across, int down, int w, i
 int KitCreateRenderImage(int w, int h, int alpha) {
     if (!kit::gfx::Ready() || w < 1 || h < 1 || w > kit::gfx::kMaxRenderSide || h > kit::gfx::kMaxRenderSide)
         return -1;
-    Family* fam = kit::gfx::NewFamily(w, h, nullptr);
+    Family* fam = kit::gfx::NewFamily(w, h, nullptr, false);
     fam->render = true;
     fam->alpha = alpha != 0;
-    kit::gfx::ClearFamilyRect(fam, 0, 0, w, h, 0, 0, 0, fam->alpha ? 0.0f : 1.0f);
     int hnd = kit::NewHandles(kit::HandleKind::Image, 1);
     return kit::gfx::AddHandle(fam, hnd, 0, 0, w, h);
 }
 
 int KitSubImage(int x, int y, int w, int h, int src) {
-    Image* im = Find(src);
+    Image* im = kit::gfx::Peek(src);
     if (!im || w < 1 || h < 1 || x < 0 || y < 0 || x > im->w - w || y > im->h - h) return -1;
     Image parent = *im;  // the table may grow below
     int hnd = kit::NewHandles(kit::HandleKind::Image, 1);
@@ -365,7 +383,7 @@ int KitSubImage(int x, int y, int w, int h, int src) {
 }
 
 int KitGetImageSize(int h, int* w, int* hh) {
-    Image* im = Find(h);
+    Image* im = kit::gfx::Peek(h);
     if (!im) {
         if (w) *w = 0;
         if (hh) *hh = 0;
@@ -377,7 +395,7 @@ int KitGetImageSize(int h, int* w, int* hh) {
 }
 
 int KitDeleteImageFamily(int h) {
-    Image* im = Find(h);
+    Image* im = kit::gfx::Peek(h);
     if (!im) return -1;
     kit::gfx::DropFamily(im->fam);
     return 0;
@@ -408,6 +426,21 @@ int KitFillImage(int h, int r, int g, int b, int a) {
     kit::gfx::ClearFamilyRect(fam, im->x, im->y, im->w, im->h, chan(r), chan(g), chan(b),
                               static_cast<float>(a) / 255.0f);
     return 0;
+}
+
+int KitOpaqueCells(int h, int cell_w, int cell_h, std::vector<std::uint8_t>* opaque) {
+    opaque->clear();
+    Image* im = Find(h);
+    if (!im || cell_w <= 0 || cell_h <= 0 || im->w <= 0 || im->h <= 0 || !kit::gfx::SendToGl()) return -1;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(im->w) * static_cast<std::size_t>(im->h) * 4);
+    if (!kit::gfx::ReadFamilyPixels(im->fam, im->x, im->y, im->w, im->h, px.data())) return -1;
+    const int across = im->w / cell_w, down = im->h / cell_h;
+    opaque->assign(static_cast<std::size_t>(across) * static_cast<std::size_t>(down), 1);
+    for (int y = 0; y < down * cell_h; ++y)
+        for (int x = 0; x < across * cell_w; ++x)
+            if (px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(im->w) + static_cast<std::size_t>(x)) * 4 + 3] != 255)
+                (*opaque)[static_cast<std::size_t>(y / cell_h * across + x / cell_w)] = 0;
+    return across * down;
 }
 
 namespace kit {

@@ -34,7 +34,8 @@ struct Image {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-Image* Find(int h);           // a live image, or nullptr
+Image* Find(int h);           // a live image (a render image given its texture now), or nullptr
+Image* Peek(int h);           // a live image as it stands (its size, its family), or nullptr
 bool Ready();                 // the GL context and the renderer's objects exist
 bool SendToGl();              // Ready() and the recorder does not swallow draws
 void EnsureFbo(Family* fam);  // the family's framebuffer object exists

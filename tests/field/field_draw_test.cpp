@@ -4,9 +4,14 @@
 // of the reflection chain on real images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "tests/field/field_fixture.h"
+#include "app/window.h"
+#include "tools/mkdata/image_gen.h"
 
 namespace {
 
@@ -24,9 +29,11 @@ protected:
         sheet_ = KitCreateRenderImage(96, 512, 1);
         for (int i = 0; i < 48; ++i) player_chips[0][i] = KitSubImage((i % 3) * 32, (i / 3) * 32, 32, 32, sheet_);
         cloud_image = KitCreateRenderImage(64, 32, 1);
+        game_buffer = KitCreateRenderImage(kGameWidth, kGameHeight, 0);
     }
     void TearDown() override {
         cloud_image = 0;
+        game_buffer = 0;
         FieldTest::TearDown();
     }
     void LoadPlain(int id, int location, int effect, int w, int h) {
@@ -45,6 +52,15 @@ protected:
         field_player.chip_cell = 0;
         field_player.level = 0;
         field_player.hidden = 0;
+    }
+    // One field frame drawn with the player standing at that pixel: its recorded draws.
+    std::vector<KitDrawRecord> DrawFieldAt(float px, float py) {
+        PlacePlayerAt(px, py);
+        UpdateFieldCells();
+        redraw_pending = 1;
+        KitRecorderTake();
+        DrawField();
+        return KitRecorderTake();
     }
     // Where the map's pixel (0, 0) falls in the field layer: the view centre (128, 128) minus the
     // player's pixel and the camera offset, with no stop at the map's edges.
@@ -236,7 +252,10 @@ TEST_F(FieldDraw, WaterWobblesByPhaseExceptUnderOpenSky) {
             const bool odd_c = piece % 2 == 1, odd_r = piece / 32 % 2 == 1;
             EXPECT_NEAR(d[i].args[2] - d[i].args[0], odd_c ? r.odd_w : r.even_w, 1e-3) << "piece " << piece;
             EXPECT_NEAR(d[i].args[3] - d[i].args[1], odd_r ? r.odd_h : r.even_h, 1e-3) << "piece " << piece;
-            EXPECT_NEAR((d[i].args[0] + d[i].args[2]) / 2, 32 * (piece % 32) + 16, 1e-3) << "centred";
+            // Centred on its square of the composition, which lies at (-32, -152) on the game buffer.
+            EXPECT_NEAR((d[i].args[0] + d[i].args[2]) / 2, 32 * (piece % 32) + 16 - 32, 1e-3) << "centred";
+            EXPECT_NEAR((d[i].args[1] + d[i].args[3]) / 2, 32 * (piece / 32) + 16 - 152, 1e-3) << "centred";
+            EXPECT_EQ(d[i].target, game_buffer);
         }
         const int fill = IndexOf(d, water_target);
         ASSERT_GE(fill, 0);
@@ -279,20 +298,24 @@ TEST_F(FieldDraw, EffectsCombineByKindAndTheShimmerCullsItsPieces) {
         LoadPlain(map++, 4, r.effect, 12, 12);
         field_random = saved;
         EXPECT_EQ(draws, 1 + r.seeded_draws) << "effect " << r.effect << ": the step count, then the seeding";
-        PlacePlayerAt(5 * 16 + 8, 5 * 16 + 8);
-        UpdateFieldCells();
-        redraw_pending = 1;
-        KitRecorderTake();
-        DrawField();
-        const std::vector<KitDrawRecord> d = KitRecorderTake();
+        const std::vector<KitDrawRecord> d = DrawFieldAt(5 * 16 + 8, 5 * 16 + 8);
         int blend_type = 0, draw_mode = 0, shimmer_pieces = 0, composition_draws = 0;
+        std::set<int> layer_squares;  // 16 x 16 squares of the effect layer drawn over the game buffer
+        std::vector<std::pair<double, double>> sprites;  // centres of the turned sprites on the effect layer
         for (const KitDrawRecord& rec : d) {
             if (rec.op == KitOp::Blend && rec.handle == composition_target && rec.aux == effect_target) {
                 blend_type = static_cast<int>(rec.colour);
                 EXPECT_EQ(rec.args[9], 192);
             }
-            if (rec.op == KitOp::Image && rec.handle == effect_target && rec.target == composition_target)
+            if (rec.op == KitOp::Rotated && rec.target == effect_target) sprites.push_back({rec.args[0], rec.args[1]});
+            const int piece = rec.handle - effect_pieces[0];
+            if (rec.op == KitOp::Image && piece >= 0 && piece < 4096 && rec.handle == effect_pieces[piece]) {
                 draw_mode = rec.blend_mode;
+                EXPECT_EQ(rec.target, game_buffer);
+                EXPECT_EQ(rec.args[0], 16 * (piece % 64) - 32) << "the layer lies at (-32, -152) as the composition";
+                EXPECT_EQ(rec.args[1], 16 * (piece / 64) - 152);
+                layer_squares.insert(piece);
+            }
             if (rec.handle == composition_target && rec.op == KitOp::Image) ++composition_draws;
             for (int i = 0; i < 4096 && rec.op == KitOp::Stretched; i += 1)
                 if (rec.handle == composition_pieces[i]) {
@@ -309,7 +332,20 @@ TEST_F(FieldDraw, EffectsCombineByKindAndTheShimmerCullsItsPieces) {
             EXPECT_EQ(composition_draws, 0);
         } else {
             EXPECT_EQ(shimmer_pieces, 0);
-            EXPECT_EQ(composition_draws, 1) << "placed whole at (-32, -152)";
+            // The composition is drawn straight into the game buffer; effect 1's tint is blended over
+            // all of it on its own canvas, which is then placed whole at (-32, -152).
+            EXPECT_EQ(composition_draws, r.effect == 1 ? 1 : 0) << "effect " << r.effect;
+        }
+        // Falling and rising sprites: the effect layer goes over the game buffer only in the squares
+        // they reach (a square round each sprite's centre), not over all 60 x 45 of the screen.
+        if (!sprites.empty()) {
+            EXPECT_LT(layer_squares.size(), 60u * 45u / 2) << "effect " << r.effect;
+            for (const auto& [x, y] : sprites) {
+                const int c = static_cast<int>(x) / 16, row = static_cast<int>(y) / 16;
+                if (x >= 32 && x < 992 && y >= 152 && y < 872) {
+                    EXPECT_TRUE(layer_squares.count(row * 64 + c)) << "effect " << r.effect << " sprite at " << x << ", " << y;
+                }
+            }
         }
     }
     // With no map effect, a glow alone puts the effect layer over the composition.
@@ -322,8 +358,69 @@ TEST_F(FieldDraw, EffectsCombineByKindAndTheShimmerCullsItsPieces) {
     DrawField();
     bool layered = false;
     for (const KitDrawRecord& rec : KitRecorderTake())
-        layered = layered || (rec.op == KitOp::Image && rec.handle == effect_target && rec.target == composition_target);
+        layered = layered || (rec.op == KitOp::Image && rec.handle >= effect_pieces[0] && rec.handle <= effect_pieces[4095] &&
+                              rec.target == game_buffer);
     EXPECT_TRUE(layered) << "the glow's layer";
+}
+
+// A pond of see-through water chips in opaque ground: the water is wobbled, filled, cleared and
+// reflected only in the pieces that reach a shown pixel the map layer lets the water through, which
+// here is the pond and the strips beside the map where nothing is drawn.
+TEST_F(FieldDraw, WaterIsDrawnOnlyWhereTheMapLayerLetsItThrough) {
+    KitTestEnd();
+    StartKit(KitRecordMode::Record);
+    game_buffer = KitCreateRenderImage(kGameWidth, kGameHeight, 0);
+    mkdata::Canvas sheet(128, 512);
+    const auto chip_rect = [&](int chip, mkdata::Rgba c) { sheet.FillRect(chip % 8 * 16, chip / 8 * 16, 16, 16, c); };
+    chip_rect(mkdata::kChipGround, {90, 160, 60, 255});
+    for (int k = 0; k < 4; ++k) chip_rect(mkdata::kChipWater + k, {40, 90, 200, 160});
+    WriteGameFile("dat\\vh_dat3\\map\\chip\\001.png", sheet.EncodePng());
+    mkdata::MapHeadPlan head = SetOne();
+    head.location = 4;
+    const int pond_x0 = 5, pond_y0 = 5, pond_x1 = 8, pond_y1 = 7;
+    WriteMap(650, 12, 12, head, [&](mkdata::FieldMapWriter& m) { m.Fill(0, pond_x0, pond_y0, pond_x1, pond_y1, mkdata::kChipWater); });
+    LoadMap(650);
+    const std::vector<KitDrawRecord> d = DrawFieldAt(5 * 16 + 8, 5 * 16 + 8);
+    // The water shows at a field-layer pixel outside the map or in the pond; the map's cell (x, y) lies at
+    // (16 x + 40, 16 y + 40), the composition is the field layer four times enlarged and shows from
+    // (32, 152) to (992, 872), and a piece of 32 x 32 reaches 1.28 pixels past its square.
+    const auto shows = [&](int fx, int fy) {
+        const int x = static_cast<int>(std::floor((fx - 40) / 16.0)), y = static_cast<int>(std::floor((fy - 40) / 16.0));
+        const bool in_map = x >= 0 && y >= 0 && x < 12 && y < 12;
+        return !in_map || (x >= pond_x0 && x < pond_x1 && y >= pond_y0 && y < pond_y1);
+    };
+    std::set<int> want;
+    for (int piece = 0; piece < 1024; ++piece) {
+        const int c = piece % 32, r = piece / 32;
+        for (int py = std::max(32 * r - 2, 152); py < std::min(32 * r + 34, 872) && !want.count(piece); ++py)
+            for (int px = std::max(32 * c - 2, 32); px < std::min(32 * c + 34, 992); ++px)
+                if (shows(px / 4, py / 4)) {
+                    want.insert(piece);
+                    break;
+                }
+    }
+    std::set<int> wobbled;
+    std::vector<KitRect> reflected, filled, cleared;
+    for (const KitDrawRecord& rec : d) {
+        const int piece = rec.handle - water_pieces[0];
+        if (rec.op == KitOp::Stretched && piece >= 0 && piece < 1024 && rec.handle == water_pieces[piece]) wobbled.insert(piece);
+        const KitRect a{static_cast<int>(rec.args[0]), static_cast<int>(rec.args[1]), static_cast<int>(rec.args[2]),
+                        static_cast<int>(rec.args[3])};
+        if (rec.op == KitOp::Reflect) reflected.push_back(a);
+        if (rec.op == KitOp::Rect && rec.target == water_target) filled.push_back(a);
+        if (rec.op == KitOp::Clear && rec.target == reflection_target && rec.aux) cleared.push_back(a);
+        EXPECT_FALSE(rec.op == KitOp::Fill && rec.handle == water_target) << "not the whole water";
+    }
+    EXPECT_EQ(wobbled, want);
+    EXPECT_LT(want.size(), 24u * 32u / 2) << "much of the screen is the opaque ground";
+    // Fill, clear and reflection cover exactly the wobbled pieces' squares, each once.
+    for (const std::vector<KitRect>* areas : {&reflected, &filled, &cleared}) {
+        std::multiset<int> squares;
+        for (const KitRect& a : *areas)
+            for (int y = a.y1; y < a.y2; y += 32)
+                for (int x = a.x1; x < a.x2; x += 32) squares.insert(y / 32 * 32 + x / 32);
+        EXPECT_EQ(squares, std::multiset<int>(want.begin(), want.end()));
+    }
 }
 
 TEST(FieldReflection, TransparentStaysTransparentAndOpaqueTakesTheWatersColour) {

@@ -223,7 +223,7 @@ TEST_F(FieldScene, AnInactiveFullScreenWindowIsUpdatedButNotDrawn) {
         KitRecorderTake();
         Frame();
         bool drew_buffer = false;
-        for (const KitDrawRecord& d : KitRecorderTake()) drew_buffer = drew_buffer || d.handle == composition_target;
+        for (const KitDrawRecord& d : KitRecorderTake()) drew_buffer = drew_buffer || d.handle == field_layer_target;
         EXPECT_EQ(anim_clock, (clock + 1) % kAnimClockPeriod) << "updated either way";
         EXPECT_EQ(drew_buffer, r.drawn) << "windowed " << r.windowed << " active " << r.active;
     }

@@ -134,7 +134,7 @@ TEST_F(GfxBlend, ConsecutiveDrawsOfOneTextureAndStateBatchIntoOneGlDraw) {
     KitSetBlendMode(18, 255);
     KitDrawImage(0, 0, other, 1);   // blend
     KitSetSamplingMode(1);
-    KitDrawImage(0, 0, other, 1);   // sampling
+    KitDrawImageStretchedF(0, 0, 6, 6, other, 1);  // sampling (magnified: bilinear reads between texels)
     KitSetDrawTarget(sheet);
     KitDrawImage(0, 0, other, 1);   // target
     EXPECT_EQ(KitTestDrawCallCount() - before, 4);
