@@ -353,7 +353,9 @@ TEST_F(SampleImages, ImagesPlacedSideBySideLeaveEachOtherRoom) {
             EXPECT_NE(files.find(std::string("dat\\vh_dat1\\battle\\locationBG\\") + key + std::to_string(layer) + ".png"),
                       files.end())
                 << key << layer;
-    for (int location = 0; location < 44; ++location) EXPECT_EQ(flags->second[static_cast<std::size_t>(16 * location)], 1);
+    for (int location = 0; location < 44; ++location)
+        for (int layer = 0; layer < 2; ++layer)
+            EXPECT_EQ(flags->second[static_cast<std::size_t>(16 * location + layer)], 1) << location << " " << layer;
 }
 
 }  // namespace

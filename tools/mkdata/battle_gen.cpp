@@ -351,8 +351,12 @@ void AddBattleImages(DataSet& set) {
     }
 
     Bytes flags(44 * 16, 0);
-    for (int location = 0; location < 44; ++location)
-        for (int j = 0; j < 4; ++j) flags[static_cast<std::size_t>(location * 16 + j)] = 1;
+    // Every location has its sky and ground; the haze only where Part 3.160's style C draws it (locations
+    // 8 and 25) and the ring only where style E does (42), so a battle loads no layer it never draws.
+    for (int location = 0; location < 44; ++location) {
+        const int layers = location == 42 ? 4 : (location == 8 || location == 25) ? 3 : 2;
+        for (int j = 0; j < layers; ++j) flags[static_cast<std::size_t>(location * 16 + j)] = 1;
+    }
     for (int kind = 0; kind < 12; ++kind) {
         const BackdropKind& k = kBackdropKinds[kind];
         const std::string base = kBattleDir + "locationBG\\" + k.key;
