@@ -20,6 +20,7 @@ int window_client_width = 0, window_client_height = 0;
 MousePressState mouse_press[2];
 double last_title_fps = 0.0;
 std::uint8_t title_fps_taken = 0;
+std::uint8_t screenshot_pending = 0;
 
 namespace {
 
@@ -212,6 +213,9 @@ int TakeScreenshot() {
 }
 
 void PresentFrame() {
+    // A press of P is kept until a frame is drawn: below 60 frames a second every other frame is skipped,
+    // and a press whose first frame falls on a skipped one would otherwise take no picture.
+    if (GetKeyHold(kScreenshotKey) == 1) screenshot_pending = 1;
     if (!KitIsWindowActive() && !KitIsWindowed()) return;
     if (!draw_this_frame) return;
     int cw = 0, ch = 0;
@@ -219,7 +223,10 @@ void PresentFrame() {
     const double sx = cw / static_cast<double>(kGameWidth), sy = ch / static_cast<double>(kGameHeight);
     const double s = sx < sy ? sx : sy;
     const double dw = kGameWidth * s, dh = kGameHeight * s;
-    if (GetKeyHold(kScreenshotKey) == 1) TakeScreenshot();
+    if (screenshot_pending) {
+        screenshot_pending = 0;
+        TakeScreenshot();
+    }
     KitSetDrawTarget(kKitWindowTarget);
     // The buffer is opaque: copied as it is (bilinear when scaled), the bars in the clear colour.
     KitDrawToWindow(game_buffer, static_cast<int>((cw - dw) / 2), static_cast<int>((ch - dh) / 2),

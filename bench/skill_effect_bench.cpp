@@ -127,7 +127,8 @@ int DiamondUpdate(int) {
 constexpr int kBeastEffect = 1003;
 void BeastFront(int) { FxGuardianBeastDrawFront(SkillGrSheetHandles(kSheetKobusi)); }
 
-// The ids measured: the benchmark's own; effect issues add their heaviest effects here.
+// The ids measured: the benchmark's own four (the plain effect, the worst case and the two shared
+// templates at their heaviest), then heavy effects of each element's group of skills.
 constexpr int kBenchIds[] = {kPlainEffect, kWorstEffect, kDiamondEffect, kBeastEffect,
                              32, 108, 109, 17, 53, 406, 405, 359, 360, 328, 401,
                              162, 163, 161, 152, 151, 174, 251, 304, 306, 313, 265, 321,

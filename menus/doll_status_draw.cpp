@@ -180,17 +180,19 @@ void DrawDetailPanel(const Shown& s) {
     char line[64];
     if (skill.power == 0) std::snprintf(line, sizeof(line), "‐");
     else std::snprintf(line, sizeof(line), "%d", skill.power);
-    Text(x + 60, 90, line);
+    // skillBase.png labels each number on its left: power and accuracy on the second row, SP and
+    // priority on the third; the category stands beside the element icon.
+    Text(x + 60, 110, line);
     if (skill.accuracy == 0) std::snprintf(line, sizeof(line), "‐");
     else std::snprintf(line, sizeof(line), "%d", skill.accuracy);
-    Text(x + 120, 90, line);
+    Text(x + 152, 110, line);
     std::snprintf(line, sizeof(line), "%d", skill.max_sp);
-    Text(x + 60, 112, line);
+    Text(x + 60, 130, line);
     std::snprintf(line, sizeof(line), "%d", skill.priority);
-    Text(x + 120, 112, line);
+    Text(x + 152, 130, line);
     static const char* const kCategory[3] = {"集中", "拡散", "変化"};
-    if (skill.category < 3) Text(x + 160, 112, kCategory[skill.category], CategoryColour(skill.category));
-    DrawWrappedText(x + 10, 140, x + 200, GetTableString(id, GetSkillNames().description), Black(), Font());
+    if (skill.category < 3) Text(x + 60, 90, kCategory[skill.category], CategoryColour(skill.category));
+    DrawWrappedText(x + 10, 154, x + 200, GetTableString(id, GetSkillNames().description), Black(), Font());
 }
 
 void DrawCountdown() {

@@ -1,6 +1,6 @@
-// Stand-ins of what the menus give the rest of the game (scene drivers, start-up loaders, the companion
-// doll and the menu state the shell resets), each doing the least its callers rely on until the menus
-// are built.
+// What the menus give the rest of the game: the scene drivers that DispatchScene calls, the start-up
+// loaders of the menus' text files, the companion doll of the title's start of play, and the menus' work
+// records with the start values the game's InitGlobals gives them.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,11 @@
 #include "app/settings.h"
 #include "data/doll_records.h"
 
-// Scene drivers (scenes 11-19 and 23); each returns to the field when it ends.
+// Scene drivers (scenes 11-16, 19 and 23). Each returns, when it ends, to the scene its opener named:
+// the doll menu to the field, the battle, the item bag or the reincarnation scene; the
+// doll status screen to the doll menu, the doll box or the network battle; reinforce to the doll menu;
+// the doll book, reincarnation, costume, profile and the ending to the field, which opens them (its pause
+// menu and its event instructions).
 void DollBookScene();
 void DollMenuScene();
 void DollStatusScene();

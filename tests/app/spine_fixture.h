@@ -52,6 +52,7 @@ inline void ResetSpineGlobals() {
     mouse_press[0] = mouse_press[1] = MousePressState{};
     last_title_fps = 0.0;
     title_fps_taken = 0;
+    screenshot_pending = 0;
     input_disabled = 0;
     std::memset(key_hold, 0, sizeof(key_hold));
     save_thread = 0;

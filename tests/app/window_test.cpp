@@ -267,6 +267,48 @@ TEST_F(Screenshot, KeyPOnTheFrameItIsPressedOnly) {
     input_disabled = 1;
     PresentFrame();
     EXPECT_FALSE(app_test::GameFileExists(Name(1).c_str())) << "a text field owns the keyboard";
+    input_disabled = 0;
+    key_hold[kKeyP] = 0;
+    PresentFrame();
+    EXPECT_FALSE(app_test::GameFileExists(Name(1).c_str())) << "nor is that press kept for later";
+}
+
+TEST_F(Screenshot, APressOnASkippedFrameIsSavedByTheNextDrawnFrame) {
+    // Below 60 frames a second every other frame is skipped: fourteen presses, each a single frame long,
+    // half of them starting on a skipped frame, give fourteen pictures.
+    int pictures = 0;
+    for (int press = 0; press < 14; ++press) {
+        draw_this_frame = press % 2;  // the press's first frame: skipped on even presses
+        key_hold[kKeyP] = 1;
+        PresentFrame();
+        draw_this_frame = 1;
+        key_hold[kKeyP] = 2;  // still held on the next frame, which is drawn
+        PresentFrame();
+        key_hold[kKeyP] = -1;  // released
+        draw_this_frame = 0;
+        PresentFrame();
+        key_hold[kKeyP] = 0;
+        draw_this_frame = 1;
+        PresentFrame();
+        pictures = 0;
+        while (pictures < 20 && app_test::GameFileExists(Name(pictures).c_str())) ++pictures;
+        ASSERT_EQ(pictures, press + 1) << "press " << press << (press % 2 == 0 ? " (first frame skipped)" : "");
+    }
+
+    // A press made and let go entirely within skipped frames is saved by the first drawn frame after.
+    draw_this_frame = 0;
+    key_hold[kKeyP] = 1;
+    PresentFrame();
+    key_hold[kKeyP] = -1;
+    PresentFrame();
+    key_hold[kKeyP] = 0;
+    PresentFrame();
+    EXPECT_FALSE(app_test::GameFileExists(Name(14).c_str())) << "nothing is written while frames are skipped";
+    draw_this_frame = 1;
+    PresentFrame();
+    EXPECT_TRUE(app_test::GameFileExists(Name(14).c_str()));
+    PresentFrame();
+    EXPECT_FALSE(app_test::GameFileExists(Name(15).c_str())) << "one press, one picture";
 }
 
 }  // namespace

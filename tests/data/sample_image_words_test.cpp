@@ -1,10 +1,18 @@
 // Words on the sample images: drawn in the game's Gothic face, kept inside the box they label, and
-// blended over what is under them without punching holes in an opaque plate.
+// blended over what is under them without punching holes in an opaque plate. Then the sample images a
+// player reads: the labels stand in their boxes beside the spots where the screens write their numbers,
+// and no cell carries a code, tag or digit that only tells the cells apart; and the images the screens
+// place next to each other leave room for one another.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "tools/mkdata/dataset.h"
 #include "tools/mkdata/image_gen.h"
 
 namespace {
@@ -76,6 +84,278 @@ TEST(SampleImageWords, DarkWordsOnAnOpaquePlateKeepItOpaqueAndGrey) {
             EXPECT_EQ(p.g, 40);
         }
     EXPECT_GT(seen, 20);
+}
+
+TEST(SampleImageWords, ALeftAlignedLabelStartsAtItsBoxAndStaysInside) {
+    Canvas c(200, 40);
+    c.DrawTextInBoxLeft(20, 10, 100, 18, "アビリティ", Rgba{0, 0, 0, 255}, 14);
+    const auto [first, last] = InkColumns(c);
+    EXPECT_GE(first, 20);
+    EXPECT_LE(first, 24) << "the word starts at the box's left edge";
+    EXPECT_LT(last, 120);
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x)
+            if (c.Get(x, y).a != 0) {
+                ASSERT_TRUE(y >= 10 && y < 28) << "ink at " << x << ", " << y;
+            }
+}
+
+// ---- The sample images as the game loads them ----
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    Rgba At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+        return Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+class SampleImages : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        set_ = new mkdata::DataSet;
+        mkdata::AddReinforceFiles(*set_);
+        mkdata::AddDollMenuImages(*set_);
+        mkdata::AddBootFiles(*set_);
+        mkdata::AddDollImages(*set_);
+        mkdata::AddBattleImages(*set_);
+        mkdata::AddPauseAndWorldMapFiles(*set_);
+        mkdata::AddFieldObjects(*set_);
+        mkdata::AddBagAndBoxFiles(*set_);
+    }
+    static void TearDownTestSuite() {
+        delete set_;
+        set_ = nullptr;
+    }
+    static Picture Load(const std::string& game_path) {
+        Picture p;
+        const auto it = set_->Files().find(game_path);
+        EXPECT_NE(it, set_->Files().end()) << game_path;
+        if (it == set_->Files().end()) return p;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&image, it->second.data(), it->second.size())) {
+            ADD_FAILURE() << game_path << " is no PNG";
+            return p;
+        }
+        image.format = PNG_FORMAT_RGBA;
+        p.w = static_cast<int>(image.width);
+        p.h = static_cast<int>(image.height);
+        p.rgba.resize(PNG_IMAGE_SIZE(image));
+        EXPECT_TRUE(png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr)) << game_path;
+        return p;
+    }
+    // Pixels of the rectangle that differ from `ground` (a plate's fill), or that show at all (clear).
+    static int Ink(const Picture& p, int x, int y, int w, int h, Rgba ground) {
+        int n = 0;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) {
+                const Rgba c = p.At(i, j);
+                if (ground.a == 0) n += c.a != 0;  // over a clear ground only what shows counts
+                else n += c.r != ground.r || c.g != ground.g || c.b != ground.b || c.a != ground.a;
+            }
+        return n;
+    }
+    static inline mkdata::DataSet* set_ = nullptr;
+};
+
+constexpr Rgba kPaper{236, 232, 220, 255};
+constexpr Rgba kClear{0, 0, 0, 0};
+const char* const kStatRows[6] = {"ＨＰ", "集弾", "集防", "散弾", "散防", "俊敏"};
+
+TEST_F(SampleImages, TheStatPointPageNamesEveryRowAndColumnAndLeavesTheNumbersClear) {
+    // statusBase.png at (16, 110): row s's numbers centred on x 350, 530 and 708 from y 68 + 50 s, 28
+    // high and up to three full-width digits (84) wide; the row's cell of statusMenu.png on (24, 68 + 50 s).
+    const Picture base = Load("dat\\vh_dat3\\doll\\reinforce\\statusBase.png");
+    ASSERT_EQ(base.w, 928);
+    ASSERT_EQ(base.h, 480);
+    for (int s = 0; s < 6; ++s) {
+        const int y = 68 + 50 * s;
+        EXPECT_GT(Ink(base, 27, y + 2, 109, 19, kPaper), 20) << kStatRows[s] << " is written in its box";
+        EXPECT_EQ(Ink(base, 0 + 4, y, 20, 23, kPaper), 0) << "nothing left of row " << s << "'s box";
+        for (int column : {350, 530, 708})
+            EXPECT_EQ(Ink(base, column - 44, y, 88, 28, kPaper), 0) << "row " << s << "'s number at x " << column;
+    }
+    for (int column : {350, 530, 708}) EXPECT_GT(Ink(base, column - 70, 30, 140, 30, kPaper), 20) << "column head";
+    EXPECT_GT(Ink(base, 27, 370, 109, 19, kPaper), 20) << "the confirm row";
+    EXPECT_GT(Ink(base, 27, 418, 109, 19, kPaper), 20) << "the reset row";
+    EXPECT_EQ(Ink(base, 708 - 44, 368, 84, 28, kPaper), 0) << "the sum of points";
+    EXPECT_EQ(Ink(base, 770, 368, 44, 28, kPaper), 0) << "the limit 130 written from x 770";
+    EXPECT_GT(Ink(base, 750, 368, 20, 30, kPaper), 10) << "the slash between them";
+    EXPECT_EQ(Ink(base, 758 - 44, 416, 88, 28, kPaper), 0) << "the points not yet confirmed";
+    EXPECT_GT(Ink(base, 470, 368, 200, 30, kPaper), 20);
+    EXPECT_GT(Ink(base, 470, 416, 200, 30, kPaper), 20);
+
+    const Picture rows = Load("dat\\vh_dat3\\doll\\reinforce\\statusMenu.png");
+    ASSERT_EQ(rows.w, 8 * 115);
+    const Rgba lit = rows.At(3, 3);
+    for (int k = 0; k < 8; ++k) EXPECT_GT(Ink(rows, 115 * k + 2, 2, 111, 19, lit), 20) << "statusMenu cell " << k;
+
+    // The header: PP over the number centred on x 854 from y 50, the mark over its cell at (364, 52).
+    const Picture header = Load("dat\\vh_dat3\\doll\\reinforce\\header.png");
+    EXPECT_GT(Ink(header, 786, 12, 136, 30, header.At(790, 14)), 20) << "the PP heading";
+    EXPECT_EQ(Ink(header, 800, 50, 108, 28, header.At(800, 60)), 0) << "the PP number";
+    EXPECT_EQ(Ink(header, 364, 52, 60, 18, kPaper), 0) << "the mark's cell";
+    EXPECT_EQ(Ink(header, 116, 10, 110, 28, kPaper), 0) << "the nickname";
+}
+
+TEST_F(SampleImages, TheStatusScreenLabelsEachValueBesideWhereItIsWritten) {
+    // statusBase2.png: the five stats right-aligned at x 203 on y 49 + 25 k, individual values at x 236.
+    const Picture stats = Load("dat\\vh_dat3\\doll\\status\\statusBase2.png");
+    const Rgba fill = stats.At(100, 30);
+    EXPECT_GT(Ink(stats, 8, 17, 90, 16, fill), 10) << "ＨＰ";
+    EXPECT_EQ(Ink(stats, 100, 9, 105, 22, fill), 0) << "the HP bar and numbers";
+    for (int k = 0; k < 5; ++k) {
+        const int y = 49 + 25 * k;
+        EXPECT_GT(Ink(stats, 8, y, 80, 16, fill), 10) << kStatRows[k + 1];
+        EXPECT_EQ(Ink(stats, 110, y, 94, 16, fill), 0) << "stat " << k + 1 << "'s number";
+        EXPECT_EQ(Ink(stats, 236, y, 21, 16, fill), 0) << "stat " << k + 1 << "'s individual value";
+    }
+    EXPECT_GT(Ink(stats, 8, 167, 60, 16, fill), 10) << "ＰＰ";
+    EXPECT_EQ(Ink(stats, 110, 167, 94, 16, fill), 0) << "the PP number";
+    EXPECT_GT(Ink(stats, 8, 192, 78, 16, fill), 10) << "アビリティ";
+    EXPECT_EQ(Ink(stats, 88, 192, 170, 16, fill), 0) << "the ability's name";
+
+    // statusBase1.png: owner, ID, EXP and the next level right-aligned at x 250.
+    const Picture profile = Load("dat\\vh_dat3\\doll\\status\\statusBase1.png");
+    const Rgba paper = profile.At(200, 120);
+    for (int y : {8, 31, 57, 86, 109, 134, 172}) EXPECT_GT(Ink(profile, 8, y, 110, 14, paper), 10) << "label at y " << y;
+    for (int y : {85, 108, 133, 171}) EXPECT_EQ(Ink(profile, 130, y, 120, 16, paper), 0) << "value at y " << y;
+    EXPECT_EQ(Ink(profile, 185, 8, 65, 17, paper), 0) << "the style icon";
+    EXPECT_EQ(Ink(profile, 180, 31, 68, 18, paper), 0) << "the element icons";
+    EXPECT_EQ(Ink(profile, 188, 56, 60, 18, paper), 0) << "the mark";
+    EXPECT_EQ(Ink(profile, 133, 150, 100, 8, paper), 0) << "the EXP bar";
+    EXPECT_EQ(Ink(profile, 10, 202, 246, 60, paper), 0) << "the date and place met";
+
+    // skillBase.png: power and accuracy at x 60 and 152 on y 29, SP and priority on y 49.
+    const Picture detail = Load("dat\\vh_dat3\\doll\\status\\skillBase.png");
+    const Rgba back = detail.At(100, 100);
+    for (int y : {29, 49}) {
+        EXPECT_GT(Ink(detail, 8, y, 48, 16, back), 10);
+        EXPECT_GT(Ink(detail, 100, y, 48, 16, back), 10);
+        EXPECT_EQ(Ink(detail, 60, y, 38, 16, back), 0);
+        EXPECT_EQ(Ink(detail, 152, y, 50, 16, back), 0);
+    }
+    EXPECT_EQ(Ink(detail, 10, 9, 190, 18, back), 0) << "the element icon and the category";
+}
+
+TEST_F(SampleImages, MarksIndividualValuesAndSlotsCarryTheirWordsNotCellNumbers) {
+    // seal.png: cell 0 is no mark, cells 1-5 name the stat the mark favours.
+    const Picture seal = Load("dat\\vh_dat3\\doll\\status\\seal.png");
+    ASSERT_EQ(seal.w, 360);
+    for (int k = 1; k < 6; ++k) {
+        const Rgba plate = seal.At(60 * k + 22, 2);
+        EXPECT_GT(Ink(seal, 60 * k + 21, 2, 36, 14, plate), 10) << "mark " << k << " names its stat";
+    }
+    EXPECT_EQ(Ink(seal, 20, 0, 40, 18, kClear), 0) << "no mark: no word";
+    // The style icons: the style's name on cells 1-5; cell 0 (no style) clear.
+    const Picture styles = Load("dat\\vh_dat1\\common\\graphic\\styleIconL.png");
+    EXPECT_EQ(Ink(styles, 0, 0, 65, 17, kClear), 0);
+    for (int k = 1; k < 6; ++k) EXPECT_GT(Ink(styles, 2, 17 * k + 2, 61, 13, styles.At(1, 17 * k + 1)), 10) << k;
+}
+
+TEST_F(SampleImages, DollsAndTownspeopleCarryNoTagsOrFacingDigits) {
+    // Every cell of a pose sheet: its top-left corner (where a "C0 P1" tag stood) is clear and the body's
+    // middle (where the species number stood) is the body's colour alone.
+    const Picture sheet = Load("dat\\vh_dat3\\doll\\img\\001_000.png");
+    ASSERT_EQ(sheet.w, 1024);
+    for (int cell = 0; cell < 16; ++cell) {
+        const int x0 = (cell % 8) * 128, y0 = (cell / 8) * 128;
+        EXPECT_EQ(Ink(sheet, x0, y0, 48, 14, kClear), 0) << "cell " << cell << "'s corner";
+        EXPECT_EQ(Ink(sheet, x0 + 47, y0 + 84, 36, 18, sheet.At(x0 + 64, y0 + 110)), 0) << "cell " << cell << "'s body";
+    }
+    // A townsperson's sheet: the corner where the facing row's digit stood is clear, the chest plain.
+    const Picture person = Load("dat\\vh_dat3\\map\\obj\\003.png");
+    ASSERT_EQ(person.w, 96);
+    for (int row = 0; row < 4; ++row)
+        for (int step = 0; step < 3; ++step) {
+            const int x = 32 * step, y = 32 * row;
+            EXPECT_EQ(Ink(person, x, y, 8, 9, kClear), 0) << "row " << row << " step " << step;
+            EXPECT_EQ(Ink(person, x + 10, y + 16, 12, 8, person.At(x + 16, y + 20)), 0) << "the chest";
+        }
+    // The faces differ by facing: the sheet shows which way a person looks without a digit.
+    const auto skin = [&person](int y0) {
+        int n = 0;
+        for (int y = y0; y < y0 + 16; ++y)
+            for (int x = 8; x < 24; ++x) {
+                const Rgba c = person.At(x, y);
+                n += c.r == 250 && c.g == 220 && c.b == 190;
+            }
+        return n;
+    };
+    EXPECT_GT(skin(0), 40) << "facing down: the face";
+    EXPECT_EQ(skin(96), 0) << "facing up: the back of the head";
+}
+
+TEST_F(SampleImages, ImagesPlacedSideBySideLeaveEachOtherRoom) {
+    // The battle result's title is drawn centred on (481, 43) at twice its size; the parties' panels start
+    // at y 72: the title ends above them and inside the screen.
+    const Picture title = Load("dat\\vh_dat1\\battle\\mainGr\\resultTitle.png");
+    EXPECT_LE(43 + title.h, 72);
+    EXPECT_LE(2 * title.w, 960);
+    EXPECT_GT(Ink(title, 0, 0, title.w, title.h, title.At(2, title.h / 2)), 100) << "戦いの結果 is written";
+
+    // The element backdrop lies beside the doll box's command panel (its left edge at x 316, the panel's
+    // words end at x 321): its first columns are clear.
+    const Picture backdrops = Load("dat\\vh_dat1\\common\\graphic\\elmBack.png");
+    ASSERT_EQ(backdrops.w, 720);
+    for (int e = 0; e < 17; ++e) EXPECT_EQ(Ink(backdrops, (e % 4) * 180, (e / 4) * 60, 12, 60, kClear), 0) << e;
+
+    // The doll box's command panels slide to x 235 and dollBase.png lies over them from x 307: their
+    // words keep to the left 72 pixels.
+    for (const char* file : {"commandMenu.png", "commandMenu2.png"}) {
+        const Picture menu = Load(std::string("dat\\vh_dat3\\doll\\box\\") + file);
+        ASSERT_GT(menu.w, 80) << file;
+        const Rgba paper = menu.At(80, menu.h / 2);
+        EXPECT_EQ(Ink(menu, 72, 2, menu.w - 75, menu.h - 4, paper), 0) << file << ": nothing past x 72 but its frame";
+        EXPECT_GT(Ink(menu, 14, 29, 58, 24, paper), 40) << file << ": the second command is written whole";
+    }
+
+    // The doll menu's hpBase.png lands at (284, 31) of a slot, under the HP numbers written at y 29: only
+    // a rule under them.
+    const Picture hp_base = Load("dat\\vh_dat3\\doll\\menu\\hpBase.png");
+    EXPECT_EQ(Ink(hp_base, 0, 0, hp_base.w, std::min(hp_base.h, 12), kClear), 0);
+
+    // The sealing circle turns over a sealed doll for as long as the seal lasts, command panel and skill
+    // list up: it keeps within 100 pixels of its centre (clear beyond), and those panels are opaque.
+    const Picture circle = Load("dat\\vh_dat1\\battle\\mainGr\\sealMgc.png");
+    int outside = 0, ring = 0;
+    for (int y = 0; y < circle.h; ++y)
+        for (int x = 0; x < circle.w; ++x) {
+            const int dx = x - circle.w / 2, dy = y - circle.h / 2;
+            const bool shows = circle.At(x, y).a != 0;
+            if (dx * dx + dy * dy > 100 * 100) outside += shows;
+            else ring += shows;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(ring, 1000);
+    for (const char* panel : {"commandBase.png", "skillBack.png"}) {
+        const Picture p = Load(std::string("dat\\vh_dat1\\battle\\mainGr\\") + panel);
+        int clear_ish = 0;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) clear_ish += p.At(x, y).a != 255;
+        EXPECT_EQ(clear_ish, 0) << panel << " is opaque";
+    }
+
+    // The world map's name plate runs off the screen's left edge: it has no left end there to be cut.
+    const Picture plate = Load("dat\\vh_dat3\\map\\town\\name.png");
+    EXPECT_EQ(plate.At(0, plate.h / 2).r, plate.At(8, plate.h / 2).r) << "no frame at the left end";
+    EXPECT_NE(plate.At(plate.w - 1, plate.h / 2).r, plate.At(8, plate.h / 2).r) << "the right end closes it";
+
+    // Every battle location has a backdrop: the layers of each location kind exist and the flags say so.
+    const auto& files = set_->Files();
+    const auto flags = files.find("dat\\vh_dat1\\battle\\locationBG\\locationBGLoadFlag.bin");
+    ASSERT_NE(flags, files.end());
+    ASSERT_EQ(flags->second.size(), 704u);
+    for (const char* key : {"field", "forest", "cave", "water", "town", "valley", "marsh"})
+        for (int layer = 0; layer < 2; ++layer)
+            EXPECT_NE(files.find(std::string("dat\\vh_dat1\\battle\\locationBG\\") + key + std::to_string(layer) + ".png"),
+                      files.end())
+                << key << layer;
+    for (int location = 0; location < 44; ++location)
+        for (int layer = 0; layer < 2; ++layer)
+            EXPECT_EQ(flags->second[static_cast<std::size_t>(16 * location + layer)], 1) << location << " " << layer;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Member-table checks of the shared effect routines: each takes rows written from the game's member
 // tables (handler, image by sheet name and cell, slots, blend...), draws every member over a small pool
-// fixture on both sides and compares what it drew with the routine as the game defines it. The effect
-// issues call them with their own instance rows. Used inside a test of an EffectTest fixture.
+// fixture on both sides and compares what it drew with the routine as the game defines it. Each effect
+// group's tests call them with the instance rows of their own effects, inside a test of an EffectTest
+// fixture.
 #pragma once
 
 #include <string>

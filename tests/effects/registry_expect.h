@@ -1,5 +1,6 @@
 // ExpectEntries: checks the registry's five entries of each id of an effect group's table as the game
-// defines them, and that ids sharing a handler share the same function. Used by every effect issue's tests.
+// defines them, and that ids sharing a handler share the same function. Each effect group's tests
+// (tests/effects/<element>_<first>_<last>_test.cpp) call it with the rows of their ids.
 #pragma once
 
 #include <gtest/gtest.h>

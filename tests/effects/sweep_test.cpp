@@ -23,7 +23,8 @@
 namespace {
 
 // Departures from the shared contract that an effect's own rules call for: one row per effect, with
-// the check it is excused from and why. Effect issues add their rows here.
+// the check it is excused from and why. An effect whose rules depart from the contract gets its row
+// here, next to the others of its kind.
 struct SweepException {
     int id;
     const char* check;

@@ -1,6 +1,7 @@
 // Random event pages run through the field's whole update for 300 frames each on a small map, with the
-// draw recorder only: every frame must return, and the run state must stay within its ranges. This run
-// stands in for a libFuzzer target, which cannot be built because the game's text is compiled for g++.
+// draw recorder only: every frame must return, and the run state must stay within its ranges. libFuzzer
+// drives event pages on a new game's field in tests/fuzz/event_fuzz.cc, in a fuzz build of its own
+// (README); this seeded run keeps random pages in every test run.
 #include <gtest/gtest.h>
 
 #include <random>

@@ -120,20 +120,22 @@ void AddDollBoxImages(DataSet& set) {
     }
     AddPng(set, folder + "boxCsr.png", arrows);
     AddPng(set, folder + "dollBase.png", Panel(210, 354, kPaper));
+    // The doll commands: move, status, back; the accessory commands: carry it, give one from the bag,
+    // take it into the bag, back. The panel slides to x 235 and dollBase.png then lies over it from
+    // x 307 (Part 6.107): only its left 72 pixels show, so every word ends by x 70, after the cursor's
+    // column (x 3 to 13).
     Canvas commands(90, 110, kPaper);
     commands.FrameRect(0, 0, 90, 110, kInk, 2);
-    // The doll commands: move, status, back; the accessory commands: carry it, give one from the bag,
-    // take it into the bag, back.
-    commands.DrawText(16, 5, "移動", kInk, 14);
-    commands.DrawText(16, 32, "ステータス", kInk, 14);
-    commands.DrawText(16, 86, "戻る", kInk, 14);
+    commands.DrawTextInBoxLeft(14, 2, 58, 24, "移動", kInk, 14);
+    commands.DrawTextInBoxLeft(14, 29, 58, 24, "ステータス", kInk, 14);
+    commands.DrawTextInBoxLeft(14, 83, 58, 24, "戻る", kInk, 14);
     AddPng(set, folder + "commandMenu.png", commands);
     Canvas commands2(90, 130, kPaper);
     commands2.FrameRect(0, 0, 90, 130, kInk, 2);
-    commands2.DrawText(16, 5, "つかむ", kInk, 14);
-    commands2.DrawText(16, 32, "持たせる", kInk, 14);
-    commands2.DrawText(16, 59, "しまう", kInk, 14);
-    commands2.DrawText(16, 113, "戻る", kInk, 14);
+    commands2.DrawTextInBoxLeft(14, 2, 58, 24, "つかむ", kInk, 14);
+    commands2.DrawTextInBoxLeft(14, 29, 58, 24, "持たせる", kInk, 14);
+    commands2.DrawTextInBoxLeft(14, 56, 58, 24, "しまう", kInk, 14);
+    commands2.DrawTextInBoxLeft(14, 110, 58, 20, "戻る", kInk, 14);
     AddPng(set, folder + "commandMenu2.png", commands2);
     Canvas arrow(10, 20);
     arrow.FillRect(2, 5, 6, 10, Rgba{250, 220, 60, 255});

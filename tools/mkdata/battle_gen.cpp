@@ -1,7 +1,8 @@
 // Sample data: the battle screen's images (indicators, panels, bars, result screen, the shared sheets
 // with their exact cell grids, entry effects) and the location backdrops with locationBGLoadFlag.bin.
-// Placeholders of the sizes and grids the battle loads, drawn from shapes, colours and labels.
+// Placeholders of the sizes and grids the battle loads, drawn from shapes, colours and words.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,10 +18,11 @@ const std::string kBattleDir = "dat\\vh_dat1\\battle\\";
 constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kInk{30, 30, 50, 255};
 
-// A panel: a translucent body with a light rim; `words`, when given, are written across its middle.
-Canvas Panel(int w, int h, const std::string& words, int colour_index) {
+// A panel: a body (translucent unless `opaque`) with a light rim; `words`, when given, are written
+// across its middle.
+Canvas Panel(int w, int h, const std::string& words, int colour_index, bool opaque = false) {
     Rgba body = IndexColour(colour_index);
-    body.a = 200;
+    body.a = opaque ? 255 : 200;
     Canvas c(w, h, body);
     c.FrameRect(0, 0, w, h, kWhite, w >= 100 && h >= 40 ? 2 : 1);
     if (!words.empty()) c.DrawTextInBox(0, 0, w, h, words, kWhite, 40, kInk);
@@ -93,7 +95,74 @@ Canvas CellSheet(int count, int across, int down, int w, int h, int colour_base)
         const int x = (k % across) * w, y = (k / across) * h;
         const int r = 2 + (std::min(w, h) / 2 - 3) * (k + 1) / count;
         c.FillCircle(x + w / 2, y + h / 2, r, IndexColour(colour_base + k));
-        if (w >= 12 && h >= 9) c.DrawLabel(x + 1, y + 1, std::to_string(k), kWhite);
+    }
+    return c;
+}
+
+// The party balls beside a handler's name (3 cells of 18 x 20): a doll that can fight, one with an
+// ailment, one that has fainted.
+Canvas PartyBalls() {
+    const Rgba colours[3] = {{240, 90, 80, 255}, {170, 90, 200, 255}, {110, 110, 110, 255}};
+    Canvas c(54, 20);
+    for (int k = 0; k < 3; ++k) {
+        c.FillCircle(18 * k + 9, 10, 7, kInk);
+        c.FillCircle(18 * k + 9, 10, 6, colours[k]);
+        c.FillRect(18 * k + 3, 9, 13, 2, kInk);
+        c.FillCircle(18 * k + 9, 10, 2, kWhite);
+    }
+    return c;
+}
+
+// The sealing circle (sealMgc.png, 256 x 256), turned over a sealed doll for as long as the seal lasts:
+// two rings with a six-pointed star between them, clear outside the outer ring, which keeps within 96
+// pixels of the doll so that it stays above the command panel.
+Canvas SealingCircle() {
+    const Rgba line{200, 220, 255, 255};
+    Canvas c(256, 256);
+    c.FillCircle(128, 128, 96, line);
+    c.FillCircle(128, 128, 92, Rgba{0, 0, 0, 0});
+    c.FillCircle(128, 128, 78, line);
+    c.FillCircle(128, 128, 75, Rgba{0, 0, 0, 0});
+    for (int k = 0; k < 6; ++k) {  // the star's points: small discs on the inner ring
+        const double a = k * 3.14159265358979 / 3.0;
+        const int x = 128 + static_cast<int>(76 * std::cos(a)), y = 128 + static_cast<int>(76 * std::sin(a));
+        c.FillCircle(x, y, 5, line);
+        for (int t = 0; t <= 40; ++t) {  // a line to the point two steps on
+            const double b = (k + 2) * 3.14159265358979 / 3.0;
+            const int x2 = 128 + static_cast<int>(76 * std::cos(b)), y2 = 128 + static_cast<int>(76 * std::sin(b));
+            c.FillRect(x + (x2 - x) * t / 40 - 1, y + (y2 - y) * t / 40 - 1, 3, 3, line);
+        }
+    }
+    return c;
+}
+
+// A doll's shadow on the ground: a soft dark ellipse.
+Canvas Shadow(int w, int h) {
+    Canvas c(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+            const double d = dx * dx + dy * dy;
+            if (d < 1.0) c.Set(x, y, Rgba{0, 0, 0, static_cast<std::uint8_t>(110 * (1.0 - d * d))});
+        }
+    return c;
+}
+
+// A seal at work (15 cells of 64 x 64, one file per seal item): a ring of the item's colour closing in
+// on the doll, then a charm sealing it.
+Canvas SealCells(int item) {
+    const Rgba tone = IndexColour(60 + 3 * item);
+    Canvas c(5 * 64, 3 * 64);
+    for (int k = 0; k < 15; ++k) {
+        const int x = (k % 5) * 64 + 32, y = (k / 5) * 64 + 32;
+        const int r = 30 - k;
+        c.FillCircle(x, y, r, tone);
+        c.FillCircle(x, y, r - 3, Rgba{0, 0, 0, 0});
+        if (k >= 8) {  // the charm
+            c.FillRect(x - 7, y - 10, 14, 20, Rgba{250, 240, 210, 255});
+            c.FillRect(x - 4, y - 6, 8, 2, tone);
+            c.FillRect(x - 1, y - 6, 2, 12, tone);
+        }
     }
     return c;
 }
@@ -116,7 +185,7 @@ const Single kSingles[] = {
     {"mainGr\\engagedEf3.png", 960, 200, ""},           {"mainGr\\shadow.png", 128, 32, ""},
     {"mainGr\\skillBack.png", 440, 240, ""},            {"mainGr\\barrierOp.png", 128, 128, ""},
     {"mainGr\\resultBack.png", 480, 360, ""},           {"mainGr\\resultBase.png", 223, 66, ""},
-    {"mainGr\\resultTitle.png", 300, 60, "戦いの結果"}, {"mainGr\\resultItem.png", 300, 60, ""},
+    {"mainGr\\resultTitle.png", 300, 28, "戦いの結果"}, {"mainGr\\resultItem.png", 300, 60, ""},
     {"mainGr\\resultLvUp.png", 80, 20, "レベルアップ"}, {"mainGr\\resultNewDoll.png", 48, 14, "新入り"},
     {"mainGr\\resultNewSkill.png", 48, 14, "新技"}, {"mainGr\\resultStyleChange.png", 48, 14, "変化"},
     {"mainGr\\handleDollBase.png", 140, 30, ""},        {"mainGr\\sealMgc.png", 256, 256, ""},
@@ -147,26 +216,80 @@ const Grid kGrids[] = {
     {"entry\\tou.png", 2, 2, 1, 100, 100},             {"entry\\yami.png", 5, 5, 1, 100, 100},
 };
 
-// Backdrop layers of the first locations (by their background keys in MapLocationName.csv): location 0
-// has four layers (sky, far hills, near ground, front grass), locations 1-3 two (sky and ground).
-struct Backdrop {
-    int location;
+// The location backdrops. A battle location L takes the background key of row L of MapLocationName.csv
+// (the twelve kinds of tables_gen.cpp, again and again), so every location has the layers of its kind.
+// The battle draws a layer at four times its size around (480, 278): a 270 x 220 layer fills the screen
+// and tiles the 1080-pixel scroll. Layer 0 is the sky (it scrolls, so it wraps at its sides), layer 1
+// the ground the dolls stand on (for the flickering kinds three frames of 270 side by side), layer 2 a
+// far haze and layer 3 a ring of light (for the kinds that animate them).
+struct BackdropKind {
     const char* key;
-    int layers;
+    Rgba sky_top, sky_low, ground_far, ground_near;
 };
-const Backdrop kBackdrops[] = {{0, "field", 4}, {1, "forest", 2}, {2, "cave", 2}, {3, "water", 2}};
+const BackdropKind kBackdropKinds[12] = {
+    {"field", {110, 170, 240, 255}, {200, 225, 250, 255}, {120, 180, 90, 255}, {80, 140, 60, 255}},
+    {"forest", {90, 150, 120, 255}, {170, 210, 170, 255}, {70, 120, 60, 255}, {40, 80, 40, 255}},
+    {"cave", {30, 30, 45, 255}, {70, 60, 80, 255}, {90, 80, 90, 255}, {60, 50, 60, 255}},
+    {"water", {120, 180, 240, 255}, {210, 235, 250, 255}, {70, 140, 210, 255}, {40, 100, 180, 255}},
+    {"town", {130, 180, 235, 255}, {230, 220, 200, 255}, {180, 160, 130, 255}, {140, 120, 100, 255}},
+    {"mountain", {120, 160, 220, 255}, {210, 220, 235, 255}, {140, 130, 120, 255}, {100, 90, 80, 255}},
+    {"beach", {100, 180, 240, 255}, {220, 240, 250, 255}, {230, 210, 160, 255}, {210, 190, 140, 255}},
+    {"marsh", {120, 150, 150, 255}, {190, 205, 190, 255}, {100, 120, 80, 255}, {70, 90, 60, 255}},
+    {"plateau", {90, 150, 230, 255}, {200, 225, 245, 255}, {160, 190, 100, 255}, {120, 150, 70, 255}},
+    {"valley", {140, 170, 210, 255}, {220, 220, 225, 255}, {130, 150, 100, 255}, {90, 110, 70, 255}},
+    {"volcano", {90, 50, 50, 255}, {200, 110, 70, 255}, {90, 60, 50, 255}, {60, 40, 35, 255}},
+    {"mansion", {60, 40, 70, 255}, {140, 110, 130, 255}, {150, 120, 100, 255}, {110, 80, 70, 255}},
+};
+// The kinds of the two locations whose ground flickers through three sub-images (locations 5 and 18,
+// Part 3.160's styles B and D): mountain and beach.
+bool FlickeringKind(int kind) { return kind == 5 || kind == 18 % 12; }
 
-Canvas BackdropLayer(int location, int layer) {
-    Canvas c(960, 720);
-    const Rgba tone = IndexColour(location * 5 + layer);
-    if (layer == 0) {
-        c.FillRect(0, 0, 960, 720, tone);
-    } else {
-        const int top = 300 + layer * 80;
-        c.FillRect(0, top, 960, 720 - top, tone);
-        for (int x = 0; x < 960; x += 160) c.FillCircle(x + 80, top, 60 - layer * 10, tone);
+Rgba Mix(Rgba a, Rgba b, int t, int of) {
+    const auto m = [&](int x, int y) { return static_cast<std::uint8_t>(x + (y - x) * t / of); };
+    return Rgba{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), 255};
+}
+
+Canvas SkyLayer(const BackdropKind& k) {
+    Canvas c(270, 220);
+    for (int y = 0; y < 220; ++y) c.FillRect(0, y, 270, 1, Mix(k.sky_top, k.sky_low, y, 219));
+    // Clouds that wrap at the sides, so the scroll shows no seam.
+    for (int n = 0; n < 4; ++n) {
+        const int cx = 30 + 70 * n, cy = 40 + (n % 2) * 25;
+        for (int dx : {-270, 0, 270})
+            for (int part = 0; part < 3; ++part)
+                c.FillGlow(cx + dx + part * 12 - 12, cy - (part == 1 ? 4 : 0), 14, Rgba{255, 255, 255, 150});
     }
-    c.DrawLabel(8, 8 + layer * 20, "L" + std::to_string(location) + " " + std::to_string(layer), kWhite, 2);
+    return c;
+}
+
+// The ground from the horizon (y 112: the middle of the screen's upper half) down, a far and a near
+// tone, with a few tufts; `frame` shifts the tufts for the flickering kinds.
+void DrawGround(Canvas& c, int x0, const BackdropKind& k, int frame) {
+    for (int y = 112; y < 220; ++y) c.FillRect(x0, y, 270, 1, Mix(k.ground_far, k.ground_near, y - 112, 107));
+    for (int n = 0; n < 12; ++n) {
+        const int tx = x0 + (n * 47 + frame * 9) % 262 + 4, ty = 118 + (n * 29) % 96;
+        c.FillRect(tx, ty, 2, 4, Mix(k.ground_near, Rgba{255, 255, 255, 255}, 1, 3));
+    }
+}
+
+Canvas GroundLayer(int kind) {
+    const BackdropKind& k = kBackdropKinds[kind];
+    const int frames = FlickeringKind(kind) ? 3 : 1;
+    Canvas c(270 * frames, 220);
+    for (int f = 0; f < frames; ++f) DrawGround(c, 270 * f, k, f);
+    return c;
+}
+
+Canvas HazeLayer(const BackdropKind& k) {
+    Canvas c(270, 220);
+    for (int n = 0; n < 5; ++n) c.FillGlow(27 + 54 * n, 108, 30, Rgba{k.sky_low.r, k.sky_low.g, k.sky_low.b, 120});
+    return c;
+}
+
+Canvas RingLayer() {
+    Canvas c(270, 220);
+    c.FillGlow(135, 110, 100, Rgba{255, 250, 220, 160});
+    c.FillGlow(135, 110, 60, Rgba{0, 0, 0, 0});
     return c;
 }
 
@@ -203,7 +326,14 @@ void AddBattleImages(DataSet& set) {
            WordPlates({"勝ち", "負け", "引き分け"}, 106, 36, Rgba{200, 150, 40, 255}));
     int colour = 0;
     for (const Single& s : kSingles) {
-        Canvas panel = Panel(s.w, s.h, s.words, colour++);
+        const std::string file = s.file;
+        // The command and skill panels are opaque: what the dolls' layer draws under them (a sealed doll's
+        // turning circle, an effect) does not show through the words.
+        const bool opaque = file == "mainGr\\commandBase.png" || file == "mainGr\\skillBack.png";
+        Canvas panel = file == "mainGr\\sealMgc.png" ? SealingCircle()
+                       : file == "mainGr\\shadow.png" ? Shadow(s.w, s.h)
+                                                       : Panel(s.w, s.h, s.words, colour, opaque);
+        ++colour;
         // The item won: the item's name is written across the panel's middle, so its caption sits in
         // the top-left corner.
         if (std::string(s.file) == "mainGr\\resultItem.png") panel.DrawText(6, 3, "手に入れた道具", kWhite, 10, kInk);
@@ -212,16 +342,28 @@ void AddBattleImages(DataSet& set) {
     Canvas hikari(256, 256);
     hikari.FillGlow(128, 128, 120, kWhite);
     AddPng(set, kBattleDir + "entry\\hikari.png", hikari);
-    for (const Grid& g : kGrids)
-        AddPng(set, kBattleDir + g.file, CellSheet(g.cells, g.across, g.down, g.w, g.h, colour++));
+    for (const Grid& g : kGrids) {
+        const std::string file = g.file;
+        if (file.rfind("mainGr\\handleDoll", 0) == 0) AddPng(set, kBattleDir + g.file, PartyBalls());
+        else if (file.rfind("mainGr\\seal", 0) == 0) AddPng(set, kBattleDir + g.file, SealCells(file[11] - '0'));
+        else AddPng(set, kBattleDir + g.file, CellSheet(g.cells, g.across, g.down, g.w, g.h, colour));
+        ++colour;
+    }
 
     Bytes flags(44 * 16, 0);
-    for (const Backdrop& b : kBackdrops) {
-        for (int j = 0; j < b.layers; ++j) {
-            flags[static_cast<std::size_t>(b.location * 16 + j)] = 1;
-            AddPng(set, kBattleDir + "locationBG\\" + b.key + std::to_string(j) + ".png",
-                   BackdropLayer(b.location, j));
-        }
+    // Every location has its sky and ground; the haze only where Part 3.160's style C draws it (locations
+    // 8 and 25) and the ring only where style E does (42), so a battle loads no layer it never draws.
+    for (int location = 0; location < 44; ++location) {
+        const int layers = location == 42 ? 4 : (location == 8 || location == 25) ? 3 : 2;
+        for (int j = 0; j < layers; ++j) flags[static_cast<std::size_t>(location * 16 + j)] = 1;
+    }
+    for (int kind = 0; kind < 12; ++kind) {
+        const BackdropKind& k = kBackdropKinds[kind];
+        const std::string base = kBattleDir + "locationBG\\" + k.key;
+        AddPng(set, base + "0.png", SkyLayer(k));
+        AddPng(set, base + "1.png", GroundLayer(kind));
+        AddPng(set, base + "2.png", HazeLayer(k));
+        AddPng(set, base + "3.png", RingLayer());
     }
     set.Add(kBattleDir + "locationBG\\locationBGLoadFlag.bin", flags);
 }

@@ -60,7 +60,7 @@ void AddBookImages(DataSet& set) {
         base.FillRect(6, 268, 468, 86, kPaper);
         const int bar_x = mode == 1 ? 252 : 294;
         base.FillRect(bar_x, 36, 8, 224, {180, 170, 150, 255});
-        base.DrawLabel(8, 10, mode == 1 ? "BOOK" : "CHOOSE", kPaper, 2);
+        base.DrawTextInBoxLeft(8, 2, 240, 26, mode == 1 ? "人形図鑑" : "好きなキャラを選ぶ", kPaper, 20);
         AddPng(set, dir + "base" + std::to_string(mode) + ".png", base);
         AddPng(set, dir + "list" + std::to_string(mode) + ".png",
                Panel(mode == 1 ? 210 : 250, 28, kPaper, mode == 1 ? kFrame : Rgba{90, 120, 160, 255}));
@@ -84,13 +84,19 @@ void AddCostumeImages(DataSet& set) {
     if (!set.Files().count(footer)) AddPng(set, footer, Panel(470, 48, kPaper, kFrame));
 }
 
-Canvas StandFigure(Rgba colour, const std::string& label) {
+Canvas StandFigure(Rgba colour) {
     Canvas stand(360, 640);
     stand.FillCircle(180, 110, 70, colour);
     stand.FillRect(95, 190, 170, 450, colour);
     stand.FillRect(60, 210, 35, 220, colour);
     stand.FillRect(265, 210, 35, 220, colour);
-    stand.DrawLabel(110, 300, label, {255, 255, 255, 255}, 8);
+    // A face: eyes and a smile, and hair in a darker shade; the colour tells one figure from another.
+    const Rgba hair{static_cast<std::uint8_t>(colour.r / 2), static_cast<std::uint8_t>(colour.g / 2),
+                    static_cast<std::uint8_t>(colour.b / 2), 255};
+    stand.FillRect(110, 40, 140, 30, hair);
+    stand.FillCircle(155, 110, 9, {30, 30, 40, 255});
+    stand.FillCircle(205, 110, 9, {30, 30, 40, 255});
+    stand.FillRect(160, 145, 40, 6, {30, 30, 40, 255});
     return stand;
 }
 
@@ -116,13 +122,13 @@ void AddProfileImages(DataSet& set) {
     for (int species : {1, 3, 4}) {
         char name[64];
         std::snprintf(name, sizeof(name), "dat\\vh_dat1\\talkImage\\stand\\%03d.png", 400 + species);
-        AddPng(set, name, StandFigure(IndexColour(species), std::to_string(400 + species)));
+        AddPng(set, name, StandFigure(IndexColour(species)));
     }
     // The player's own stand pictures, unless the field's images already give them.
     const char* const players[2] = {"GirlStand.png", "BoyStand.png"};
     for (int g = 0; g < 2; ++g) {
         const std::string path = std::string("dat\\vh_dat1\\PlayerImageSub\\") + players[g];
-        if (!set.Files().count(path)) AddPng(set, path, StandFigure(g == 0 ? Rgba{220, 120, 150, 255} : Rgba{90, 130, 210, 255}, g == 0 ? "G" : "B"));
+        if (!set.Files().count(path)) AddPng(set, path, StandFigure(g == 0 ? Rgba{220, 120, 150, 255} : Rgba{90, 130, 210, 255}));
     }
 }
 
@@ -177,11 +183,10 @@ void AddEndingImages(DataSet& set) {
         Canvas layer(240, 180, kClear);
         const int y = 60 + 30 * (n - 101);
         layer.FillRect(0, y, 240, 180 - y, IndexColour(n));
-        layer.DrawLabel(4, y + 4, std::to_string(n), kInk, 1);
         AddPng(set, dir + "back" + std::to_string(n) + ".png", layer);
     }
     Canvas end(480, 360, {20, 20, 30, 255});
-    end.DrawLabel(170, 170, "THE END", {240, 240, 240, 255}, 3);
+    end.DrawTextInBox(140, 150, 200, 60, "おわり", {240, 240, 240, 255}, 40);
     AddPng(set, dir + "back110.png", end);
     Canvas title(960, 720, {10, 10, 20, 255});
     title.DrawLabel(330, 330, "VORNHAL", {240, 230, 200, 255}, 6);

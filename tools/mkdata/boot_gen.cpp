@@ -1,7 +1,8 @@
 // Sample data: what the boot sequence shows and loads: the loading screen's images, the walking map
 // objects with the object image flags, and the common images of menus and battle.
-// Placeholders of the documented sizes and grids, drawn from shapes, colours, number labels and the
-// words of the element and ailment marks.
+// Placeholders of the documented sizes and grids, drawn from shapes and colours, with the words of the
+// element, ailment and style marks.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,19 +17,6 @@ constexpr Rgba kClear{0, 0, 0, 0};
 constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kInk{40, 40, 60, 255};
 
-// A sheet of `count` numbered cells, `across` x `down`, each in a colour of its own.
-Canvas NumberedGrid(int count, int across, int down, int w, int h, int first_number) {
-    Canvas c(across * w, down * h);
-    for (int k = 0; k < count && k < across * down; ++k) {
-        const int x = (k % across) * w, y = (k / across) * h;
-        c.FillRect(x, y, w, h, IndexColour(k));
-        c.FrameRect(x, y, w, h, kInk);
-        const int scale = (w >= 40 && h >= 20) ? 2 : 1;
-        if (w >= 8 && h >= 9) c.DrawLabel(x + 2, y + 1, std::to_string(first_number + k), kWhite, scale);
-    }
-    return c;
-}
-
 // A sheet of word cells, `across` x `down` of w x h, cell k in a colour of its own with words[k]; an
 // empty word leaves its cell clear (nothing is shown for it).
 Canvas WordGrid(const std::vector<std::string>& words, int across, int down, int w, int h) {
@@ -39,6 +27,44 @@ Canvas WordGrid(const std::vector<std::string>& words, int across, int down, int
         c.FillRect(x, y, w, h, IndexColour(k));
         c.FrameRect(x, y, w, h, kInk);
         c.DrawTextInBox(x, y, w, h, words[static_cast<std::size_t>(k)], kWhite, 16, kInk);
+    }
+    return c;
+}
+
+// elmBack.png: 17 cells of 180 x 60, the backdrop of each element behind a doll's portrait: the
+// element's colour with soft stripes, clear at the left edge and growing to full strength by x 60, so
+// that a backdrop laid at the side of a panel leaves the panel's words readable.
+Canvas ElementBackdrops() {
+    Canvas c(4 * 180, 5 * 60);
+    for (int k = 0; k < 17; ++k) {
+        const int x0 = (k % 4) * 180, y0 = (k / 4) * 60;
+        const Rgba col = ElementColour(k);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 180; ++x) {
+                const int ramp = x < 12 ? 0 : std::min(255, (x - 12) * 255 / 48);
+                const bool stripe = ((x + y) / 10) % 2 == 0;
+                const int shade = stripe ? 0 : 24;
+                c.Set(x0 + x, y0 + y,
+                      Rgba{static_cast<std::uint8_t>(std::max(0, col.r - shade)),
+                           static_cast<std::uint8_t>(std::max(0, col.g - shade)),
+                           static_cast<std::uint8_t>(std::max(0, col.b - shade)),
+                           static_cast<std::uint8_t>(ramp * 200 / 255)});
+            }
+    }
+    return c;
+}
+
+// The style icons (6 cells, cell = the style kind: 0 none, 1 normal, 2 power, 3 guard, 4 swift, 5 extra)
+// of w x h: the style's name on its colour; the smallest (styleIconH, 8 x 10) only the colour.
+Canvas StyleIcons(int w, int h, int max_size) {
+    const char* const words[6] = {"", "ノーマル", "パワー", "ガード", "スピード", "エクストラ"};
+    const Rgba colours[6] = {{0, 0, 0, 0},         {200, 200, 200, 255}, {230, 110, 80, 255},
+                             {90, 140, 220, 255}, {110, 200, 110, 255}, {200, 120, 220, 255}};
+    Canvas c(w, 6 * h);
+    for (int k = 1; k < 6; ++k) {
+        c.FillRect(0, k * h, w, h, colours[k]);
+        c.FrameRect(0, k * h, w, h, kInk);
+        if (max_size > 0) c.DrawTextInBox(0, k * h, w, h, words[k], kInk, max_size);
     }
     return c;
 }
@@ -64,10 +90,10 @@ void AddLoadingScreen(DataSet& set) {
     mask.FrameRect(0, 0, 265, 200, {30, 20, 90, 255}, 6);
     AddPng(set, folder + "nowLoadingMask.png", mask);
     Canvas text(240, 24, kClear);
-    text.DrawLabel(4, 3, "NOW LOADING", kWhite, 3);
+    text.DrawTextInBox(0, 0, 240, 24, "ロード中…", kWhite, 22);
     AddPng(set, folder + "nowLoadingStr.png", text);
     Canvas message(300, 40, {20, 20, 40, 200});
-    message.DrawLabel(10, 6, "PLEASE WAIT", kWhite, 4);
+    message.DrawTextInBox(0, 0, 300, 40, "しばらく お待ちください", kWhite, 24);
     AddPng(set, folder + "nowLoadingMessage.png", message);
 }
 
@@ -91,7 +117,11 @@ void AddMapObjects(DataSet& set) {
                 const int stride = step == 0 ? 0 : (step == 1 ? -3 : 3);    // legs apart when walking
                 sheet.FillRect(x + 11 + stride, y + 19, 4, 5, kInk);
                 sheet.FillRect(x + 17 - stride, y + 19, 4, 5, kInk);
-                sheet.DrawLabel(x + 1, y + 1, std::to_string(row), kInk);  // the facing row
+                // The face turned the way of the row (down, left, right, up).
+                if (row == 0) sheet.FillRect(x + 13, y + 5, 2, 2, kInk), sheet.FillRect(x + 17, y + 5, 2, 2, kInk);
+                if (row == 1) sheet.FillRect(x + 12, y + 5, 2, 2, kInk);
+                if (row == 2) sheet.FillRect(x + 18, y + 5, 2, 2, kInk);
+                if (row == 3) sheet.FillCircle(x + 16, y + 5, 4, {90, 60, 40, 255});
             }
         AddPng(set, "dat\\vh_dat3\\map\\obj\\" + std::to_string(id) + ".png", sheet);
     }
@@ -123,12 +153,12 @@ void AddCommonGraphics(DataSet& set) {
     AddPng(set, folder + "elements.png",
            WordGrid({"", "無", "炎", "水", "自然", "大地", "鋼鉄", "風", "雷", "光", "闇", "冥", "毒", "闘", "幻", "音", "夢"},
                     4, 5, 32, 18));
-    AddPng(set, folder + "elmBack.png", NumberedGrid(17, 4, 5, 180, 60, 0));
+    AddPng(set, folder + "elmBack.png", ElementBackdrops());
     AddPng(set, folder + "disease.png",
            WordGrid({"", "毒", "火傷", "暗闇", "恐怖", "衰弱", "麻痺", "猛毒", "大火傷", "停止", "戦闘不能"}, 2, 6, 64, 15));
-    AddPng(set, folder + "styleIcon.png", NumberedGrid(6, 1, 6, 43, 10, 0));
-    AddPng(set, folder + "styleIconL.png", NumberedGrid(6, 1, 6, 65, 17, 0));
-    AddPng(set, folder + "styleIconH.png", NumberedGrid(6, 1, 6, 8, 10, 0));
+    AddPng(set, folder + "styleIcon.png", StyleIcons(43, 10, 10));
+    AddPng(set, folder + "styleIconL.png", StyleIcons(65, 17, 16));
+    AddPng(set, folder + "styleIconH.png", StyleIcons(8, 10, 0));
     Canvas item(24, 24, kClear);
     item.FillCircle(12, 12, 10, {200, 120, 60, 255});
     item.FrameRect(6, 6, 12, 12, kWhite);

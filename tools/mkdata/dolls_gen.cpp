@@ -1,6 +1,6 @@
 // Sample data: the dolls' pose sheets (1024 x 256, 16 cells of 128 x 128), the species icon sheet and
-// the flags of which sheets exist. Each species has its own colour and each costume its own scarf, and
-// every cell is labelled with the species and costume, so a screenshot shows which doll is drawn.
+// the flags of which sheets exist. Each species has its own colour and each costume its own scarf and
+// head height, so a screenshot shows which doll is drawn; the pose shows in the hands.
 #include <cstdio>
 #include <string>
 
@@ -28,11 +28,9 @@ void DrawDoll(Canvas& c, int x0, int y0, int species, int costume, int cell) {
     int lift = cell < 8 ? (cell % 4) * 3 : 18 + (cell % 4) * 4;
     c.FillCircle(x0 + 34, y0 + 92 - lift, 7, scarf);
     c.FillCircle(x0 + 94, y0 + 92 - (cell % 2 ? lift : lift / 2), 7, scarf);
-    char label[16];
-    std::snprintf(label, sizeof(label), "%03d", species);
-    c.DrawLabel(x0 + 47, y0 + 86, label, kWhite, 2);
-    std::snprintf(label, sizeof(label), "C%d P%d", costume, cell);
-    c.DrawLabel(x0 + 2, y0 + 2, label, kInk, 1);
+    // A bow on the scarf and a small mouth.
+    c.FillCircle(x0 + 64, y0 + 66 + costume, 4, kWhite);
+    c.FillRect(x0 + 60, head_y + 7, 8, 2, kInk);
 }
 
 Bytes PoseSheet(int species, int costume) {
@@ -46,10 +44,11 @@ Bytes IconSheet() {
     Canvas c(640, 1280);
     for (const SampleSpecies& sp : kSampleSpecies) {
         int x0 = (sp.id % 16) * 40, y0 = (sp.id / 16) * 40;
+        // A small face: the head in the species' colour, two eyes and the scarf under it.
         c.FillCircle(x0 + 20, y0 + 18, 15, IndexColour(sp.id));
-        char label[8];
-        std::snprintf(label, sizeof(label), "%03d", sp.id);
-        c.DrawLabel(x0 + 11, y0 + 31, label, kInk, 1);
+        c.FillCircle(x0 + 14, y0 + 16, 2, kInk);
+        c.FillCircle(x0 + 26, y0 + 16, 2, kInk);
+        c.FillRect(x0 + 8, y0 + 33, 24, 4, IndexColour(sp.id * 7 + 5));
     }
     return c.EncodePng();
 }

@@ -1,5 +1,5 @@
 // Sample images of the basic and first fire skill effects' own images under
-// dat\vh_dat1\battle\skillGrEffect: each cell numbered, with an up-arrow and a soft edge, at the grids
+// dat\vh_dat1\battle\skillGrEffect: each cell in a shade of its own, with an up-arrow and a soft edge, at the grids
 // and cell sizes their effects cut them into.
 #include <algorithm>
 #include <string>
@@ -36,8 +36,6 @@ void DrawOwnCell(Canvas& c, int index, int cell, int x, int y, int w, int h) {
     c.FillRect(cx - shaft / 2, y + h / 8, shaft, h - h / 4, dark);
     const int head = std::max(2, std::min(w, h) / 4);
     for (int row = 0; row < head; ++row) c.FillRect(cx - row, y + h / 8 + row, 2 * row + 1, 1, dark);
-    const int scale = std::max(1, std::min(w / 16, h / 16));
-    c.DrawLabel(x + 1, y + 1, std::to_string(cell), {255, 255, 255, 255}, scale);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Sample images of the later fire and the water effects' own images under dat\vh_dat1\battle\skillGrEffect: each cell
-// a tongue of flame or water in its own shade over a frame, numbered, at the grids their effects cut them into.
+// a tongue of flame or water in its own shade over a frame, at the grids their effects cut them into.
 #include <algorithm>
 #include <string>
 
@@ -30,7 +30,7 @@ constexpr FlameImage kFlameImages[] = {
     {"rain_oku", 1, 1, 240, 180},    // rain behind them: the screen at scale 4
 };
 
-// A cell: a tongue of flame (stacked glows narrowing upwards) in a shade of its own, framed and numbered.
+// A cell: a tongue of flame (stacked glows narrowing upwards) in a shade of its own, framed.
 void DrawFlameCell(Canvas& c, int image, int cell, int x, int y, int w, int h) {
     const Rgba shade = IndexColour(image * 7 + cell + 11);
     const int steps = 4;
@@ -40,7 +40,6 @@ void DrawFlameCell(Canvas& c, int image, int cell, int x, int y, int w, int h) {
         c.FillGlow(x + w / 2, cy, radius, {shade.r, shade.g, shade.b, static_cast<std::uint8_t>(140 + 25 * i)});
     }
     c.FrameRect(x, y, w, h, {255, 255, 255, 96});
-    c.DrawLabel(x + 2, y + 2, std::to_string(cell), {255, 255, 255, 255});
 }
 
 }  // namespace

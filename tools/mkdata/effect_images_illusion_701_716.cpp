@@ -37,7 +37,6 @@ void AddIllusion701To716EffectImages(DataSet& set) {
     carousel.FillGlow(48, 32, 30, {255, 170, 220, 200});
     carousel.FrameRect(8, 24, 80, 16, {255, 255, 255, 255}, 2);
     for (int i = 0; i < 6; ++i) carousel.FillCircle(14 + 14 * i, 32, 4, {255, 240, 120, 255});
-    carousel.DrawLabel(38, 4, "702", {255, 255, 255, 255});
     AddPng(set, std::string(kFolder) + "mawarupelrin.png", carousel);
 
     // 706's falling flower: five petals round a heart, drawn at scale 4 and mirrored on side 1.
@@ -60,7 +59,6 @@ void AddIllusion701To716EffectImages(DataSet& set) {
     mirror.FillRect(52, 2, 10, 10, {80, 255, 80, 255});
     mirror.FillRect(52, 52, 10, 10, {80, 80, 255, 255});
     mirror.FillRect(2, 52, 10, 10, {255, 255, 80, 255});
-    mirror.DrawLabel(20, 28, "713", {255, 255, 255, 255});
     AddPng(set, std::string(kFolder) + "mizukagami.png", mirror);
 }
 

@@ -1,5 +1,5 @@
 // Sample own images of the illusion skill effects 717-742 under dat\vh_dat1\battle\skillGrEffect, at the
-// effects' grids: numbered cells, a cross, a standing figure, an eye, drops and sleep marks. Written by
+// effects' grids: cells in shades of their own, a cross, a standing figure, an eye, drops and sleep marks. Written by
 // mkdata's AddEveryFile.
 #include <string>
 
@@ -69,7 +69,6 @@ void PaintCell(Canvas& canvas, const IllusionImage& image, int cell, int index) 
         break;
     }
     canvas.FrameRect(x, y, w, h, {c.r, c.g, c.b, 255});
-    canvas.DrawLabel(x + 2, y + 2, std::to_string(cell), {255, 255, 255, 255});
 }
 
 }  // namespace

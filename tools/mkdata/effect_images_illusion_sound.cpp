@@ -12,7 +12,6 @@ void AddIllusionAndSoundEffectImages(DataSet& set) {
     Canvas spin(64, 64);
     spin.FillGlow(32, 32, 30, {120, 200, 255, 230});
     spin.FillRect(28, 2, 8, 14, {255, 255, 255, 255});
-    spin.DrawLabel(26, 28, "756", {255, 255, 255, 255});
     AddPng(set, "dat\\vh_dat1\\battle\\skillGrEffect\\ultrahightone.png", spin);
 }
 

@@ -1,5 +1,5 @@
 // Sample own images of the light, dark and first nether skill effects under
-// dat\vh_dat1\battle\skillGrEffect: every cell a pale ring with its number, at the effects' grids.
+// dat\vh_dat1\battle\skillGrEffect: every cell a pale ring or disc in a shade of its own, at the effects' grids.
 #include <string>
 
 #include "tools/mkdata/dataset.h"
@@ -44,7 +44,7 @@ constexpr LightDarkImage kLightDarkImages[] = {
     {"shadowjavelin", 4, 1, 44, 40, true},
 };
 
-// One cell: a ring (light) or a filled disc (dark) in the cell's own colour, a frame and its number.
+// One cell: a ring (light) or a filled disc (dark) in the cell's own colour and a frame.
 void PaintCell(Canvas& canvas, const LightDarkImage& image, int cell, int index) {
     const int x = (cell % image.columns) * image.cell_w, y = (cell / image.columns) * image.cell_h;
     const int w = image.cell_w, h = image.cell_h;
@@ -53,7 +53,6 @@ void PaintCell(Canvas& canvas, const LightDarkImage& image, int cell, int index)
     canvas.FillCircle(x + w / 2, y + h / 2, radius, {c.r, c.g, c.b, 200});
     if (!image.dark && radius > 3) canvas.FillCircle(x + w / 2, y + h / 2, radius * 2 / 3, {255, 255, 255, 90});
     canvas.FrameRect(x, y, w, h, {c.r, c.g, c.b, 255});
-    canvas.DrawLabel(x + 2, y + 2, std::to_string(cell), {255, 255, 255, 255});
 }
 
 }  // namespace

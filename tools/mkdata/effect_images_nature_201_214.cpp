@@ -1,5 +1,5 @@
 // Sample images of the nature effects 201-214's own images under dat\vh_dat1\battle\skillGrEffect: each
-// cell a plant shape (a stem with leaves, a flower or a drift of petals) over a frame, numbered, at the
+// cell a plant shape (a stem with leaves, a flower or a drift of petals) over a frame, at the
 // grids their effects cut them into.
 #include <string>
 
@@ -26,7 +26,7 @@ constexpr PlantImage kPlantImages[] = {
 };
 
 // A cell: a stem rising from the bottom edge with leaves, a flower of five glows about a heart, or a
-// scatter of petals, in a shade of its own, framed and numbered.
+// scatter of petals, in a shade of its own, framed.
 void DrawPlantCell(Canvas& c, const PlantImage& image, int index, int cell, int x, int y) {
     const int w = image.cell_w;
     const int h = image.cell_h;
@@ -53,7 +53,6 @@ void DrawPlantCell(Canvas& c, const PlantImage& image, int index, int cell, int 
         break;
     }
     c.FrameRect(x, y, w, h, {255, 255, 255, 96});
-    c.DrawLabel(x + 2, y + 2, std::to_string(cell), {255, 255, 255, 255});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Sample images of the nature 215-224, earth and steel 301-321 effects' own images under
-// dat\vh_dat1\battle\skillGrEffect: cut sheets with every cell numbered, and singles sized for their draws.
+// dat\vh_dat1\battle\skillGrEffect: cut sheets with every cell in a shade of its own, and singles sized for their draws.
 #include "tools/mkdata/dataset.h"
 #include "tools/mkdata/own_effect_images_gen.h"
 

@@ -1,5 +1,5 @@
 // Sample images of the poison, nether 610-624 and fighting effects' own images under
-// dat\vh_dat1\battle\skillGrEffect: a disc per cell with its number and a notch on its right edge (so a
+// dat\vh_dat1\battle\skillGrEffect: a disc per cell in a shade of its own with a notch on its right edge (so a
 // mirrored draw shows), at the grids and cell sizes the effects cut them into.
 #include <string>
 
@@ -38,7 +38,6 @@ void PaintNumberedDisc(Canvas& canvas, int index, int cell, int left, int top, i
     const int half = (w < h ? w : h) / 2;
     canvas.FillCircle(left + w / 2, top + h / 2, half, {tone.r, tone.g, tone.b, 200});
     canvas.FillRect(left + w - w / 5, top + h / 2 - h / 8, w / 5, h / 4 + 1, {255, 255, 255, 230});
-    canvas.DrawLabel(left + 2, top + 2, std::to_string(cell), {255, 255, 255, 255});
 }
 
 }  // namespace

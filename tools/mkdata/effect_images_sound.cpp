@@ -25,7 +25,6 @@ void AddSoundEffectImages(DataSet& set) {
     for (int cell = 0; cell < 3; ++cell) {
         ase.FillCircle(27 * cell + 13, 10 + 4 * cell, 6, {120, 190, 255, 230});
         ase.FillRect(27 * cell + 12, 2 + 4 * cell, 3, 6, {120, 190, 255, 230});
-        ase.DrawLabel(27 * cell + 1, 19, std::to_string(cell), {255, 255, 255, 255});
     }
     AddPng(set, kFolder + "ase.png", ase);
 
@@ -48,7 +47,6 @@ void AddSoundEffectImages(DataSet& set) {
     Canvas picture(240, 180, {250, 235, 240, 255});
     picture.FillGlow(120, 90, 80, {255, 190, 210, 255});
     picture.FrameRect(0, 0, 240, 180, {230, 170, 190, 255}, 2);
-    picture.DrawLabel(108, 84, "777", {180, 90, 120, 255});
     AddPng(set, kFolder + "shiromomo.png", picture);
 }
 

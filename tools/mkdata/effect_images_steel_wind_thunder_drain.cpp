@@ -1,5 +1,5 @@
 // Sample images of the steel, wind, thunder and drain effects' own images under
-// dat\vh_dat1\battle\skillGrEffect: cut sheets with every cell numbered, and singles sized for their draws.
+// dat\vh_dat1\battle\skillGrEffect: cut sheets with every cell in a shade of its own, and singles sized for their draws.
 #include <string>
 
 #include "tools/mkdata/dataset.h"
@@ -42,7 +42,6 @@ void DrawOwnCell(Canvas& c, const OwnEffectImage& image, int cell, int x, int y)
     c.FillGlow(x + w / 2, y + h / 2, radius, {hue.r, hue.g, hue.b, 220});
     c.FrameRect(x, y, w, h, {hue.r, hue.g, hue.b, 160});
     c.FillRect(x + 1, y + 1, w / 6 + 1, h / 6 + 1, {255, 255, 255, 255});  // a corner mark: turns show
-    c.DrawLabel(x + w / 2 - 2, y + h / 2 - 3, std::to_string(cell), {255, 255, 255, 255});
 }
 
 }  // namespace

@@ -21,9 +21,7 @@ Canvas Tortoise() {
     c.FillCircle(88, 84, 10, skin);
     c.FillCircle(59, 60, 36, shell);
     for (int k = 0; k < 5; ++k) c.FillCircle(35 + 12 * k, 52 + (k % 2) * 10, 7, plate);
-    c.DrawLabel(3, 3, "0", {255, 255, 255, 255});
     for (int r = 48; r > 0; r -= 8) c.FillGlow(118 + 59, 51, r, {80, 200, 255, static_cast<std::uint8_t>(60 + r)});
-    c.DrawLabel(121, 3, "1", {255, 255, 255, 255});
     return c;
 }
 
@@ -53,7 +51,6 @@ Canvas MudSplash() {
             c.FillCircle(x + 16, y + 46 - h, half + 2, mud);
             for (int k = 0; k < col; ++k) c.FillCircle(x + 4 + 8 * k, y + 40 - h + 3 * k, 2, mud);
             c.FrameRect(x, y, 32, 48, {255, 255, 255, 80});
-            c.DrawLabel(x + 2, y + 2, std::to_string(row * 5 + col), {255, 255, 255, 255});
         }
     return c;
 }

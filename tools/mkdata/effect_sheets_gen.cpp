@@ -1,6 +1,6 @@
 // The skill effects' 84 shared sheets as placeholder PNGs under dat\vh_dat1\battle\skillGrEffect: every
-// cell distinct (its number, an arrow pointing up, a soft transparent edge), element sheets in the
-// element's hue, magic circles as rings with a corner mark, animation frames numbered large.
+// cell distinct (a shade of its own, an arrow pointing up, a soft transparent edge), element sheets in the
+// element's hue, magic circles as rings with a corner mark.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -42,16 +42,12 @@ void DrawCell(Canvas& c, int sheet, int cell, int x, int y, int w, int h, bool e
                 if (d2 <= radius * radius && d2 >= (radius - 5) * (radius - 5)) c.Set(i, j, hue);
             }
         c.FillRect(x + 4, y + 4, 8, 8, ink);
-        c.DrawLabel(x + w / 2 - 5, y + h / 2 - 3, std::to_string(cell), ink);
         return;
     }
     c.FillGlow(x + w / 2, y + h / 2, radius, {hue.r, hue.g, hue.b, 230});
     const Rgba dark{static_cast<std::uint8_t>(hue.r / 3), static_cast<std::uint8_t>(hue.g / 3),
                     static_cast<std::uint8_t>(hue.b / 3), 255};
     DrawUpArrow(c, x, y, w, h, dark);
-    const std::string number = std::to_string(cell);
-    const int scale = element_sheet ? 1 : std::max(1, std::min(w / 12, h / 16));
-    c.DrawLabel(x + 1, y + 1, number, ink, scale);
 }
 
 }  // namespace

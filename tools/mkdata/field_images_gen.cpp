@@ -138,11 +138,18 @@ Canvas Footprints(Rgba col) {
     return c;
 }
 
+// An emote balloon (4 cells of 16 x 16): a white bubble with the emote's sign, bobbing from cell to cell.
+// Kinds 1-12: surprise, question, smile, sweat, an idea, a tune, fondness, shyness, sleep, silence,
+// a muddle, anger.
 Canvas Balloon(int kind) {
+    static const char* const kSigns[13] = {"", "！", "？", "笑", "汗", "閃", "♪", "好", "照", "Ｚ", "…", "～", "怒"};
     Canvas c(64, 16, kClear);
     for (int f = 0; f < 4; ++f) {
-        c.FillCircle(f * 16 + 8, 7, 4 + f % 2, {255, 255, 255, 255});
-        c.DrawLabel(f * 16 + 6, 4, std::to_string(kind % 10), kInk);
+        const int lift = f % 2;
+        c.FillCircle(f * 16 + 8, 7 - lift, 7, kInk);
+        c.FillCircle(f * 16 + 8, 7 - lift, 6, {255, 255, 255, 255});
+        c.FillRect(f * 16 + 6, 13 - lift, 3, 3, {255, 255, 255, 255});
+        c.DrawTextInBox(f * 16 + 1, 1 - lift, 14, 13, kSigns[kind >= 1 && kind <= 12 ? kind : 1], kInk, 11);
     }
     return c;
 }

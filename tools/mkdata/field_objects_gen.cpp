@@ -166,12 +166,12 @@ std::vector<PlacedObject> SampleObjects() {
     };
 }
 
-// A figure of its own for each sheet: head, body in the sheet's colour, a sign on the chest, legs
-// apart when stepping, and the facing row's number.
+// A figure of its own for each sheet: hair and body in the sheet's colours, legs apart when stepping,
+// and the face turned the way of its row (down, left, right, up: eyes, one eye, one eye, the back of
+// the head).
 Canvas FigureSheet(int graphic) {
     Canvas sheet(96, 128);
     const Rgba body = IndexColour(graphic * 5 + 2);
-    const Rgba ink{20, 20, 30, 255};
     for (int row = 0; row < 4; ++row)
         for (int step = 0; step < 3; ++step) {
             const int x = step * 32, y = row * 32;
@@ -181,18 +181,12 @@ Canvas FigureSheet(int graphic) {
                 sheet.FrameRect(x + 4, y + 4, 24, 14, {110, 80, 50, 255});
                 continue;
             }
-            sheet.FillCircle(x + 16, y + 9, 6, {250, 220, 190, 255});
-            sheet.FillRect(x + 9, y + 15, 14, 10, body);
-            sheet.DrawLabel(x + 14, y + 16, std::to_string(graphic), ink);
-            const int stride = step == 0 ? 0 : (step == 1 ? -3 : 3);
-            sheet.FillRect(x + 10 + stride, y + 25, 4, 6, ink);
-            sheet.FillRect(x + 18 - stride, y + 25, 4, 6, ink);
-            sheet.DrawLabel(x + 1, y + 1, std::to_string(row), ink);
+            DrawFigure(sheet, x, y, row, step, body, IndexColour(graphic * 3 + 11));
         }
     return sheet;
 }
 
-// The vehicle: a cart in 4 frames of 96 x 64, its wheels turning.
+// The vehicle: a cart in 4 frames of 96 x 64, its wheels turning (the spokes move from frame to frame).
 Canvas VehicleSheet() {
     Canvas sheet(192, 128);
     for (int f = 0; f < 4; ++f) {
@@ -204,7 +198,7 @@ Canvas VehicleSheet() {
             const int spoke = f * 2 - 3;
             sheet.FillRect(x + wheel + spoke - 1, y + 42, 2, 16, {200, 200, 200, 255});
         }
-        sheet.DrawLabel(x + 40, y + 22, std::to_string(f), {255, 255, 255, 255});
+        sheet.FillRect(x + 14, y + 20, 68, 3, {230, 190, 90, 255});
     }
     return sheet;
 }

@@ -185,6 +185,15 @@ void Canvas::DrawTextInBox(int x, int y, int w, int h, const std::string& sjis, 
     clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = 1 << 30, clip_y1_ = 1 << 30;
 }
 
+void Canvas::DrawTextInBoxLeft(int x, int y, int w, int h, const std::string& sjis, Rgba c, int max_size) {
+    const int spare = 4;
+    int size = std::min(max_size, h - spare / 2);
+    while (size > 8 && TextWidth(sjis, size) > w - spare) --size;
+    clip_x0_ = x, clip_y0_ = y, clip_x1_ = x + w, clip_y1_ = y + h;
+    DrawText(x + spare / 2, y + h / 2 - size / 2, sjis, c, size);
+    clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = 1 << 30, clip_y1_ = 1 << 30;
+}
+
 int TextWidth(const std::string& sjis, int size) {
     return kit::LayoutSjis(sjis.data(), sjis.size(), size, 0, nullptr);
 }
@@ -207,6 +216,43 @@ Bytes Canvas::EncodePng() const {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+void DrawFigure(Canvas& c, int x, int y, int row, int step, Rgba body, Rgba hair) {
+    const Rgba skin{250, 220, 190, 255}, ink{20, 20, 30, 255};
+    c.FillCircle(x + 16, y + 9, 6, skin);
+    c.FillRect(x + 10, y + 2, 13, 4, hair);  // the hair over the forehead
+    switch (row) {
+    case 0:  // down: the face
+        c.FillRect(x + 13, y + 9, 2, 2, ink);
+        c.FillRect(x + 18, y + 9, 2, 2, ink);
+        break;
+    case 1:  // left: one eye and the hair behind
+        c.FillRect(x + 11, y + 9, 2, 2, ink);
+        c.FillRect(x + 18, y + 4, 5, 8, hair);
+        break;
+    case 2:  // right
+        c.FillRect(x + 20, y + 9, 2, 2, ink);
+        c.FillRect(x + 10, y + 4, 5, 8, hair);
+        break;
+    default:  // up: the back of the head
+        c.FillCircle(x + 16, y + 9, 6, hair);
+        break;
+    }
+    c.FillRect(x + 9, y + 15, 14, 10, body);
+    const int stride = step == 0 ? 0 : (step == 1 ? -3 : 3);
+    c.FillRect(x + 10 + stride, y + 25, 4, 6, ink);
+    c.FillRect(x + 18 - stride, y + 25, 4, 6, ink);
+}
+
+Rgba ElementColour(int element) {
+    static constexpr Rgba kColours[17] = {
+        {150, 150, 150, 255}, {200, 200, 190, 255}, {230, 80, 50, 255},   {60, 120, 230, 255},
+        {70, 180, 80, 255},   {170, 120, 70, 255},  {140, 150, 170, 255}, {120, 210, 190, 255},
+        {240, 210, 60, 255},  {250, 240, 170, 255}, {90, 60, 130, 255},   {70, 70, 140, 255},
+        {160, 80, 180, 255},  {230, 140, 60, 255},  {230, 140, 200, 255}, {60, 180, 180, 255},
+        {180, 160, 230, 255}};
+    return kColours[element >= 0 && element < 17 ? element : 0];
 }
 
 Rgba IndexColour(int index) {

@@ -39,6 +39,9 @@ public:
     // long even at 8 is cut rather than spilling into the next cell.
     void DrawTextInBox(int x, int y, int w, int h, const std::string& sjis, Rgba c, int max_size,
                        Rgba edge = {0, 0, 0, 0});
+    // The same, but starting at the box's left edge (after the spare pixels) instead of centred: a
+    // label standing before what the game writes to its right.
+    void DrawTextInBoxLeft(int x, int y, int w, int h, const std::string& sjis, Rgba c, int max_size);
     // A soft round spot fading from `c` at the centre to transparent at `radius`.
     void FillGlow(int cx, int cy, int radius, Rgba c);
     Bytes EncodePng() const;
@@ -50,6 +53,11 @@ private:
     std::vector<std::uint8_t> pixels_;  // straight RGBA, rows top to bottom
 };
 
+// A walking figure in the 32 x 32 cell at (x, y) of a map object's sheet: `row` is the facing (0 down,
+// 1 left, 2 right, 3 up) and shows in the face (two eyes, one eye to a side, the back of the hair),
+// `step` 0 stands and 1 and 2 put the legs apart.
+void DrawFigure(Canvas& c, int x, int y, int row, int step, Rgba body, Rgba hair);
+
 // Adds the canvas to the data set as a PNG file.
 inline void AddPng(DataSet& set, const std::string& game_path, const Canvas& canvas) {
     set.Add(game_path, canvas.EncodePng());
@@ -58,6 +66,9 @@ inline void AddPng(DataSet& set, const std::string& game_path, const Canvas& can
 // Advance width of Shift-JIS text at `size` pixels: the game's fixed advances (a double-byte character
 // `size`, a single-byte one half of it).
 int TextWidth(const std::string& sjis, int size);
+
+// The colour of each element (0 none, 1 無, 2 炎 ... 16 夢), opaque: its backdrops and small icons.
+Rgba ElementColour(int element);
 
 // A colour of its own for each index (hue walk), opaque.
 Rgba IndexColour(int index);

@@ -1,7 +1,9 @@
 // Sample data: the doll menu's images (dat\vh_dat3\doll\menu), the doll status screen's images
 // (dat\vh_dat3\doll\status) and its place-met lines. Placeholders of the sizes and grids the menus load:
-// boxes, bars, panels, numbered cells (command codes, individual values, slots, marks) and marks.
+// boxes, bars and panels, with Japanese labels beside the numbers the screens write, and word cells
+// (commands, marks, individual values, slot numbers).
 #include <string>
+#include <vector>
 
 #include "tools/mkdata/dataset.h"
 #include "tools/mkdata/image_gen.h"
@@ -37,14 +39,87 @@ Canvas CommandLabels() {
     return c;
 }
 
-// `count` numbered cells of w x h in one row (cell n labelled n).
-Canvas NumberedRow(int count, int w, int h) {
+// `count` cells of w x h in one row, cell n carrying words[n] in ink on paper.
+Canvas WordRow(const std::vector<std::string>& words, int w, int h, Rgba fill, int size) {
+    const int count = static_cast<int>(words.size());
     Canvas c(count * w, h);
     for (int n = 0; n < count; ++n) {
-        c.FillRect(n * w, 0, w, h, IndexColour(n));
+        c.FillRect(n * w, 0, w, h, fill);
         c.FrameRect(n * w, 0, w, h, kInk);
-        c.DrawLabel(n * w + 2, (h - 7) / 2, std::to_string(n), kWhite);
+        c.DrawTextInBox(n * w, 0, w, h, words[static_cast<std::size_t>(n)], kInk, size);
     }
+    return c;
+}
+
+// A label in ink, left-aligned in its box (x, y, w, h), at most 14 pixels.
+void Label(Canvas& c, int x, int y, int w, int h, const std::string& word) {
+    c.DrawTextInBoxLeft(x, y, w, h, word, kInk, 14);
+}
+
+// The doll's mark (seal.png, 6 cells of 60 x 18, cell = `bonus_stat`): none, then the stat it favours.
+Canvas MarkCells() {
+    const char* const words[6] = {"", "集弾", "集防", "散弾", "散防", "俊敏"};
+    const Rgba seal{190, 50, 50, 255};
+    Canvas c(360, 18);
+    for (int n = 0; n < 6; ++n) {
+        const int x = 60 * n;
+        if (n == 0) {  // no mark: an empty ring
+            c.FillCircle(x + 9, 9, 7, Rgba{150, 150, 150, 255});
+            c.FillCircle(x + 9, 9, 5, Rgba{0, 0, 0, 0});
+            continue;
+        }
+        c.FillCircle(x + 9, 9, 8, seal);
+        c.FillCircle(x + 9, 9, 3, Rgba{250, 230, 200, 255});
+        c.FillRect(x + 20, 1, 38, 16, seal);
+        c.DrawTextInBox(x + 20, 1, 38, 16, words[n], Rgba{255, 255, 255, 255}, 14);
+    }
+    return c;
+}
+
+// The profile panel (statusBase1.png, 263 x 266 at 2, 74): the scene writes the style icon at (185, 8),
+// the element icons at (180, 31) and (216, 31), the mark at (188, 56), the owner's name, ID and the EXP
+// right-aligned at x 250 from y 85, 108 and 133, the EXP bar at (133, 153), the next level's EXP at
+// y 171 and the date and place met from y 202 (a sentence of their own); the labels stand on the left.
+Canvas ProfilePanel(Rgba fill) {
+    Canvas c = Box(263, 266, fill, kInk, 2);
+    Label(c, 8, 8, 110, 14, "スタイル");
+    Label(c, 8, 31, 110, 16, "属性");
+    Label(c, 8, 57, 110, 16, "しるし");
+    Label(c, 8, 86, 110, 16, "おや");
+    Label(c, 8, 109, 110, 16, "ＩＤ");
+    Label(c, 8, 134, 110, 16, "けいけんち");
+    Label(c, 8, 172, 110, 16, "次のレベル");
+    c.FillRect(8, 195, 247, 1, kInk);  // the date and place met are written under it
+    return c;
+}
+
+// The stats panel (statusBase2.png): the HP bar at (109, 9) with HP and its maximum on y 17, then the
+// five stats right-aligned at x 203 on y 49 + 25 k, each row's individual value at x 236; PP on y 167,
+// the ability's name at (88, 192) and its description from y 218.
+Canvas StatsPanel(Rgba fill) {
+    const char* const rows[5] = {"集弾", "集防", "散弾", "散防", "俊敏"};
+    Canvas c = Box(263, 266, fill, kInk, 2);
+    Label(c, 8, 17, 60, 16, "ＨＰ");
+    Label(c, 219, 2, 42, 14, "個体値");
+    for (int k = 0; k < 5; ++k) {
+        Label(c, 8, 49 + 25 * k, 80, 16, rows[k]);
+        if (k < 4) c.FillRect(8, 67 + 25 * k, 200, 1, Rgba{180, 180, 170, 255});
+    }
+    Label(c, 8, 167, 60, 16, "ＰＰ");
+    Label(c, 8, 192, 80, 16, "アビリティ");
+    return c;
+}
+
+// The skill detail panel (skillBase.png, 211 x 200 at 480 - 211, 81): the element icon at (10, 9) and
+// the category at x 60 on the first row; the power and accuracy written at x 60 and 152 on y 29, SP and
+// priority on y 49; the description from y 73. The labels stand before each number.
+Canvas SkillDetailPanel(Rgba fill) {
+    Canvas c = Box(211, 200, fill, kInk, 2);
+    Label(c, 8, 29, 48, 16, "威力");
+    Label(c, 100, 29, 48, 16, "命中");
+    Label(c, 8, 49, 48, 16, "ＳＰ");
+    Label(c, 100, 49, 48, 16, "優先度");
+    c.FillRect(8, 69, 195, 1, kInk);
     return c;
 }
 
@@ -67,20 +142,22 @@ void AddDollStatusFiles(DataSet& set) {
     Canvas arrow(20, 16);
     for (int row = 0; row < 8; ++row) arrow.FillRect(10 - row, 4 + row, 2 * row + 1, 1, gold);
     AddPng(set, folder + "statusDollCsr.png", arrow);
-    const Rgba panels[3] = {paper, Rgba{226, 236, 220, 255}, Rgba{220, 228, 240, 255}};
-    for (int p = 0; p < 3; ++p) {
-        Canvas panel = Box(263, 266, panels[p], kInk, 2);
-        panel.DrawLabel(8, 8, "P" + std::to_string(p + 1), kInk, 2);
-        AddPng(set, folder + "statusBase" + std::to_string(p + 1) + ".png", panel);
-    }
-    AddPng(set, folder + "indivi.png", NumberedRow(16, 21, 16));
+    AddPng(set, folder + "statusBase1.png", ProfilePanel(paper));
+    AddPng(set, folder + "statusBase2.png", StatsPanel(Rgba{226, 236, 220, 255}));
+    AddPng(set, folder + "statusBase3.png", Box(263, 266, Rgba{220, 228, 240, 255}, kInk, 2));
+    // An individual value, 0 to 15, as its number.
+    std::vector<std::string> values;
+    for (int n = 0; n < 16; ++n) values.push_back(std::to_string(n));
+    AddPng(set, folder + "indivi.png", WordRow(values, 21, 16, Rgba{250, 246, 230, 255}, 14));
     AddPng(set, folder + "skillTag.png", Box(256, 60, paper, sky, 2));
-    AddPng(set, folder + "skillBase.png", Box(211, 200, paper, kInk, 2));
-    AddPng(set, folder + "skillPos.png", NumberedRow(4, 20, 16));
+    AddPng(set, folder + "skillBase.png", SkillDetailPanel(paper));
+    // The slot number of each skill plate: slot 0 is the first skill.
+    AddPng(set, folder + "skillPos.png", WordRow({"1", "2", "3", "4"}, 20, 16, sky, 14));
     AddPng(set, folder + "skillCsr.png", Box(256, 60, Rgba{0, 0, 0, 0}, gold, 3));
-    AddPng(set, folder + "seal.png", NumberedRow(6, 60, 18));
+    AddPng(set, folder + "seal.png", MarkCells());
     Canvas lv50(40, 20, sky);
-    lv50.DrawLabel(4, 6, "LV50", kWhite);
+    lv50.FrameRect(0, 0, 40, 20, kInk);
+    lv50.DrawTextInBox(0, 0, 40, 20, "Lv.50", kInk, 14);
     AddPng(set, folder + "lv50.png", lv50);
     // The place-met lines: the first partner, a map ("\t" is the map's name), somewhere special.
     set.AddText("dat\\vh_dat1\\common\\message\\DollSealMapMessage.txt",
@@ -101,7 +178,11 @@ void AddDollMenuImages(DataSet& set) {
     AddPng(set, folder + "btlSlcBox1.png", Box(360, 46, battle_paper, gold, 3));
     AddPng(set, folder + "btlSlcBox2.png", Box(360, 46, battle_paper, sky, 3));
     AddPng(set, folder + "btlSlcBox3.png", Box(360, 46, battle_paper, red, 3));
-    AddPng(set, folder + "hpBase.png", Box(97, 3, Rgba{60, 60, 60, 255}, kInk, 1));
+    // hpBase.png lands at (284, 31) of a slot, under the HP numbers written on y 29 (Part 6.104): a rule
+    // under the numbers, below the bars at y 21 to 25 and clear of the digits themselves.
+    Canvas hp_base(97, 14);
+    hp_base.FillRect(0, 12, 97, 1, Rgba{40, 40, 60, 160});
+    AddPng(set, folder + "hpBase.png", hp_base);
     AddPng(set, folder + "hpBarG.png", Canvas(4, 4, Rgba{60, 200, 80, 255}));
     AddPng(set, folder + "hpBarY.png", Canvas(4, 4, Rgba{230, 200, 40, 255}));
     AddPng(set, folder + "hpBarR.png", Canvas(4, 4, Rgba{220, 50, 40, 255}));
@@ -112,7 +193,7 @@ void AddDollMenuImages(DataSet& set) {
     AddPng(set, folder + "commandCsr.png", Box(73, 38, Rgba{0, 0, 0, 0}, gold, 3));
     Canvas mark(16, 16);
     mark.FillCircle(8, 8, 7, red);
-    mark.DrawLabel(6, 5, "B", kWhite);
+    mark.DrawTextInBox(1, 1, 14, 14, "戦", kWhite, 11);
     AddPng(set, folder + "battleIcon.png", mark);
     AddDollStatusFiles(set);
 }

@@ -10,7 +10,6 @@ namespace mkdata {
 
 namespace {
 
-constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kInk{40, 40, 60, 255};
 constexpr Rgba kPaper{236, 232, 220, 255};
 
@@ -22,15 +21,13 @@ Canvas Panel(int w, int h, Rgba fill, const std::string& words) {
     return c;
 }
 
-// `count` cells of w x h stacked top to bottom (across == 1) or side by side, each labelled n.
-Canvas Cells(int count, int across, int w, int h) {
-    const int down = (count + across - 1) / across;
-    Canvas c(across * w, down * h);
-    for (int n = 0; n < count; ++n) {
-        const int x = (n % across) * w, y = (n / across) * h;
-        c.FillRect(x, y, w, h, IndexColour(n));
-        c.FrameRect(x, y, w, h, kInk);
-        if (h >= 8) c.DrawLabel(x + 1, y + (h - 7) / 2, std::to_string(n), kWhite);
+// The small element marks (cell = element, stacked top to bottom): a chip in the element's colour;
+// cell 0 (no element) is clear.
+Canvas ElementChips(int w, int h) {
+    Canvas c(w, 17 * h);
+    for (int n = 1; n < 17; ++n) {
+        c.FillRect(0, n * h, w, h, ElementColour(n));
+        c.FrameRect(0, n * h, w, h, kInk);
     }
     return c;
 }
@@ -106,7 +103,7 @@ void AddNetworkFiles(DataSet& set) {
         brackets.FillRect(x + 1, 25, 8, 3, red);
     }
     AddPng(set, folder + "csr.png", brackets);
-    AddPng(set, folder + "elmIcon.png", Cells(17, 1, 12, 8));
+    AddPng(set, folder + "elmIcon.png", ElementChips(12, 8));
     AddPng(set, folder + "menuBase.png", MenuBase());
     AddPng(set, folder + "footer.png", Panel(468, 40, slate, ""));
     AddPng(set, folder + "header.png", Panel(480, 32, slate, ""));

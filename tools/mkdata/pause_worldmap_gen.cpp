@@ -24,21 +24,21 @@ void AddPauseFiles(DataSet& set) {
     const std::string folder = "dat\\vh_dat1\\pause\\";
     AddPng(set, folder + "textBox.png", Panel(240, 44, Rgba{250, 246, 232, 230}));
     Canvas close = Panel(72, 28, Rgba{200, 230, 250, 255});
-    close.DrawLabel(14, 8, "CLOSE", kInk, 2);
+    close.DrawTextInBox(2, 2, 68, 24, "閉じる", kInk, 18);
     AddPng(set, folder + "close.png", close);
     Canvas end = Panel(72, 28, Rgba{250, 210, 200, 255});
-    end.DrawLabel(22, 8, "END", kInk, 2);
+    end.DrawTextInBox(2, 2, 68, 24, "タイトルへ", kInk, 18);
     AddPng(set, folder + "end.png", end);
     AddPng(set, folder + "yesNoBox.png", Panel(80, 50, kPaper));
     // Six icons of 76 x 72 in a row: doll menu, bag, profile, doll book, save, settings.
     const Rgba colours[6] = {{230, 120, 140, 255}, {200, 150, 90, 255}, {110, 170, 220, 255},
                              {140, 200, 120, 255}, {240, 200, 80, 255}, {160, 160, 180, 255}};
-    const char* const labels[6] = {"DOLL", "BAG", "CARD", "BOOK", "SAVE", "OPT"};
+    const char* const labels[6] = {"人形", "道具", "プロフィール", "図鑑", "記録", "設定"};
     Canvas menu(456, 72, Rgba{0, 0, 0, 0});
     for (int k = 0; k < 6; ++k) {
-        menu.FillCircle(76 * k + 38, 30, 24, colours[k]);
+        menu.FillCircle(76 * k + 38, 27, 21, colours[k]);
         menu.FrameRect(76 * k + 4, 4, 68, 64, kInk, 2);
-        menu.DrawLabel(76 * k + 38 - 4 * static_cast<int>(std::string(labels[k]).size()), 56, labels[k], kInk, 2);
+        menu.DrawTextInBox(76 * k + 6, 50, 64, 16, labels[k], kInk, 14);
     }
     AddPng(set, folder + "menu.png", menu);
     set.AddText("dat\\vh_dat1\\common\\message\\PauseMessage.txt",
@@ -82,9 +82,19 @@ void AddWorldMapImages(DataSet& set) {
     player.FillCircle(8, 5, 4, Rgba{250, 220, 190, 255});
     player.FillRect(4, 9, 8, 7, Rgba{220, 80, 110, 255});
     AddPng(set, folder + "pIcon.png", player);
-    AddPng(set, folder + "name.png", Panel(160, 24, kPaper));
+    // name.png, drawn twice as large with its left edge at 2w - 298 (w the name's width at scale 1) and
+    // the name written from x 20 (Part 5.117): the plate always runs off the screen's left edge and ends
+    // 2 pixels after the name. So it is a banner open to the left: a band with its top and bottom rules
+    // and a closed right end, no left end to be cut off.
+    Canvas name(160, 24, kPaper);
+    name.FillRect(0, 0, 160, 2, kInk);
+    name.FillRect(0, 22, 160, 2, kInk);
+    name.FillRect(159, 0, 1, 24, kInk);
+    name.FillRect(0, 3, 158, 1, Rgba{220, 200, 150, 255});
+    name.FillRect(0, 20, 158, 1, Rgba{220, 200, 150, 255});
+    AddPng(set, folder + "name.png", name);
     Canvas change = Panel(180, 20, kPaper);
-    change.DrawLabel(6, 6, "LR MAP", kInk, 1);
+    change.DrawTextInBox(2, 2, 176, 16, "Ａ・Ｄで 地図を 切り替え", kInk, 14);
     AddPng(set, folder + "change.png", change);
 }
 

@@ -35,7 +35,6 @@ void RightArrow(Canvas& c, Rgba colour) {
     }
 }
 
-std::string LabelOf(int n) { return std::to_string(n); }
 
 void AddOpeningMovie(DataSet& set) {
     MovieGenOptions movie;
@@ -153,14 +152,17 @@ void AddSettingsImages(DataSet& set) {
     // The main page carries the row labels; the values are drawn by the screen.
     Canvas main(480, 360, {226, 232, 244, 255});
     main.FillRect(0, 0, 480, 30, {70, 90, 150, 255});
-    main.DrawLabel(16, 8, "SETTINGS", kWhite, 2);
-    const char* const rows[9] = {"BGM", "SE", "MESSAGE", "ANIMATION", "PAD", "PROFILE", "WINDOW LOCK",
-                                 "HALF DRAW", "BACK"};
+    main.DrawTextInBoxLeft(12, 3, 200, 24, "設定", kWhite, 18);
+    // The row names end before x 180: the screen writes the values from x 185 on.
+    const char* const rows[9] = {"BGM の音量", "効果音の音量", "文字の速さ", "戦闘アニメ", "パッドのボタン",
+                                 "プロフィールの人形", "ウィンドウの固定", "描画", "戻る"};
     for (int r = 0; r < 9; ++r) {
         main.FillRect(20, 42 + 27 * r, 440, 24, {240, 244, 252, 255});
-        main.DrawLabel(48, 47 + 27 * r, rows[r], kInk, 2);
+        if (r != 8) main.DrawTextInBoxLeft(44, 42 + 27 * r, 136, 24, rows[r], kInk, 14);
     }
-    main.DrawLabel(200, 263, "DEFAULT", kInk, 2);
+    // The last row: back on the left, the defaults in the middle where the cursor points at them.
+    main.DrawTextInBoxLeft(44, 258, 120, 24, rows[8], kInk, 14);
+    main.DrawTextInBoxLeft(198, 258, 200, 24, "はじめの設定に戻す", kInk, 14);
     main.FillRect(10, 306, 460, 30, {250, 250, 240, 255});
     main.FrameRect(10, 306, 460, 30, {150, 150, 170, 255});
     AddPng(set, dir + "mainBack.png", main);
@@ -183,7 +185,7 @@ void AddSettingsImages(DataSet& set) {
 
     Canvas keys(480, 360, {230, 236, 226, 255});
     keys.FillRect(0, 0, 480, 30, {70, 120, 80, 255});
-    keys.DrawLabel(16, 8, "PAD BUTTONS", kWhite, 2);
+    keys.DrawTextInBoxLeft(12, 3, 300, 24, "パッドのボタン", kWhite, 18);
     keys.FillRect(10, 306, 460, 30, {250, 250, 240, 255});
     AddPng(set, dir + "keyBack.png", keys);
 
@@ -223,7 +225,7 @@ void AddTalkFiles(DataSet& set) {
     box2.FillRect(0, 21, 6, 2, kFrame);
     AddPng(set, box_dir + "nameBox2.png", box2);
 
-    // Stand pictures: a figure's silhouette in the speaker's own colour, numbered.
+    // Stand pictures: a figure in the speaker's own colour.
     const std::string stand_dir = "dat\\vh_dat1\\talkImage\\stand\\";
     for (int id = 1; id <= 3; ++id) {
         Canvas stand(360, 640);
@@ -233,7 +235,13 @@ void AddTalkFiles(DataSet& set) {
         stand.FillRect(95, 190, 170, 450, colour);
         stand.FillRect(60, 210, 35, 220, colour);
         stand.FillRect(265, 210, 35, 220, colour);
-        stand.DrawLabel(150, 300, LabelOf(id), kWhite, 10);
+        // A face and hair in a darker shade: the colour tells the speakers apart.
+        stand.FillRect(110, 40, 140, 30, Rgba{static_cast<std::uint8_t>(colour.r / 2),
+                                              static_cast<std::uint8_t>(colour.g / 2),
+                                              static_cast<std::uint8_t>(colour.b / 2), 255});
+        stand.FillCircle(155, 110, 9, {30, 30, 40, 255});
+        stand.FillCircle(205, 110, 9, {30, 30, 40, 255});
+        stand.FillRect(160, 145, 40, 6, {30, 30, 40, 255});
         char name[32];
         std::snprintf(name, sizeof(name), "%03d.png", id);
         AddPng(set, stand_dir + name, stand);
