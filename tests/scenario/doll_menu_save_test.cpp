@@ -155,7 +155,7 @@ int MessageInk() {
 }
 
 // The refusals a player meets in the doll menu are written on its message line: sending out the doll
-// already fighting or a fainted one (Part 6.102), and a healing item on a fainted doll (Part 6.103).
+// already fighting or a fainted one, and a healing item on a fainted doll.
 TEST_F(DollMenuRun, RefusalsOfTheSendOutAndOfAnItemAreShownOnTheMessageLine) {
     ContinueSavedOnTheRoad(MakeParty);
     // The battle's picker as the switch command opens it: doll 0 in play, doll 1 fainted.

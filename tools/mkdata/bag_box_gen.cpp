@@ -122,7 +122,7 @@ void AddDollBoxImages(DataSet& set) {
     AddPng(set, folder + "dollBase.png", Panel(210, 354, kPaper));
     // The doll commands: move, status, back; the accessory commands: carry it, give one from the bag,
     // take it into the bag, back. The panel slides to x 235 and dollBase.png then lies over it from
-    // x 307 (Part 6.107): only its left 72 pixels show, so every word ends by x 70, after the cursor's
+    // x 307, as the doll box draws them: only its left 72 pixels show, so every word ends by x 70, after the cursor's
     // column (x 3 to 13).
     Canvas commands(90, 110, kPaper);
     commands.FrameRect(0, 0, 90, 110, kInk, 2);

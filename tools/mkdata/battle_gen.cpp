@@ -241,7 +241,7 @@ const BackdropKind kBackdropKinds[12] = {
     {"mansion", {60, 40, 70, 255}, {140, 110, 130, 255}, {150, 120, 100, 255}, {110, 80, 70, 255}},
 };
 // The kinds of the two locations whose ground flickers through three sub-images (locations 5 and 18,
-// Part 3.160's styles B and D): mountain and beach.
+// the backdrop styles B and D): mountain and beach.
 bool FlickeringKind(int kind) { return kind == 5 || kind == 18 % 12; }
 
 Rgba Mix(Rgba a, Rgba b, int t, int of) {
@@ -351,7 +351,7 @@ void AddBattleImages(DataSet& set) {
     }
 
     Bytes flags(44 * 16, 0);
-    // Every location has its sky and ground; the haze only where Part 3.160's style C draws it (locations
+    // Every location has its sky and ground; the haze only where the backdrop's style C draws it (locations
     // 8 and 25) and the ring only where style E does (42), so a battle loads no layer it never draws.
     for (int location = 0; location < 44; ++location) {
         const int layers = location == 42 ? 4 : (location == 8 || location == 25) ? 3 : 2;

@@ -178,7 +178,7 @@ void AddDollMenuImages(DataSet& set) {
     AddPng(set, folder + "btlSlcBox1.png", Box(360, 46, battle_paper, gold, 3));
     AddPng(set, folder + "btlSlcBox2.png", Box(360, 46, battle_paper, sky, 3));
     AddPng(set, folder + "btlSlcBox3.png", Box(360, 46, battle_paper, red, 3));
-    // hpBase.png lands at (284, 31) of a slot, under the HP numbers written on y 29 (Part 6.104): a rule
+    // hpBase.png lands at (284, 31) of a slot, under the HP numbers written on y 29 by the doll menu: a rule
     // under the numbers, below the bars at y 21 to 25 and clear of the digits themselves.
     Canvas hp_base(97, 14);
     hp_base.FillRect(0, 12, 97, 1, Rgba{40, 40, 60, 160});

@@ -83,7 +83,7 @@ void AddWorldMapImages(DataSet& set) {
     player.FillRect(4, 9, 8, 7, Rgba{220, 80, 110, 255});
     AddPng(set, folder + "pIcon.png", player);
     // name.png, drawn twice as large with its left edge at 2w - 298 (w the name's width at scale 1) and
-    // the name written from x 20 (Part 5.117): the plate always runs off the screen's left edge and ends
+    // the name written from x 20, as the world map draws it: the plate always runs off the screen's left edge and ends
     // 2 pixels after the name. So it is a banner open to the left: a band with its top and bottom rules
     // and a closed right end, no left end to be cut off.
     Canvas name(160, 24, kPaper);
