@@ -52,6 +52,9 @@ constexpr int kVillageMap = 1, kTerminalX = 26, kTerminalY = 19;
 constexpr int kOffered = 3;  // party dolls each copy offers
 // The host's dolls are stronger, so that the battle is decided in a few turns.
 constexpr int kHostLevel = 40, kClientLevel = 12;
+// Steps a whole battle between the copies may take: a battle between dolls of low levels whose
+// elements resist each other can run past fifty turns.
+constexpr int kBattleSteps = 80000;
 
 // What one copy saw at the end of a battle: the HP of every party slot of its own side and of the
 // other, and its record.
@@ -285,7 +288,7 @@ protected:
         ASSERT_EQ(net_scene.sub_state, kNetSelection) << "the handshake with the host is done";
         ASSERT_TRUE(SelectThreeAndFight(4000));
         Outcome outcome;
-        ASSERT_TRUE(FightToTheEnd(&outcome, 20000));
+        ASSERT_TRUE(FightToTheEnd(&outcome, kBattleSteps));
         outcome.switched_turn = switched_in_turn_;
         outcome.battles = player_state.net_battles;
         outcome.wins = player_state.net_wins;

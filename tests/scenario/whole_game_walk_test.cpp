@@ -784,7 +784,7 @@ public:
         for (int i = 0; i < 10; ++i) Step(0);
         Shot("walk_network_battle");
         Outcome live;
-        ASSERT_TRUE(FightToTheEnd(&live, 20000)) << at_;
+        ASSERT_TRUE(FightToTheEnd(&live, kBattleSteps)) << at_;
         EXPECT_EQ(client.Wait(120), 0) << "the other copy played to its end too";
         ASSERT_TRUE(RunUntil(InNetMenu, 300)) << at_;
         EXPECT_EQ(int{player_state.net_battles}, 1);
@@ -800,7 +800,7 @@ public:
         ASSERT_TRUE(StepUntil([] { return scene_id == SceneBattle; }, [] { return 0; }, 60)) << at_;
         EXPECT_EQ(battle_kind, kBattleReplay);
         Outcome replayed;
-        ASSERT_TRUE(FightToTheEnd(&replayed, 20000)) << at_;
+        ASSERT_TRUE(FightToTheEnd(&replayed, kBattleSteps)) << at_;
         EXPECT_EQ(replayed.own_hp, live.own_hp) << "the replay ends as the battle did";
         EXPECT_EQ(replayed.other_hp, live.other_hp);
         ASSERT_TRUE(RunUntil(InNetMenu, 300)) << at_;
