@@ -317,6 +317,11 @@ TEST_F(PeerFlood, EmptyMessagesCountTowardTheCapSoAFloodOfThemIsClosed) {
     EXPECT_EQ(GetNetWorkAcceptState(h), -1) << "still open after " << frames << " frames and " << sent_ << " bytes";
     EXPECT_EQ(KitNextLostConnection(), h);
     EXPECT_EQ(KitNextMessageLength(h), -1) << "nothing to read: the empty messages are never handed out";
+    // The writer counts a block once its send returns: it is stopped first, so that the block the kit
+    // read past the cap from is counted.
+    stop_ = true;
+    shutdown(raw_, SHUT_RDWR);
+    writer_.join();
     EXPECT_GT(sent_.load(), static_cast<std::size_t>(kKitNetMaxQueued)) << "closed at the cap, not before";
 }
 
