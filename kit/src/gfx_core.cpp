@@ -274,14 +274,13 @@ bool MakeObjects() {
         glSamplerParameteri(gl.samplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(gl.samplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &gl.white);
     glBindTexture(GL_TEXTURE_2D, gl.white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    ChooseTextureLayout();
+    TextureStorage(1, 1, white);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_SCISSOR_TEST);
@@ -318,6 +317,34 @@ void UseProgram(GLuint p) {
         glUseProgram(p);
         cache.program = p;
     }
+}
+
+namespace {
+// Textures are held in the window's byte order (blue, green, red, alpha) when the driver keeps them at
+// 8 bits a channel that way: a software driver then copies the game buffer into the window as plain
+// memory rather than drawing and converting every pixel. Only the unsized format lets the driver follow
+// the order the pixels are given in; it is used only when the driver is seen to keep 8 bits a channel.
+bool window_order = false;
+}  // namespace
+
+void ChooseTextureLayout() {
+    window_order = false;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    GLint bits[4] = {0, 0, 0, 0};
+    const GLenum channels[4] = {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE,
+                                GL_TEXTURE_ALPHA_SIZE};
+    for (int i = 0; i < 4; ++i) glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, channels[i], &bits[i]);
+    window_order = bits[0] == 8 && bits[1] == 8 && bits[2] == 8 && bits[3] == 8;
+}
+
+void TextureStorage(int w, int h, const std::uint8_t* rgba) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (!window_order) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    if (rgba) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void BindTexture(int unit, GLuint tex) {
@@ -873,8 +900,7 @@ GLuint CopyToScratch(int slot, Family* fam, int x, int y, int w, int h) {
             glGenFramebuffers(1, &gl.scratch_fbo[slot]);
         }
         glBindTexture(GL_TEXTURE_2D, gl.scratch_tex[slot]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        TextureStorage(nw, nh, nullptr);
         cache.tex[0] = ~0u;  // unit 0 is the active unit; its binding changed
         glBindFramebuffer(GL_FRAMEBUFFER, gl.scratch_fbo[slot]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl.scratch_tex[slot], 0);
@@ -909,8 +935,7 @@ Family* SpareFor(Family* fam) {
     spare->render = true;
     glGenTextures(1, &spare->tex);
     BindTexture(0, spare->tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, spare->w, spare->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    TextureStorage(spare->w, spare->h, nullptr);
     EnsureFbo(spare.get());
     gl.spares.push_back(std::move(spare));
     return gl.spares.back().get();

@@ -37,8 +37,7 @@ void MakeTexture(Family* fam, const std::uint8_t* rgba) {
     Flush();
     glGenTextures(1, &fam->tex);
     BindTexture(0, fam->tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fam->w, fam->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    TextureStorage(fam->w, fam->h, rgba);
 }
 
 // A new family with its texture (`texture` false: none yet); null pixels leave the texture undefined.

@@ -108,6 +108,11 @@ void UseProgram(GLuint p);
 // glUniform2fv / glUniform4fv (n = 2 or 4) of a program, only when the value changed since the last call.
 void SetUniform(GLuint program, GLint loc, int n, const float* v);
 void BindTexture(int unit, GLuint tex);
+// Storage for the texture bound to the active unit, 8 bits a channel, from `rgba` (red, green, blue,
+// alpha order; null: undefined pixels). ChooseTextureLayout picks, once the context is made, the byte
+// order every texture is held in.
+void TextureStorage(int w, int h, const std::uint8_t* rgba);
+void ChooseTextureLayout();
 void BindSampler(int unit, int sampling);
 
 // A pass over the whole of a family with alpha needs no copy of it: it draws into a spare texture of
