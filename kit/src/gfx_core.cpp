@@ -327,6 +327,24 @@ namespace {
 bool window_order = false;
 }  // namespace
 
+void ReadBlocks(Family* fam, const std::uint8_t* rgba) {
+    const int across = (fam->w + kBlock - 1) / kBlock, down = (fam->h + kBlock - 1) / kBlock;
+    std::vector<std::uint8_t> clear(static_cast<std::size_t>(across) * down, 1), opaque(clear.size(), 1);
+    for (int y = 0; y < fam->h; ++y) {
+        const std::uint8_t* px = rgba + static_cast<std::size_t>(y) * fam->w * 4;
+        const std::size_t row = static_cast<std::size_t>(y / kBlock) * across;
+        for (int x = 0; x < fam->w; ++x, px += 4) {
+            const std::size_t b = row + static_cast<std::size_t>(x / kBlock);
+            if (px[0] | px[1] | px[2] | px[3]) clear[b] = 0;
+            if (px[3] != 255) opaque[b] = 0;
+        }
+    }
+    fam->blocks.resize(clear.size());
+    for (std::size_t b = 0; b < clear.size(); ++b)
+        fam->blocks[b] = clear[b] ? kClearBlock : opaque[b] ? kOpaqueBlock : kMixedBlock;
+    fam->blocks_across = across;
+}
+
 void ChooseTextureLayout() {
     window_order = false;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
@@ -526,6 +544,7 @@ TargetInfo CurrentTarget() {
         }
     } else if (Image* im = Find(h); im && im->fam->render) {
         EnsureFbo(im->fam);
+        im->fam->blocks.clear();  // drawn into from now on
         t.ok = true;
         t.fam = im->fam;
         t.x = im->x;
@@ -719,6 +738,191 @@ bool CopiesAsBlit(const Family* fam, const Quad& q, const TargetInfo& t) {
     return OneTexelPerPixel(q);
 }
 
+
+// ---- leaving out what a loaded image's clear texels would not change ----
+//
+// A texel of all zeros drawn blended (modes 17, 18 and 19 on premultiplied colour) leaves the pixel
+// under it exactly as it was, and a wholly opaque texel drawn in mode 17 at full opacity replaces it.
+// So a large draw of a loaded image is cut, by the scissor, to bands of the target that reach texels
+// other than clear ones, and a band that reaches only opaque texels is drawn without blending. The
+// scissor leaves the triangles and their interpolation as they are: every pixel drawn is the same pixel.
+
+// A texel rectangle (x0, y0 inclusive, x1, y1 exclusive), and what its blocks hold: bit 0 some texel
+// that is not clear, bit 1 some texel that is not opaque.
+int BlocksIn(const Family* fam, int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, fam->w);
+    y1 = std::min(y1, fam->h);
+    if (x1 <= x0 || y1 <= y0) return 0;
+    const int bx0 = x0 / kBlock, bx1 = (x1 + kBlock - 1) / kBlock;
+    const int by0 = y0 / kBlock, by1 = (y1 + kBlock - 1) / kBlock;
+    int what = 0;
+    for (int by = by0; by < by1 && what != 3; ++by) {
+        const std::uint8_t* row = fam->blocks.data() + static_cast<std::size_t>(by) * fam->blocks_across;
+        for (int bx = bx0; bx < bx1; ++bx) {
+            if (row[bx] != kClearBlock) what |= 1;
+            if (row[bx] != kOpaqueBlock) what |= 2;
+        }
+    }
+    return what;
+}
+
+// The map from target pixels back to texels of a quad that is a parallelogram in both (the two
+// triangles then share one affine interpolation).
+struct TexelMap {
+    double ox = 0, oy = 0, u0 = 0, v0 = 0;  // the first corner
+    double a = 0, b = 0, c = 0, d = 0;      // texel offset = [a b; c d] x pixel offset
+    bool axis_aligned = false;              // texel columns run along pixel columns
+    void Texel(double x, double y, double* u, double* v) const {
+        *u = u0 + a * (x - ox) + b * (y - oy);
+        *v = v0 + c * (x - ox) + d * (y - oy);
+    }
+};
+
+bool MapOf(const Quad& q, TexelMap* m) {
+    constexpr double kSlack = 1e-3;
+    if (std::fabs(q.qx[0] + q.qx[2] - q.qx[1] - q.qx[3]) > kSlack ||
+        std::fabs(q.qy[0] + q.qy[2] - q.qy[1] - q.qy[3]) > kSlack ||
+        std::fabs(double(q.u[0]) + q.u[2] - q.u[1] - q.u[3]) > kSlack ||
+        std::fabs(double(q.v[0]) + q.v[2] - q.v[1] - q.v[3]) > kSlack)
+        return false;
+    // Pixel offsets of corners 1 and 3 and their texel offsets: T = K P, K = Tm Pm^-1.
+    const double p1x = q.qx[1] - q.qx[0], p1y = q.qy[1] - q.qy[0], p3x = q.qx[3] - q.qx[0], p3y = q.qy[3] - q.qy[0];
+    const double t1u = double(q.u[1]) - q.u[0], t1v = double(q.v[1]) - q.v[0];
+    const double t3u = double(q.u[3]) - q.u[0], t3v = double(q.v[3]) - q.v[0];
+    const double det = p1x * p3y - p3x * p1y;
+    if (std::fabs(det) < 1e-6) return false;
+    const double i00 = p3y / det, i01 = -p3x / det, i10 = -p1y / det, i11 = p1x / det;
+    m->ox = q.qx[0];
+    m->oy = q.qy[0];
+    m->u0 = q.u[0];
+    m->v0 = q.v[0];
+    m->a = t1u * i00 + t3u * i10;
+    m->b = t1u * i01 + t3u * i11;
+    m->c = t1v * i00 + t3v * i10;
+    m->d = t1v * i01 + t3v * i11;
+    m->axis_aligned = std::fabs(m->b) < 1e-9 && std::fabs(m->c) < 1e-9;
+    return true;
+}
+
+// The texels pixels of a target rectangle may read: the rectangle's corners mapped back, widened by
+// two texels (bilinear sampling reads the texels round a point, and the clamp moves it by half a texel).
+void TexelsOf(const TexelMap& m, double x0, double y0, double x1, double y1, int* t) {
+    double us[4], vs[4];
+    m.Texel(x0, y0, &us[0], &vs[0]);
+    m.Texel(x1, y0, &us[1], &vs[1]);
+    m.Texel(x1, y1, &us[2], &vs[2]);
+    m.Texel(x0, y1, &us[3], &vs[3]);
+    t[0] = static_cast<int>(std::floor(*std::min_element(us, us + 4))) - 2;
+    t[1] = static_cast<int>(std::floor(*std::min_element(vs, vs + 4))) - 2;
+    t[2] = static_cast<int>(std::ceil(*std::max_element(us, us + 4))) + 2;
+    t[3] = static_cast<int>(std::ceil(*std::max_element(vs, vs + 4))) + 2;
+}
+
+struct Band {
+    KitRect r;    // in the target, inside the drawn part
+    bool opaque;  // reaches only opaque texels: drawn without blending
+};
+
+constexpr int kBandRows = 32;            // the target is cut into bands this many rows tall
+constexpr double kSplitArea = 128 * 128;  // smaller draws are drawn whole
+constexpr std::size_t kMaxBands = 6;
+
+// The bands of the target a draw of a loaded image must cover. False: draw it whole as it is.
+// True with no bands: it changes no pixel.
+bool BandsOf(const Family* fam, const Quad& q, const TargetInfo& t, bool may_replace, std::vector<Band>* out) {
+    out->clear();
+    if (fam->blocks.empty() || fam->straight || !q.trans || q.solid) return false;
+    // Sampling stays inside the quad's own texels (give or take the clamp's half texel).
+    const float umin = std::min({q.u[0], q.u[1], q.u[2], q.u[3]}), umax = std::max({q.u[0], q.u[1], q.u[2], q.u[3]});
+    const float vmin = std::min({q.v[0], q.v[1], q.v[2], q.v[3]}), vmax = std::max({q.v[0], q.v[1], q.v[2], q.v[3]});
+    if (umin < q.cx0 - 1 || umax > q.cx1 + 1 || vmin < q.cy0 - 1 || vmax > q.cy1 + 1) return false;
+    const int all = BlocksIn(fam, static_cast<int>(std::floor(umin)) - 2, static_cast<int>(std::floor(vmin)) - 2,
+                             static_cast<int>(std::ceil(umax)) + 2, static_cast<int>(std::ceil(vmax)) + 2);
+    if ((all & 1) == 0) return true;  // every texel it reads is clear
+    const KitRect c = DrawnPart(t);
+    const double x0 = std::max<double>(c.x1, std::floor(std::min({q.qx[0], q.qx[1], q.qx[2], q.qx[3]})));
+    const double x1 = std::min<double>(c.x2, std::ceil(std::max({q.qx[0], q.qx[1], q.qx[2], q.qx[3]})));
+    const double y0 = std::max<double>(c.y1, std::floor(std::min({q.qy[0], q.qy[1], q.qy[2], q.qy[3]})));
+    const double y1 = std::min<double>(c.y2, std::ceil(std::max({q.qy[0], q.qy[1], q.qy[2], q.qy[3]})));
+    if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < kSplitArea) return false;
+    TexelMap m;
+    if (!MapOf(q, &m)) return false;
+    int tx[4];
+    for (double by = y0; by < y1; by += kBandRows) {
+        const double ey = std::min(y1, by + kBandRows);
+        TexelsOf(m, x0, by, x1, ey, tx);
+        int what = BlocksIn(fam, tx[0], tx[1], tx[2], tx[3]);
+        if ((what & 1) == 0) continue;  // nothing but clear texels under this band
+        double bx0 = x0, bx1 = x1;
+        if (m.axis_aligned) {
+            // Narrowed to the block columns that hold something other than clear texels.
+            const int cb0 = std::max(tx[0], 0) / kBlock, cb1 = (std::min(tx[2], fam->w) + kBlock - 1) / kBlock;
+            int first = -1, last = -1;
+            for (int cb = cb0; cb < cb1; ++cb)
+                if (BlocksIn(fam, cb * kBlock, tx[1], cb * kBlock + kBlock, tx[3]) & 1) {
+                    if (first < 0) first = cb;
+                    last = cb;
+                }
+            if (first < 0) continue;
+            const double ua = first * kBlock - 2, ub = (last + 1) * kBlock + 2;
+            const double xa = m.ox + (ua - m.u0) / m.a, xb = m.ox + (ub - m.u0) / m.a;
+            bx0 = std::max(x0, std::floor(std::min(xa, xb)) - 1);
+            bx1 = std::min(x1, std::ceil(std::max(xa, xb)) + 1);
+            if (bx1 <= bx0) continue;
+            TexelsOf(m, bx0, by, bx1, ey, tx);
+            what = BlocksIn(fam, tx[0], tx[1], tx[2], tx[3]);
+        }
+        const Band band{{static_cast<int>(bx0), static_cast<int>(by), static_cast<int>(bx1), static_cast<int>(ey)},
+                        may_replace && (what & 2) == 0};
+        // A band joins the one above when both are drawn alike and their union wastes little; a
+        // blended band may take in any pixels (clear texels change nothing), an opaque one only
+        // pixels that read opaque texels.
+        if (!out->empty()) {
+            Band& up = out->back();
+            const KitRect u{std::min(up.r.x1, band.r.x1), up.r.y1, std::max(up.r.x2, band.r.x2), band.r.y2};
+            const double area = double(u.x2 - u.x1) * (u.y2 - u.y1);
+            const double parts = double(up.r.x2 - up.r.x1) * (up.r.y2 - up.r.y1) +
+                                 double(band.r.x2 - band.r.x1) * (band.r.y2 - band.r.y1);
+            bool joins = up.r.y2 == band.r.y1 && up.opaque == band.opaque && area <= parts * 1.1 + 2048;
+            if (joins && band.opaque) {
+                TexelsOf(m, u.x1, u.y1, u.x2, u.y2, tx);
+                joins = (BlocksIn(fam, tx[0], tx[1], tx[2], tx[3]) & 2) == 0;
+            }
+            if (joins) {
+                up.r = u;
+                continue;
+            }
+        }
+        out->push_back(band);
+    }
+    // Too many bands cost more in draw calls than they save: neighbours are joined, blended.
+    while (out->size() > kMaxBands) {
+        std::size_t best = 0;
+        double best_cost = 1e300;
+        for (std::size_t i = 0; i + 1 < out->size(); ++i) {
+            const KitRect& a = (*out)[i].r;
+            const KitRect& b = (*out)[i + 1].r;
+            const double cost = double(std::max(a.x2, b.x2) - std::min(a.x1, b.x1)) * (b.y2 - a.y1) -
+                                double(a.x2 - a.x1) * (a.y2 - a.y1) - double(b.x2 - b.x1) * (b.y2 - b.y1);
+            if (cost < best_cost) best_cost = cost, best = i;
+        }
+        Band& a = (*out)[best];
+        const Band& b = (*out)[best + 1];
+        a.r = {std::min(a.r.x1, b.r.x1), a.r.y1, std::max(a.r.x2, b.r.x2), b.r.y2};
+        a.opaque = false;
+        out->erase(out->begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    }
+    // Worth the extra draws only when a good part of the target is left out.
+    double kept = 0;
+    for (const Band& b : *out) kept += double(b.r.x2 - b.r.x1) * (b.r.y2 - b.r.y1);
+    bool any_opaque = false;
+    for (const Band& b : *out) any_opaque |= b.opaque;
+    if (!any_opaque && kept > 0.8 * (x1 - x0) * (y1 - y0)) return false;
+    return true;
+}
+
 void BlitQuad(Family* fam, const Quad& q, const TargetInfo& t) {
     Flush();
     RunWaitingClears(fam, t.fam, t.window);
@@ -742,6 +946,39 @@ void BlitQuad(Family* fam, const Quad& q, const TargetInfo& t) {
                           GL_NEAREST);
     glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cache.fbo);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<Band> scratch_bands;
+
+// The quad drawn once in each band, the band as the scissor.
+void DrawBands(Family* fam, const Quad& q, int sampling, int mode, const std::vector<Band>& bands) {
+    if (bands.empty()) return;
+    Flush();
+    const bool clip_on = draw_state.clip_on;
+    int clip[4];
+    std::copy(draw_state.clip, draw_state.clip + 4, clip);
+    for (const Band& b : bands) {
+        draw_state.clip_on = true;
+        draw_state.clip[0] = b.r.x1;
+        draw_state.clip[1] = b.r.y1;
+        draw_state.clip[2] = b.r.x2;
+        draw_state.clip[3] = b.r.y2;
+        InvalidateTarget();
+        batch.tex = fam->tex;
+        batch.tw = fam->w;
+        batch.th = fam->h;
+        batch.sampling = sampling;
+        batch.blend = b.opaque ? 0 : mode;
+        WriteQuad(q);
+        Flush();
+    }
+    draw_state.clip_on = clip_on;
+    std::copy(clip, clip + 4, draw_state.clip);
+    InvalidateTarget();
 }
 
 }  // namespace
@@ -799,6 +1036,11 @@ void AppendQuad(Family* fam, const Quad& q) {
         batch.tex = 0;
         return;
     } else {
+        std::vector<Band>& bands = scratch_bands;
+        if (BandsOf(fam, q, t, mode == 17 && (q.no_tint || draw_state.opacity == 255), &bands)) {
+            DrawBands(fam, q, sampling, mode, bands);
+            return;
+        }
         GLuint tex = fam->tex;
         bool joins = !batch.v.empty() && (batch.tex == tex || batch.tex == 0) &&
                      (batch.sampling == sampling || batch.sampling < 0) && batch.blend == mode;
@@ -863,6 +1105,7 @@ void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, i
             return c.fam && (c.fam->tex == cache.tex[0] || c.fam->tex == cache.tex[1]);
         });
     EnsureFbo(dest);
+    dest->blocks.clear();
     BindFramebufferRect(dest->fbo, dest->h, dx, dy, w, h, false);
     const float projection[4] = {2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h), -1.0f, -1.0f};
     SetUniform(program, proj, 4, projection);
@@ -942,6 +1185,7 @@ Family* SpareFor(Family* fam) {
 }
 
 void AdoptSpare(Family* fam, Family* spare) {
+    fam->blocks.clear();
     std::swap(fam->tex, spare->tex);
     std::swap(fam->fbo, spare->fbo);
     InvalidateTarget();

@@ -26,7 +26,17 @@ struct Family {
     // the family, so every handle cut from it (before or after the filter) reads its pixels the same way.
     bool straight = false;
     std::vector<int> handles;
+    // What the loaded pixels are, in blocks of kBlock x kBlock texels row by row (kClearBlock: every
+    // texel all zero, kOpaqueBlock: every alpha 255, else kMixedBlock). Read once from the pixels an
+    // image is made with; dropped for good once anything writes into the texture (a target, a fill, a
+    // filter, an update). Empty: nothing known.
+    std::vector<std::uint8_t> blocks;
+    int blocks_across = 0;
 };
+constexpr int kBlock = 8;
+constexpr std::uint8_t kClearBlock = 0, kMixedBlock = 1, kOpaqueBlock = 2;
+// Reads the blocks of a family of w x h premultiplied RGBA pixels.
+void ReadBlocks(Family* fam, const std::uint8_t* rgba);
 
 // One handle: a rectangle of its family's texture.
 struct Image {

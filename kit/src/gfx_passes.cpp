@@ -220,6 +220,7 @@ int KitFilterImage(int h, int type) {
     bool to_straight = type == 10;
     if (fam->straight == to_straight) return 0;  // already in that form
     fam->straight = to_straight;
+    fam->blocks.clear();
     if (!kit::gfx::SendToGl() || !fam->tex) return 0;
     kit::gfx::Flush();
     // GL cannot sample the texture it draws into: the pass draws into the family's spare texture, or

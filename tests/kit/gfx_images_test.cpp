@@ -12,53 +12,7 @@ namespace {
 using gfxtest::Px;
 using Bytes = std::vector<std::uint8_t>;
 
-// ---- a tiny PNG writer (stored deflate blocks) for fixtures the kit itself never writes ----
-
-std::uint32_t Crc(const std::uint8_t* p, std::size_t n, std::uint32_t c = 0xFFFFFFFFu) {
-    for (std::size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return c;
-}
-
-void Be32(Bytes* out, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out->push_back(static_cast<std::uint8_t>(v >> s));
-}
-
-void Chunk(Bytes* out, const char* type, const Bytes& data) {
-    Be32(out, static_cast<std::uint32_t>(data.size()));
-    Bytes body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out->insert(out->end(), body.begin(), body.end());
-    Be32(out, Crc(body.data(), body.size()) ^ 0xFFFFFFFFu);
-}
-
-// rows: the filtered scanlines (each starting with filter byte 0).
-Bytes Png(int w, int h, int depth, int ctype, const Bytes& rows, const Bytes& plte = {}, const Bytes& trns = {}) {
-    Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    Bytes ihdr;
-    Be32(&ihdr, static_cast<std::uint32_t>(w));
-    Be32(&ihdr, static_cast<std::uint32_t>(h));
-    ihdr.insert(ihdr.end(), {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(ctype), 0, 0, 0});
-    Chunk(&out, "IHDR", ihdr);
-    if (!plte.empty()) Chunk(&out, "PLTE", plte);
-    if (!trns.empty()) Chunk(&out, "tRNS", trns);
-    Bytes z = {0x78, 0x01, 0x01};
-    auto n = static_cast<std::uint16_t>(rows.size());
-    z.insert(z.end(), {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
-                       static_cast<std::uint8_t>(~n), static_cast<std::uint8_t>(~n >> 8)});
-    z.insert(z.end(), rows.begin(), rows.end());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t c : rows) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    Be32(&z, (b << 16) | a);
-    Chunk(&out, "IDAT", z);
-    Chunk(&out, "IEND", {});
-    return out;
-}
+using gfxtest::Png;
 
 class GfxImages : public gfxtest::GfxTest {
 protected:

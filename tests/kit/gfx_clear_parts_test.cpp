@@ -1,0 +1,160 @@
+// Large draws of a loaded image leave out the parts of the target that only its clear texels reach,
+// and draw the parts that only its opaque texels reach without blending: every pixel must come out as
+// a draw of the same pixels with nothing known about them (the image after a round trip through the
+// straight form, which forgets what its texels hold) would leave it.
+#include <fstream>
+#include <string>
+
+#include "kit/gfx_test_util.h"
+
+namespace {
+
+using gfxtest::Bytes;
+using gfxtest::Px;
+
+constexpr int kW = 96, kH = 128;
+
+// The straight pixel (x, y) of the fixture, in bands: clear; half-transparent and clear texels right of
+// a clear strip; clear; opaque colours. Half-transparent texels are alpha 128 over channels of 0 or 255,
+// which the straight round trip gives back to the bit.
+Px FixturePixel(int x, int y) {
+    if (y < 32 || (y >= 48 && y < 96)) return {0, 0, 0, 0};
+    if (y < 48) return x < 16 || (x + y) % 3 == 0 ? Px{0, 0, 0, 0} : Px{(x % 2) * 255, 255, (y % 2) * 255, 128};
+    return {(x * 7) % 256, (y * 11) % 256, (x * y) % 256, 255};
+}
+
+Bytes FixturePng(bool all_clear) {
+    Bytes rows;
+    for (int y = 0; y < kH; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < kW; ++x) {
+            const Px p = all_clear ? Px{0, 0, 0, 0} : FixturePixel(x, y);
+            for (int c : p) rows.push_back(static_cast<std::uint8_t>(c));
+        }
+    }
+    return gfxtest::Png(kW, kH, 8, 6, rows);
+}
+
+class GfxClearParts : public gfxtest::GfxTest {
+protected:
+    int Load(const char* name, bool all_clear) {
+        const Bytes png = FixturePng(all_clear);
+        std::ofstream f(folder_ / name, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        f.close();
+        const int img = KitLoadImage(name);
+        EXPECT_GT(img, 0);
+        return img;
+    }
+};
+
+// One draw of the table: how the image is put on the target.
+struct Case {
+    const char* name;
+    int blend, opacity, sampling;
+    bool tint, clip;
+    void (*draw)(int img);
+};
+
+const Case kCases[] = {
+    {"doubled, nearest", 17, 255, 0, false, false,
+     [](int img) { KitDrawImageStretched(20, 10, 20 + 2 * kW, 10 + 2 * kH, img, 1); }},
+    {"stretched on half pixels, bilinear", 17, 255, 1, false, false,
+     [](int img) { KitDrawImageStretchedF(10.5f, 7.25f, 10.5f + 2.6f * kW, 7.25f + 2.3f * kH, img, 1); }},
+    {"mirrored, bilinear", 17, 255, 1, false, false,
+     [](int img) { KitDrawImageStretchedF(15.0f + 2.5f * kW, 12.0f, 15.0f, 12.0f + 2.5f * kH, img, 1); }},
+    {"turned, bilinear", 17, 255, 1, false, false,
+     [](int img) { KitDrawImageRotatedF(150.5f, 110.25f, 3.5, 0.05, img, 1, 0); }},
+    {"turned and flipped, nearest", 17, 255, 0, false, false,
+     [](int img) { KitDrawImageRotatedF(140.0f, 100.0f, 3.4, -0.04, img, 1, 1); }},
+    {"additive", 18, 255, 1, false, false,
+     [](int img) { KitDrawImageStretchedF(8.0f, 4.5f, 8.0f + 2.7f * kW, 4.5f + 2.7f * kH, img, 1); }},
+    {"subtractive", 19, 200, 0, false, false,
+     [](int img) { KitDrawImageStretched(0, 0, 3 * kW, 3 * kH, img, 1); }},
+    {"tinted at part opacity", 17, 180, 1, true, false,
+     [](int img) { KitDrawImageStretchedF(4.0f, 2.0f, 4.0f + 2.9f * kW, 2.0f + 2.9f * kH, img, 1); }},
+    {"under a clip", 17, 255, 0, false, true,
+     [](int img) { KitDrawImageStretched(0, 0, 3 * kW, 3 * kH, img, 1); }},
+};
+
+TEST_F(GfxClearParts, ALoadedImageDrawsTheSamePixelsAsTheSamePixelsWithNothingKnown) {
+    const int loaded = Load("parts.png", false);
+    const int forgotten = Load("parts_copy.png", false);
+    ASSERT_EQ(KitFilterImage(forgotten, 10), 0);  // to the straight form and back: the same texels
+    ASSERT_EQ(KitFilterImage(forgotten, 9), 0);
+    constexpr int kTw = 320, kTh = 300;
+    for (int alpha = 0; alpha <= 1; ++alpha) {
+        const int target = KitCreateRenderImage(kTw, kTh, alpha);
+        for (const Case& c : kCases) {
+            std::vector<Px> got[2];
+            int calls[2];
+            for (int k = 0; k < 2; ++k) {
+                KitSetDrawTarget(target);
+                KitSetDrawClip(nullptr);
+                ASSERT_EQ(KitFillImage(target, 40, 90, 160, alpha ? 200 : 255), 0);
+                KitSetBlendMode(c.blend, c.opacity);
+                KitSetSamplingMode(c.sampling);
+                KitSetTint(c.tint ? 250 : 255, c.tint ? 180 : 255, 255);
+                const KitRect cut{37, 51, 251, 299};
+                if (c.clip) KitSetDrawClip(&cut);
+                const int before = KitTestDrawCallCount();
+                c.draw(k == 0 ? loaded : forgotten);
+                got[k] = gfxtest::ReadAll(target, kTw, kTh);
+                calls[k] = KitTestDrawCallCount() - before;
+            }
+            KitSetDrawClip(nullptr);
+            KitSetTint(255, 255, 255);
+            KitSetBlendMode(17, 255);
+            KitSetSamplingMode(0);
+            EXPECT_EQ(calls[1], 1) << c.name << ": the copy is drawn whole";
+            EXPECT_GT(calls[0], 1) << c.name << ": the loaded image is drawn in parts";
+            int differ = 0;
+            std::string first;
+            for (std::size_t i = 0; i < got[0].size(); ++i)
+                if (got[0][i] != got[1][i] && differ++ == 0)
+                    first = "(" + std::to_string(i % kTw) + ", " + std::to_string(i / kTw) + "): " +
+                            gfxtest::Str(got[0][i]) + " instead of " + gfxtest::Str(got[1][i]);
+            EXPECT_EQ(differ, 0) << c.name << (alpha ? ", target with alpha" : ", opaque target")
+                                 << "; first at " << first;
+        }
+        KitDeleteImageFamily(target);
+    }
+}
+
+TEST_F(GfxClearParts, AWhollyClearImageReachesNoDrawAndAnImageWrittenIntoIsDrawnWhole) {
+    const int clear = Load("clear.png", true);
+    const int target = KitCreateRenderImage(320, 240, 1);
+    KitSetDrawTarget(target);
+    ASSERT_EQ(KitFillImage(target, 10, 20, 30, 255), 0);
+    const std::vector<Px> under = gfxtest::ReadAll(target, 320, 240);
+    KitSetSamplingMode(1);
+    for (int mode : {17, 18, 19}) {
+        KitSetBlendMode(mode, 255);
+        int before = KitTestDrawCallCount();
+        KitDrawImageRotatedF(160.0f, 120.0f, 3.0, 0.5, clear, 1, 0);
+        KitDrawImage(5, 5, clear, 1);
+        EXPECT_EQ(KitTestDrawCallCount() - before, 0) << "mode " << mode;
+    }
+    EXPECT_EQ(gfxtest::ReadAll(target, 320, 240), under);
+    // Drawn without its alpha the clear image is black: it is drawn.
+    KitSetBlendMode(17, 255);
+    int before = KitTestDrawCallCount();
+    KitDrawImage(5, 5, clear, 0);
+    EXPECT_EQ(KitTestDrawCallCount() - before, 1);
+    EXPECT_EQ(gfxtest::Read(target, 6, 6), (Px{0, 0, 0, 255}));
+
+    // Once something is written into the loaded image, what it held is no longer known.
+    const int parts = Load("written.png", false);
+    KitSetDrawTarget(target);
+    before = KitTestDrawCallCount();
+    KitDrawImageStretched(0, 0, 2 * kW, 2 * kH, parts, 1);
+    EXPECT_GT(KitTestDrawCallCount() - before, 1);
+    ASSERT_EQ(KitFillImage(KitSubImage(0, 0, 8, 8, parts), 255, 0, 0, 255), 0);  // into its clear top
+    KitSetDrawTarget(target);
+    before = KitTestDrawCallCount();
+    KitDrawImageStretched(0, 0, 2 * kW, 2 * kH, parts, 1);
+    EXPECT_EQ(KitTestDrawCallCount() - before, 1);
+    EXPECT_EQ(gfxtest::Read(target, 1, 1), (Px{255, 0, 0, 255}));
+}
+
+}  // namespace
