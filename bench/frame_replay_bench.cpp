@@ -54,7 +54,10 @@ const char* const kFrameNames[] = {"title_busiest", "loading_screen", "settings_
                                    "battle_effect", "field_lake"};
 // Frames kept in frames/before/ as the game drew them before its drawing was cut down (the reflection
 // in four whole-texture passes, every row of water wobbled, the title's clouds and letter mask redrawn
-// every frame, the buffer blended into the window): replayed beside today's, never recorded again.
+// every frame, the buffer blended into the window): replayed beside today's, never recorded again. They
+// carry the blocks of the same images in today's frames (matched draw by draw), so both replay the same
+// pictures. The battle's is today's battle frame with the window drawn as it was then: its scene draws
+// were the same as today's, but the sample backdrop it was recorded with is gone.
 const char* const kBeforeNames[] = {"title_shine", "field_pond", "doll_box", "battle_effect"};
 constexpr int kWindowW = 960, kWindowH = 720;
 constexpr int kWarmUpFrames = 3;
@@ -64,6 +67,10 @@ constexpr int kWarmUpFrames = 3;
 struct RecFamily {
     int w = 0, h = 0;
     bool render = false, alpha = true;
+    // For a loaded image, what its 8 x 8 blocks hold ('0' clear, '1' mixed, '2' opaque, row by row), so
+    // that the stand-in pixels it is replayed with are clear and opaque where the real ones are: the
+    // kit leaves out what clear texels would not change. Empty: not known (frames recorded before).
+    std::string blocks;
 };
 struct RecImage {
     int family = 0, x = 0, y = 0, w = 0, h = 0;
@@ -99,6 +106,8 @@ void WriteFrame(const fs::path& path, const RecFrame& f) {
     std::ofstream out(path);
     for (const RecFamily& fam : f.families)
         out << "family " << fam.w << ' ' << fam.h << ' ' << fam.render << ' ' << fam.alpha << '\n';
+    for (std::size_t i = 0; i < f.families.size(); ++i)
+        if (!f.families[i].blocks.empty()) out << "blocks " << i << ' ' << f.families[i].blocks << '\n';
     for (const auto& [h, im] : f.images)
         out << "image " << h << ' ' << im.family << ' ' << im.x << ' ' << im.y << ' ' << im.w << ' ' << im.h << '\n';
     for (const auto& [h, font] : f.fonts)
@@ -128,6 +137,11 @@ bool ReadFrame(const std::string& name, RecFrame* f) {
             RecFamily fam;
             s >> fam.w >> fam.h >> fam.render >> fam.alpha;
             f->families.push_back(fam);
+        } else if (kind == "blocks") {
+            std::size_t i = 0;
+            std::string blocks;
+            s >> i >> blocks;
+            if (i < f->families.size()) f->families[i].blocks = blocks;
         } else if (kind == "image") {
             int h = 0;
             RecImage im;
@@ -169,7 +183,11 @@ RecFrame Snapshot(const std::vector<KitDrawRecord>& ops) {
         kit::gfx::Image* im = kit::gfx::Find(h);
         if (!im || f.images.count(h)) return;
         auto [it, fresh] = ids.try_emplace(im->fam, static_cast<int>(f.families.size()));
-        if (fresh) f.families.push_back({im->fam->w, im->fam->h, im->fam->render, im->fam->alpha});
+        if (fresh) {
+            std::string blocks;
+            for (std::uint8_t b : im->fam->blocks) blocks.push_back(static_cast<char>('0' + b));
+            f.families.push_back({im->fam->w, im->fam->h, im->fam->render, im->fam->alpha, blocks});
+        }
         f.images[h] = {it->second, im->x, im->y, im->w, im->h};
     };
     for (const KitDrawRecord& r : ops) {
@@ -363,14 +381,23 @@ int Record(const char* data_folder) {
 
 // ---- replay through the kit ----
 
-// Pixels of a loaded image: a soft pattern with transparent, half-transparent and opaque parts. The
-// rasteriser's cost does not depend on the values, only on what is drawn where.
-std::vector<std::uint8_t> PatternPixels(int w, int h) {
+// Pixels standing in for a loaded image: a soft pattern with half-transparent and opaque parts, clear
+// in the blocks the real image is clear in and opaque where it is opaque (when the frame knows its
+// blocks). Beyond that the rasteriser's cost does not depend on the values, only on what is drawn where.
+std::vector<std::uint8_t> PatternPixels(const RecFamily& fam) {
+    const int w = fam.w, h = fam.h;
+    const int across = (w + kit::gfx::kBlock - 1) / kit::gfx::kBlock;
+    const bool known = fam.blocks.size() ==
+                       static_cast<std::size_t>(across) * static_cast<std::size_t>((h + kit::gfx::kBlock - 1) / kit::gfx::kBlock);
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
             int a = ((x / 8 + y / 8) % 3) * 127;
+            if (known) {
+                const char b = fam.blocks[static_cast<std::size_t>(y / kit::gfx::kBlock * across + x / kit::gfx::kBlock)];
+                a = b == '0' ? 0 : b == '2' ? 255 : 64 + (x + y) % 3 * 64;  // mixed: neither clear nor opaque
+            }
             p[0] = static_cast<std::uint8_t>(a * (x % 256) / 255);
             p[1] = static_cast<std::uint8_t>(a * (y % 256) / 255);
             p[2] = static_cast<std::uint8_t>(a / 2);
@@ -394,7 +421,7 @@ bool BuildKitReplay(const RecFrame& f, KitReplay* rep) {
         int h = -1;
         if (fam.w > 0 && fam.h > 0)
             h = fam.render ? KitCreateRenderImage(fam.w, fam.h, fam.alpha)
-                           : kit::GfxCreateImage(fam.w, fam.h, PatternPixels(fam.w, fam.h).data());
+                           : kit::GfxCreateImage(fam.w, fam.h, PatternPixels(fam).data());
         roots.push_back(h);
     }
     for (const auto& [h, im] : f.images) {
@@ -693,7 +720,7 @@ bool StartSdl(const RecFrame& f, SdlReplay* s) {
         SDL_Texture* t = nullptr;
         if (fam.w > 0 && fam.h > 0) {
             t = SDL_CreateTexture(s->r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, fam.w, fam.h);
-            if (t) SDL_UpdateTexture(t, nullptr, PatternPixels(fam.w, fam.h).data(), fam.w * 4);
+            if (t) SDL_UpdateTexture(t, nullptr, PatternPixels(fam).data(), fam.w * 4);
         }
         s->families.push_back(t);
     }
