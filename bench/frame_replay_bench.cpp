@@ -67,9 +67,9 @@ constexpr int kWarmUpFrames = 3;
 struct RecFamily {
     int w = 0, h = 0;
     bool render = false, alpha = true;
-    // For a loaded image, what its 8 x 8 blocks hold ('0' clear, '1' mixed, '2' opaque, row by row), so
-    // that the stand-in pixels it is replayed with are clear and opaque where the real ones are: the
-    // kit leaves out what clear texels would not change. Empty: not known (frames recorded before).
+    // What the kit knew of the image's 8 x 8 blocks after the frame ('0' clear, '1' mixed, '2' opaque,
+    // row by row), so that the stand-in pixels it is replayed with are clear and opaque where the real
+    // ones are: the kit leaves out what clear texels would not change. Empty: nothing known.
     std::string blocks;
 };
 struct RecImage {
@@ -422,6 +422,13 @@ bool BuildKitReplay(const RecFrame& f, KitReplay* rep) {
         if (fam.w > 0 && fam.h > 0)
             h = fam.render ? KitCreateRenderImage(fam.w, fam.h, fam.alpha)
                            : kit::GfxCreateImage(fam.w, fam.h, PatternPixels(fam).data());
+        if (h > 0 && fam.render && fam.alpha) {
+            // A canvas holds what the game drew into it before the frame (SDL's replay starts from the
+            // same pixels), and the kit knows of it what it knew then.
+            const std::vector<std::uint8_t> px = PatternPixels(fam);
+            kit::GfxUpdateImage(h, 0, 0, fam.w, fam.h, px.data());
+            if (!fam.blocks.empty()) kit::gfx::ReadBlocks(kit::gfx::Find(h)->fam, px.data());
+        }
         roots.push_back(h);
     }
     for (const auto& [h, im] : f.images) {

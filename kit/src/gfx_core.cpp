@@ -129,6 +129,12 @@ struct Gl {
     GLint trans_proj = -1, trans_texel = -1, trans_img = -1, trans_wipe_rect = -1, trans_edge = -1;
     GLuint samplers[2] = {0, 0};
     GLuint white = 0;
+    // One-texel textures of the colours one-colour families were cleared to, newest last.
+    struct Swatch {
+        float rgba[4];
+        GLuint tex, fbo;
+    };
+    std::vector<Swatch> swatches;
     GLuint scratch_tex[2] = {0, 0}, scratch_fbo[2] = {0, 0};
     // The last value given to each uniform of the drawing programs.
     struct UniformEntry {
@@ -345,6 +351,49 @@ void ReadBlocks(Family* fam, const std::uint8_t* rgba) {
     fam->blocks_across = across;
 }
 
+namespace {
+
+// Calls f(block index, whether the block lies wholly inside) for the blocks a texel rectangle touches.
+template <class F>
+void ForBlocks(const Family* fam, int x, int y, int w, int h, F f) {
+    const int x1 = std::max(x, 0), y1 = std::max(y, 0), x2 = std::min(x + w, fam->w), y2 = std::min(y + h, fam->h);
+    if (x2 <= x1 || y2 <= y1) return;
+    for (int by = y1 / kBlock; by <= (y2 - 1) / kBlock; ++by)
+        for (int bx = x1 / kBlock; bx <= (x2 - 1) / kBlock; ++bx) {
+            const bool inside = bx * kBlock >= x1 && by * kBlock >= y1 &&
+                                std::min(bx * kBlock + kBlock, fam->w) <= x2 && std::min(by * kBlock + kBlock, fam->h) <= y2;
+            f(static_cast<std::size_t>(by) * static_cast<std::size_t>(fam->blocks_across) + static_cast<std::size_t>(bx),
+              inside);
+        }
+}
+
+}  // namespace
+
+void MarkCleared(Family* fam, int x, int y, int w, int h, const float rgba[4]) {
+    fam->uniform = x <= 0 && y <= 0 && x + w >= fam->w && y + h >= fam->h;
+    std::copy(rgba, rgba + 4, fam->uniform_rgba);
+    if (!fam->alpha || fam->straight) return;
+    const bool zero = rgba[0] == 0 && rgba[1] == 0 && rgba[2] == 0 && rgba[3] == 0;
+    const std::uint8_t kind = zero ? kClearBlock : rgba[3] == 1.0f ? kOpaqueBlock : kMixedBlock;
+    if (fam->blocks.empty()) {
+        // Known from a clear of the whole family on.
+        if (x > 0 || y > 0 || x + w < fam->w || y + h < fam->h) return;
+        fam->blocks_across = (fam->w + kBlock - 1) / kBlock;
+        fam->blocks.assign(static_cast<std::size_t>(fam->blocks_across) * ((fam->h + kBlock - 1) / kBlock), kind);
+        return;
+    }
+    ForBlocks(fam, x, y, w, h, [&](std::size_t b, bool inside) {
+        if (!inside && fam->blocks[b] != kind) fam->blocks[b] = kMixedBlock;
+        if (inside) fam->blocks[b] = kind;
+    });
+}
+
+void MarkWritten(Family* fam, int x, int y, int w, int h) {
+    fam->uniform = false;
+    if (fam->blocks.empty()) return;
+    ForBlocks(fam, x, y, w, h, [&](std::size_t b, bool) { fam->blocks[b] = kMixedBlock; });
+}
+
 void ChooseTextureLayout() {
     window_order = false;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
@@ -491,8 +540,9 @@ void RunWaitingClears(const Family* a, const Family* b, bool window) {
     });
 }
 
-void ClearTargetRect(const Family* fam, GLuint fbo, int fb_h, int x, int y, int w, int h, bool flip,
+void ClearTargetRect(Family* fam, GLuint fbo, int fb_h, int x, int y, int w, int h, bool flip,
                      const float rgba[4], bool whole) {
+    if (fam) MarkCleared(fam, x, y, w, h, rgba);
     const auto same_fbo = [fbo](const WaitingClear& c) { return c.fbo == fbo; };
     if (!whole) {
         RunWaitingClearsWhere(same_fbo);
@@ -544,7 +594,6 @@ TargetInfo CurrentTarget() {
         }
     } else if (Image* im = Find(h); im && im->fam->render) {
         EnsureFbo(im->fam);
-        im->fam->blocks.clear();  // drawn into from now on
         t.ok = true;
         t.fam = im->fam;
         t.x = im->x;
@@ -629,6 +678,19 @@ void DrawBatchWith(GLuint program, GLint proj, GLint texel) {
     BindSampler(0, batch.sampling < 0 ? 0 : batch.sampling);
     SetBlendState(batch.blend);
     SetAlphaWrite(t.alpha);
+    if (t.fam) t.fam->uniform = false;
+    if (t.fam && !t.fam->blocks.empty()) {
+        // The blocks of the target the batch may have written: its corners' bounds, inside the drawn part.
+        float x0 = batch.v[0].x, y0 = batch.v[0].y, x1 = x0, y1 = y0;
+        for (const Vertex& v : batch.v) {
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        }
+        const KitRect c = DrawnPart(t);
+        const int ax = std::max(c.x1, static_cast<int>(std::floor(x0))), bx = std::min(c.x2, static_cast<int>(std::ceil(x1)));
+        const int ay = std::max(c.y1, static_cast<int>(std::floor(y0))), by = std::min(c.y2, static_cast<int>(std::ceil(y1)));
+        MarkWritten(t.fam, t.x + ax, t.y + ay, bx - ax, by - ay);
+    }
     const GLint base = Upload(batch.v.data(), batch.v.size());
     auto quads = static_cast<GLsizei>(batch.v.size() / 4);
     glDrawElementsBaseVertex(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr, base);
@@ -935,6 +997,7 @@ void BlitQuad(Family* fam, const Quad& q, const TargetInfo& t) {
     if (dx2 <= dx1 || dy2 <= dy1) return;
     const int sx = static_cast<int>(q.u[0]) + dx1 - qx, sy = static_cast<int>(q.v[0]) + dy1 - qy;
     const int w = dx2 - dx1, h = dy2 - dy1;
+    if (t.fam) MarkWritten(t.fam, t.x + dx1, t.y + dy1, w, h);
     if (t.window) BindFramebufferRect(0, t.h, 0, 0, t.w, t.h, true);
     else BindFramebufferRect(t.fam->fbo, t.fam->h, t.x, t.y, t.w, t.h, false);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fam->fbo);
@@ -953,6 +1016,36 @@ void BlitQuad(Family* fam, const Quad& q, const TargetInfo& t) {
 namespace {
 
 std::vector<Band> scratch_bands;
+
+// A one-texel texture holding what a clear of a family to `rgba` left in each of its texels: it is
+// cleared the same way, so its texel is the same to the bit.
+GLuint SwatchOf(const float rgba[4]) {
+    for (const Gl::Swatch& w : gl.swatches)
+        if (std::equal(rgba, rgba + 4, w.rgba)) return w.tex;
+    constexpr std::size_t kMaxSwatches = 8;
+    if (gl.swatches.size() == kMaxSwatches) {
+        Flush();  // the batch may still sample the oldest
+        ForgetFamilyInGl(gl.swatches.front().tex, gl.swatches.front().fbo);
+        glDeleteFramebuffers(1, &gl.swatches.front().fbo);
+        glDeleteTextures(1, &gl.swatches.front().tex);
+        gl.swatches.erase(gl.swatches.begin());
+    }
+    Gl::Swatch w{{rgba[0], rgba[1], rgba[2], rgba[3]}, 0, 0};
+    glGenTextures(1, &w.tex);
+    BindTexture(0, w.tex);
+    TextureStorage(1, 1, nullptr);
+    glGenFramebuffers(1, &w.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, w.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, w.tex, 0);
+    cache.fbo = w.fbo;
+    BindFramebufferRect(w.fbo, 1, 0, 0, 1, 1, false);
+    SetAlphaWrite(true);
+    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    InvalidateTarget();
+    gl.swatches.push_back(w);
+    return w.tex;
+}
 
 // The quad drawn once in each band, the band as the scissor.
 void DrawBands(Family* fam, const Quad& q, int sampling, int mode, const std::vector<Band>& bands) {
@@ -1041,7 +1134,11 @@ void AppendQuad(Family* fam, const Quad& q) {
             DrawBands(fam, q, sampling, mode, bands);
             return;
         }
-        GLuint tex = fam->tex;
+        // A family of one colour is read from a one-texel swatch of it: every texel it samples is that
+        // colour, and a tiny texture stays in the cache where a screen-sized one streams through it.
+        const bool one_colour = fam->uniform && !fam->straight;
+        GLuint tex = one_colour ? SwatchOf(fam->uniform_rgba) : fam->tex;
+        if (one_colour) sampling = 0;
         bool joins = !batch.v.empty() && (batch.tex == tex || batch.tex == 0) &&
                      (batch.sampling == sampling || batch.sampling < 0) && batch.blend == mode;
         if (!joins) {
@@ -1049,9 +1146,19 @@ void AppendQuad(Family* fam, const Quad& q) {
             batch.blend = mode;
         }
         batch.tex = tex;
-        batch.tw = fam->w;
-        batch.th = fam->h;
+        batch.tw = one_colour ? 1 : fam->w;
+        batch.th = one_colour ? 1 : fam->h;
         batch.sampling = sampling;
+        if (one_colour) {
+            Quad c = q;
+            std::fill(c.u, c.u + 4, 0.5f);
+            std::fill(c.v, c.v + 4, 0.5f);
+            c.cx0 = c.cy0 = 0;
+            c.cx1 = c.cy1 = 1;
+            if (batch.v.size() >= static_cast<std::size_t>(kMaxBatchQuads) * 4) Flush();
+            WriteQuad(c);
+            return;
+        }
     }
     if (batch.v.size() >= static_cast<std::size_t>(kMaxBatchQuads) * 4) Flush();
     WriteQuad(q);
@@ -1105,7 +1212,7 @@ void DrawPass(GLuint program, GLint proj, Family* dest, int dx, int dy, int w, i
             return c.fam && (c.fam->tex == cache.tex[0] || c.fam->tex == cache.tex[1]);
         });
     EnsureFbo(dest);
-    dest->blocks.clear();
+    MarkWritten(dest, dx, dy, w, h);
     BindFramebufferRect(dest->fbo, dest->h, dx, dy, w, h, false);
     const float projection[4] = {2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h), -1.0f, -1.0f};
     SetUniform(program, proj, 4, projection);
@@ -1186,6 +1293,7 @@ Family* SpareFor(Family* fam) {
 
 void AdoptSpare(Family* fam, Family* spare) {
     fam->blocks.clear();
+    fam->uniform = false;
     std::swap(fam->tex, spare->tex);
     std::swap(fam->fbo, spare->fbo);
     InvalidateTarget();
@@ -1253,6 +1361,10 @@ void ShutdownCore() {
         glDeleteVertexArrays(1, &gl.vao);
         glDeleteSamplers(2, gl.samplers);
         glDeleteTextures(1, &gl.white);
+        for (const Gl::Swatch& w : gl.swatches) {
+            glDeleteFramebuffers(1, &w.fbo);
+            glDeleteTextures(1, &w.tex);
+        }
         for (int i = 0; i < 2; ++i) {
             if (gl.scratch_tex[i]) glDeleteTextures(1, &gl.scratch_tex[i]);
             if (gl.scratch_fbo[i]) glDeleteFramebuffers(1, &gl.scratch_fbo[i]);

@@ -90,7 +90,6 @@ void ClearFamilyRect(Family* fam, int x, int y, int w, int h, float r, float g, 
     if (!fam->tex || w <= 0 || h <= 0) return;
     Flush();
     EnsureFbo(fam);
-    fam->blocks.clear();
     const float rgba[4] = {r, g, b, a};
     ClearTargetRect(fam, fam->fbo, fam->h, x, y, w, h, false, rgba, x == 0 && y == 0 && w == fam->w && h == fam->h);
 }
@@ -467,7 +466,7 @@ int GfxUpdateImage(int h, int x, int y, int w, int hh, const std::uint8_t* rgba)
     gfx::Flush();  // draws already made show the old pixels
     gfx::RunWaitingClears(im->fam);
     gfx::BindTexture(0, im->fam->tex);
-    im->fam->blocks.clear();
+    gfx::MarkWritten(im->fam, im->x + x, im->y + y, w, hh);
     glTexSubImage2D(GL_TEXTURE_2D, 0, im->x + x, im->y + y, w, hh, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return 0;
 }

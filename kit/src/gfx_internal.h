@@ -26,17 +26,27 @@ struct Family {
     // the family, so every handle cut from it (before or after the filter) reads its pixels the same way.
     bool straight = false;
     std::vector<int> handles;
-    // What the loaded pixels are, in blocks of kBlock x kBlock texels row by row (kClearBlock: every
-    // texel all zero, kOpaqueBlock: every alpha 255, else kMixedBlock). Read once from the pixels an
-    // image is made with; dropped for good once anything writes into the texture (a target, a fill, a
-    // filter, an update). Empty: nothing known.
+    // What the texture holds, in blocks of kBlock x kBlock texels row by row (kClearBlock: every texel
+    // all zero, kOpaqueBlock: every alpha 255, else kMixedBlock, which is also "not known"). Read from
+    // the pixels an image is made with, or set by a clear of the whole family with alpha; then every
+    // clear sets the blocks it covers and every draw, pass, copy or upload into the family marks the
+    // blocks it may have written mixed. Empty: nothing known (families without alpha, the straight
+    // form, a texture swapped in whole).
     std::vector<std::uint8_t> blocks;
     int blocks_across = 0;
+    // The whole texture was last cleared to this one colour (premultiplied, as given to the clear) and
+    // nothing has been written into it since: draws of it read a one-texel swatch of that colour.
+    bool uniform = false;
+    float uniform_rgba[4] = {0, 0, 0, 0};
 };
 constexpr int kBlock = 8;
 constexpr std::uint8_t kClearBlock = 0, kMixedBlock = 1, kOpaqueBlock = 2;
 // Reads the blocks of a family of w x h premultiplied RGBA pixels.
 void ReadBlocks(Family* fam, const std::uint8_t* rgba);
+// The blocks of a rectangle of the family's texels cleared to one premultiplied colour, or written
+// with anything (they become mixed).
+void MarkCleared(Family* fam, int x, int y, int w, int h, const float rgba[4]);
+void MarkWritten(Family* fam, int x, int y, int w, int h);
 
 // One handle: a rectangle of its family's texture.
 struct Image {
@@ -106,7 +116,7 @@ TargetInfo CurrentTarget();
 // when an opaque draw covers the whole target first. RunWaitingClears runs the waiting clears of
 // families a and b (and of the window), before GL reads, copies or samples their pixels or swaps;
 // ForgetWaitingClears drops those of a family being deleted.
-void ClearTargetRect(const Family* fam, GLuint fbo, int fb_h, int x, int y, int w, int h, bool flip,
+void ClearTargetRect(Family* fam, GLuint fbo, int fb_h, int x, int y, int w, int h, bool flip,
                      const float rgba[4], bool whole);
 void RunWaitingClears(const Family* a, const Family* b = nullptr, bool window = false);
 void ForgetWaitingClears(const Family* fam);

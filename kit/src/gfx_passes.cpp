@@ -221,6 +221,7 @@ int KitFilterImage(int h, int type) {
     if (fam->straight == to_straight) return 0;  // already in that form
     fam->straight = to_straight;
     fam->blocks.clear();
+    fam->uniform = false;
     if (!kit::gfx::SendToGl() || !fam->tex) return 0;
     kit::gfx::Flush();
     // GL cannot sample the texture it draws into: the pass draws into the family's spare texture, or

@@ -117,6 +117,12 @@ TEST_F(GfxBlend, ConsecutiveDrawsOfOneTextureAndStateBatchIntoOneGlDraw) {
     int sheet = KitCreateRenderImage(8, 8, 1);
     int cell_a = KitSubImage(0, 0, 4, 4, sheet), cell_b = KitSubImage(4, 4, 4, 4, sheet);
     int other = KitCreateRenderImage(4, 4, 1);
+    // Something to draw, in more than one colour: a clear image changes no pixel and reaches no GL draw
+    // at all, and one of a single colour is read from a swatch of it.
+    KitFillImage(sheet, 200, 100, 50, 255);
+    KitFillImage(KitSubImage(0, 0, 2, 2, sheet), 20, 10, 50, 255);
+    KitFillImage(other, 50, 100, 200, 128);
+    KitFillImage(KitSubImage(1, 1, 2, 2, other), 50, 10, 20, 255);
     int dst = KitCreateRenderImage(64, 64, 1);
     KitSetDrawTarget(dst);
     int before = KitTestDrawCallCount();

@@ -35,6 +35,18 @@ Bytes FixturePng(bool all_clear) {
     return gfxtest::Png(kW, kH, 8, 6, rows);
 }
 
+// How many pixels of two readbacks of width w differ, and the first of them.
+std::string Differences(const std::vector<Px>& got, const std::vector<Px>& want, int w) {
+    int differ = 0;
+    std::string first;
+    for (std::size_t i = 0; i < got.size() && i < want.size(); ++i)
+        if (got[i] != want[i] && differ++ == 0)
+            first = " first at (" + std::to_string(i % static_cast<std::size_t>(w)) + ", " +
+                    std::to_string(i / static_cast<std::size_t>(w)) + "): " + gfxtest::Str(got[i]) + " instead of " +
+                    gfxtest::Str(want[i]);
+    return differ == 0 ? std::string() : std::to_string(differ) + " pixels differ;" + first;
+}
+
 class GfxClearParts : public gfxtest::GfxTest {
 protected:
     int Load(const char* name, bool all_clear) {
@@ -108,20 +120,13 @@ TEST_F(GfxClearParts, ALoadedImageDrawsTheSamePixelsAsTheSamePixelsWithNothingKn
             KitSetSamplingMode(0);
             EXPECT_EQ(calls[1], 1) << c.name << ": the copy is drawn whole";
             EXPECT_GT(calls[0], 1) << c.name << ": the loaded image is drawn in parts";
-            int differ = 0;
-            std::string first;
-            for (std::size_t i = 0; i < got[0].size(); ++i)
-                if (got[0][i] != got[1][i] && differ++ == 0)
-                    first = "(" + std::to_string(i % kTw) + ", " + std::to_string(i / kTw) + "): " +
-                            gfxtest::Str(got[0][i]) + " instead of " + gfxtest::Str(got[1][i]);
-            EXPECT_EQ(differ, 0) << c.name << (alpha ? ", target with alpha" : ", opaque target")
-                                 << "; first at " << first;
+            EXPECT_EQ(Differences(got[0], got[1], kTw), "") << c.name << (alpha ? ", target with alpha" : ", opaque target");
         }
         KitDeleteImageFamily(target);
     }
 }
 
-TEST_F(GfxClearParts, AWhollyClearImageReachesNoDrawAndAnImageWrittenIntoIsDrawnWhole) {
+TEST_F(GfxClearParts, AWhollyClearImageReachesNoDrawAndAFillIntoALoadedImageIsDrawn) {
     const int clear = Load("clear.png", true);
     const int target = KitCreateRenderImage(320, 240, 1);
     KitSetDrawTarget(target);
@@ -143,18 +148,87 @@ TEST_F(GfxClearParts, AWhollyClearImageReachesNoDrawAndAnImageWrittenIntoIsDrawn
     EXPECT_EQ(KitTestDrawCallCount() - before, 1);
     EXPECT_EQ(gfxtest::Read(target, 6, 6), (Px{0, 0, 0, 255}));
 
-    // Once something is written into the loaded image, what it held is no longer known.
+    // A fill into the loaded image's clear top is kept: those blocks are drawn from then on.
     const int parts = Load("written.png", false);
+    ASSERT_EQ(KitFillImage(KitSubImage(0, 0, 8, 8, parts), 255, 0, 0, 255), 0);
     KitSetDrawTarget(target);
-    before = KitTestDrawCallCount();
     KitDrawImageStretched(0, 0, 2 * kW, 2 * kH, parts, 1);
-    EXPECT_GT(KitTestDrawCallCount() - before, 1);
-    ASSERT_EQ(KitFillImage(KitSubImage(0, 0, 8, 8, parts), 255, 0, 0, 255), 0);  // into its clear top
-    KitSetDrawTarget(target);
-    before = KitTestDrawCallCount();
-    KitDrawImageStretched(0, 0, 2 * kW, 2 * kH, parts, 1);
-    EXPECT_EQ(KitTestDrawCallCount() - before, 1);
     EXPECT_EQ(gfxtest::Read(target, 1, 1), (Px{255, 0, 0, 255}));
+    EXPECT_EQ(gfxtest::Read(target, 30, 1), under[30]);
+}
+
+TEST_F(GfxClearParts, ACanvasKnowsWhatItsClearsAndTheDrawsIntoItLeave) {
+    const int canvas = KitCreateRenderImage(256, 256, 1);
+    const int target = KitCreateRenderImage(320, 300, 1);
+    KitSetDrawTarget(target);
+    ASSERT_EQ(KitFillImage(target, 10, 20, 30, 255), 0);
+    const auto draw_canvas = [&] {
+        KitSetDrawTarget(target);
+        const int before = KitTestDrawCallCount();
+        KitDrawImageRotatedF(160.0f, 150.0f, 1.0, 0.0, canvas, 1, 0);
+        return KitTestDrawCallCount() - before;
+    };
+    // A new canvas is clear: drawing it reaches no GL draw.
+    EXPECT_EQ(draw_canvas(), 0);
+    // A rectangle and a sprite drawn into it, and part of the rectangle cleared again.
+    KitSetDrawTarget(canvas);
+    ASSERT_EQ(KitDrawRect(100, 100, 140, 120, KitPackColor(200, 40, 90), 1), 0);
+    const int dot = Load("dot.png", false);
+    KitDrawImage(20, 180, dot, 1);
+    ASSERT_EQ(KitFillImage(KitSubImage(96, 96, 16, 32, canvas), 0, 0, 0, 0), 0);
+    EXPECT_GE(draw_canvas(), 1);
+    const std::vector<Px> got = gfxtest::ReadAll(target, 320, 300);
+    // The same canvas with nothing known about it (the straight round trip forgets) draws the same.
+    ASSERT_EQ(KitFilterImage(canvas, 10), 0);
+    ASSERT_EQ(KitFilterImage(canvas, 9), 0);
+    ASSERT_EQ(KitFillImage(target, 10, 20, 30, 255), 0);
+    EXPECT_EQ(draw_canvas(), 1);
+    EXPECT_EQ(Differences(got, gfxtest::ReadAll(target, 320, 300), 320), "");
+    EXPECT_EQ(gfxtest::Read(target, 32 + 112, 22 + 110), (Px{200, 40, 90, 255})) << "the rectangle's kept part";
+    // Cleared whole, it is known clear again.
+    ASSERT_EQ(KitFillImage(canvas, 0, 0, 0, 0), 0);
+    EXPECT_EQ(draw_canvas(), 0);
+}
+
+TEST_F(GfxClearParts, AOneColourImageDrawsItsColourUntilSomethingIsDrawnIntoIt) {
+    const int cover = KitCreateRenderImage(64, 48, 1), plain = KitCreateRenderImage(64, 48, 0);
+    const int target = KitCreateRenderImage(64, 48, 1);
+    const int dot = Load("dot.png", false);
+    for (int source : {cover, plain}) {
+        // Filled whole, it is one colour: drawn at part opacity, additive and turned, every pixel is as a
+        // rectangle of it leaves it.
+        ASSERT_EQ(KitFillImage(source, 90, 180, 30, 200), 0);
+        KitSetDrawTarget(target);
+        ASSERT_EQ(KitFillImage(target, 10, 20, 30, 255), 0);
+        KitSetBlendMode(17, 140);
+        KitDrawImage(0, 0, source, 1);
+        KitSetBlendMode(18, 255);
+        KitSetSamplingMode(1);
+        KitDrawImageRotatedF(32.0f, 24.0f, 0.5, 0.3, source, 1, 0);
+        KitSetSamplingMode(0);
+        KitSetBlendMode(17, 255);
+        const std::vector<Px> one_colour = gfxtest::ReadAll(target, 64, 48);
+        // The same draws of a copy of it that is not known to be one colour (filled in two halves).
+        const int copy = KitCreateRenderImage(64, 48, source == cover ? 1 : 0);
+        ASSERT_EQ(KitFillImage(KitSubImage(0, 0, 32, 48, copy), 90, 180, 30, 200), 0);
+        ASSERT_EQ(KitFillImage(KitSubImage(32, 0, 32, 48, copy), 90, 180, 30, 200), 0);
+        KitSetDrawTarget(target);
+        ASSERT_EQ(KitFillImage(target, 10, 20, 30, 255), 0);
+        KitSetBlendMode(17, 140);
+        KitDrawImage(0, 0, copy, 1);
+        KitSetBlendMode(18, 255);
+        KitSetSamplingMode(1);
+        KitDrawImageRotatedF(32.0f, 24.0f, 0.5, 0.3, copy, 1, 0);
+        KitSetSamplingMode(0);
+        KitSetBlendMode(17, 255);
+        EXPECT_EQ(Differences(one_colour, gfxtest::ReadAll(target, 64, 48), 64), "");
+        // Drawn into, it shows what was drawn.
+        KitSetDrawTarget(source);
+        KitDrawImage(-20, -40, dot, 0);
+        KitSetDrawTarget(target);
+        KitDrawImage(0, 0, source, 0);
+        EXPECT_NE(gfxtest::Read(target, 5, 5), gfxtest::Read(target, 60, 44)) << (source == cover ? "with alpha" : "opaque");
+    }
 }
 
 }  // namespace
