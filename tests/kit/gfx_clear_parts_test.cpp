@@ -194,34 +194,26 @@ TEST_F(GfxClearParts, AOneColourImageDrawsItsColourUntilSomethingIsDrawnIntoIt) 
     const int cover = KitCreateRenderImage(64, 48, 1), plain = KitCreateRenderImage(64, 48, 0);
     const int target = KitCreateRenderImage(64, 48, 1);
     const int dot = Load("dot.png", false);
-    for (int source : {cover, plain}) {
-        // Filled whole, it is one colour: drawn at part opacity, additive and turned, every pixel is as a
-        // rectangle of it leaves it.
-        ASSERT_EQ(KitFillImage(source, 90, 180, 30, 200), 0);
+    // Over a filled target: drawn at part opacity, then additive and turned.
+    const auto draw_over = [&](int img) {
         KitSetDrawTarget(target);
-        ASSERT_EQ(KitFillImage(target, 10, 20, 30, 255), 0);
+        EXPECT_EQ(KitFillImage(target, 10, 20, 30, 255), 0);
         KitSetBlendMode(17, 140);
-        KitDrawImage(0, 0, source, 1);
+        KitDrawImage(0, 0, img, 1);
         KitSetBlendMode(18, 255);
         KitSetSamplingMode(1);
-        KitDrawImageRotatedF(32.0f, 24.0f, 0.5, 0.3, source, 1, 0);
+        KitDrawImageRotatedF(32.0f, 24.0f, 0.5, 0.3, img, 1, 0);
         KitSetSamplingMode(0);
         KitSetBlendMode(17, 255);
-        const std::vector<Px> one_colour = gfxtest::ReadAll(target, 64, 48);
-        // The same draws of a copy of it that is not known to be one colour (filled in two halves).
+        return gfxtest::ReadAll(target, 64, 48);
+    };
+    for (int source : {cover, plain}) {
+        // Filled whole, it is one colour; a copy filled in two halves is not known to be.
+        ASSERT_EQ(KitFillImage(source, 90, 180, 30, 200), 0);
         const int copy = KitCreateRenderImage(64, 48, source == cover ? 1 : 0);
         ASSERT_EQ(KitFillImage(KitSubImage(0, 0, 32, 48, copy), 90, 180, 30, 200), 0);
         ASSERT_EQ(KitFillImage(KitSubImage(32, 0, 32, 48, copy), 90, 180, 30, 200), 0);
-        KitSetDrawTarget(target);
-        ASSERT_EQ(KitFillImage(target, 10, 20, 30, 255), 0);
-        KitSetBlendMode(17, 140);
-        KitDrawImage(0, 0, copy, 1);
-        KitSetBlendMode(18, 255);
-        KitSetSamplingMode(1);
-        KitDrawImageRotatedF(32.0f, 24.0f, 0.5, 0.3, copy, 1, 0);
-        KitSetSamplingMode(0);
-        KitSetBlendMode(17, 255);
-        EXPECT_EQ(Differences(one_colour, gfxtest::ReadAll(target, 64, 48), 64), "");
+        EXPECT_EQ(Differences(draw_over(source), draw_over(copy), 64), "");
         // Drawn into, it shows what was drawn.
         KitSetDrawTarget(source);
         KitDrawImage(-20, -40, dot, 0);
