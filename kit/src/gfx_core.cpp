@@ -889,7 +889,7 @@ struct Band {
 
 constexpr int kBandRows = 32;            // the target is cut into bands this many rows tall
 constexpr double kSplitArea = 128 * 128;  // smaller draws are drawn whole
-constexpr std::size_t kMaxBands = 6;
+constexpr std::size_t kMaxBands = 16;
 
 // The bands of the target a draw of a loaded image must cover. False: draw it whole as it is.
 // True with no bands: it changes no pixel.
@@ -912,53 +912,84 @@ bool BandsOf(const Family* fam, const Quad& q, const TargetInfo& t, bool may_rep
     TexelMap m;
     if (!MapOf(q, &m)) return false;
     int tx[4];
-    for (double by = y0; by < y1; by += kBandRows) {
-        const double ey = std::min(y1, by + kBandRows);
-        TexelsOf(m, x0, by, x1, ey, tx);
-        int what = BlocksIn(fam, tx[0], tx[1], tx[2], tx[3]);
-        if ((what & 1) == 0) continue;  // nothing but clear texels under this band
-        double bx0 = x0, bx1 = x1;
-        if (m.axis_aligned) {
-            // Narrowed to the block columns that hold something other than clear texels.
-            const int cb0 = std::max(tx[0], 0) / kBlock, cb1 = (std::min(tx[2], fam->w) + kBlock - 1) / kBlock;
-            int first = -1, last = -1;
-            for (int cb = cb0; cb < cb1; ++cb)
-                if (BlocksIn(fam, cb * kBlock, tx[1], cb * kBlock + kBlock, tx[3]) & 1) {
-                    if (first < 0) first = cb;
-                    last = cb;
-                }
-            if (first < 0) continue;
-            const double ua = first * kBlock - 2, ub = (last + 1) * kBlock + 2;
-            const double xa = m.ox + (ua - m.u0) / m.a, xb = m.ox + (ub - m.u0) / m.a;
-            bx0 = std::max(x0, std::floor(std::min(xa, xb)) - 1);
-            bx1 = std::min(x1, std::ceil(std::max(xa, xb)) + 1);
-            if (bx1 <= bx0) continue;
-            TexelsOf(m, bx0, by, bx1, ey, tx);
-            what = BlocksIn(fam, tx[0], tx[1], tx[2], tx[3]);
-        }
-        const Band band{{static_cast<int>(bx0), static_cast<int>(by), static_cast<int>(bx1), static_cast<int>(ey)},
-                        may_replace && (what & 2) == 0};
-        // A band joins the one above when both are drawn alike and their union wastes little; a
-        // blended band may take in any pixels (clear texels change nothing), an opaque one only
-        // pixels that read opaque texels.
-        if (!out->empty()) {
-            Band& up = out->back();
-            const KitRect u{std::min(up.r.x1, band.r.x1), up.r.y1, std::max(up.r.x2, band.r.x2), band.r.y2};
-            const double area = double(u.x2 - u.x1) * (u.y2 - u.y1);
-            const double parts = double(up.r.x2 - up.r.x1) * (up.r.y2 - up.r.y1) +
-                                 double(band.r.x2 - band.r.x1) * (band.r.y2 - band.r.y1);
-            bool joins = up.r.y2 == band.r.y1 && up.opaque == band.opaque && area <= parts * 1.1 + 2048;
-            if (joins && band.opaque) {
-                TexelsOf(m, u.x1, u.y1, u.x2, u.y2, tx);
-                joins = (BlocksIn(fam, tx[0], tx[1], tx[2], tx[3]) & 2) == 0;
-            }
-            if (joins) {
-                up.r = u;
+    // Each band of rows is narrowed to the block columns that hold something other than clear texels;
+    // with `split`, into one part for each run of such columns that a wide clear gap separates. Parts
+    // of one band never overlap; a band of one part joins the one above when that is a single part too.
+    const auto cut = [&](bool split) {
+        out->clear();
+        bool above_single = false;
+        // A gap is wide when it leaves out at least 48 pixels beyond what the two parts' widening takes.
+        const double px_per_texel = m.axis_aligned ? 1.0 / std::fabs(m.a) : 1;
+        const int gap_blocks = static_cast<int>(std::ceil((48 + 2 * (2 * px_per_texel + 1)) / px_per_texel / kBlock));
+        std::vector<std::pair<int, int>> runs;
+        for (double by = y0; by < y1; by += kBandRows) {
+            const double ey = std::min(y1, by + kBandRows);
+            TexelsOf(m, x0, by, x1, ey, tx);
+            if ((BlocksIn(fam, tx[0], tx[1], tx[2], tx[3]) & 1) == 0) {  // nothing but clear texels
+                above_single = false;
                 continue;
             }
+            runs.clear();
+            if (m.axis_aligned) {
+                const int cb0 = std::max(tx[0], 0) / kBlock, cb1 = (std::min(tx[2], fam->w) + kBlock - 1) / kBlock;
+                for (int cb = cb0; cb < cb1; ++cb) {
+                    if ((BlocksIn(fam, cb * kBlock, tx[1], cb * kBlock + kBlock, tx[3]) & 1) == 0) continue;
+                    if (!runs.empty() && (!split || cb - runs.back().second - 1 < gap_blocks)) runs.back().second = cb;
+                    else runs.push_back({cb, cb});
+                }
+                if (runs.empty()) continue;
+            }
+            const bool single = runs.size() <= 1;
+            const std::size_t first_of_band = out->size();
+            for (std::size_t k = 0; k < std::max<std::size_t>(runs.size(), 1); ++k) {
+                double bx0 = x0, bx1 = x1;
+                if (m.axis_aligned) {
+                    const double ua = runs[k].first * kBlock - 2, ub = (runs[k].second + 1) * kBlock + 2;
+                    const double xa = m.ox + (ua - m.u0) / m.a, xb = m.ox + (ub - m.u0) / m.a;
+                    bx0 = std::max(x0, std::floor(std::min(xa, xb)) - 1);
+                    bx1 = std::min(x1, std::ceil(std::max(xa, xb)) + 1);
+                    if (bx1 <= bx0) continue;
+                }
+                TexelsOf(m, bx0, by, bx1, ey, tx);
+                const int what = BlocksIn(fam, tx[0], tx[1], tx[2], tx[3]);
+                Band band{{static_cast<int>(bx0), static_cast<int>(by), static_cast<int>(bx1), static_cast<int>(ey)},
+                          may_replace && (what & 2) == 0};
+                if (out->size() > first_of_band) {
+                    // Runs of a band are in order along the row; widened parts that meet are one part.
+                    Band& left = out->back();
+                    if (std::min(band.r.x1, band.r.x2) < std::max(left.r.x1, left.r.x2)) {
+                        left.r.x1 = std::min(left.r.x1, band.r.x1);
+                        left.r.x2 = std::max(left.r.x2, band.r.x2);
+                        left.opaque = false;
+                        continue;
+                    }
+                }
+                // A band joins the one above when both are drawn alike and their union wastes little; a
+                // blended band may take in any pixels (clear texels change nothing), an opaque one only
+                // pixels that read opaque texels.
+                if (single && above_single && !out->empty()) {
+                    Band& up = out->back();
+                    const KitRect u{std::min(up.r.x1, band.r.x1), up.r.y1, std::max(up.r.x2, band.r.x2), band.r.y2};
+                    const double area = double(u.x2 - u.x1) * (u.y2 - u.y1);
+                    const double parts = double(up.r.x2 - up.r.x1) * (up.r.y2 - up.r.y1) +
+                                         double(band.r.x2 - band.r.x1) * (band.r.y2 - band.r.y1);
+                    bool joins = up.r.y2 == band.r.y1 && up.opaque == band.opaque && area <= parts * 1.1 + 2048;
+                    if (joins && band.opaque) {
+                        TexelsOf(m, u.x1, u.y1, u.x2, u.y2, tx);
+                        joins = (BlocksIn(fam, tx[0], tx[1], tx[2], tx[3]) & 2) == 0;
+                    }
+                    if (joins) {
+                        up.r = u;
+                        continue;
+                    }
+                }
+                out->push_back(band);
+            }
+            above_single = single;
         }
-        out->push_back(band);
-    }
+    };
+    cut(m.axis_aligned);
+    if (m.axis_aligned && out->size() > kMaxBands) cut(false);
     // Too many bands cost more in draw calls than they save: neighbours are joined, blended.
     while (out->size() > kMaxBands) {
         std::size_t best = 0;

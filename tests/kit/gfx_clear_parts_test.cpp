@@ -15,11 +15,13 @@ using gfxtest::Px;
 constexpr int kW = 96, kH = 128;
 
 // The straight pixel (x, y) of the fixture, in bands: clear; half-transparent and clear texels right of
-// a clear strip; clear; opaque colours. Half-transparent texels are alpha 128 over channels of 0 or 255,
-// which the straight round trip gives back to the bit.
+// a clear strip, with a clear gap across; clear; opaque colours. Half-transparent texels are alpha 128
+// over channels of 0 or 255, which the straight round trip gives back to the bit.
 Px FixturePixel(int x, int y) {
     if (y < 32 || (y >= 48 && y < 96)) return {0, 0, 0, 0};
-    if (y < 48) return x < 16 || (x + y) % 3 == 0 ? Px{0, 0, 0, 0} : Px{(x % 2) * 255, 255, (y % 2) * 255, 128};
+    if (y < 48)
+        return x < 16 || (x >= 40 && x < 72) || (x + y) % 3 == 0 ? Px{0, 0, 0, 0}
+                                                                  : Px{(x % 2) * 255, 255, (y % 2) * 255, 128};
     return {(x * 7) % 256, (y * 11) % 256, (x * y) % 256, 255};
 }
 
