@@ -800,14 +800,14 @@ bool CopiesAsBlit(const Family* fam, const Quad& q, const TargetInfo& t) {
     return OneTexelPerPixel(q);
 }
 
-
-// ---- leaving out what a loaded image's clear texels would not change ----
+// ---- leaving out what an image's clear texels would not change ----
 //
 // A texel of all zeros drawn blended (modes 17, 18 and 19 on premultiplied colour) leaves the pixel
 // under it exactly as it was, and a wholly opaque texel drawn in mode 17 at full opacity replaces it.
-// So a large draw of a loaded image is cut, by the scissor, to bands of the target that reach texels
-// other than clear ones, and a band that reaches only opaque texels is drawn without blending. The
-// scissor leaves the triangles and their interpolation as they are: every pixel drawn is the same pixel.
+// So a large draw of an image whose blocks are known is cut, by the scissor, to bands of the target
+// that reach texels other than clear ones, and a band that reaches only opaque texels is drawn without
+// blending. The scissor leaves the triangles and their interpolation as they are: every pixel drawn is
+// the same pixel.
 
 // A texel rectangle (x0, y0 inclusive, x1, y1 exclusive), and what its blocks hold: bit 0 some texel
 // that is not clear, bit 1 some texel that is not opaque.
@@ -891,7 +891,8 @@ constexpr int kBandRows = 32;            // the target is cut into bands this ma
 constexpr double kSplitArea = 128 * 128;  // smaller draws are drawn whole
 constexpr std::size_t kMaxBands = 16;
 
-// The bands of the target a draw of a loaded image must cover. False: draw it whole as it is.
+// The bands of the target a draw of an image whose blocks are known must cover. False: draw it whole as
+// it is.
 // True with no bands: it changes no pixel.
 bool BandsOf(const Family* fam, const Quad& q, const TargetInfo& t, bool may_replace, std::vector<Band>* out) {
     out->clear();
