@@ -1,7 +1,8 @@
-// Large draws of a loaded image leave out the parts of the target that only its clear texels reach,
-// and draw the parts that only its opaque texels reach without blending: every pixel must come out as
-// a draw of the same pixels with nothing known about them (the image after a round trip through the
-// straight form, which forgets what its texels hold) would leave it.
+// Large draws of an image whose blocks the kit knows (a loaded image, a canvas it has followed) leave
+// out the parts of the target that only clear texels reach and draw the parts that only opaque texels
+// reach without blending, and an image of one colour is read from a swatch: every pixel must come out
+// as a draw of the same pixels with nothing known about them (after a round trip through the straight
+// form, which forgets what the texels hold) would leave it.
 #include <fstream>
 #include <string>
 
