@@ -824,10 +824,10 @@ BENCHMARK_CAPTURE(BM_Frame, before_battle_effect, "before/battle_effect")->Unit(
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--record") == 0) return Record(argv[2]);
-    // Five repetitions of each, the kit's and SDL's interleaved at random, so a pair of repetitions
-    // sees the same load on a shared machine.
+    // Nine repetitions of each (fewer leave the medians to the load of the moment), the kit's and SDL's
+    // interleaved at random, so a pair of repetitions sees the same load on a shared machine.
     bench::RepetitionReporter reporter;
-    if (!bench::RunInterleaved(argc, argv, 5, &reporter)) return 1;
+    if (!bench::RunInterleaved(argc, argv, 9, &reporter)) return 1;
 
     std::printf("\nCost of each pass kind (each operation followed by a wait for the rasteriser)\n");
     std::printf("%-16s %-34s %6s %10s %12s %12s\n", "frame", "pass kind", "count", "ms", "Mpixels", "px per ms");
