@@ -334,7 +334,7 @@ bool window_order = false;
 }  // namespace
 
 void ReadBlocks(Family* fam, const std::uint8_t* rgba) {
-    const int across = (fam->w + kBlock - 1) / kBlock, down = (fam->h + kBlock - 1) / kBlock;
+    const int across = BlocksAcross(fam), down = (fam->h + kBlock - 1) / kBlock;
     std::vector<std::uint8_t> clear(static_cast<std::size_t>(across) * down, 1), opaque(clear.size(), 1);
     for (int y = 0; y < fam->h; ++y) {
         const std::uint8_t* px = rgba + static_cast<std::size_t>(y) * fam->w * 4;
@@ -348,7 +348,6 @@ void ReadBlocks(Family* fam, const std::uint8_t* rgba) {
     fam->blocks.resize(clear.size());
     for (std::size_t b = 0; b < clear.size(); ++b)
         fam->blocks[b] = clear[b] ? kClearBlock : opaque[b] ? kOpaqueBlock : kMixedBlock;
-    fam->blocks_across = across;
 }
 
 namespace {
@@ -362,7 +361,7 @@ void ForBlocks(const Family* fam, int x, int y, int w, int h, F f) {
         for (int bx = x1 / kBlock; bx <= (x2 - 1) / kBlock; ++bx) {
             const bool inside = bx * kBlock >= x1 && by * kBlock >= y1 &&
                                 std::min(bx * kBlock + kBlock, fam->w) <= x2 && std::min(by * kBlock + kBlock, fam->h) <= y2;
-            f(static_cast<std::size_t>(by) * static_cast<std::size_t>(fam->blocks_across) + static_cast<std::size_t>(bx),
+            f(static_cast<std::size_t>(by) * static_cast<std::size_t>(BlocksAcross(fam)) + static_cast<std::size_t>(bx),
               inside);
         }
 }
@@ -378,8 +377,7 @@ void MarkCleared(Family* fam, int x, int y, int w, int h, const float rgba[4]) {
     if (fam->blocks.empty()) {
         // Known from a clear of the whole family on.
         if (x > 0 || y > 0 || x + w < fam->w || y + h < fam->h) return;
-        fam->blocks_across = (fam->w + kBlock - 1) / kBlock;
-        fam->blocks.assign(static_cast<std::size_t>(fam->blocks_across) * ((fam->h + kBlock - 1) / kBlock), kind);
+        fam->blocks.assign(static_cast<std::size_t>(BlocksAcross(fam)) * ((fam->h + kBlock - 1) / kBlock), kind);
         return;
     }
     ForBlocks(fam, x, y, w, h, [&](std::size_t b, bool inside) {
@@ -821,7 +819,7 @@ int BlocksIn(const Family* fam, int x0, int y0, int x1, int y1) {
     const int by0 = y0 / kBlock, by1 = (y1 + kBlock - 1) / kBlock;
     int what = 0;
     for (int by = by0; by < by1 && what != 3; ++by) {
-        const std::uint8_t* row = fam->blocks.data() + static_cast<std::size_t>(by) * fam->blocks_across;
+        const std::uint8_t* row = fam->blocks.data() + static_cast<std::size_t>(by) * BlocksAcross(fam);
         for (int bx = bx0; bx < bx1; ++bx) {
             if (row[bx] != kClearBlock) what |= 1;
             if (row[bx] != kOpaqueBlock) what |= 2;
@@ -915,7 +913,9 @@ bool BandsOf(const Family* fam, const Quad& q, const TargetInfo& t, bool may_rep
     int tx[4];
     // Each band of rows is narrowed to the block columns that hold something other than clear texels;
     // with `split`, into one part for each run of such columns that a wide clear gap separates. Parts
-    // of one band never overlap; a band of one part joins the one above when that is a single part too.
+    // of one band never overlap: a wide gap is wider than the two parts' widening (two texels and a
+    // pixel on each side, and a pixel of rounding). A band of one part joins the one above when that is
+    // a single part too.
     const auto cut = [&](bool split) {
         out->clear();
         bool above_single = false;
@@ -941,7 +941,6 @@ bool BandsOf(const Family* fam, const Quad& q, const TargetInfo& t, bool may_rep
                 if (runs.empty()) continue;
             }
             const bool single = runs.size() <= 1;
-            const std::size_t first_of_band = out->size();
             for (std::size_t k = 0; k < std::max<std::size_t>(runs.size(), 1); ++k) {
                 double bx0 = x0, bx1 = x1;
                 if (m.axis_aligned) {
@@ -953,18 +952,8 @@ bool BandsOf(const Family* fam, const Quad& q, const TargetInfo& t, bool may_rep
                 }
                 TexelsOf(m, bx0, by, bx1, ey, tx);
                 const int what = BlocksIn(fam, tx[0], tx[1], tx[2], tx[3]);
-                Band band{{static_cast<int>(bx0), static_cast<int>(by), static_cast<int>(bx1), static_cast<int>(ey)},
-                          may_replace && (what & 2) == 0};
-                if (out->size() > first_of_band) {
-                    // Runs of a band are in order along the row; widened parts that meet are one part.
-                    Band& left = out->back();
-                    if (std::min(band.r.x1, band.r.x2) < std::max(left.r.x1, left.r.x2)) {
-                        left.r.x1 = std::min(left.r.x1, band.r.x1);
-                        left.r.x2 = std::max(left.r.x2, band.r.x2);
-                        left.opaque = false;
-                        continue;
-                    }
-                }
+                const Band band{{static_cast<int>(bx0), static_cast<int>(by), static_cast<int>(bx1), static_cast<int>(ey)},
+                                may_replace && (what & 2) == 0};
                 // A band joins the one above when both are drawn alike and their union wastes little; a
                 // blended band may take in any pixels (clear texels change nothing), an opaque one only
                 // pixels that read opaque texels.

@@ -33,7 +33,6 @@ struct Family {
     // blocks it may have written mixed. Empty: nothing known (families without alpha, the straight
     // form, a texture swapped in whole).
     std::vector<std::uint8_t> blocks;
-    int blocks_across = 0;
     // The whole texture was last cleared to this one colour (premultiplied, as given to the clear) and
     // nothing has been written into it since: draws of it read a one-texel swatch of that colour.
     bool uniform = false;
@@ -41,6 +40,7 @@ struct Family {
 };
 constexpr int kBlock = 8;
 constexpr std::uint8_t kClearBlock = 0, kMixedBlock = 1, kOpaqueBlock = 2;
+inline int BlocksAcross(const Family* fam) { return (fam->w + kBlock - 1) / kBlock; }
 // Reads the blocks of a family of w x h premultiplied RGBA pixels.
 void ReadBlocks(Family* fam, const std::uint8_t* rgba);
 // The blocks of a rectangle of the family's texels cleared to one premultiplied colour, or written
