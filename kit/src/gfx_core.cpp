@@ -675,7 +675,10 @@ void DrawBatchWith(GLuint program, GLint proj, GLint texel) {
     SetUniform(program, texel, 2, size);
     BindSampler(0, batch.sampling < 0 ? 0 : batch.sampling);
     SetBlendState(batch.blend);
-    SetAlphaWrite(t.alpha);
+    // Unblended batches (opaque draws at full opacity) write alpha 1, which a target without alpha holds
+    // anyway: with every channel written the rasteriser knows the batch replaces what lies under it, so
+    // it reads nothing back, and drops what is still waiting to be drawn in tiles the batch covers.
+    SetAlphaWrite(t.alpha || batch.blend == 0);
     if (t.fam) t.fam->uniform = false;
     if (t.fam && !t.fam->blocks.empty()) {
         // The blocks of the target the batch may have written: its corners' bounds, inside the drawn part.
