@@ -56,6 +56,7 @@ constexpr const char* kTitleFontFace = "ＭＳ ゴシック";
 constexpr int kCloudLoop = 2960;
 constexpr int kCloudCanvasW = 1480, kCloudCanvasH = 436;
 constexpr int kLogoCanvasW = 910, kLogoCanvasH = 390;
+constexpr int kBarHeight = 60;  // the black bars above and below the picture
 constexpr int kWaitFrames = 30;
 constexpr unsigned kWhite = 0xFFFFFF;
 constexpr unsigned kBlack = 0x000000;
@@ -388,7 +389,10 @@ void DrawTitle() {
         t.logo_plain = shine_on_letters ? 0 : 1;
     }
 
+    // The bars above and below the picture are drawn opaque over it last: nothing under them is drawn.
     KitSetDrawTarget(target);
+    const KitRect picture{0, kBarHeight, kGameWidth, kGameHeight - kBarHeight};
+    KitSetDrawClip(&picture);
     DrawGraphScaled(0, t.sky, 0, 4.0f, 0);
     t.cloud_offset += 0.05f;
     if (t.cloud_offset > kCloudLoop) t.cloud_offset = 0.0f;
@@ -420,10 +424,11 @@ void DrawTitle() {
         KitGetImageSize(t.menu[i], &cw, &ch);
         KitDrawImage(480 - cw / 2, 420 + 90 * i - ch / 2, t.menu[i], 1);
     }
+    KitSetDrawClip(nullptr);
 
     KitFillImage(menu_canvas, 0, 0, 0, 255);
-    KitDrawImageStretched(0, 0, kGameWidth, 60, menu_canvas, 0);
-    KitDrawImageStretched(0, 660, kGameWidth, kGameHeight, menu_canvas, 0);
+    KitDrawImageStretched(0, 0, kGameWidth, kBarHeight, menu_canvas, 0);
+    KitDrawImageStretched(0, kGameHeight - kBarHeight, kGameWidth, kGameHeight, menu_canvas, 0);
     KitDrawTextFormatScaled(872, 638, 2.0, 2.0, kWhite, t.font, 0, "ver.%.2f", kGameVersion);
     if (t.fade_alpha >= 1) {
         const int c = t.white_fade ? 255 : 0;
