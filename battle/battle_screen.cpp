@@ -37,6 +37,7 @@ constexpr int kBlendAlpha = 17;
 constexpr int kBlendAdd = 18;
 constexpr int kFirstFrontSlot = 10;
 constexpr int kLayerWidth = 1080;  // one backdrop layer at 4 x scale
+constexpr int kMessageWindowTop = 544;
 
 int Layer(int k) { return battle_graphics.backdrop[k]; }
 
@@ -195,7 +196,7 @@ void DrawSkillEffectLayer(bool front) {
 }
 
 void DrawMessageWindow() {
-    KitDrawImageStretched(0, 544, 960, 720, battle_graphics.images[kImgMessageBase], 0);
+    KitDrawImageStretched(0, kMessageWindowTop, kGameWidth, kGameHeight, battle_graphics.images[kImgMessageBase], 0);
     KitSetFontSpacing(-1, font19);
     DrawMessage(font19, 30, 568, battle_message_colour, 6, 2.0);
 }
@@ -269,6 +270,13 @@ void DrawBattle() {
     if (!KitIsWindowActive() && !KitIsWindowed()) return;
     if (!draw_this_frame) return;
     KitSetDrawTarget(game_buffer);
+    // The message window is drawn opaque over the bottom of the screen last: nothing under it is drawn.
+    // (The canvases drawn into on the way are all smaller than what the cut leaves.)
+    const bool window_shown = battle_message_shown != 0;
+    if (window_shown) {
+        const KitRect above_window{0, 0, kGameWidth, kMessageWindowTop};
+        KitSetDrawClip(&above_window);
+    }
     DrawBackdropSlots(0, kFirstFrontSlot);
     KitSetBlendMode(kBlendAlpha, 255);
     DrawSkillEffectLayer(false);
@@ -289,6 +297,9 @@ void DrawBattle() {
     if (battle_intro_active) DrawBattleIntroOverlay();
     if (battle_result_active) DrawBattleResult();
     DrawBattleMenus();
-    if (battle_message_shown) DrawMessageWindow();
+    if (window_shown) {
+        KitSetDrawClip(nullptr);
+        DrawMessageWindow();
+    }
     if (screen_fade.opacity > 0) DrawScreenFade();
 }
