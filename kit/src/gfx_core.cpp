@@ -386,10 +386,19 @@ void MarkCleared(Family* fam, int x, int y, int w, int h, const float rgba[4]) {
     });
 }
 
-void MarkWritten(Family* fam, int x, int y, int w, int h) {
+void MarkWritten(Family* fam, int x, int y, int w, int h, bool alpha_kept) {
     fam->uniform = false;
     if (fam->blocks.empty()) return;
-    ForBlocks(fam, x, y, w, h, [&](std::size_t b, bool) { fam->blocks[b] = kMixedBlock; });
+    ForBlocks(fam, x, y, w, h, [&](std::size_t b, bool) {
+        if (!alpha_kept || fam->blocks[b] != kOpaqueBlock) fam->blocks[b] = kMixedBlock;
+    });
+}
+
+void MarkOpaque(Family* fam, int x, int y, int w, int h) {
+    if (fam->blocks.empty()) return;
+    ForBlocks(fam, x, y, w, h, [&](std::size_t b, bool inside) {
+        if (inside) fam->blocks[b] = kOpaqueBlock;
+    });
 }
 
 void ChooseTextureLayout() {
@@ -690,7 +699,22 @@ void DrawBatchWith(GLuint program, GLint proj, GLint texel) {
         const KitRect c = DrawnPart(t);
         const int ax = std::max(c.x1, static_cast<int>(std::floor(x0))), bx = std::min(c.x2, static_cast<int>(std::ceil(x1)));
         const int ay = std::max(c.y1, static_cast<int>(std::floor(y0))), by = std::min(c.y2, static_cast<int>(std::ceil(y1)));
-        MarkWritten(t.fam, t.x + ax, t.y + ay, bx - ax, by - ay);
+        // Every draw mode leaves alpha 1 where it was 1 (mode 17: S.a + 1 - S.a; 18 and 19 keep alpha).
+        MarkWritten(t.fam, t.x + ax, t.y + ay, bx - ax, by - ay, true);
+        // An unblended quad writes alpha 1 (see SetAlphaWrite above) over every pixel it covers: an
+        // upright one on whole pixels covers its rectangle.
+        if (batch.blend == 0)
+            for (std::size_t i = 0; i + 3 < batch.v.size(); i += 4) {
+                const Vertex* v = &batch.v[i];
+                if (v[0].x != v[3].x || v[1].x != v[2].x || v[0].y != v[1].y || v[2].y != v[3].y) continue;
+                const float qx0 = std::min(v[0].x, v[1].x), qx1 = std::max(v[0].x, v[1].x);
+                const float qy0 = std::min(v[0].y, v[3].y), qy1 = std::max(v[0].y, v[3].y);
+                if (qx0 != std::floor(qx0) || qx1 != std::floor(qx1) || qy0 != std::floor(qy0) || qy1 != std::floor(qy1))
+                    continue;
+                const int rx0 = std::max(c.x1, static_cast<int>(qx0)), rx1 = std::min(c.x2, static_cast<int>(qx1));
+                const int ry0 = std::max(c.y1, static_cast<int>(qy0)), ry1 = std::min(c.y2, static_cast<int>(qy1));
+                if (rx1 > rx0 && ry1 > ry0) MarkOpaque(t.fam, t.x + rx0, t.y + ry0, rx1 - rx0, ry1 - ry0);
+            }
     }
     const GLint base = Upload(batch.v.data(), batch.v.size());
     auto quads = static_cast<GLsizei>(batch.v.size() / 4);

@@ -29,8 +29,9 @@ struct Family {
     // What the texture holds, in blocks of kBlock x kBlock texels row by row (kClearBlock: every texel
     // all zero, kOpaqueBlock: every alpha 255, else kMixedBlock, which is also "not known"). Read from
     // the pixels an image is made with, or set by a clear of the whole family with alpha; then every
-    // clear sets the blocks it covers and every draw, pass, copy or upload into the family marks the
-    // blocks it may have written mixed. Empty: nothing known (families without alpha, the straight
+    // clear sets the blocks it covers, every draw marks the blocks it may have written mixed unless they
+    // were opaque (and opaque where an unblended quad covers them wholly), and every pass, copy or
+    // upload marks them mixed. Empty: nothing known (families without alpha, the straight
     // form, a texture swapped in whole).
     std::vector<std::uint8_t> blocks;
     // The whole texture was last cleared to this one colour (premultiplied, as given to the clear) and
@@ -44,9 +45,12 @@ inline int BlocksAcross(const Family* fam) { return (fam->w + kBlock - 1) / kBlo
 // Reads the blocks of a family of w x h premultiplied RGBA pixels.
 void ReadBlocks(Family* fam, const std::uint8_t* rgba);
 // The blocks of a rectangle of the family's texels cleared to one premultiplied colour, or written
-// with anything (they become mixed).
+// with anything (they become mixed; with `alpha_kept`, opaque blocks stay opaque: a draw in modes 17 to
+// 19 leaves alpha 1 where it was 1), or written with alpha 1 everywhere (the blocks wholly inside
+// become opaque).
 void MarkCleared(Family* fam, int x, int y, int w, int h, const float rgba[4]);
-void MarkWritten(Family* fam, int x, int y, int w, int h);
+void MarkWritten(Family* fam, int x, int y, int w, int h, bool alpha_kept = false);
+void MarkOpaque(Family* fam, int x, int y, int w, int h);
 
 // One handle: a rectangle of its family's texture.
 struct Image {

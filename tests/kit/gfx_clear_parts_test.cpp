@@ -193,6 +193,62 @@ TEST_F(GfxClearParts, ACanvasKnowsWhatItsClearsAndTheDrawsIntoItLeave) {
     EXPECT_EQ(draw_canvas(), 0);
 }
 
+// Draws in every mode leave opaque texels opaque, and an unblended draw on whole pixels makes what it
+// covers opaque: the canvas then draws without blending where it is opaque, and must come out as its
+// copy with nothing known.
+TEST_F(GfxClearParts, ACanvasKeepsItsOpaqueBlocksUnderDrawsAndGainsThemFromUnblendedOnes) {
+    constexpr int kCw = 200, kCh = 160;
+    const int canvas = KitCreateRenderImage(kCw, kCh, 1);
+    const int parts = Load("parts.png", false);
+    KitSetDrawTarget(canvas);
+    ASSERT_EQ(KitFillImage(canvas, 60, 120, 200, 255), 0);
+    ASSERT_EQ(KitFillImage(KitSubImage(96, 0, kCw - 96, kCh, canvas), 0, 0, 0, 0), 0);
+    // Into the opaque left half: the fixture turned and bilinear in each mode, tinted at part opacity.
+    KitSetDrawClip(nullptr);
+    const KitRect left{0, 0, 96, kCh};
+    KitSetDrawClip(&left);
+    KitSetSamplingMode(1);
+    for (int mode : {17, 18, 19}) {
+        KitSetBlendMode(mode, mode == 17 ? 170 : 255);
+        KitSetTint(240, 200, 255);
+        KitDrawImageRotatedF(50.5f, 80.25f, 0.9, 0.3 * (mode - 16), parts, 1, 0);
+    }
+    KitSetTint(255, 255, 255);
+    KitSetSamplingMode(0);
+    KitSetBlendMode(17, 255);
+    KitSetDrawClip(nullptr);
+    // Into the clear right half: the fixture drawn opaque on whole pixels over part of it, a solid
+    // rectangle, and one at half opacity, which stays half transparent.
+    KitDrawImage(103, 13, parts, 0);
+    ASSERT_EQ(KitDrawRect(150, 0, 190, 13, KitPackColor(250, 10, 90), 1), 0);
+    KitSetBlendMode(17, 128);
+    ASSERT_EQ(KitDrawRect(96, 144, kCw, kCh, KitPackColor(255, 0, 255), 1), 0);
+    KitSetBlendMode(17, 255);
+    const std::vector<Px> pixels = gfxtest::ReadAll(canvas, kCw, kCh);
+    for (int y = 0; y < kCh; ++y)
+        for (int x = 0; x < kCw; ++x) {
+            const bool opaque = x < 96 || (x >= 103 && x < 103 + kW && y >= 13 && y < 13 + kH) ||
+                                (x >= 150 && x < 190 && y < 13);
+            const bool half = x >= 96 && y >= 144;
+            ASSERT_EQ(pixels[static_cast<std::size_t>(y * kCw + x)][3], opaque ? 255 : half ? 128 : 0) << x << ", " << y;
+        }
+
+    const int target = KitCreateRenderImage(320, 300, 1);
+    const auto draw_canvas = [&] {
+        KitSetDrawTarget(target);
+        EXPECT_EQ(KitFillImage(target, 10, 20, 30, 120), 0);
+        KitDrawImageStretched(5, 3, 5 + 3 * kCw / 2, 3 + 3 * kCh / 2, canvas, 1);
+        KitSetSamplingMode(1);
+        KitDrawImageRotatedF(170.5f, 150.25f, 1.2, 0.2, canvas, 1, 0);
+        KitSetSamplingMode(0);
+        return gfxtest::ReadAll(target, 320, 300);
+    };
+    const std::vector<Px> got = draw_canvas();
+    ASSERT_EQ(KitFilterImage(canvas, 10), 0);  // alpha 0, 255, or 128 over 0 and 255: the round trip keeps it
+    ASSERT_EQ(KitFilterImage(canvas, 9), 0);
+    EXPECT_EQ(Differences(got, draw_canvas(), 320), "");
+}
+
 TEST_F(GfxClearParts, AOneColourImageDrawsItsColourUntilSomethingIsDrawnIntoIt) {
     const int cover = KitCreateRenderImage(64, 48, 1), plain = KitCreateRenderImage(64, 48, 0);
     const int target = KitCreateRenderImage(64, 48, 1);
