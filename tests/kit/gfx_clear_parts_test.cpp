@@ -204,7 +204,6 @@ TEST_F(GfxClearParts, ACanvasKeepsItsOpaqueBlocksUnderDrawsAndGainsThemFromUnble
     ASSERT_EQ(KitFillImage(canvas, 60, 120, 200, 255), 0);
     ASSERT_EQ(KitFillImage(KitSubImage(96, 0, kCw - 96, kCh, canvas), 0, 0, 0, 0), 0);
     // Into the opaque left half: the fixture turned and bilinear in each mode, tinted at part opacity.
-    KitSetDrawClip(nullptr);
     const KitRect left{0, 0, 96, kCh};
     KitSetDrawClip(&left);
     KitSetSamplingMode(1);
