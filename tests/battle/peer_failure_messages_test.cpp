@@ -12,6 +12,7 @@
 #include "battle/battle_end.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_setup.h"
+#include "battle/command_phase.h"
 #include "battle/command_rules.h"
 #include "battle/end_of_turn.h"
 #include "battle/send_out_phase.h"
@@ -26,8 +27,8 @@ namespace {
 
 constexpr unsigned char kLoopback[4] = {127, 0, 0, 1};
 
-// The peer's doll on the field leaves the field, and the peer must name the next one.
-enum class Leaves { kFainted, kByItsOwnSkill };
+// Where the peer names a doll: in its command (a switch), or after its doll on the field left it.
+enum class Leaves { kNot, kFainted, kByItsOwnSkill };
 
 struct Row {
     const char* name;
@@ -40,6 +41,7 @@ class PeerFailureMessages : public BattleRule {
 protected:
     void SetUp() override {
         BattleRule::SetUp();
+        UseDistinctActionKeys();
         saved_settings_ = settings_block;
         settings_block.message_speed = 2;
     }
@@ -47,6 +49,7 @@ protected:
         EndRow();
         ResetTurnExchange();
         ResetEndOfTurn();
+        command_state = 0;
         battle_kind = kBattleHandler;
         own_command = BattleCommand{};
         peer_command = BattleCommand{};
@@ -93,11 +96,17 @@ protected:
         return theirs;
     }
 
-    // The phase in which the peer picks: the end of the turn after its doll fainted, or the switch
-    // phase of its doll leaving by its own skill.
+    // The phase in which the peer picks: the command phase, the end of the turn after its doll fainted,
+    // or the switch phase of its doll leaving by its own skill.
     std::uint8_t StartPhase(Leaves how) {
         PhaseQueue* queue = GetPhaseQueue();
         *queue = PhaseQueue{};
+        if (how == Leaves::kNot) {
+            command_state = 0;
+            turn_exchange.command_phase_ms = KitMilliseconds();
+            queue->phase[0] = kPhaseCommand;
+            return kPhaseCommand;
+        }
         if (how == Leaves::kFainted) {
             PartyOf(kOpponent, 0).hp = 0;
             DollOf(kOpponent).in_play = 0;
@@ -124,6 +133,7 @@ protected:
     // Frames of the battle until it hands over to the next turn or ends -> the texts the window showed.
     std::vector<std::string> RunUntilTheTurnIsOver() {
         std::vector<std::string> shown;
+        bool pressed = false;
         for (int frame = 0; frame < 6000; ++frame) {
             const std::uint8_t head = GetPhaseQueue()->phase[0];
             if (head == kPhaseResult || head == kPhaseTurnStart) break;
@@ -131,6 +141,10 @@ protected:
                 ADD_FAILURE() << "the battle left for scene " << +scene_id;
                 break;
             }
+            // The player confirms the first entry and then the first skill whenever a menu waits.
+            const bool menu = head == kPhaseCommand && (command_state == 1 || command_state == 2);
+            pressed = menu && !pressed;
+            PressAction(pressed ? 5 : -1);
             BattleFrame();
             std::string text;
             for (int line = 0; line < kMessageLineCount; ++line)
@@ -154,6 +168,7 @@ bool Names(const std::vector<std::string>& shown, const std::string& part) {
 
 TEST_F(PeerFailureMessages, NoDollThePeerNeverNamedComesIn) {
     const Row rows[] = {
+        {"the command phase, a switch to the doll on the field", Leaves::kNot, 0, "通信エラーが発生しました。"},
         {"the end of the turn, the bench doll named", Leaves::kFainted, 1, nullptr},
         {"the end of the turn, the fainted doll named", Leaves::kFainted, 0, "通信エラーが発生しました。"},
         {"the end of the turn, no doll named while one lives", Leaves::kFainted, kNoSwitchSlot,
@@ -173,6 +188,10 @@ TEST_F(PeerFailureMessages, NoDollThePeerNeverNamedComesIn) {
             pick.skill_slot = -1;
             pick.switch_slot = static_cast<std::uint8_t>(row.named_slot);
             pick.switch_mode = DollOf(kOpponent).switch_mode;
+            if (row.how == Leaves::kNot) {
+                pick.menu_entry = 1;
+                pick.switch_mode = 1;
+            }
             pick.version = kBattleCommandVersion;
             pick.phase = phase;
             pick.turn = 2;
@@ -192,7 +211,8 @@ TEST_F(PeerFailureMessages, NoDollThePeerNeverNamedComesIn) {
             EXPECT_FALSE(Names(shown, "カザミ")) << all;
             EXPECT_EQ(GetPhaseQueue()->phase[0], kPhaseResult);
             EXPECT_EQ(+battle_outcome, 1) << "the local player wins";
-            EXPECT_EQ(+DollOf(kOpponent).in_play, 0);
+            EXPECT_EQ(+Side(kOpponent).active_slot, 0);
+            EXPECT_EQ(+DollOf(kOpponent).in_play, row.how == Leaves::kNot ? 1 : 0) << "no doll came in";
         }
         EndRow();
     }
