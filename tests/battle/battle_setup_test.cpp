@@ -188,8 +188,8 @@ TEST_F(BattleSetup, NamesThatFillTheirFieldsAreReadNoFurther) {
     } rows[] = {
         {"the peer's name in its selection message", kBattleNetwork,
          [] { std::memset(&net_peer_selection, 'B', sizeof(net_peer_selection)); }, 1, 'B'},
-        {"the handler file's name", kBattleHandler, [] { std::memset(&doll_operator, 'H', sizeof(doll_operator)); }, 1,
-         'H'},
+        {"the handler file's name", kBattleHandler,
+         [] { std::memset(&doll_operator, 'H', sizeof(doll_operator)); }, 1, 'H'},
         {"the network name in the settings file", kBattleNetwork,
          [] {
              auto* bytes = reinterpret_cast<unsigned char*>(&settings_block);

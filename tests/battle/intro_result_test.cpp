@@ -224,8 +224,8 @@ TEST_F(IntroResult, BlackFadeIsDrawnEvenWithoutTheResultAndIsBlack) {
 // file fixture's first doll): the result screen shows the name from its field and reads nothing past
 // it.
 TEST_F(IntroResult, ANicknameThatFillsItsFieldIsShownFromWithinIt) {
-    const std::vector<std::uint8_t> file =
-        archive_test::ReadBytes(std::string(VORNHAL_SOURCE_DIR) + "/tests/battle/fixtures/unended_nickname.dod");
+    const std::vector<std::uint8_t> file = archive_test::ReadBytes(
+        std::string(VORNHAL_SOURCE_DIR) + "/tests/battle/fixtures/unended_nickname.dod");
     ASSERT_EQ(file.size(), sizeof(DollOperator));
     DollOperator handler;
     std::memcpy(&handler, file.data(), sizeof(handler));

@@ -75,9 +75,9 @@ void NoSp() {
     for (int k = 0; k < 4; ++k) battle_sides[1].doll.sp[k] = 0;
 }
 void FirstSlotEmptyOfSp() { battle_sides[1].doll.sp[0] = 0; }
-// This machine's command phase began `kWaitedMs` ago when the peer's command comes: the peer's own
-// 90 seconds began at most 5 seconds after ours (its turn word's travel and a frame), so its time limit
-// can have chosen from 85 seconds on.
+// This machine's command phase began `kWaitedMs` ago when the peer's command comes. The peer's own 90
+// seconds may have begun up to 5 seconds before ours (a frame and the turn words' travel), so its time
+// limit can have chosen from 85 seconds on.
 template <int kWaitedMs>
 void WaitedFor() {
     FirstSlotEmptyOfSp();
@@ -129,7 +129,7 @@ const ChoiceRow kChoices[] = {
      With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 2; }), nullptr, 0},
     {"the time limit's choice 85 seconds in, the earliest it can come", WaitedFor<85000>,
      With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 1; }), nullptr, 0},
-    {"the time limit's choice 89 seconds in, the peer's phase begun 1 second after ours", WaitedFor<89000>,
+    {"the time limit's choice 89 seconds in, the peer's phase begun 1 second before ours", WaitedFor<89000>,
      With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 2; }), nullptr, 0},
     {"a switch to a living doll on the bench", Nothing, Switch(3), nullptr, 0},
     {"a switch while the foe shares its trapping ability", TrappedWhileSharingTheAbility, Switch(3), nullptr, 0},

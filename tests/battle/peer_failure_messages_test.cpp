@@ -38,11 +38,12 @@ struct Row {
 };
 
 class PeerFailureMessages : public BattleRule {
-protected:
+  protected:
     void SetUp() override {
         BattleRule::SetUp();
         UseDistinctActionKeys();
         saved_settings_ = settings_block;
+        saved_scene_ = scene_id;
         settings_block.message_speed = 2;
     }
     void TearDown() override {
@@ -50,7 +51,12 @@ protected:
         ResetTurnExchange();
         ResetEndOfTurn();
         command_state = 0;
+        remembered_skill_owner = 255;
+        switch_phase = SwitchPhaseState{};
+        send_out_phase.sub = 0;
+        battle_outcome = 0;
         battle_kind = kBattleHandler;
+        scene_id = saved_scene_;
         own_command = BattleCommand{};
         peer_command = BattleCommand{};
         *GetPhaseQueue() = PhaseQueue{};
@@ -88,7 +94,8 @@ protected:
         EXPECT_EQ(KitListen(0), 0);
         const int ours = KitConnect(kLoopback, KitTestListenPort());
         int theirs = -1;
-        for (int i = 0; i < 2000 && (theirs = KitNextAcceptedConnection()) == -1; ++i) KitNextMessageLength(0);
+        for (int i = 0; i < 2000 && (theirs = KitNextAcceptedConnection()) == -1; ++i)
+            KitNextMessageLength(0);
         for (int i = 0; i < 2000 && GetNetWorkAcceptState(ours) != 1; ++i) KitNextMessageLength(0);
         KitStopListening();
         ends_ = {ours, theirs};
@@ -103,6 +110,7 @@ protected:
         *queue = PhaseQueue{};
         if (how == Leaves::kNot) {
             command_state = 0;
+            remembered_skill_owner = 255;  // the skill menu opens on the first slot
             turn_exchange.command_phase_ms = KitMilliseconds();
             queue->phase[0] = kPhaseCommand;
             return kPhaseCommand;
@@ -158,6 +166,7 @@ protected:
 
     std::vector<int> ends_;
     SettingsRecord saved_settings_{};
+    std::uint8_t saved_scene_ = 0;
 };
 
 bool Names(const std::vector<std::string>& shown, const std::string& part) {
@@ -168,14 +177,16 @@ bool Names(const std::vector<std::string>& shown, const std::string& part) {
 
 TEST_F(PeerFailureMessages, NoDollThePeerNeverNamedComesIn) {
     const Row rows[] = {
-        {"the command phase, a switch to the doll on the field", Leaves::kNot, 0, "通信エラーが発生しました。"},
+        {"the command phase, a switch to the doll on the field", Leaves::kNot, 0,
+         "通信エラーが発生しました。"},
         {"the end of the turn, the bench doll named", Leaves::kFainted, 1, nullptr},
         {"the end of the turn, the fainted doll named", Leaves::kFainted, 0, "通信エラーが発生しました。"},
         {"the end of the turn, no doll named while one lives", Leaves::kFainted, kNoSwitchSlot,
          "通信エラーが発生しました。"},
         {"the end of the turn, the link lost", Leaves::kFainted, -1, "通信が切断されました。"},
         {"leaving by its skill, the bench doll named", Leaves::kByItsOwnSkill, 1, nullptr},
-        {"leaving by its skill, an empty slot named", Leaves::kByItsOwnSkill, 5, "通信エラーが発生しました。"},
+        {"leaving by its skill, an empty slot named", Leaves::kByItsOwnSkill, 5,
+         "通信エラーが発生しました。"},
         {"leaving by its skill, the link lost", Leaves::kByItsOwnSkill, -1, "通信が切断されました。"},
     };
     for (const Row& row : rows) {

@@ -258,7 +258,8 @@ TEST_F(Replay, ABattleWhoseLinkWasLostPlaysBackToTheSameEnd) {
 // with the peer's command begun after it, or its own command one its game could not have sent, it is
 // damaged and ends on the error.
 TEST_F(Replay, ARecordingThatStopsAfterItsOwnCommandEndsOnTheLostLinkAndADamagedOneOnTheError) {
-    const Bytes fixture = ReadBytes(std::string(VORNHAL_SOURCE_DIR) + "/tests/battle/fixtures/link_lost_in_exchange.rep");
+    const Bytes fixture =
+        ReadBytes(std::string(VORNHAL_SOURCE_DIR) + "/tests/battle/fixtures/link_lost_in_exchange.rep");
     ASSERT_EQ(fixture.size(), 4852u + 58u + 8u + 25u);
     BattleCommand last{};
     std::memcpy(&last, fixture.data() + fixture.size() - 25, 25);

@@ -114,7 +114,8 @@ TEST_F(Selection, PlayerNamesThatFillTheirFieldsAreDrawnWithinThem) {
     Begin(0, 3);
     for (NetMessage* hello : {&net_own_hello, &net_peer_hello}) {
         constexpr std::size_t from = offsetof(NetMessage, player_name);
-        std::memset(reinterpret_cast<char*>(hello) + from, hello == &net_own_hello ? 'O' : 'P', sizeof(NetMessage) - from);
+        const char letter = hello == &net_own_hello ? 'O' : 'P';
+        std::memset(reinterpret_cast<char*>(hello) + from, letter, sizeof(NetMessage) - from);
     }
     KitRecorderTake();
     Frame();
