@@ -74,8 +74,6 @@ class PeerFailureMessages : public BattleRule {
               Opponent({Doll().Name("ハヤテ").Speed(80), Doll().Name("カザミ")}));
         ResetTurnExchange();
         turn_exchange.turn = 2;
-        own_command = BattleCommand{};
-        peer_command = BattleCommand{};
         for (BattleCommand* c : {&own_command, &peer_command}) ResetBattleCommand(c, kNoSwitchSlot);
         battle_outcome = 0;
         battle_kind = kBattleNetwork;
