@@ -67,10 +67,9 @@ inline std::vector<std::string> TextsOf(const std::vector<KitDrawRecord>& draws)
         if (r.op == KitOp::Text) texts.push_back(r.text);
     return texts;
 }
-// Whether one of the texts is `text` (or, with `at_start`, begins with it).
-inline bool HasText(const std::vector<std::string>& texts, const std::string& text, bool at_start = false) {
+inline bool HasText(const std::vector<std::string>& texts, const std::string& text) {
     for (const std::string& t : texts)
-        if (at_start ? t.rfind(text, 0) == 0 : t == text) return true;
+        if (t == text) return true;
     return false;
 }
 
