@@ -126,6 +126,15 @@ int ReadReplay(void* buffer, int size) {
     return 1;
 }
 
+bool ReplayAtItsEnd() {
+    if (!replay_file || replay_mode == 0) return false;
+    if (std::feof(replay_file)) return true;
+    const int next = std::fgetc(replay_file);
+    if (next == EOF) return std::ferror(replay_file) == 0;
+    std::ungetc(next, replay_file);
+    return false;
+}
+
 void CloseReplay() { ForgetReplay(); }
 
 bool IsRecordingReplay() { return replay_file && replay_mode == 0; }

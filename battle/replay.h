@@ -34,6 +34,8 @@ void WriteReplay(const void* buffer, int size);
 // 1 when one whole block of size bytes was read; 0 when no replay is open for reading, it is at its end
 // or the block is cut off.
 int ReadReplay(void* buffer, int size);
+// True when a replay is open for reading and nothing of it is left: the recording stopped here.
+bool ReplayAtItsEnd();
 // Closes the replay (the network scene, before the next battle or playback).
 void CloseReplay();
 bool IsRecordingReplay();

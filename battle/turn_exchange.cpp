@@ -188,10 +188,18 @@ bool ExchangeMakesNoProgress() {
     return true;
 }
 
-// Exchange: the replay's two recorded commands, each checked like a peer's.
+// Exchange: the replay's two recorded commands, each checked like a peer's. A recording that stops
+// right after its own command is a battle whose link was lost while it waited for the peer's: the own
+// command is taken, as the live battle held it, and the replay ends as that battle did.
 int ReadRecordedCommands() {
     BattleCommand own{}, peer{};
-    const bool read = ReadReplay(&own, sizeof(own)) == 1 && ReadReplay(&peer, sizeof(peer)) == 1;
+    const bool own_read = ReadReplay(&own, sizeof(own)) == 1;
+    if (own_read && ReplayAtItsEnd() && !CheckCommandLegality(own, 0).field) {
+        TakeCheckedCommand(own, 0);
+        turn_exchange.wait_counter = 0;
+        return EnterExchangeFailure(kExchangeLinkLost);
+    }
+    const bool read = own_read && ReadReplay(&peer, sizeof(peer)) == 1;
     if (read) {
         const CommandFault own_fault = CheckCommandLegality(own, 0);
         const CommandFault peer_fault = own_fault.field ? own_fault : CheckCommandLegality(peer, 1);
@@ -438,6 +446,9 @@ int ExchangeCommands() {
         if (!ShowFailure(text, &t.exchange_frame)) return 1;
         t.exchange_step = kExchangeSend;
         peer_command.gives_up = 1;
+        // A peer that was to pick a doll here never named one: the doll this machine's own choice put in
+        // its record does not come in.
+        if (PicksInThisExchange(1, CurrentPhase())) peer_command.switch_slot = kNoSwitchSlot;
         ResetMessageWindow();
         return -1;
     }

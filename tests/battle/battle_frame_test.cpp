@@ -1,10 +1,13 @@
 // The battle's frame driver: the phase queue, the battle begin, the fades, the start message's timing by
 // kind, leaving the battle, the replay skip and the return.
+#include <cstddef>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "app/action_input.h"
 #include "app/asset_queue.h"
+#include "app/message_window.h"
 #include "app/scenes.h"
 #include "app/sound.h"
 #include "battle/battle_end.h"
@@ -18,6 +21,7 @@
 #include "battle/weather.h"
 #include "battle_fixture.h"
 #include "data/player_state.h"
+#include "field/doll_operator.h"
 #include "field/field_services.h"
 #include "kit/gfx.h"
 #include "net/net_services.h"
@@ -144,6 +148,26 @@ TEST_F(BattleDriver, StartMessageLastsByKind) {
         EXPECT_EQ(battle_intro_active, 0);
         EXPECT_EQ(intro_frame >= r.frames, true);
     }
+}
+
+// A handler file whose title fills its field, every byte of the record after it set: the start
+// message shows the whole title and reads nothing past it.
+TEST_F(BattleDriver, AHandlersTitleThatFillsItsFieldIsShownWithinIt) {
+    const DollOperator before = doll_operator;
+    const MessageWindow window_before = message_window;
+    battle_kind = kBattleHandler;
+    GivenParties(Player(Doll()), Opponent(Doll()));
+    auto* bytes = reinterpret_cast<unsigned char*>(&doll_operator);
+    constexpr std::size_t from = offsetof(DollOperator, title);
+    std::memset(bytes + from, 'T', sizeof(DollOperator) - from);
+    message_window = MessageWindow{};
+    message_window.created = 1;
+    ClearMessage(0);
+    BattlePhaseStartMessage();
+    const std::string first_line = message_window.lines;
+    EXPECT_EQ(first_line.substr(0, 33), std::string(32, 'T') + " ") << first_line;
+    doll_operator = before;
+    message_window = window_before;
 }
 
 TEST_F(BattleDriver, PlayerTitleIndexIsBoundedToTheTable) {

@@ -1,5 +1,8 @@
 // Battle set-up: what each kind of battle puts into both sides, the seats, the seeded pool, and replay
 // sides that are missing, cut short or damaged.
+#include <sanitizer/asan_interface.h>
+
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -163,6 +166,54 @@ TEST_F(BattleSetup, AHandlersDollWhoseNicknameNeverEndsIsShownCutWithinItsField)
     battle_sides[1].active_slot = 0;
     LoadActiveDoll(&battle_sides[1]);
     EXPECT_EQ(std::string(battle_sides[1].doll.name), std::string(core.nickname, 30));
+}
+
+// Names from outside input that fill their 32-byte field without an end, in records whose every byte
+// after the field is set as well, to the record's end: a read that does not stop at the field runs off
+// the record, which the sanitizers report. The player's name from the save is followed by the rest of
+// a record far too large to fill, so the bytes after it are made unreadable for the sanitizers instead,
+// as if the field were the last bytes of its allocation. Each side's name shows cut to 31 bytes.
+TEST_F(BattleSetup, NamesThatFillTheirFieldsAreReadNoFurther) {
+    const NetMessage peer_before = net_peer_selection;
+    const SettingsRecord settings_before = settings_block;
+    const DollOperator operator_before = doll_operator;
+    char player_name_before[sizeof(player_state.player_name)];
+    std::memcpy(player_name_before, player_state.player_name, sizeof(player_name_before));
+    const struct {
+        const char* name;
+        std::uint8_t kind;
+        void (*fill)();
+        int side;
+        char letter;
+    } rows[] = {
+        {"the peer's name in its selection message", kBattleNetwork,
+         [] { std::memset(&net_peer_selection, 'B', sizeof(net_peer_selection)); }, 1, 'B'},
+        {"the handler file's name", kBattleHandler,
+         [] { std::memset(&doll_operator, 'H', sizeof(doll_operator)); }, 1, 'H'},
+        {"the network name in the settings file", kBattleNetwork,
+         [] {
+             auto* bytes = reinterpret_cast<unsigned char*>(&settings_block);
+             constexpr std::size_t at = offsetof(SettingsRecord, net_name);
+             std::memset(bytes + at, 'S', sizeof(SettingsRecord) - at);
+         },
+         0, 'S'},
+        {"the player's name in the save", kBattleWild,
+         [] { std::memset(player_state.player_name, 'P', sizeof(player_state.player_name)); }, 0, 'P'},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.fill();
+        SetWildBattleDoll(12, 0, opponent_species_);
+        char* after_player_name = reinterpret_cast<char*>(&player_state) + offsetof(PlayerState, player_id);
+        ASAN_POISON_MEMORY_REGION(after_player_name, 8);
+        StartBattle(row.kind, 5, 8, 1);
+        ASAN_UNPOISON_MEMORY_REGION(after_player_name, 8);
+        EXPECT_EQ(std::string(battle_sides[row.side].handler_name), std::string(31, row.letter));
+        net_peer_selection = peer_before;
+        settings_block = settings_before;
+        doll_operator = operator_before;
+        std::memcpy(player_state.player_name, player_name_before, sizeof(player_name_before));
+    }
 }
 
 TEST_F(BattleSetup, EventBattleLendsADollAgainstTheCompanionWithoutIndividualValues) {

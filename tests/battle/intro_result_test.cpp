@@ -3,6 +3,7 @@
 // the result brings up to date.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "battle/battle_setup.h"
 #include "battle/intro_result.h"
 #include "data/doll_records.h"
+#include "field/doll_operator.h"
+#include "tests/data/archive_test_fixture.h"
 #include "screen_draw_fixture.h"
 
 namespace {
@@ -215,6 +218,26 @@ TEST_F(IntroResult, BlackFadeIsDrawnEvenWithoutTheResultAndIsBlack) {
     EXPECT_TRUE(refilled) << "made black again before use";
     ExpectStateRestored(records, "result fade");
     result_fade = 0;
+}
+
+// A party doll whose nickname fills its field, every byte of its record after it set (the handler
+// file fixture's first doll): the result screen shows the name from its field and reads nothing past
+// it.
+TEST_F(IntroResult, ANicknameThatFillsItsFieldIsShownFromWithinIt) {
+    const std::vector<std::uint8_t> file = archive_test::ReadBytes(
+        std::string(VORNHAL_SOURCE_DIR) + "/tests/battle/fixtures/unended_nickname.dod");
+    ASSERT_EQ(file.size(), sizeof(DollOperator));
+    DollOperator handler;
+    std::memcpy(&handler, file.data(), sizeof(handler));
+    DollCore core;
+    ASSERT_TRUE(DecodeStoredDoll(handler.dolls[0], &core));
+    ASSERT_EQ(std::memchr(core.nickname, 0, sizeof(core.nickname)), nullptr);
+    Side(kPlayer).slots[0].party_doll.stored = handler.dolls[0];
+    DrawBattleResult();
+    bool shown = false;
+    for (const std::string& text : Texts(TakeWithProbe()))
+        shown |= text.size() <= 31 && text.compare(0, 30, core.nickname, 30) == 0;
+    EXPECT_TRUE(shown) << "the nickname's first 15 characters";
 }
 
 }  // namespace

@@ -75,15 +75,16 @@ void NoSp() {
     for (int k = 0; k < 4; ++k) battle_sides[1].doll.sp[k] = 0;
 }
 void FirstSlotEmptyOfSp() { battle_sides[1].doll.sp[0] = 0; }
-// This machine has waited out the peer's 90 seconds since its own command phase began.
-void TimeRanOut() {
+// This machine's command phase began `kWaitedMs` ago when the peer's command comes. The peer's own 90
+// seconds may have begun up to 5 seconds before ours (a frame and the turn words' travel), so its time
+// limit can have chosen from 85 seconds on.
+template <int kWaitedMs>
+void WaitedFor() {
     FirstSlotEmptyOfSp();
-    turn_exchange.command_phase_ms = KitMilliseconds() - kPeerCommandLimitMs;
+    turn_exchange.command_phase_ms = KitMilliseconds() - kWaitedMs;
 }
-void AMinuteIn() {
-    FirstSlotEmptyOfSp();
-    turn_exchange.command_phase_ms = KitMilliseconds() - 60000;
-}
+constexpr Setup TimeRanOut = WaitedFor<kPeerCommandLimitMs>;
+constexpr Setup AMinuteIn = WaitedFor<60000>;
 // What keeps a doll on the field, and what lets it go all the same.
 void Bound() {
     battle_sides[1].doll.bind_skill = 35;
@@ -126,6 +127,10 @@ const ChoiceRow kChoices[] = {
     {"the fallback attack with no SP anywhere", NoSp, Skill(-1, kNoUsableSkill), nullptr, 0},
     {"the time limit's choice with the cursor on the items", TimeRanOut,
      With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 2; }), nullptr, 0},
+    {"the time limit's choice 85 seconds in, the earliest it can come", WaitedFor<85000>,
+     With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 1; }), nullptr, 0},
+    {"the time limit's choice 89 seconds in, the peer's phase begun 1 second before ours", WaitedFor<89000>,
+     With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 2; }), nullptr, 0},
     {"a switch to a living doll on the bench", Nothing, Switch(3), nullptr, 0},
     {"a switch while the foe shares its trapping ability", TrappedWhileSharingTheAbility, Switch(3), nullptr, 0},
     {"a switch while bound, by a doll that always gets away", BoundWithTheFleeingAbility, Switch(3), nullptr, 0},
@@ -154,6 +159,8 @@ const ChoiceRow kChoices[] = {
     {"the time limit's choice at once, a skill without SP", FirstSlotEmptyOfSp,
      With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 2; }), "skill_slot", -1},
     {"the time limit's choice a minute in", AMinuteIn,
+     With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 1; }), "skill_slot", -1},
+    {"the time limit's choice 84.9 seconds in", WaitedFor<84900>,
      With(Skill(-1, 81), [](BattleCommand* c) { c->menu_entry = 1; }), "skill_slot", -1},
     {"a switch while bound", Bound, Switch(3), "switch_slot", 3},
     {"a switch while held by the foe", HeldByTheFoe, Switch(3), "switch_slot", 3},
@@ -189,6 +196,8 @@ TEST_F(PeerCommandLegality, EachCheatIsRefusedAndEveryHonestKindIsTaken) {
         ASSERT_EQ(OpenReplay(nullptr, 0), 1);
         row.setup();
         ASSERT_EQ(NetWorkSend(theirs, &row.command, sizeof(row.command)), 0);
+        // Here before the first frame, so that it is read at the time the row sets.
+        ASSERT_TRUE(Eventually([&] { return KitNextMessageLength(ours) == 25; }));
         const int result = RunFrames(ExchangeCommands);
         std::fflush(replay_file);
         const std::string recording = dir_ / "save/replay/260307_090504.rep";
@@ -248,6 +257,11 @@ void LeavesByItsSkill() {
     PeerFirst();
     battle_sides[1].doll.switch_mode = 2;
 }
+// Struck down on its way out (a pursuit): it is gone before any doll could be picked for it.
+void LeavesByItsSkillAndFaints() {
+    LeavesByItsSkill();
+    battle_sides[1].slots[0].party_doll.hp = 0;
+}
 void LeavesByItsSkillAlone() {
     LeavesByItsSkill();
     battle_sides[1].slots[1].party_doll.hp = 0;
@@ -288,6 +302,8 @@ const LaterRow kLater[] = {
     {"a doll leaving by its own skill picks a replacement", kPhaseSwitchFirst, LeavesByItsSkill, NameSlot3, nullptr, 3},
     {"a doll leaving by its own skill with no bench comes back", kPhaseSwitchFirst, LeavesByItsSkillAlone, NameSlot0,
      nullptr, 0},
+    {"a doll leaving by its own skill that faints on the way out picks nothing", kPhaseSwitchFirst,
+     LeavesByItsSkillAndFaints, NameNone, nullptr, kKept},
     {"a fainted doll's replacement", kPhaseEndOfTurn, Fainted, NameSlot3, nullptr, 3},
     {"no replacement when no doll is left", kPhaseEndOfTurn, FaintedWithNobodyLeft, NameNone, nullptr, kNoSwitchSlot},
     {"the slot and skill of the command it sent, after fainting before it acted", kPhaseEndOfTurn,
@@ -417,6 +433,49 @@ TEST_F(PeerCommandLegality, ATurnWhoseExchangesNeverEndBreaksTheLink) {
     GetPhaseQueue()->phase[0] = kPhaseTurnStart;
     BattleTurnStart();
     EXPECT_EQ(turn_exchange.exchanges, 0);
+}
+
+// The time limit's choice is measured from this machine's own command phase, which begins when the
+// peer's turn word arrives, not from a clock the table sets: the battle has run for minutes before this
+// turn, so a start never stamped would make any such choice look late enough.
+TEST_F(PeerCommandLegality, TheTimeLimitCountsFromTheCommandPhasesOwnStart) {
+    const struct {
+        int waited_ms;  // after the peer's turn word came
+        bool taken;
+    } rows[] = {{60000, false}, {84900, false}, {86000, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.waited_ms);
+        ResetBattle();
+        seen_.clear();
+        std::filesystem::remove(dir_ / "Log.txt");
+        FirstSlotEmptyOfSp();
+        int ours = -1, theirs = -1;
+        Connect(&ours, &theirs);
+        battle_kind = kBattleNetwork;
+        KitSleep(200000);
+        const std::uint32_t word = kTurnSyncWord;
+        ASSERT_EQ(NetWorkSend(theirs, &word, sizeof(word)), 0);
+        GetPhaseQueue()->phase[0] = kPhaseTurnStart;
+        ASSERT_EQ(RunFrames(BattleTurnStart), 0);
+        ASSERT_EQ(GetPhaseQueue()->phase[0], kPhaseCommand);
+        KitSleep(row.waited_ms);
+        BattleCommand limit = Skill(-1, 81);  // the first usable skill, the cursor on the doll entry
+        limit.menu_entry = 1;
+        limit.turn = turn_exchange.turn;
+        ASSERT_EQ(NetWorkSend(theirs, &limit, sizeof(limit)), 0);
+        ASSERT_TRUE(Eventually([&] { return KitNextMessageLength(ours) == 25; }));
+        const int result = RunFrames(ExchangeCommands);
+        if (row.taken) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(+PeerDoll().current_skill, 81);
+        } else {
+            EXPECT_EQ(result, -1);
+            EXPECT_TRUE(Saw("通信エラーが発生しました。"));
+            EXPECT_NE(Log().find("skill_slot -1"), std::string::npos) << Log();
+        }
+        KitCloseConnection(ours);
+        KitCloseConnection(theirs);
+    }
 }
 
 TEST_F(PeerCommandLegality, ARecordedCommandIsCheckedForTheSideThatSentIt) {

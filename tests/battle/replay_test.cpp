@@ -79,6 +79,14 @@ protected:
         ASSERT_EQ(ReadReplaySide(&battle_sides[1]), 1);
         battle_kind = kBattleReplay;
     }
+    // The first turn of the replay being played, and the second turn's start.
+    void PlayToTheSecondTurnsExchange() {
+        GetPhaseQueue()->phase[0] = kPhaseTurnStart;
+        ASSERT_EQ(RunFrames(BattleTurnStart), 0);
+        ASSERT_EQ(ExchangeCommands(), 0);
+        GetPhaseQueue()->phase[0] = kPhaseTurnStart;
+        ASSERT_EQ(RunFrames(BattleTurnStart), 0);
+    }
 };
 
 TEST_F(Replay, TheHeaderIsExactlyThisGamesAndATurnAddsFiftyEightBytes) {
@@ -189,6 +197,99 @@ TEST_F(Replay, AReplayThatIsCutOffEndsWithAnErrorAndTheLocalWin) {
         }
         EXPECT_TRUE(Saw(row.message));
         EXPECT_EQ(+peer_command.gives_up, 1) << "the local player wins";
+        CloseReplay();
+    }
+}
+
+// A network battle recorded by this machine whose peer leaves in the second turn, while this machine
+// waits for the peer's command: the recording stops after its own command. Played back, it ends where
+// and as the live battle did.
+TEST_F(Replay, ABattleWhoseLinkWasLostPlaysBackToTheSameEnd) {
+    int ours = -1, theirs = -1;
+    Connect(&ours, &theirs);
+    battle_kind = kBattleNetwork;
+    ASSERT_EQ(OpenReplay(nullptr, 0), 1);
+    const NetMessage message{};
+    WriteReplay(&message, sizeof(message));
+    WriteReplay(&message, sizeof(message));
+    WriteReplay(&battle_sides[0], sizeof(BattleSide));
+    WriteReplay(&battle_sides[1], sizeof(BattleSide));
+    const std::uint32_t word = kTurnSyncWord;
+    for (int turn = 1; turn <= 2; ++turn) {
+        ASSERT_EQ(NetWorkSend(theirs, &word, sizeof(word)), 0);
+        GetPhaseQueue()->phase[0] = kPhaseTurnStart;
+        ASSERT_EQ(RunFrames(BattleTurnStart), 0);
+        exchange_test::ChooseCommand(0, turn);
+        if (turn == 2) break;
+        BattleCommand peer = Command(2, 82);
+        peer.turn = turn;
+        ASSERT_EQ(NetWorkSend(theirs, &peer, sizeof(peer)), 0);
+        ASSERT_EQ(RunFrames(ExchangeCommands), 0);
+    }
+    ASSERT_EQ(ExchangeCommands(), 1) << "its own command sent, the peer's awaited";
+    KitCloseConnection(theirs);
+    seen_.clear();
+    ASSERT_EQ(RunFrames(ExchangeCommands), -1);
+    ASSERT_TRUE(Saw("通信が切断されました。"));
+    ASSERT_EQ(turn_exchange.failure, kLinkLost);
+    const BattleCommand live_own = own_command, live_peer = peer_command;
+    const BattleDoll live_doll = battle_sides[0].doll;
+    CloseReplay();
+    KitCloseConnection(ours);
+    const Bytes file = ReadBytes(Folder() + "/260307_090504.rep");
+    ASSERT_EQ(file.size(), 4852u + 58u + 8u + 25u) << "the recording stops after its own command";
+
+    ResetBattle();
+    seen_.clear();
+    StartPlayback(file);
+    PlayToTheSecondTurnsExchange();
+    EXPECT_EQ(RunFrames(ExchangeCommands), -1);
+    EXPECT_TRUE(Saw("通信が切断されました。"));
+    EXPECT_FALSE(Saw("エラーが発生しました。"));
+    EXPECT_EQ(turn_exchange.failure, kLinkLost) << "the network menu tells no error afterwards";
+    EXPECT_EQ(exchange_test::Bytes(&own_command, 25), exchange_test::Bytes(&live_own, 25));
+    EXPECT_EQ(exchange_test::Bytes(&peer_command, 25), exchange_test::Bytes(&live_peer, 25));
+    EXPECT_EQ(+battle_sides[0].doll.current_skill, +live_doll.current_skill);
+    EXPECT_EQ(+battle_sides[0].doll.selected_slot, +live_doll.selected_slot);
+    EXPECT_EQ(+peer_command.gives_up, 1) << "the local player wins";
+}
+
+// The same recording as a fixed file (made by the test above): as it stands it ends on the lost link;
+// with the peer's command begun after it, or its own command one its game could not have sent, it is
+// damaged and ends on the error.
+TEST_F(Replay, ARecordingThatStopsAfterItsOwnCommandEndsOnTheLostLinkAndADamagedOneOnTheError) {
+    const Bytes fixture =
+        ReadBytes(std::string(VORNHAL_SOURCE_DIR) + "/tests/battle/fixtures/link_lost_in_exchange.rep");
+    ASSERT_EQ(fixture.size(), 4852u + 58u + 8u + 25u);
+    BattleCommand last{};
+    std::memcpy(&last, fixture.data() + fixture.size() - 25, 25);
+    ASSERT_EQ(+last.version, kBattleCommandVersion);
+    ASSERT_EQ(+last.phase, kPhaseCommand);
+    ASSERT_EQ(+last.turn, 2);
+    Bytes peer_begun = fixture;
+    peer_begun.insert(peer_begun.end(), 10, 0x11);
+    Bytes own_refused = fixture;
+    own_refused[own_refused.size() - 25 + 4] = 7;  // skill slot 7
+    struct Row {
+        const char* name;
+        Bytes file;
+        const char* words;
+        std::int32_t failure;
+    } rows[] = {
+        {"as recorded", fixture, "通信が切断されました。", kLinkLost},
+        {"the peer's command begun", peer_begun, "エラーが発生しました。", kLinkError},
+        {"its own command one its game could not send", own_refused, "エラーが発生しました。", kLinkError},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetBattle();
+        seen_.clear();
+        StartPlayback(row.file);
+        PlayToTheSecondTurnsExchange();
+        EXPECT_EQ(RunFrames(ExchangeCommands), -1);
+        EXPECT_TRUE(Saw(row.words));
+        EXPECT_EQ(turn_exchange.failure, row.failure);
+        EXPECT_EQ(+peer_command.gives_up, 1);
         CloseReplay();
     }
 }

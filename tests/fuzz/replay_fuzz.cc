@@ -121,8 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!ReadReplay(&words[0], 4) || !ReadReplay(&words[1], 4)) break;
         IsKnownVersionWord(words[1]);
         BattleCommand own, peer;
-        if (!ReadReplay(&own, sizeof(own)) || !ReadReplay(&peer, sizeof(peer))) break;
+        if (!ReadReplay(&own, sizeof(own))) break;
         if (IsAcceptableCommand(own, live)) CheckAccepted(own, live);
+        // A recording that stops after its own command is a battle whose link was lost there.
+        if (ReplayAtItsEnd() || !ReadReplay(&peer, sizeof(peer))) break;
         if (IsAcceptableCommand(peer, live)) CheckAccepted(peer, live);
     }
     CloseReplay();

@@ -87,6 +87,25 @@ protected:
     }
 };
 
+// A boxed doll whose nickname fills its field, every byte of the record after it set: the panel and
+// the lines about it show the whole field and read nothing past it.
+TEST_F(BoxTest, ANicknameThatFillsItsFieldIsShownWithinIt) {
+    const DollCore full = CoreWithFullNames();
+    StoredDoll stored;
+    ScrambleDollCore(&stored, &full);
+    SetBoxDoll(0, 0, &stored);
+    Enter();
+    AtGrid(0);
+    KitRecorderTake();
+    Frame();
+    EXPECT_TRUE(HasText(TextsOf(KitRecorderTake()), kFullNickname)) << "the panel";
+    Press(kConfirm);
+    EXPECT_EQ(doll_box.message, std::string(kFullNickname) + "をどうしますか？");
+    Tap(kConfirm);  // move
+    Frame();
+    EXPECT_EQ(doll_box.message, std::string(kFullNickname) + "の移動先を選択してください。");
+}
+
 TEST_F(BoxTest, EnteringRestoresThePartysHpStatusAndSp) {
     PartyDoll* doll = GetPartyDoll(0);
     doll->hp = 1;

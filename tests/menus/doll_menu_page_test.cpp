@@ -259,4 +259,17 @@ TEST_F(DollMenuPageTest, IconsChosenByBadValuesAreNotDrawn) {
     form.style_kind = kind;
 }
 
+// A doll whose nickname fills its field, every byte of the record after it set: the slot and the
+// message under the page show the whole field and read nothing past it.
+TEST_F(DollMenuPageTest, ANicknameThatFillsItsFieldIsDrawnWithinIt) {
+    SetParty({{1, 30}, {2, 30}});
+    const DollCore full = CoreWithFullNames();
+    SetPartyDoll(0, &full);
+    Open(0, 1);
+    RunToMain();
+    EXPECT_TRUE(HasText(TextsOf(Draws()), kFullNickname)) << "the slot";
+    Press(kConfirm);
+    EXPECT_TRUE(HasText(TextsOf(Draws()), std::string(kFullNickname) + " をどうしますか？")) << "the message";
+}
+
 }  // namespace

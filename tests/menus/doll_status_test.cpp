@@ -229,4 +229,19 @@ TEST_F(DollStatusTest, ALevel100DollHasNoExpBarNorNextTotal) {
     }
 }
 
+// A doll whose owner's name and nickname fill their fields, every byte of the record after them set:
+// the profile page shows both whole and reads nothing past them.
+TEST_F(DollStatusTest, NamesThatFillTheirFieldsAreDrawnWithinThem) {
+    SetParty({{1, 30}});
+    const DollCore full = CoreWithFullNames();
+    SetPartyDoll(0, &full);
+    OpenOnParty(0);
+    ASSERT_EQ(doll_status_view.page, 0) << "the profile page";
+    KitRecorderTake();
+    Frame();
+    const std::vector<std::string> texts = TextsOf(KitRecorderTake());
+    EXPECT_TRUE(HasText(texts, kFullNickname));
+    EXPECT_TRUE(HasText(texts, kFullOwnerName));
+}
+
 }  // namespace

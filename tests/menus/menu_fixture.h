@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -37,6 +38,40 @@ struct DollSpec {
     int status1 = 0, status2 = 0;
     int accessory = 0;
 };
+
+// An owner's name and a nickname of 16 double-byte characters: exactly their 32-byte fields, no end
+// inside them.
+inline constexpr char kFullOwnerName[] = "ツヅキノナイオーナーノナマエデス";
+inline constexpr char kFullNickname[] = "ナガイナガイナマエノニンギョウダ";
+static_assert(sizeof(kFullOwnerName) == 33 && sizeof(kFullNickname) == 33);
+
+// A doll, as a save may hold it, whose owner's name and nickname fill their fields and whose every
+// byte after the owner's name is set as well (species 300 in style 1 and costume 1, level 100 from its
+// EXP, the rest 1s): a menu that reads either name past its field runs off the record it decoded the
+// doll into, which the sanitizers report.
+inline DollCore CoreWithFullNames() {
+    DollCore core = EmptyDollCore();
+    auto* bytes = reinterpret_cast<unsigned char*>(&core);
+    constexpr std::size_t from = offsetof(DollCore, owner_name);
+    std::memset(bytes + from, 1, sizeof(DollCore) - from);
+    std::memcpy(core.owner_name, kFullOwnerName, sizeof(core.owner_name));
+    std::memcpy(core.nickname, kFullNickname, sizeof(core.nickname));
+    core.species = 300;
+    return core;
+}
+
+// The texts a frame's draws wrote.
+inline std::vector<std::string> TextsOf(const std::vector<KitDrawRecord>& draws) {
+    std::vector<std::string> texts;
+    for (const KitDrawRecord& r : draws)
+        if (r.op == KitOp::Text) texts.push_back(r.text);
+    return texts;
+}
+inline bool HasText(const std::vector<std::string>& texts, const std::string& text) {
+    for (const std::string& t : texts)
+        if (t == text) return true;
+    return false;
+}
 
 class MenuTest : public scene_test::ShellSceneTest {
 protected:

@@ -235,6 +235,19 @@ TEST_F(ReincarnationTest, TheRebornDoll) {
     }
 }
 
+// A doll whose nickname fills its field, every byte of the record after it set, chosen as the target:
+// its row shows the whole field and reads nothing past it.
+TEST_F(ReincarnationTest, ANicknameThatFillsItsFieldIsDrawnWithinIt) {
+    const DollCore full = CoreWithFullNames();
+    SetPartyDoll(0, &full);
+    Open();
+    PickDoll(0, 0);
+    ASSERT_EQ(s.target_slot, 0);
+    KitRecorderTake();
+    Frame();
+    EXPECT_TRUE(HasText(TextsOf(KitRecorderTake()), kFullNickname));
+}
+
 TEST_F(ReincarnationTest, TargetAndSourcesStayDistinct) {
     Open();
     PickDoll(0, 0);

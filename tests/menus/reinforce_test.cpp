@@ -111,6 +111,17 @@ protected:
     }
 };
 
+// A doll whose nickname fills its field, every byte of the record after it set: the header shows the
+// whole field and reads nothing past it.
+TEST_F(ReinforceTest, ANicknameThatFillsItsFieldIsDrawnWithinIt) {
+    const DollCore full = CoreWithFullNames();
+    SetPartyDoll(0, &full);
+    OpenAt(0);
+    KitRecorderTake();
+    Frame();
+    EXPECT_TRUE(HasText(TextsOf(KitRecorderTake()), kFullNickname));
+}
+
 // ---- Stat points ----
 
 TEST_F(ReinforceTest, StatPointLimits) {

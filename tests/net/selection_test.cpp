@@ -2,7 +2,11 @@
 // and the exchange of the selections with the statistics upload beside it.
 #include <poll.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "menus/doll_status.h"
 #include "tests/net/net_fixture.h"
@@ -102,6 +106,24 @@ TEST_F(Selection, TheStatusLookAndBackKeepsTheTimerRunning) {
     EXPECT_EQ(net_time_limit.start, before.start);
     EXPECT_EQ(net_time_limit.limit, before.limit);
     EXPECT_LT(GetNetTimeLeft(), 180000);
+}
+
+// Both players' hellos with names that fill their fields and every byte after them set, to the end of
+// the message: the selection screen shows each name whole and reads nothing past it.
+TEST_F(Selection, PlayerNamesThatFillTheirFieldsAreDrawnWithinThem) {
+    Begin(0, 3);
+    for (NetMessage* hello : {&net_own_hello, &net_peer_hello}) {
+        constexpr std::size_t from = offsetof(NetMessage, player_name);
+        const char letter = hello == &net_own_hello ? 'O' : 'P';
+        std::memset(reinterpret_cast<char*>(hello) + from, letter, sizeof(NetMessage) - from);
+    }
+    KitRecorderTake();
+    Frame();
+    std::vector<std::string> texts;
+    for (const KitDrawRecord& r : KitRecorderTake())
+        if (r.op == KitOp::Text) texts.push_back(r.text);
+    for (char letter : {'O', 'P'})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(32, letter)), texts.end()) << letter;
 }
 
 TEST(SelectionClock, ColoursAtThirtyTwentyNineAndNineSeconds) {
