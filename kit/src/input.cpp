@@ -140,8 +140,8 @@ void InputHandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
         if (unsigned char c = CodeOf(e.key.keysym.scancode)) {
-            // Auto-repeat of a held key is no new press.
-            if (!e.key.repeat && !input.held[c]) ++input.presses[c];
+            // A key already down (auto-repeat) is no new press.
+            if (!input.held[c]) ++input.presses[c];
             input.held[c] = input.latched[c] = 1;
         }
         break;
