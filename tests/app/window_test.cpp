@@ -261,8 +261,8 @@ TEST_F(Screenshot, AllFiveHundredTwelveTakenWritesNothing) {
 
 // Presses of P as the window delivers them: key events put on the kit's queue at their times, each
 // pumped at the start of the first frame after it, and the real main loop running the frames, slow ones
-// included. Under load the frame that saves a picture is long, so the next press lands in the very
-// next frame, or two land in one frame.
+// included. Under load frames run long, so the next press lands in the very next frame, or two land in
+// one frame.
 class ScreenshotPresses : public Screenshot {
 protected:
     void SetUp() override {
