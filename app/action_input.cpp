@@ -86,6 +86,11 @@ int GetKeyHold(int key) {
     return input_disabled ? 0 : key_hold[key & 255];
 }
 
+int TakeKeyPresses(int key) {
+    const int presses = KitKeyPresses(key & 255);
+    return input_disabled ? 0 : presses;
+}
+
 int GetActionInput(int action) {
     if (input_disabled) return 0;
     // Only 14 actions exist; a larger byte would read past the assignment arrays.

@@ -44,6 +44,10 @@ void PollInput();
 
 int GetKeyHold(int key);
 int GetActionInput(int action);
+// Presses of the key since the previous call, each counted, also a key let go and pressed again between
+// two frames (its hold counter reads that as held) or tapped twice in one frame. 0 while input_disabled:
+// presses made then are dropped, not kept for later. For keys whose every press must count (P).
+int TakeKeyPresses(int key);
 
 // The settings screen's pad-button capture for assignment cursor `action`: 1 assigned, 0 nothing
 // pressed or refused.

@@ -2,6 +2,7 @@
 // loop fits and steps its size and presents every drawn frame.
 #include "app/window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -20,7 +21,7 @@ int window_client_width = 0, window_client_height = 0;
 MousePressState mouse_press[2];
 double last_title_fps = 0.0;
 std::uint8_t title_fps_taken = 0;
-std::uint8_t screenshot_pending = 0;
+int screenshot_pending = 0;
 
 namespace {
 
@@ -213,9 +214,12 @@ int TakeScreenshot() {
 }
 
 void PresentFrame() {
-    // A press of P is kept until a frame is drawn: below 60 frames a second every other frame is skipped,
-    // and a press whose first frame falls on a skipped one would otherwise take no picture.
-    if (GetKeyHold(kScreenshotKey) == 1) screenshot_pending = 1;
+    // Every press of P is one picture. The presses are counted, not read from the hold counter, which
+    // misses some: let go and pressed again between two frames it reads as held, two taps in one long
+    // frame as one, and a press in the frame after the one that let the key go as 0 (-1 + 1). The
+    // pictures wait for a drawn frame: below 60 frames a second every other frame is skipped. More
+    // than there are names could never be saved.
+    screenshot_pending = std::min(screenshot_pending + TakeKeyPresses(kScreenshotKey), kScreenshotSlots);
     if (!KitIsWindowActive() && !KitIsWindowed()) return;
     if (!draw_this_frame) return;
     int cw = 0, ch = 0;
@@ -223,10 +227,7 @@ void PresentFrame() {
     const double sx = cw / static_cast<double>(kGameWidth), sy = ch / static_cast<double>(kGameHeight);
     const double s = sx < sy ? sx : sy;
     const double dw = kGameWidth * s, dh = kGameHeight * s;
-    if (screenshot_pending) {
-        screenshot_pending = 0;
-        TakeScreenshot();
-    }
+    for (; screenshot_pending > 0; --screenshot_pending) TakeScreenshot();
     KitSetDrawTarget(kKitWindowTarget);
     // The buffer is opaque: copied as it is (bilinear when scaled), the bars in the clear colour.
     KitDrawToWindow(game_buffer, static_cast<int>((cw - dw) / 2), static_cast<int>((ch - dh) / 2),

@@ -30,7 +30,7 @@ extern int window_client_width, window_client_height;  // read each frame, then 
 extern MousePressState mouse_press[2];      // left, right
 extern double last_title_fps;
 extern std::uint8_t title_fps_taken;        // 0 until the first frame recorded the rate
-extern std::uint8_t screenshot_pending;     // 1 from a press of P until the next drawn frame saves it
+extern int screenshot_pending;              // presses of P not yet saved: the next drawn frame saves them
 
 // Start-up, before the kit starts: title, screen mode at the desktop size, window mode and size, the
 // resize border and the upper size limit.
@@ -41,8 +41,8 @@ int CreateGameBuffer();
 void ApplyWindowMode();
 // Main loop: size steps, the 4:3 fit and the title's frame rate.
 void UpdateWindowScale();
-// Main loop: the game buffer letterboxed into the back buffer, and the screenshot of a press of P (on
-// the frame of the press, or on the next drawn frame when that one is skipped).
+// Main loop: the game buffer letterboxed into the back buffer, and one screenshot for every press of P
+// (on the frame that sees the press, or on the next drawn frame when that one is skipped).
 void PresentFrame();
 
 // The largest whole multiple k x (240, 180) with k x 240 below desktop width - 30 and k x 180 below

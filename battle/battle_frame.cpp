@@ -260,7 +260,9 @@ int BattlePhaseStartMessage() {
         }
         break;
     default:
-        std::snprintf(text, sizeof(text), "%s %sが勝負を仕掛けてきた！",
+        // A title fills at most 31 bytes of its 32; the bound says so to the compiler, which sees only a
+        // pointer into the whole title table.
+        std::snprintf(text, sizeof(text), "%.31s %sが勝負を仕掛けてきた！",
                       PlayerTitle(net_peer_selection.title_id), battle_sides[1].handler_name);
         break;
     }

@@ -116,7 +116,11 @@ int BuildStatisticsRequest(const NetMessage& message, const std::string& host, i
         used += static_cast<std::size_t>(n);
     }
     std::string host_port = host;
-    if (port != kStatisticsDefaultPort) host_port += ":" + std::to_string(port);
+    if (port != kStatisticsDefaultPort) {
+        // Appended in two steps: ":" + a string is read by g++ 12 at -O3 as an overlapping copy.
+        host_port += ':';
+        host_port += std::to_string(port);
+    }
     std::memset(out, 0, sizeof(out));
     const int n = std::snprintf(out, sizeof(out),
                                 "POST http://%s/%s HTTP/1.0\r\nHost: %s\r\nUser-Agent: %s\r\n"

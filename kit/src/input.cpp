@@ -55,6 +55,7 @@ constexpr KeyRow kKeyRows[] = {
 struct InputState {
     unsigned char held[256];
     unsigned char latched[256];  // pressed since the previous KitKeyboardState
+    int presses[256];            // times each key went down since the previous KitKeyPresses of it
     int mouse_held = 0;
     int mouse_latched = 0;
     SDL_Joystick* pads[16] = {};
@@ -81,6 +82,7 @@ unsigned char CodeOf(SDL_Scancode sc) {
 void ResetState() {
     std::memset(input.held, 0, sizeof(input.held));
     std::memset(input.latched, 0, sizeof(input.latched));
+    std::memset(input.presses, 0, sizeof(input.presses));
     input.mouse_held = input.mouse_latched = 0;
     input.injecting = false;
     input.queue.clear();
@@ -124,8 +126,10 @@ void InputBeginPump() {
         input.current = input.held_input;
     }
     for (int i = 0; i < 256; ++i) {
-        input.held[i] = input.current.keys[i] ? 1 : 0;
-        input.latched[i] |= input.held[i];
+        const unsigned char held = input.current.keys[i] ? 1 : 0;
+        if (held && !input.held[i]) ++input.presses[i];
+        input.held[i] = held;
+        input.latched[i] |= held;
     }
     input.mouse_held = input.current.mouse;
     input.mouse_latched |= input.current.mouse;
@@ -135,7 +139,11 @@ void InputHandleEvent(const SDL_Event& e) {
     if (input.injecting) return;
     switch (e.type) {
     case SDL_KEYDOWN:
-        if (unsigned char c = CodeOf(e.key.keysym.scancode)) input.held[c] = input.latched[c] = 1;
+        if (unsigned char c = CodeOf(e.key.keysym.scancode)) {
+            // A key already down (auto-repeat) is no new press.
+            if (!input.held[c]) ++input.presses[c];
+            input.held[c] = input.latched[c] = 1;
+        }
         break;
     case SDL_KEYUP:
         if (unsigned char c = CodeOf(e.key.keysym.scancode)) input.held[c] = 0;
@@ -146,6 +154,23 @@ void InputHandleEvent(const SDL_Event& e) {
         break;
     case SDL_MOUSEBUTTONUP: input.mouse_held &= ~MouseBit(e.button.button); break;
     default: break;
+    }
+}
+
+void PushKeyEvent(int code, bool down, bool repeat, bool ctrl) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+        if (CodeOf(static_cast<SDL_Scancode>(sc)) != code) continue;
+        SDL_Event e{};
+        e.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = core().window ? SDL_GetWindowID(core().window) : 0;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.scancode = static_cast<SDL_Scancode>(sc);
+        e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
+        e.key.keysym.mod = ctrl ? KMOD_LCTRL : KMOD_NONE;
+        SDL_PushEvent(&e);
+        return;
     }
 }
 
@@ -164,6 +189,13 @@ int KitKeyboardState(char* keys) {
     for (int i = 0; i < 256; ++i) keys[i] = static_cast<char>(input.held[i] | input.latched[i]);
     std::memset(input.latched, 0, sizeof(input.latched));
     return 0;
+}
+
+int KitKeyPresses(int code) {
+    if (code < 0 || code > 255 || !kit::core().started) return 0;
+    const int n = input.presses[code];
+    input.presses[code] = 0;
+    return n;
 }
 
 int KitPadCount() {
@@ -223,6 +255,11 @@ void KitTestQueueInput(const KitFrameInput& in) {
 void KitTestSetInput(const KitFrameInput& in) {
     input.injecting = true;
     input.held_input = in;
+}
+
+void KitTestPushKey(int code, KitTestKeyEvent event) {
+    if (code < 1 || code > 255) return;
+    kit::PushKeyEvent(code, event != KitTestKeyEvent::Up, event == KitTestKeyEvent::Repeat, false);
 }
 
 void KitTestSetPadCount(int n) { input.injected_pads = n < 0 ? 0 : (n > 16 ? 16 : n); }

@@ -72,6 +72,8 @@ void InputBeginPump();  // applies queued test input
 void InputStartup();
 void InputShutdown();
 void InputResetForTest();
+// Test seam: puts one SDL key event for the key with that kit code on SDL's queue, as the window would.
+void PushKeyEvent(int code, bool down, bool repeat, bool ctrl);
 
 // Shows the window at the first present.
 void ShowWindowIfHidden();

@@ -404,22 +404,9 @@ void KitTestCompose(const char* utf8, int caret) {
 }
 
 void KitTestPressKey(int code) {
-    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
-    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
-        if (KitKeyCodeOfScancode(sc) != (code & 0xFF)) continue;
-        SDL_Event e{};
-        e.key.type = SDL_KEYDOWN;
-        e.key.windowID = kit::WindowId();
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.scancode = static_cast<SDL_Scancode>(sc);
-        e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
-        e.key.keysym.mod = (code & kKitTestCtrl) ? KMOD_LCTRL : KMOD_NONE;
-        SDL_PushEvent(&e);
-        e.key.type = SDL_KEYUP;
-        e.key.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
-        return;
-    }
+    const bool ctrl = (code & kKitTestCtrl) != 0;
+    kit::PushKeyEvent(code & 0xFF, true, false, ctrl);
+    kit::PushKeyEvent(code & 0xFF, false, false, ctrl);
 }
 
 void KitTestSetClipboard(const char* utf8) {

@@ -1,12 +1,15 @@
 // The window: its upper size limit, the double-press detector, the size steps and the 4:3 fit, the
-// letterboxed presentation, and the key-P screenshot's file naming.
+// letterboxed presentation, and the key-P screenshots: their file naming and one picture for every press.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
+#include "app/scenes.h"
 #include "app/window.h"
 #include "spine_fixture.h"
 
@@ -256,59 +259,101 @@ TEST_F(Screenshot, AllFiveHundredTwelveTakenWritesNothing) {
     EXPECT_FALSE(app_test::GameFileExists("save\\screenshots\\vornhal_ss512.png"));
 }
 
-TEST_F(Screenshot, KeyPOnTheFrameItIsPressedOnly) {
-    key_hold[kKeyP] = 1;
-    PresentFrame();
-    EXPECT_TRUE(app_test::GameFileExists(Name(0).c_str()));
-    key_hold[kKeyP] = 2;
-    PresentFrame();
-    EXPECT_FALSE(app_test::GameFileExists(Name(1).c_str())) << "held: one screenshot";
-    key_hold[kKeyP] = 1;
-    input_disabled = 1;
-    PresentFrame();
-    EXPECT_FALSE(app_test::GameFileExists(Name(1).c_str())) << "a text field owns the keyboard";
-    input_disabled = 0;
-    key_hold[kKeyP] = 0;
-    PresentFrame();
-    EXPECT_FALSE(app_test::GameFileExists(Name(1).c_str())) << "nor is that press kept for later";
+// Presses of P as the window delivers them: key events put on the kit's queue at their times, each
+// pumped at the start of the first frame after it, and the real main loop running the frames, slow ones
+// included. Under load frames run long, so the next press lands in the very next frame, or two land in
+// one frame.
+class ScreenshotPresses : public Screenshot {
+protected:
+    void SetUp() override {
+        Screenshot::SetUp();
+        CreateMenuScreens();
+        scene_id = SceneIdle;
+    }
+    struct KeyEvent {
+        int at_ms;
+        KitTestKeyEvent event;
+    };
+    // n presses of P, `every_ms` apart from the next millisecond on: down, held `hold_ms` (0: a tap
+    // inside one millisecond) with the desktop's auto-repeat from 500 ms on, then up.
+    static std::vector<KeyEvent> Presses(int n, int every_ms, int hold_ms) {
+        std::vector<KeyEvent> events;
+        const int start = KitMilliseconds() + 1;
+        for (int k = 0; k < n; ++k) {
+            const int down = start + k * every_ms;
+            events.push_back({down, KitTestKeyEvent::Down});
+            for (int r = 500; r < hold_ms; r += 33) events.push_back({down + r, KitTestKeyEvent::Repeat});
+            events.push_back({down + hold_ms, KitTestKeyEvent::Up});
+        }
+        return events;
+    }
+    int Pictures() const {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path() + "/save/screenshots")) {
+            (void)entry;
+            ++n;
+        }
+        return n;
+    }
+    // Frames on time until the frame rate's window starts again: the schedule is no longer behind after
+    // slow frames, so each case starts from the same pacing.
+    void Settle() {
+        for (int frame = 0; frame < 61; ++frame) {
+            ASSERT_EQ(KitPumpMessages(), 0);
+            ASSERT_EQ(RunFrame(), 0);
+        }
+    }
+    // Runs main-loop frames, each spending `work_ms` before its wait, until every event was delivered and
+    // two frames more ran. Pictures are written by drawn frames only.
+    void Play(const std::vector<KeyEvent>& events, int work_ms, const char* why) {
+        std::size_t next = 0;
+        for (int after = 0; after < 3;) {
+            while (next < events.size() && events[next].at_ms <= KitMilliseconds())
+                KitTestPushKey(kKeyP, events[next++].event);
+            if (next == events.size()) ++after;
+            ASSERT_EQ(KitPumpMessages(), 0) << why;
+            const int drawn = draw_this_frame, before = Pictures();
+            KitSleep(work_ms);
+            ASSERT_EQ(RunFrame(), 0) << why;
+            if (!drawn) {
+                ASSERT_EQ(Pictures(), before) << why << ": a skipped frame wrote a picture";
+            }
+        }
+    }
+};
+
+TEST_F(ScreenshotPresses, EveryPressIsOnePictureAlsoWhenFramesRunLong) {
+    struct Row {
+        int presses, every_ms, hold_ms, work_ms;
+        const char* why;
+    } rows[] = {
+        {20, 150, 0, 160, "taps 150 ms apart, frames of 160 ms: a tap in nearly every frame"},
+        {20, 150, 60, 100, "held 60 ms, frames of 100 ms: let go and pressed again inside one frame"},
+        {20, 300, 100, 250, "300 ms apart, frames of 250 ms"},
+        {20, 40, 20, 0, "held 20 ms, 40 ms apart, frames on time: pressed in the frame after the release"},
+        {12, 17, 0, 0, "a tap in every frame on time"},
+        {6, 5, 0, 0, "several taps inside one frame"},
+        {12, 45, 0, 20, "frames of 20 ms: every other frame skipped, presses on skipped ones"},
+        {3, 1500, 1000, 30, "held one second with auto-repeat: one picture a press"},
+    };
+    for (const Row& row : rows) {
+        Settle();
+        std::filesystem::remove_all(folder_.path() + "/save/screenshots");
+        KitCreateDirectory("save\\screenshots");
+        Play(Presses(row.presses, row.every_ms, row.hold_ms), row.work_ms, row.why);
+        EXPECT_EQ(Pictures(), row.presses) << row.why;
+        EXPECT_TRUE(app_test::GameFileExists(Name(row.presses - 1).c_str())) << row.why;
+    }
 }
 
-TEST_F(Screenshot, APressOnASkippedFrameIsSavedByTheNextDrawnFrame) {
-    // Below 60 frames a second every other frame is skipped: fourteen presses, each a single frame long,
-    // half of them starting on a skipped frame, give fourteen pictures.
-    int pictures = 0;
-    for (int press = 0; press < 14; ++press) {
-        draw_this_frame = press % 2;  // the press's first frame: skipped on even presses
-        key_hold[kKeyP] = 1;
-        PresentFrame();
-        draw_this_frame = 1;
-        key_hold[kKeyP] = 2;  // still held on the next frame, which is drawn
-        PresentFrame();
-        key_hold[kKeyP] = -1;  // released
-        draw_this_frame = 0;
-        PresentFrame();
-        key_hold[kKeyP] = 0;
-        draw_this_frame = 1;
-        PresentFrame();
-        pictures = 0;
-        while (pictures < 20 && app_test::GameFileExists(Name(pictures).c_str())) ++pictures;
-        ASSERT_EQ(pictures, press + 1) << "press " << press << (press % 2 == 0 ? " (first frame skipped)" : "");
-    }
-
-    // A press made and let go entirely within skipped frames is saved by the first drawn frame after.
-    draw_this_frame = 0;
-    key_hold[kKeyP] = 1;
-    PresentFrame();
-    key_hold[kKeyP] = -1;
-    PresentFrame();
-    key_hold[kKeyP] = 0;
-    PresentFrame();
-    EXPECT_FALSE(app_test::GameFileExists(Name(14).c_str())) << "nothing is written while frames are skipped";
-    draw_this_frame = 1;
-    PresentFrame();
-    EXPECT_TRUE(app_test::GameFileExists(Name(14).c_str()));
-    PresentFrame();
-    EXPECT_FALSE(app_test::GameFileExists(Name(15).c_str())) << "one press, one picture";
+TEST_F(ScreenshotPresses, PressesWhileATextFieldOwnsTheKeyboardAreDropped) {
+    input_disabled = 1;
+    Play(Presses(3, 40, 0), 0, "muted");
+    input_disabled = 0;
+    Play({}, 0, "unmuted");
+    EXPECT_EQ(Pictures(), 0) << "nor are they kept for later";
+    Play(Presses(1, 40, 0), 0, "one press");
+    EXPECT_EQ(Pictures(), 1);
 }
 
 }  // namespace

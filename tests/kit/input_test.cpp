@@ -1,6 +1,10 @@
-// Keyboard codes of the keys the game uses, and injected input applied one entry per pump.
+// Keyboard codes of the keys the game uses, injected input applied one entry per pump, and key presses
+// counted one by one from the window's key events.
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "kit/input.h"
 #include "kit/test.h"
@@ -85,6 +89,63 @@ TEST(KitInput, QueuedInputIsAppliedOneEntryPerPumpAndATapIsSeenOnce) {
     ASSERT_EQ(KitPumpMessages(), 0);
     EXPECT_EQ(KitPadHat(1, 0), -1) << "a default record's hat is centred";
     EXPECT_EQ(KitPadState(1), 0u);
+    KitTestEnd();
+}
+
+// Key events on the window's queue before each pump, and what that pump's frame reads: the keyboard
+// state of P (held or pressed since the last read) and the presses of P counted since the last read.
+TEST(KitInput, EveryKeyDownIsOnePressWhereTheKeyboardStateShowsOneHold) {
+    constexpr auto D = KitTestKeyEvent::Down, R = KitTestKeyEvent::Repeat, U = KitTestKeyEvent::Up;
+    struct Row {
+        std::vector<KitTestKeyEvent> events;  // key P, before this pump
+        int state, presses;
+        const char* why;
+    } rows[] = {
+        {{D, U}, 1, 1, "a tap between two frames"},
+        {{}, 0, 0, "nothing: the press was read once"},
+        {{D, U, D, U}, 1, 2, "two taps between two frames"},
+        {{D}, 1, 1, "pressed"},
+        {{U, D}, 1, 1, "let go and pressed again between two frames: held to the state, a new press"},
+        {{R, R}, 1, 0, "auto-repeat of the held key is no press"},
+        {{}, 1, 0, "still held"},
+        {{D}, 1, 0, "a second down without an up (the key was never let go) is no press"},
+        {{U}, 0, 0, "let go"},
+        {{U, D, U}, 1, 1, "an up the kit never saw a down for, then a tap"},
+    };
+    KitTestOptions options;
+    ASSERT_EQ(KitTestBegin(options), 0);
+    ASSERT_EQ(KitStartup(), 0);
+    char keys[256];
+    for (const Row& row : rows) {
+        for (KitTestKeyEvent e : row.events) KitTestPushKey(kKeyP, e);
+        ASSERT_EQ(KitPumpMessages(), 0);
+        ASSERT_EQ(KitKeyboardState(keys), 0);
+        EXPECT_EQ(keys[kKeyP], row.state) << row.why;
+        EXPECT_EQ(KitKeyPresses(kKeyP), row.presses) << row.why;
+        EXPECT_EQ(KitKeyPresses(kKeyZ), 0) << row.why;
+    }
+    EXPECT_EQ(KitKeyPresses(-1), 0);
+    EXPECT_EQ(KitKeyPresses(256), 0);
+
+    // Presses are kept until they are read, over several pumps.
+    KitTestPushKey(kKeyZ, D);
+    KitTestPushKey(kKeyZ, U);
+    ASSERT_EQ(KitPumpMessages(), 0);
+    KitTestPushKey(kKeyZ, D);
+    ASSERT_EQ(KitPumpMessages(), 0);
+    EXPECT_EQ(KitKeyPresses(kKeyZ), 2);
+    EXPECT_EQ(KitKeyPresses(kKeyZ), 0);
+
+    // Injected input: a key that comes on is a press, one held over several entries is one.
+    KitFrameInput p{};
+    p.keys[kKeyP] = 1;
+    for (const KitFrameInput& in : {p, p, p, KitFrameInput{}, p}) KitTestQueueInput(in);
+    int presses = 0;
+    for (int pump = 0; pump < 5; ++pump) {
+        ASSERT_EQ(KitPumpMessages(), 0);
+        presses += KitKeyPresses(kKeyP);
+    }
+    EXPECT_EQ(presses, 2);
     KitTestEnd();
 }
 

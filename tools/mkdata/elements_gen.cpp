@@ -42,7 +42,11 @@ std::string CompatibilityCsv() {
     std::string text = "攻撃属性,NULL,無,炎,水,自然,大地,鋼鉄,風,雷,光,闇,冥,毒,闘,幻,音,夢\r\n";
     for (int row = 0; row < 17; ++row) {
         text += kRowLabels[row];
-        for (int col = 0; col < 17; ++col) text += "," + std::to_string(kCompatibility[row][col]);
+        for (int col = 0; col < 17; ++col) {
+            // Appended in two steps: "," + a string is read by g++ 12 at -O3 as an overlapping copy.
+            text += ',';
+            text += std::to_string(kCompatibility[row][col]);
+        }
         text += "\r\n";
     }
     return text;

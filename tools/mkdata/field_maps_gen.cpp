@@ -256,40 +256,34 @@ Bytes ChipFile(const std::vector<std::pair<int, ChipPlan>>& chips) {
 }
 
 std::vector<std::pair<int, ChipPlan>> SampleChips() {
-    std::vector<std::pair<int, ChipPlan>> chips;
-    auto still = [&](int c, std::uint8_t effect = 0) {
+    auto still = [](int c, std::uint8_t effect = 0) {
         ChipPlan s;
         s.tiles[0] = static_cast<std::uint8_t>(c);
         s.step_effect = effect;
-        chips.push_back({c, s});
+        return std::pair<int, ChipPlan>{c, s};
     };
-    chips.push_back({0, ChipPlan{}});  // nothing
-    still(kChipGround);
     ChipPlan grass;  // a tuft that bends as a walker comes over it
     for (int i = 0; i < 4; ++i) grass.tiles[i] = static_cast<std::uint8_t>(kChipGrass + i);
     grass.terrain = 1, grass.mode = 2, grass.step_effect = 1, grass.speed = 0, grass.frames = 4;
-    chips.push_back({kChipGrass, grass});
-    still(kChipFlowers, 2);
-    still(kChipSand, 5);
-    still(kChipSandDark, 6);
     ChipPlan water;
     for (int i = 0; i < 4; ++i) water.tiles[i] = static_cast<std::uint8_t>(kChipWater + i);
     water.terrain = 3, water.mode = 1, water.step_effect = 4, water.speed = 1, water.frames = 4;
-    chips.push_back({kChipWater, water});
     ChipPlan door;
     for (int i = 0; i < 4; ++i) door.tiles[i] = static_cast<std::uint8_t>(kChipDoor + i);
     door.mode = 4, door.speed = 0, door.frames = 4, door.step_sound = 1;
-    chips.push_back({kChipDoor, door});
-    still(kChipGlowStone, 8);
-    still(kChipGlowStoneLow, 9);
-    for (int c : {kChipIce, kChipRock, kChipLedge, kChipBridge, kChipTreeTop, kChipWall, kChipRoof, kChipFloor,
-                  kChipPath})
-        still(c);
     ChipPlan current = water;
     current.tiles[0] = kChipCurrent, current.tiles[1] = kChipCurrent, current.terrain = 3;
     current.frames = 2, current.step_effect = 0;
-    chips.push_back({kChipCurrent, current});
-    return chips;
+    // One list, made in one piece: pushed one by one, g++ 12 loses track of the vector's growth at -O3
+    // and warns of writes past its end.
+    return {
+        {0, ChipPlan{}},  // nothing
+        still(kChipGround),        {kChipGrass, grass},   still(kChipFlowers, 2),   still(kChipSand, 5),
+        still(kChipSandDark, 6),   {kChipWater, water},   {kChipDoor, door},        still(kChipGlowStone, 8),
+        still(kChipGlowStoneLow, 9), still(kChipIce),     still(kChipRock),         still(kChipLedge),
+        still(kChipBridge),        still(kChipTreeTop),   still(kChipWall),         still(kChipRoof),
+        still(kChipFloor),         still(kChipPath),      {kChipCurrent, current},
+    };
 }
 
 Bytes ObsFile() { return Bytes(20480, 0); }

@@ -3,6 +3,10 @@
 #pragma once
 
 int KitKeyboardState(char* keys);  // 256 bytes
+// How many times the key went down since the previous call for that key (auto-repeat is no press):
+// a key released and pressed again between two frames, or tapped twice in one, is counted each time,
+// where the keyboard state shows it held. 0 for a code outside 0-255 or before start-up.
+int KitKeyPresses(int code);
 int KitPadCount();
 unsigned KitPadState(int pad);
 int KitPadHat(int pad, int hat);

@@ -55,6 +55,11 @@ void KitTestCompose(const char* utf8, int caret);  // the IME's composition; "" 
 // SDL key events; kKitTestCtrl added to the code holds Ctrl (kKeyV | kKitTestCtrl pastes).
 constexpr int kKitTestCtrl = 0x100;
 void KitTestPressKey(int code);
+// One key event of the key with that kit key code, put on SDL's queue as the window would put it, for
+// the next KitPumpMessages (with no input injected): the key going down, an auto-repeat of a held key,
+// or the key coming up.
+enum class KitTestKeyEvent { Down, Repeat, Up };
+void KitTestPushKey(int code, KitTestKeyEvent event);
 void KitTestSetClipboard(const char* utf8);  // after KitStartup
 void KitTestSetLocalTime(const KitDateTime& t);
 
