@@ -1,8 +1,9 @@
 // The game run over the sample data through its real main loop, stopping on frames every scene kind
 // draws at its heaviest: the title with the shine on the letters and with it past them, a field map
 // with its pond, reflections, clouds and falling petals, the doll box, a battle while a skill effect
-// with hundreds of sprites plays, and a boat on the road's lake, where the water and its reflection
-// fill much of the screen. Shared by the frame benchmark (which records the frames'
+// with hundreds of sprites plays, a boat on the road's lake, where the water and its reflection fill
+// much of the screen, and a battle waiting for the player's choice with the message window put away,
+// its command menu and then its skill menu up. Shared by the frame benchmark (which records the frames'
 // draws) and the pixel test (which compares the game buffer of each with the picture kept for it).
 #pragma once
 
@@ -32,6 +33,7 @@
 #include "battle/battle_command.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_records.h"
+#include "battle/battle_screen.h"
 #include "battle/battle_setup.h"
 #include "battle/command_phase.h"
 #include "data/doll_records.h"
@@ -57,8 +59,8 @@ namespace fs = std::filesystem;
 using scenario::ForgetEarlierGame;
 
 // The frames taken, in the order the run reaches them.
-inline const char* const kSceneFrames[] = {"title_shine", "title_plain", "field_pond", "doll_box", "battle_effect",
-                                           "field_lake"};
+inline const char* const kSceneFrames[] = {"title_shine",   "title_plain", "field_pond",     "doll_box",
+                                           "battle_effect", "field_lake",  "battle_command", "battle_skill"};
 
 // The skill whose effect plays in the battle frame (a list of 256 turning sprites over a tint), and
 // the frame of the effect that is taken.
@@ -223,6 +225,32 @@ private:
             return false;
         for (int i = 0; i < 30; ++i) Frame();
         take("field_lake");
+        return BattleMenus(take);
+    }
+
+    // From the field, a wild battle up to the player's first choice: the message window is put away
+    // and the command menu fills the bottom of the screen; confirming its first entry brings up the
+    // skill menu over it. The battle is left there, as the lake leaves the first one.
+    bool BattleMenus(const std::function<void(const char*)>& take) {
+        KitSeedRandom(7);
+        SetWildBattleDoll(5, 0, 5);
+        StartBattle(kBattleWild, 0, SceneField, 20261213);
+        scene_id = SceneBattle;
+        const auto choosing = [](int state) {
+            return [state] {
+                return scene_id == SceneBattle && GetPhaseQueue()->phase[0] == kPhaseCommand && command_state == state;
+            };
+        };
+        if (!Until(choosing(1), 3000)) return false;
+        for (int i = 0; i < 30; ++i) Frame();
+        if (!choosing(1)() || battle_message_shown) return false;
+        take("battle_command");
+        Tap(key_config.key_code[5]);
+        if (!Until(choosing(2), 10)) return false;
+        for (int i = 0; i < 30; ++i) Frame();
+        if (!choosing(2)() || battle_message_shown) return false;
+        take("battle_skill");
+        scene_id = SceneField;
         return true;
     }
 

@@ -1,8 +1,10 @@
 // The opening movie and the title: skipping and ending the movie, the title's menu, its attract loop
-// and start of play, the numbers of its animation, and the logo's shine kept inside the letters.
+// and start of play, the numbers of its animation, the logo's shine kept inside the letters, and the
+// cut the title draws its picture under, off again whichever way it hands over.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -409,6 +411,65 @@ TEST_F(TitleDrawing, TheShineStaysInsideTheLetters) {
     }
     EXPECT_GT(outside, 0) << "the row crosses a gap between letters";
     EXPECT_GT(brightened, 0) << "the shine shows on the letters";
+}
+
+// Whether a rectangle drawn over the whole game buffer reaches its corner (4, 4), in the title's top
+// bar, which the cut the title draws its picture under leaves out.
+bool DrawsReachTheTopBar() {
+    KitSetDrawTarget(game_buffer);
+    KitSetBlendMode(17, 255);
+    KitFillImage(game_buffer, 0, 0, 0, 255);
+    KitDrawRect(0, 0, kGameWidth, kGameHeight, KitPackColor(255, 255, 255), 1);
+    unsigned char px[4] = {0, 0, 0, 0};
+    EXPECT_EQ(KitTestReadPixels(game_buffer, 4, 4, 1, 1, px), 0);
+    return px[0] == 255;
+}
+
+// The title draws its picture under a cut that leaves out the bars; whichever way it hands over, the
+// next scene draws over the whole screen again.
+TEST_F(TitleDrawing, TheCutIsOffWhenTheTitleHandsOver) {
+    // A key pressed for one frame and let go for two.
+    auto tap = [this](int key) {
+        TitleFrame({key});
+        TitleFrame();
+        TitleFrame();
+    };
+    struct Road {
+        const char* what;
+        int continue_result;
+        std::function<void()> leave;  // from the menu
+        std::uint8_t next;
+    };
+    const Road roads[] = {
+        {"start, the saved game continued", kContinueLoaded, [&] { tap(kKeyZ); }, SceneField},
+        {"start, a new game for want of a save", kContinueNewGame, [&] { tap(kKeyZ); }, SceneField},
+        {"a new game chosen over an unreadable save", kContinueUnreadable,
+         [&] {
+             tap(kKeyZ);
+             for (int i = 0; i < 5 && title_screen.notice == kNoticeMessage; ++i) tap(kKeyZ);
+             tap(kKeyUp);
+             tap(kKeyZ);
+         },
+         SceneField},
+        {"settings", kContinueLoaded,
+         [&] {
+             tap(kKeyDown);
+             tap(kKeyZ);
+         },
+         SceneSettings},
+        {"the attract loop", kContinueLoaded, [] { World().bgm_playing = 0; }, SceneLoadTitle},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        title_screen = TitleScreen{};
+        World().continue_result = road.continue_result;
+        ToMenu();
+        road.leave();
+        for (int i = 0; i < 120 && scene_id == SceneTitle; ++i) TitleFrame();
+        ASSERT_EQ(scene_id, road.next);
+        EXPECT_TRUE(DrawsReachTheTopBar()) << "the cut was left on";
+    }
+    EXPECT_EQ(World().new_games, 1);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The frames of the frame benchmark, drawn by the real game over the sample data, against the pictures
-// kept for them in bench/frames: the title with and without the shine on its letters, the field by
-// the pond with reflections, clouds and petals, the doll box and a battle during a skill effect. The
-// drawing may get cheaper; what the player sees may not change by a single pixel.
+// Frames drawn by the real game over the sample data against the pictures kept for them in
+// bench/frames: the title with and without the shine on its letters, the field by the pond with
+// reflections, clouds and petals, the doll box, a battle during a skill effect, a boat on the lake, and
+// a battle's command and skill menus with the message window put away. The drawing may get cheaper;
+// what the player sees may not change by a single pixel.
 #include <gtest/gtest.h>
 
 #include <filesystem>

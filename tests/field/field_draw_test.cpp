@@ -33,7 +33,10 @@ protected:
     }
     void TearDown() override {
         cloud_image = 0;
+        petal_image = 0;
         game_buffer = 0;
+        effect_angle = 0;
+        for (EffectParticle& p : effect_particles) p = {};
         FieldTest::TearDown();
     }
     void LoadPlain(int id, int location, int effect, int w, int h) {
@@ -361,6 +364,52 @@ TEST_F(FieldDraw, EffectsCombineByKindAndTheShimmerCullsItsPieces) {
         layered = layered || (rec.op == KitOp::Image && rec.handle >= effect_pieces[0] && rec.handle <= effect_pieces[4095] &&
                               rec.target == game_buffer);
     EXPECT_TRUE(layered) << "the glow's layer";
+}
+
+// Falling petals turn with the wind, a turned petal reaching up to half its diagonal from its centre:
+// the effect layer is laid over the screen in every square that holds a pixel some petal covers.
+TEST_F(FieldDraw, TheEffectLayerGoesOverEveryPixelATurnedPetalCovers) {
+    constexpr int kPetalW = 24, kPetalH = 40;
+    petal_image = KitCreateRenderImage(kPetalW, kPetalH, 1);
+    LoadPlain(640, 4, 5, 12, 12);
+    // Petals spread over the layer, turned by angles from nought to the steepest the wind gives.
+    effect_angle = 0;
+    for (int i = 0; i < kEffectParticles; ++i) {
+        EffectParticle& p = effect_particles[i];
+        p.pos = {static_cast<float>((i * 389) % 1024) + 0.37f * static_cast<float>(i % 3),
+                 static_cast<float>((i * 613) % 1024) + 0.61f * static_cast<float>(i % 2)};
+        p.vel.y = (1 + i % 2) / 3.0f;
+        p.seed = static_cast<std::uint16_t>((i * 7) % 180);
+    }
+    const std::vector<KitDrawRecord> d = DrawFieldAt(5 * 16 + 8, 5 * 16 + 8);
+    std::set<int> layer_squares;  // 16 x 16 squares of the effect layer drawn over the game buffer
+    for (const KitDrawRecord& rec : d) {
+        const int piece = rec.handle - effect_pieces[0];
+        if (rec.op == KitOp::Image && piece >= 0 && piece < 4096 && rec.handle == effect_pieces[piece])
+            layer_squares.insert(piece);
+    }
+    int petals = 0, steep = 0, pixels = 0;
+    for (const KitDrawRecord& rec : d) {
+        if (rec.op != KitOp::Rotated || rec.target != effect_target || rec.handle != petal_image) continue;
+        const double x = rec.args[0], y = rec.args[1], scale = rec.args[2], angle = rec.args[3];
+        ++petals;
+        if (std::fabs(std::fabs(angle) - kPi / 4) < kPi / 12) ++steep;
+        // A pixel is covered when its centre, turned back about the petal's centre, lies inside the petal.
+        const double c = std::cos(angle), s = std::sin(angle);
+        for (int py = static_cast<int>(y) - 40; py <= static_cast<int>(y) + 40; ++py)
+            for (int px = static_cast<int>(x) - 40; px <= static_cast<int>(x) + 40; ++px) {
+                if (px < 32 || px >= 992 || py < 152 || py >= 872) continue;  // the shown part of the layer
+                const double dx = px + 0.5 - x, dy = py + 0.5 - y;
+                const double u = c * dx + s * dy, v = -s * dx + c * dy;
+                if (std::fabs(u) >= scale * kPetalW / 2 || std::fabs(v) >= scale * kPetalH / 2) continue;
+                ++pixels;
+                ASSERT_TRUE(layer_squares.count(py / 16 * 64 + px / 16))
+                    << "the pixel " << px << ", " << py << " of the petal at " << x << ", " << y << " turned by " << angle;
+            }
+    }
+    EXPECT_EQ(petals, kEffectParticles);
+    EXPECT_GT(steep, 8) << "petals turned near an eighth of a turn, where the diagonal reaches furthest";
+    EXPECT_GT(pixels, 50 * kPetalW * kPetalH) << "most petals lie in the shown part";
 }
 
 // A pond of see-through water chips in opaque ground: the water is wobbled, filled, cleared and

@@ -16,13 +16,14 @@ using gfxtest::Px;
 constexpr int kW = 96, kH = 128;
 
 // The straight pixel (x, y) of the fixture, in bands: clear; half-transparent and clear texels right of
-// a clear strip, with a clear gap across; clear; opaque colours. Half-transparent texels are alpha 128
-// over channels of 0 or 255, which the straight round trip gives back to the bit.
+// a clear strip, with a clear gap across; clear; wholly half-transparent blocks right on top of opaque
+// colours, so that parts of a draw read nothing but them and opaque texels. Half-transparent texels are
+// alpha 128 over channels of 0 or 255, which the straight round trip gives back to the bit.
 Px FixturePixel(int x, int y) {
-    if (y < 32 || (y >= 48 && y < 96)) return {0, 0, 0, 0};
-    if (y < 48)
-        return x < 16 || (x >= 40 && x < 72) || (x + y) % 3 == 0 ? Px{0, 0, 0, 0}
-                                                                  : Px{(x % 2) * 255, 255, (y % 2) * 255, 128};
+    const Px half{(x % 2) * 255, 255, (y % 2) * 255, 128};
+    if (y < 32 || (y >= 48 && y < 80)) return {0, 0, 0, 0};
+    if (y < 48) return x < 16 || (x >= 40 && x < 72) || (x + y) % 3 == 0 ? Px{0, 0, 0, 0} : half;
+    if (y < 96) return half;
     return {(x * 7) % 256, (y * 11) % 256, (x * y) % 256, 255};
 }
 
@@ -246,6 +247,39 @@ TEST_F(GfxClearParts, ACanvasKeepsItsOpaqueBlocksUnderDrawsAndGainsThemFromUnble
     ASSERT_EQ(KitFilterImage(canvas, 10), 0);  // alpha 0, 255, or 128 over 0 and 255: the round trip keeps it
     ASSERT_EQ(KitFilterImage(canvas, 9), 0);
     EXPECT_EQ(Differences(got, draw_canvas(), 320), "");
+}
+
+// An unblended quad off whole pixels draws only the pixels whose centres it covers: where its edge
+// crosses a pixel at more than half, that pixel is left as it was. The blocks it partly leaves clear
+// must not become opaque, or the canvas would be drawn over its target without blending there.
+TEST_F(GfxClearParts, AnUnblendedQuadOffWholePixelsLeavesTheBlocksItMissesUnknown) {
+    constexpr int kCw = 64, kCh = 64;
+    const int canvas = KitCreateRenderImage(kCw, kCh, 1);
+    const int parts = Load("parts.png", false);
+    ASSERT_EQ(KitFillImage(canvas, 60, 120, 200, 255), 0);
+    ASSERT_EQ(KitFillImage(KitSubImage(8, 8, 16, 16, canvas), 0, 0, 0, 0), 0);
+    // The fixture drawn opaque over the clear hole, three quarters of a pixel right and down: it covers
+    // the pixel centres from 9.5 to 24.5 each way, and row 8 and column 8 of the hole stay clear.
+    KitSetDrawTarget(canvas);
+    KitDrawImageStretchedF(8.75f, 8.75f, 24.75f, 24.75f, parts, 0);
+    const std::vector<Px> pixels = gfxtest::ReadAll(canvas, kCw, kCh);
+    for (int y = 0; y < kCh; ++y)
+        for (int x = 0; x < kCw; ++x) {
+            const bool clear = (x == 8 && y >= 8 && y < 24) || (y == 8 && x >= 8 && x < 24);
+            ASSERT_EQ(pixels[static_cast<std::size_t>(y * kCw + x)][3], clear ? 0 : 255) << x << ", " << y;
+        }
+
+    const int target = KitCreateRenderImage(300, 300, 1);
+    const auto draw_canvas = [&] {
+        KitSetDrawTarget(target);
+        EXPECT_EQ(KitFillImage(target, 10, 20, 30, 120), 0);
+        KitDrawImageStretched(4, 4, 4 + 4 * kCw, 4 + 4 * kCh, canvas, 1);
+        return gfxtest::ReadAll(target, 300, 300);
+    };
+    const std::vector<Px> got = draw_canvas();
+    ASSERT_EQ(KitFilterImage(canvas, 10), 0);  // alpha 0 or 255: the round trip keeps every texel
+    ASSERT_EQ(KitFilterImage(canvas, 9), 0);
+    EXPECT_EQ(Differences(got, draw_canvas(), 300), "");
 }
 
 TEST_F(GfxClearParts, AOneColourImageDrawsItsColourUntilSomethingIsDrawnIntoIt) {

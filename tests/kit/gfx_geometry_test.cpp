@@ -205,6 +205,47 @@ TEST_F(GfxGeometry, AQuadMapsItsTextureThroughTheTwoTrianglesOfItsSplit) {
     EXPECT_GT(checked, 400);
 }
 
+// At its own size but off whole pixels, a bilinear draw weighs the texels round each pixel's centre;
+// only on whole pixels does every centre fall on a texel's own (where nearest sampling gives the same).
+TEST_F(GfxGeometry, BilinearAtItsOwnSizeOffWholePixelsWeighsTheTexelsRoundEachCentre) {
+    constexpr int kTex = 8;
+    std::vector<Px> texels;
+    for (int v = 0; v < kTex; ++v)
+        for (int u = 0; u < kTex; ++u) texels.push_back({255, 30 * u + 10, 30 * v + 10, 255});
+    const int img = gfxtest::Canvas(kTex, kTex, texels);
+    KitSetDrawTarget(target_);
+    KitSetSamplingMode(1);
+    // One channel at texel coordinate t (texel centres at k + 0.5), clamped half a texel inside.
+    const auto lerp = [](double t, int (*at)(int)) {
+        t = std::clamp(t, 0.5, kTex - 0.5) - 0.5;
+        const int k = std::min(static_cast<int>(std::floor(t)), kTex - 2);
+        const double f = t - k;
+        return at(k) * (1 - f) + at(k + 1) * f;
+    };
+    const double offsets[][2] = {{0, 0}, {0.5, 0}, {0, 0.5}, {0.5, 0.5}, {0.75, 0.25}};
+    for (const auto& o : offsets) {
+        const double x0 = 12 + o[0], y0 = 9 + o[1];
+        Clear();
+        KitDrawImageStretchedF(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x0 + kTex),
+                               static_cast<float>(y0 + kTex), img, 1);
+        const std::vector<Px> px = gfxtest::ReadAll(target_, kW, kH);
+        int checked = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const double cx = x + 0.5, cy = y + 0.5;
+                if (cx < x0 || cx >= x0 + kTex || cy < y0 || cy >= y0 + kTex) continue;
+                const double g = lerp(cx - x0, [](int u) { return 30 * u + 10; });
+                const double b = lerp(cy - y0, [](int v) { return 30 * v + 10; });
+                const Px& got = px[static_cast<std::size_t>(y * kW + x)];
+                ++checked;
+                ASSERT_TRUE(std::abs(got[1] - g) <= 2 && std::abs(got[2] - b) <= 2)
+                    << "offset (" << o[0] << ", " << o[1] << ") pixel " << x << "," << y << ": " << gfxtest::Str(got)
+                    << ", green " << g << " and blue " << b << " wanted";
+            }
+        EXPECT_EQ(checked, kTex * kTex);
+    }
+}
+
 TEST_F(GfxGeometry, BilinearCellNeverSamplesItsNeighboursAndDiffersFromNearestAtAnEdge) {
     // A 12 x 4 sheet of three 4 x 4 cells: red, green, red. Cell 1 is cut as a grid cell of a PNG.
     int sheet = KitCreateRenderImage(12, 4, 1);
