@@ -80,7 +80,7 @@ void CreateMenuScreens() {
 void BootInit() {
     NewGameState();
     box_slot_cursor = 0;
-    if (LoadSaveGame() == -1) NewGameState();
+    if (LoadSaveGame() == -1 || !SavedMapCanBeShown()) NewGameState();
     ResetTitleScreen();
     InitSound();
     ResetItemBagPositions();

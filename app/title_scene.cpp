@@ -21,6 +21,7 @@
 #include "app/window.h"
 #include "data/player_state.h"
 #include "data/save_file.h"
+#include "field/map_files.h"
 #include "kit/gfx.h"
 #include "kit/movie.h"
 #include "kit/text.h"
@@ -31,11 +32,31 @@ int opening_state = 0;
 int opening_cover_alpha = 0;
 TitleScreen title_screen;
 
+bool SavedMapCanBeShown() {
+    char path[128];
+    const char* reason = "";
+    if (CheckMapCanBeShown(player_state.map_id, path, sizeof(path), &reason) == 0) return true;
+    char why[256];
+    std::snprintf(why, sizeof(why), "%s: %s", path, reason);
+    RefuseLoadedSave(kSaveFaultMap, why);
+    return false;
+}
+
+namespace {
+
+// The title's continue: the save, unless the map it was made on cannot be shown.
+int ContinueFromTitle() {
+    const int result = LoadOrNewGame();
+    return result == kContinueLoaded && !SavedMapCanBeShown() ? kContinueUnreadable : result;
+}
+
+}  // namespace
+
 const TitleHooks kDefaultTitleHooks = {
     PlaySe,
     RequestBgm,
     IsBgmPlaying,
-    LoadOrNewGame,
+    ContinueFromTitle,
     LastSaveFault,
     NewGameState,
     KitPlayMovie,
@@ -60,21 +81,32 @@ constexpr int kBarHeight = 60;  // the black bars above and below the picture
 constexpr int kWaitFrames = 30;
 constexpr unsigned kWhite = 0xFFFFFF;
 constexpr unsigned kBlack = 0x000000;
-// Told when continue finds a save it cannot read; the player then chooses whether to start anew. The
-// first and third lines say what kind of fault it was (a SaveFault); the rest is the same for all.
+// Told when continue finds a save it cannot read or play from; the player then chooses whether to start
+// anew. The first and third lines say what kind of fault it was (a SaveFault), the question's last line
+// what becomes of the save when the new game is saved: kept under another name, kept under the name
+// given (where the game's data may be at fault, so that the player can put the save back once the data
+// is mended), or nothing saved at all while the key table is missing or blank.
+enum SaveKeptLine : std::uint8_t { kKeptAside, kKeptAsNamed, kNotSaved };
 struct SaveFaultLines {
     const char* what;
     const char* why;
+    SaveKeptLine kept;
 };
 constexpr SaveFaultLines kSaveFaultLines[] = {
-    {"記録を読み込めませんでした。", "記録が壊れたのかもしれません。"},  // no fault given
-    {"記録のファイルを開けませんでした。", "ファイルの権限や置き場所を確かめてください。"},
-    {"記録が壊れていて読み込めませんでした。", "途中で切れたか、書き換わっています。"},
-    {"別の版の記録のため読み込めませんでした。", "この版のゲームでは読めない記録です。"},
-    {"記録を読み込めませんでした。", "ゲームのデータが変わったのかもしれません。"},
+    {"記録を読み込めませんでした。", "記録が壊れたのかもしれません。", kKeptAside},  // no fault given
+    {"記録のファイルを開けませんでした。", "ファイルの権限や置き場所を確かめてください。", kKeptAside},
+    {"記録が壊れていて読み込めませんでした。", "途中で切れたか、書き換わっています。", kKeptAside},
+    {"別の版の記録のため読み込めませんでした。", "この版のゲームでは読めない記録です。", kKeptAside},
+    {"記録を読み込めませんでした。", "ゲームのデータが欠けているか壊れています。", kNotSaved},
+    {"記録を読み込めませんでした。", "記録かゲームのデータが壊れたようです。", kKeptAsNamed},
+    {"記録の場所のマップを表示できません。", "マップのデータがないか、壊れています。", kKeptAsNamed},
 };
+static_assert(std::size(kSaveFaultLines) == kSaveFaultCount, "one notice for every kind of fault");
 constexpr const char* kUnreadableSaveKept = "\\n記録は消さずに、そのまま残してあります。\\n";
-constexpr const char* kUnreadableSaveQuestion = "\\b\\c新しく始めますか？\\n前の記録は別の名前にして残します。";
+constexpr const char* kUnreadableSaveQuestion = "\\b\\c新しく始めますか？\\n";
+constexpr const char* kSaveKeptUnderAnotherName = "前の記録は別の名前にして残します。";
+constexpr const char* kSaveKeptUnderItsName = "前の記録は次の名前で残します。\\n";
+constexpr const char* kNothingSaved = "ゲームのデータを直すまで記録はできません。";
 // Told once when the settings file was not taken as it stood; the file's kept name follows.
 constexpr const char* kSettingsNoticeHead =
     "設定ファイルをそのままでは使えませんでした。\\n使えない設定は既定に戻してあります。\\n";
@@ -245,12 +277,25 @@ void OpenNotice(std::uint8_t notice, std::string text) {
     title_hooks.play_se(4);
 }
 
+// A game path's file name alone: a backslash in the message window would start a message code.
+std::string FileNameOf(const std::string& game_path) {
+    const std::size_t cut = game_path.find_last_of('\\');
+    return game_path.substr(cut == std::string::npos ? 0 : cut + 1);
+}
+
 void OpenUnreadableSaveNotice() {
     int fault = title_hooks.save_fault();
     if (fault < 0 || fault >= static_cast<int>(std::size(kSaveFaultLines))) fault = kSaveFaultNone;
     const SaveFaultLines& lines = kSaveFaultLines[fault];
-    OpenNotice(kNoticeMessage,
-               std::string(lines.what) + kUnreadableSaveKept + lines.why + kUnreadableSaveQuestion);
+    std::string text = std::string(lines.what) + kUnreadableSaveKept + lines.why + kUnreadableSaveQuestion;
+    const std::string kept = lines.kept == kKeptAsNamed ? FileNameOf(UnreadableSaveKeptAs()) : "";
+    if (lines.kept == kNotSaved)
+        text += kNothingSaved;
+    else if (kept.empty())
+        text += kSaveKeptUnderAnotherName;
+    else
+        text += kSaveKeptUnderItsName + kept;
+    OpenNotice(kNoticeMessage, std::move(text));
 }
 
 // The settings file's notice, told once: the file name alone (a backslash would start a message code).

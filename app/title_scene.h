@@ -74,6 +74,11 @@ void DrawTitleNotice();
 void DrawWhiteScreen();
 void FreeTitleGraphics();
 
+// Asked after a save was read (the title's start, and boot, which reads it again as a game starts): false,
+// with the save refused as one that cannot be read (kept, and moved aside only when a new game is saved),
+// when the map it was made on cannot be shown; the field would end the game there at every start.
+bool SavedMapCanBeShown();
+
 // The animation's numbers: the shine's x over the logo at an angle, and the two copies of the cloud
 // canvas at an offset.
 int TitleShineX(int angle);
@@ -85,7 +90,7 @@ struct TitleHooks {
     void (*play_se)(int id);
     void (*request_bgm)(int id, int loop, int from_top);
     int (*is_bgm_playing)(int id);
-    int (*load_or_new_game)();  // a ContinueResult
+    int (*load_or_new_game)();  // a ContinueResult; by default the save is also refused when its map cannot be shown
     int (*save_fault)();        // after kContinueUnreadable: why the save was not read (a SaveFault)
     void (*new_game)();         // the player chose a new game over a save that cannot be read
     int (*play_movie)(int h, int type, int loop);

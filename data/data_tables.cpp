@@ -2,8 +2,10 @@
 // the experience curves and the battle's field state accessor.
 #include "data/data_tables.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 #include "battle/battle_records.h"
 #include "data/data_files.h"
@@ -201,6 +203,13 @@ int GrowthCurveOf(std::uint16_t species) {
 const std::uint32_t* LoadEFile() {
     efile_loaded = true;
     efile_read = ReadExactDataFile(kEFilePath, EFileKeyTable, sizeof(EFileKeyTable)) == 0;
+    // An all-zero table is the one the game has without the file: a file of zeros is damaged data, and
+    // keys taken from it would write saves that no sound key table reads back.
+    if (efile_read && std::all_of(std::begin(EFileKeyTable), std::end(EFileKeyTable),
+                                  [](std::uint32_t key) { return key == 0; })) {
+        KitLogFormat("%sの鍵がすべて0です（ゲームデータの不備です）\n", kEFilePath);
+        efile_read = false;
+    }
     return EFileKeyTable;
 }
 

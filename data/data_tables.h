@@ -110,8 +110,9 @@ int GrowthCurveOf(std::uint16_t species);
 constexpr char kEFilePath[] = "dat\\vh_dat1\\common\\EFile.bin";
 extern std::uint32_t EFileKeyTable[kEFileKeyCount];
 const std::uint32_t* LoadEFile();
-// True when the key table came whole from EFile.bin. Without it no save can be read or written: the
-// keys would be wrong and a good save would read as broken.
+// True when the key table came whole from EFile.bin and is not all zero (the table of a game without the
+// file). Without it no save can be read or written: the keys would be wrong and a good save would read
+// as broken.
 bool EFileKeysRead();
 // The key table, loaded on first use. Main thread only (the save writer gets it prepared).
 const std::uint32_t* GetEFileKeyTable();

@@ -161,7 +161,13 @@ void ShufflePositions(std::uint32_t i, std::uint32_t n, std::uint32_t checksum, 
 
 constexpr char kFaultNoOpen[] = "ファイルを開けません";
 constexpr char kFaultNoRead[] = "ファイルを読めません";
-constexpr char kFaultOtherImage[] = "別の版の記録です";
+constexpr char kUnreadableSuffix[] = ".unreadable";
+
+// Why a save file was not read, and which kind of fault that is (a SaveFault).
+struct LoadFault {
+    const char* why = nullptr;
+    int kind = kSaveFaultNone;
+};
 
 // Reads the whole save file; false when there is none. *fault says why a file that exists was not read.
 bool ReadWholeSaveFile(std::vector<std::uint8_t>* data, const char** fault) {
@@ -191,36 +197,40 @@ bool TextIs(const char* field, std::size_t size, const char* expected) {
     return std::memchr(field, 0, size) != nullptr && std::strcmp(field, expected) == 0;
 }
 
-// Undoes each step of the writer; nullptr when the file gives back a sound image, else why not.
-const char* UnpackSaveFile(const std::vector<std::uint8_t>& file, SaveImage* image) {
-    if (file.size() < kSaveBlockOffset) return "ファイルが短すぎます";
+// Undoes each step of the writer; no fault when the file gives back a sound image. What fails before the
+// unscramble is the file's own; what fails after it may be the file's or the key table's (keys that
+// differ from those the save was written with unscramble it into noise, or misplace a few bytes), except
+// a sound head that names an image of another size, which only another version writes.
+LoadFault UnpackSaveFile(const std::vector<std::uint8_t>& file, SaveImage* image) {
+    auto own = [](const char* why) { return LoadFault{why, kSaveFaultDamaged}; };
+    auto unclear = [](const char* why) { return LoadFault{why, kSaveFaultSaveOrGameData}; };
+    if (file.size() < kSaveBlockOffset) return own("ファイルが短すぎます");
     if (!TextIs(reinterpret_cast<const char*>(file.data()), kTitleField, kSaveTitle))
-        return "見出しが違います";
+        return own("見出しが違います");
     std::uint32_t n = GetU32(&file[kCountOffset]);
     std::uint32_t checksum = GetU32(&file[kCountOffset + 4]);
-    if (n < kPackHead || n > file.size() - kSaveBlockOffset) return "圧縮データの大きさが不正です";
+    if (n < kPackHead || n > file.size() - kSaveBlockOffset) return own("圧縮データの大きさが不正です");
     std::vector<std::uint8_t> block(file.begin() + kSaveBlockOffset, file.begin() + kSaveBlockOffset + n);
     UnscrambleSaveBlock(block.data(), n, checksum, GetEFileKeyTable());
     std::uint32_t unpacked = GetU32(&block[0]);
     std::uint32_t block_n = GetU32(&block[4]);
     std::uint32_t escape = GetU32(&block[8]);
-    if (block_n != n || escape > 255) return "圧縮データの見出しが不正です";
-    // A sound head that unpacks to an image of another size was written by another version.
-    if (unpacked != kSaveImageSize) return kFaultOtherImage;
+    if (block_n != n || escape > 255) return unclear("圧縮データの見出しが不正です");
+    if (unpacked != kSaveImageSize) return {"別の版の記録です", kSaveFaultVersion};
     auto* dst = reinterpret_cast<std::uint8_t*>(image);
     if (DecompressSaveData(n, block.data(), dst, kSaveImageSize, escape) !=
         static_cast<long>(kSaveImageSize)) {
-        return "圧縮データが壊れています";
+        return unclear("圧縮データが壊れています");
     }
     std::uint32_t recomputed = SaveChecksum(image->state, image->checksum_seed);
     char text[32];
     std::snprintf(text, sizeof(text), "%u", recomputed);
     if (!TextIs(image->title_text, sizeof(image->title_text), kSaveTitle) || checksum != image->checksum ||
         checksum != recomputed || !TextIs(image->checksum_text, sizeof(image->checksum_text), text)) {
-        return "チェックサムが一致しません";
+        return unclear("チェックサムが一致しません");
     }
     last_checksum = checksum;
-    return nullptr;
+    return {};
 }
 
 // Values of the state that other code uses as indexes or C strings.
@@ -261,7 +271,7 @@ void BringPartyInLine() {
 // .unreadableN), so that no new save ever replaces it. False when it could not be moved.
 bool MoveUnreadableSaveAside() {
     std::string kept;
-    if (KitMoveAside(kSaveFilePath, ".unreadable", &kept) != 0) return false;
+    if (KitMoveAside(kSaveFilePath, kUnreadableSuffix, &kept) != 0) return false;
     if (!kept.empty()) KitLogFormat("読めなかった%sを%sとして残しました\n", kSaveFilePath, kept.c_str());
     return true;
 }
@@ -471,14 +481,18 @@ int LoadSaveGame() {
         return -1;
     }
     auto image = std::make_unique<SaveImage>();
-    if (!fault) fault = UnpackSaveFile(file, image.get());
-    if (!fault) fault = CheckLoadedState(image->state);
+    LoadFault refused;
     if (fault) {
-        KitLogFormat("%sを読み込めません（%s）\n", kSaveFilePath, fault);
+        refused = {fault, fault == kFaultNoOpen || fault == kFaultNoRead ? kSaveFaultOpen : kSaveFaultDamaged};
+    } else {
+        refused = UnpackSaveFile(file, image.get());
+        // Values out of range under a right checksum were written so: the file's own fault.
+        if (!refused.why) refused = {CheckLoadedState(image->state), kSaveFaultDamaged};
+    }
+    if (refused.why) {
+        KitLogFormat("%sを読み込めません（%s）\n", kSaveFilePath, refused.why);
         save_file_unreadable = true;
-        last_save_fault = fault == kFaultNoOpen || fault == kFaultNoRead ? kSaveFaultOpen
-                          : fault == kFaultOtherImage                    ? kSaveFaultVersion
-                                                                         : kSaveFaultDamaged;
+        last_save_fault = refused.kind;
         return -1;
     }
     save_file_unreadable = false;
@@ -494,6 +508,26 @@ int LoadSaveGame() {
 
 int LastSaveFault() {
     return last_save_fault;
+}
+
+void RefuseLoadedSave(int fault, const char* why) {
+    KitLogFormat("%sから続けられません（%s）\n", kSaveFilePath, why);
+    save_loaded = 0;
+    save_file_unreadable = true;
+    last_save_fault = fault;
+}
+
+std::string UnreadableSaveKeptAs() {
+    // The names KitMoveAside tries, in its order.
+    for (int n = 1; n < 1000; ++n) {
+        char name[64];
+        if (n == 1)
+            std::snprintf(name, sizeof(name), "%s%s", kSaveFilePath, kUnreadableSuffix);
+        else
+            std::snprintf(name, sizeof(name), "%s%s%d", kSaveFilePath, kUnreadableSuffix, n);
+        if (!KitFileExists(name)) return name;
+    }
+    return {};
 }
 
 int LoadOrNewGame() {

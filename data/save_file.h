@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data/player_state.h"
@@ -70,8 +71,9 @@ int SaveWriterThread(void* unused);
 // The result of the last writer run: 1 while it runs (from PrepareSave on), 0 written, -1 failed.
 int SaveWriteStatus();
 // 0 when the player state was replaced from the save file; -1 otherwise (state untouched). A file that
-// exists but cannot be read is marked to be moved aside before the next save; without EFile.bin the
-// failure is logged as the game data's and the file is left as it is.
+// exists but cannot be read is marked to be moved aside before the next save; without a sound key table
+// (EFile.bin missing, cut short or all zero) the failure is logged as the game data's and the file is left
+// as it is.
 int LoadSaveGame();
 // Removes save\vornhal.sav.tmp left by an interrupted write (start-up and every save).
 void RemoveLeftoverSaveTemp();
@@ -81,16 +83,31 @@ void RemoveLeftoverSaveTemp();
 enum ContinueResult : int { kContinueLoaded = 0, kContinueNewGame = 1, kContinueUnreadable = 2 };
 int LoadOrNewGame();
 // Why the last LoadSaveGame did not read a save that is there: it did not open or read (no permission,
-// a folder in its place), its bytes are damaged (cut short, a wrong checksum, values out of range), it
-// holds another version's image, or the game's own key table is missing.
+// a folder in its place), its own bytes are damaged (cut short, a wrong head, values out of range under
+// a right checksum), it holds another version's image, the game's own key table is missing or blank, or
+// it did not unscramble to a sound image (a wrong checksum, codes that do not unpack): the save or the
+// key table may be damaged, and which one cannot be told. A save that was read but whose map cannot be
+// shown is refused by the title with kSaveFaultMap (RefuseLoadedSave).
 enum SaveFault : int {
     kSaveFaultNone = 0,
     kSaveFaultOpen = 1,
     kSaveFaultDamaged = 2,
     kSaveFaultVersion = 3,
     kSaveFaultGameData = 4,
+    kSaveFaultSaveOrGameData = 5,
+    kSaveFaultMap = 6,
 };
+constexpr int kSaveFaultCount = 7;
 int LastSaveFault();
+// The title found that a save LoadSaveGame read cannot be played (its map cannot be shown, `why`): it is
+// refused as a save that cannot be read is. save_loaded is cleared and the fault kept; the file stays as
+// it is and is moved aside only before a new game is saved. The player state keeps what was read until
+// the player's new game replaces it.
+void RefuseLoadedSave(int fault, const char* why);
+// The game path a save that cannot be read will be kept as when a new game is saved over it (the name
+// the move aside takes: save\vornhal.sav.unreadable, else the first free .unreadable2, 3, ...); empty
+// when no name is free.
+std::string UnreadableSaveKeptAs();
 
 // The checksum of a player state from a seed.
 std::uint32_t SaveChecksum(const PlayerState& state, std::uint32_t seed);

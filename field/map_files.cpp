@@ -38,9 +38,15 @@ constexpr const char* kMapFolder = "dat\\vh_dat3\\map";
 int map_file_handle = 0;
 MapLayers map_layers;
 
-void MapFilePath(char* out, int size, const char* suffix) {
-    std::snprintf(out, static_cast<std::size_t>(size), "%s\\data\\%03d\\%03d.%s", kMapFolder, current_map_id,
-                  current_map_id, suffix);
+void MapFilePathOf(char* out, int size, int map_id, const char* suffix) {
+    std::snprintf(out, static_cast<std::size_t>(size), "%s\\data\\%03d\\%03d.%s", kMapFolder, map_id, map_id,
+                  suffix);
+}
+
+void MapFilePath(char* out, int size, const char* suffix) { MapFilePathOf(out, size, current_map_id, suffix); }
+
+void ChipImagePath(char* out, int size, unsigned chip_set) {
+    std::snprintf(out, static_cast<std::size_t>(size), "%s\\chip\\%03u.png", kMapFolder, chip_set);
 }
 
 void ReleaseHandle(int* slot) {
@@ -121,11 +127,11 @@ int ParseMapFiles() {
     const int attr = map_attr_slot;
     map_attr_slot = 0;
     const void* attr_bytes = attr == 0 || attr == -1 ? nullptr : KitWholeFileData(attr);
-    if (!attr_bytes || KitWholeFileSize(attr) < static_cast<std::int64_t>(sizeof(MapAttributes))) {
+    if (CheckMapAttributeFile(attr_bytes, attr_bytes ? KitWholeFileSize(attr) : 0, &reason) != 0) {
         if (attr != 0 && attr != -1) KitReleaseHandle(attr);
         KitReleaseHandle(handle);
         MapFilePath(path, sizeof(path), "mad");
-        return RefuseMap(3, path, attr_bytes ? "attribute file shorter than 139 bytes" : "attribute file missing");
+        return RefuseMap(3, path, reason);
     }
     map_file_handle = handle;
     map_layers = MapLayersOf(static_cast<const std::uint8_t*>(KitWholeFileData(handle)));
@@ -140,6 +146,44 @@ int ParseMapFiles() {
     }
     BuildEncounterSlots(map_attributes, LandEncounterSlots, WaterEncounterSlots);
     return 0;
+}
+
+int CheckMapAttributeFile(const void* bytes, std::int64_t size, const char** reason) {
+    if (!bytes) {
+        *reason = "attribute file missing";
+        return 3;
+    }
+    if (size < static_cast<std::int64_t>(sizeof(MapAttributes))) {
+        *reason = "attribute file shorter than 139 bytes";
+        return 3;
+    }
+    MapAttributes head;
+    std::memcpy(&head, bytes, sizeof(head));
+    UseGameArchives();
+    char path[128];
+    for (const std::uint16_t chip_set : head.chip_sets) {
+        if (chip_set == 0) continue;
+        ChipImagePath(path, sizeof(path), chip_set);
+        if (KitFileSize(path) > 0) return 0;
+    }
+    *reason = "no chip set of the map has its chip image";
+    return 3;
+}
+
+int CheckMapCanBeShown(std::uint16_t map_id, char* path, int path_size, const char** reason) {
+    UseGameArchives();
+    MapFilePathOf(path, path_size, map_id, "fmf");
+    int handle = KitLoadWholeFile(path);
+    const auto* bytes = handle == -1 ? nullptr : static_cast<const std::uint8_t*>(KitWholeFileData(handle));
+    int error = CheckMapFileBytes(bytes, bytes ? KitWholeFileSize(handle) : 0, reason);
+    if (handle != -1) KitReleaseHandle(handle);
+    if (error != 0) return error;
+    MapFilePathOf(path, path_size, map_id, "mad");
+    handle = KitLoadWholeFile(path);
+    const void* attr = handle == -1 ? nullptr : KitWholeFileData(handle);
+    error = CheckMapAttributeFile(attr, attr ? KitWholeFileSize(handle) : 0, reason);
+    if (handle != -1) KitReleaseHandle(handle);
+    return error;
 }
 
 void ReleaseMapFile() { ForgetMapFile(); }
@@ -172,7 +216,7 @@ void QueueChipSets() {
     char path[128];
     for (int k = 0; k < kChipSetCount; ++k) {
         if (map_attributes.chip_sets[k] == 0) continue;
-        std::snprintf(path, sizeof(path), "%s\\chip\\%03u.png", kMapFolder, map_attributes.chip_sets[k]);
+        ChipImagePath(path, sizeof(path), map_attributes.chip_sets[k]);
         if (QueueLoadGraph(path, &chip_set_images[k])) return;
     }
     for (int k = 0; k < kChipSetCount; ++k) {

@@ -25,6 +25,14 @@ extern int chip_attr_slots[kChipSetCount];
 void QueueMapFiles();
 // 0, or -1 after the map error (which ends the game; it returns only where a test replaced the exit).
 int ParseMapFiles();
+// 0 when a map attribute file can be shown: at least its 139 bytes, and one of the chip sets it names has
+// its chip image (a map none of whose chip sets can be drawn would show nothing at all; a single set
+// without its image only draws nothing); else the map error 3 with the reason.
+int CheckMapAttributeFile(const void* bytes, std::int64_t size, const char** reason);
+// The checks ParseMapFiles makes, on the map and attribute files of `map_id` read at once, touching
+// nothing of the field: 0 when the field can show the map, else the map error (1 or 2 the map file, 3 the
+// attribute file) with the file's path in `path` and the reason. The title asks it of a save's map.
+int CheckMapCanBeShown(std::uint16_t map_id, char* path, int path_size, const char** reason);
 void IndexEventCells();
 void QueueChipSets();
 void SetupChipSets();

@@ -13,6 +13,7 @@
 #include "app/settings_screen.h"
 #include "app/title_scene.h"
 #include "data/save_file.h"
+#include "kit/file.h"
 #include "kit/input.h"
 #include "shell_scene_fixture.h"
 
@@ -243,22 +244,40 @@ TEST_F(TitleTest, AnUnreadableSaveKeepsTheTitleAndOnlyAChosenNewGameLeavesIt) {
     EXPECT_EQ(scene_test::Sounds(), std::vector<int>{1});
 }
 
-// The notice's first and third lines name the kind of fault; the kept-save line and the question are
-// the same for every kind.
+// The notice's first and third lines name the kind of fault, and the question's last line what becomes
+// of the save: kept under another name, kept under the name given where the game's data may be at
+// fault (the name the move aside will take), or nothing saved while the key table is unsound.
 TEST_F(TitleTest, TheUnreadableSaveNoticeNamesTheKindOfFault) {
     struct Row {
         int fault;
         const char* first;
         const char* cause;
+        const char* after;  // the question's lines after its first
     } rows[] = {
-        {kSaveFaultOpen, "記録のファイルを開けませんでした。", "ファイルの権限や置き場所を確かめてください。"},
-        {kSaveFaultDamaged, "記録が壊れていて読み込めませんでした。", "途中で切れたか、書き換わっています。"},
-        {kSaveFaultVersion, "別の版の記録のため読み込めませんでした。", "この版のゲームでは読めない記録です。"},
-        {kSaveFaultGameData, "記録を読み込めませんでした。", "ゲームのデータが変わったのかもしれません。"},
+        {kSaveFaultOpen, "記録のファイルを開けませんでした。", "ファイルの権限や置き場所を確かめてください。",
+         "前の記録は別の名前にして残します。|"},
+        {kSaveFaultDamaged, "記録が壊れていて読み込めませんでした。", "途中で切れたか、書き換わっています。",
+         "前の記録は別の名前にして残します。|"},
+        {kSaveFaultVersion, "別の版の記録のため読み込めませんでした。", "この版のゲームでは読めない記録です。",
+         "前の記録は別の名前にして残します。|"},
+        {kSaveFaultGameData, "記録を読み込めませんでした。", "ゲームのデータが欠けているか壊れています。",
+         "ゲームのデータを直すまで記録はできません。|"},
+        {kSaveFaultSaveOrGameData, "記録を読み込めませんでした。", "記録かゲームのデータが壊れたようです。",
+         "前の記録は次の名前で残します。|vornhal.sav.unreadable2"},
+        {kSaveFaultMap, "記録の場所のマップを表示できません。", "マップのデータがないか、壊れています。",
+         "前の記録は次の名前で残します。|vornhal.sav.unreadable2"},
     };
+    // A save kept aside before: the next one takes the next free name.
+    ASSERT_EQ(KitCreateDirectory("save"), 0);
+    ASSERT_EQ(KitWriteFileAtomic("save\\vornhal.sav.unreadable", "x", 1), 0);
     static int fault = 0;
     title_hooks.save_fault = [] { return fault; };
     World().continue_result = kContinueUnreadable;
+    auto lines = [] {
+        std::string text;
+        for (int k = 0; k < kMessageLineCount; ++k) text += std::string(message_window.lines + k * kMessageLineBytes) + "|";
+        return text;
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);
         fault = row.fault;
@@ -267,14 +286,13 @@ TEST_F(TitleTest, TheUnreadableSaveNoticeNamesTheKindOfFault) {
         TitleFrame({kKeyZ});
         ASSERT_EQ(title_screen.notice, kNoticeMessage);
         for (int i = 0; i < 200 && title_screen.notice_step != 2; ++i) TitleFrame();
-        std::string lines;
-        for (int k = 0; k < kMessageLineCount; ++k) lines += std::string(message_window.lines + k * kMessageLineBytes) + "|";
-        EXPECT_EQ(lines, std::string(row.first) + "|記録は消さずに、そのまま残してあります。|" + row.cause + "|");
+        EXPECT_EQ(lines(), std::string(row.first) + "|記録は消さずに、そのまま残してあります。|" + row.cause + "|");
         for (int i = 0; i < 5 && title_screen.notice == kNoticeMessage; ++i) {
             TitleFrame({kKeyZ});
             TitleFrame();
         }
         EXPECT_EQ(title_screen.notice, kNoticeQuestion) << "the question follows as for every kind";
+        EXPECT_EQ(lines(), std::string("新しく始めますか？|") + row.after + "|");
     }
 }
 

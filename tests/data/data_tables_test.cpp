@@ -253,6 +253,24 @@ TEST_F(DataTables, KeyTableAndPoseSheetFlagsNeedTheirExactSizes) {
     EXPECT_EQ(DollSpriteLoadFlags[7][2], 0);
 }
 
+// A key file of zeros at its right size gives the table a game without the file has: it is refused as
+// damaged game data. Any other table is taken, however few of its keys are set.
+TEST_F(DataTables, AKeyFileOfZerosIsRefusedAndAnyOtherTableTaken) {
+    std::vector<std::uint8_t> key(65536, 0);
+    WriteGameFile("dat\\vh_dat1\\common\\EFile.bin", key.data(), key.size());
+    ClearLog();
+    LoadEFile();
+    EXPECT_FALSE(EFileKeysRead());
+    EXPECT_EQ(CountLogLines("EFile.binの鍵がすべて0です"), 1);
+    key[65535] = 0x80;
+    WriteGameFile("dat\\vh_dat1\\common\\EFile.bin", key.data(), key.size());
+    ClearLog();
+    LoadEFile();
+    EXPECT_TRUE(EFileKeysRead()) << "one key set";
+    EXPECT_EQ(EFileKeyTable[16383], 0x80000000u);
+    EXPECT_EQ(CountLogLines("EFile.bin"), 0);
+}
+
 TEST_F(DataTables, FieldStateStartsZeroed) {
     FieldState* f = GetFieldState();
     EXPECT_EQ(f->weather | f->terrain | f->shown_weather | f->shown_terrain | f->weather_suppressed, 0);
@@ -279,6 +297,7 @@ class SampleDataTables : public ::testing::Test {
 };
 
 TEST_F(SampleDataTables, LoadCoherently) {
+    EXPECT_TRUE(EFileKeysRead()) << "the sample's key table is taken";
     const SkillRecord& last_resort = GetSkillRecord(27);
     EXPECT_STREQ(last_resort.name, "もがき打ち");
     EXPECT_GT(last_resort.power, 0);

@@ -323,7 +323,9 @@ TEST_F(SaveFile, DamagedFilesAreRefusedAndTheGameIsUntouched) {
         std::function<void(SaveImage&)> spoil_image;
         std::function<void(Bytes&)> spoil_block;
         std::function<void(Bytes&)> spoil_file;
-        int fault = kSaveFaultDamaged;  // the kind the title names
+        // The kind the title names: what is wrong before the unscramble is the file's own; what is wrong
+        // after it may be the file's or the key table's.
+        int fault = kSaveFaultSaveOrGameData;
     } cases[] = {
         {"a state byte changed",
          [](SaveImage& i) { reinterpret_cast<std::uint8_t*>(&i.state)[200000] ^= 1; },
@@ -333,7 +335,7 @@ TEST_F(SaveFile, DamagedFilesAreRefusedAndTheGameIsUntouched) {
         {"the header checksum changed", [](SaveImage& i) { ++i.checksum; }, {}, {}},
         {"a wrong checksum text", [](SaveImage& i) { i.checksum_text[0] = 'x'; }, {}, {}},
         {"a wrong title text", [](SaveImage& i) { i.title_text[0] = 'v'; }, {}, {}},
-        {"a wrong title field", {}, {}, [](Bytes& f) { f[6] = 'k'; }},
+        {"a wrong title field", {}, {}, [](Bytes& f) { f[6] = 'k'; }, kSaveFaultDamaged},
         {"an unpacked size of 280,978", {}, [&](Bytes& b) { set_u32(b, 0, 280978); }, {}, kSaveFaultVersion},
         {"a block size other than the file's", {}, [&](Bytes& b) { set_u32(b, 4, 12345); }, {}},
         {"an escape byte above 255", {}, [&](Bytes& b) { set_u32(b, 8, 256 + b[8]); }, {}},
@@ -344,13 +346,14 @@ TEST_F(SaveFile, DamagedFilesAreRefusedAndTheGameIsUntouched) {
              set_u32(b, 4, static_cast<std::uint32_t>(b.size()));
          },
          {}},
-        {"a file of 2,465 bytes", {}, {}, [](Bytes& f) { f.resize(2465); }},
+        {"a file of 2,465 bytes", {}, {}, [](Bytes& f) { f.resize(2465); }, kSaveFaultDamaged},
         {"N larger than the file",
          {},
          {},
-         [&](Bytes& f) { set_u32(f, 2458, static_cast<std::uint32_t>(f.size())); }},
-        {"an absurd N", {}, {}, [&](Bytes& f) { set_u32(f, 2458, 0xFFFFFFF0u); }},
-        {"N below 12", {}, {}, [&](Bytes& f) { set_u32(f, 2458, 11); }},
+         [&](Bytes& f) { set_u32(f, 2458, static_cast<std::uint32_t>(f.size())); },
+         kSaveFaultDamaged},
+        {"an absurd N", {}, {}, [&](Bytes& f) { set_u32(f, 2458, 0xFFFFFFF0u); }, kSaveFaultDamaged},
+        {"N below 12", {}, {}, [&](Bytes& f) { set_u32(f, 2458, 11); }, kSaveFaultDamaged},
         {"the file's checksum changed", {}, {}, [&](Bytes& f) { set_u32(f, 2462, cs + 1); }},
     };
     NewGameState();
@@ -426,6 +429,7 @@ TEST_F(SaveFile, OutOfRangeValuesInAnAuthenticSaveAreRefused) {
         player_state = good;
         EXPECT_EQ(LoadSaveGame(), -1) << c.what;
         EXPECT_EQ(std::memcmp(&player_state, &good, sizeof(PlayerState)), 0) << c.what;
+        EXPECT_EQ(LastSaveFault(), kSaveFaultDamaged) << c.what << ": written so under a right checksum";
     }
 }
 
@@ -462,6 +466,7 @@ TEST_F(SaveFile, ASaveThatCannotBeReadIsMovedAsideNeverOverwritten) {
     const std::string second(3000, 'b');  // another, found after the first was kept
     WriteGameFile("save\\vornhal.sav", first);
     EXPECT_EQ(LoadSaveGame(), -1);
+    EXPECT_EQ(UnreadableSaveKeptAs(), "save\\vornhal.sav.unreadable") << "the name the title tells";
     ClearLog();
     PrepareSave(nullptr);
     ASSERT_EQ(SaveWriterThread(nullptr), 0);
@@ -477,10 +482,34 @@ TEST_F(SaveFile, ASaveThatCannotBeReadIsMovedAsideNeverOverwritten) {
 
     WriteGameFile("save\\vornhal.sav", second);
     EXPECT_EQ(LoadSaveGame(), -1);
+    EXPECT_EQ(UnreadableSaveKeptAs(), "save\\vornhal.sav.unreadable2");
     PrepareSave(nullptr);
     ASSERT_EQ(SaveWriterThread(nullptr), 0);
     EXPECT_EQ(ReadDiskFile("save/vornhal.sav.unreadable"), first);
     EXPECT_EQ(ReadDiskFile("save/vornhal.sav.unreadable2"), second) << "the next free number";
+}
+
+// A save that reads but cannot be played from (its map cannot be shown) is refused after its load: kept
+// as it is, then moved aside byte for byte when the new game is saved, under the name told beforehand.
+TEST_F(SaveFile, ASaveRefusedAfterItsLoadIsKeptUntilANewGameIsSaved) {
+    PrepareSave(nullptr);
+    ASSERT_EQ(SaveWriterThread(nullptr), 0);
+    const std::string good = ReadDiskFile("save/vornhal.sav");
+    ASSERT_EQ(LoadSaveGame(), 0);
+    ClearLog();
+    RefuseLoadedSave(kSaveFaultMap, "map 300");
+    EXPECT_EQ(save_loaded, 0);
+    EXPECT_EQ(LastSaveFault(), kSaveFaultMap);
+    EXPECT_EQ(CountLogLines("map 300"), 1);
+    EXPECT_EQ(ReadDiskFile("save/vornhal.sav"), good);
+    EXPECT_EQ(UnreadableSaveKeptAs(), "save\\vornhal.sav.unreadable");
+
+    NewGameState();
+    PrepareSave(nullptr);
+    ASSERT_EQ(SaveWriterThread(nullptr), 0);
+    EXPECT_EQ(ReadDiskFile("save/vornhal.sav.unreadable"), good) << "kept byte for byte";
+    EXPECT_NE(ReadDiskFile("save/vornhal.sav"), good);
+    EXPECT_EQ(LoadSaveGame(), 0) << "the new game's save";
 }
 
 TEST_F(SaveFile, WithoutEFileTheSaveIsNeitherBlamedNorWritten) {
@@ -488,8 +517,10 @@ TEST_F(SaveFile, WithoutEFileTheSaveIsNeitherBlamedNorWritten) {
     ASSERT_EQ(SaveWriterThread(nullptr), 0);
     const std::string good = ReadDiskFile("save/vornhal.sav");
     const std::string keys = ReadDiskFile("dat/vh_dat1/common/EFile.bin");
-    const std::vector<std::string> damages = {"", keys.substr(0, keys.size() - 1)};  // missing, cut short
+    // Missing, cut short, and all zero at the right size (the table of a game without the file).
+    const std::vector<std::string> damages = {"", keys.substr(0, keys.size() - 1), std::string(keys.size(), '\0')};
     for (const std::string& damaged : damages) {
+        SCOPED_TRACE(damaged.size());
         if (damaged.empty()) {
             std::remove((root_ + "/dat/vh_dat1/common/EFile.bin").c_str());
         } else {

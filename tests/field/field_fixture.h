@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include "kit/kit.h"
 #include "kit/test.h"
 #include "tools/mkdata/field_gen.h"
+#include "tools/mkdata/image_gen.h"
 
 namespace field_test {
 
@@ -81,7 +84,8 @@ public:
     }
 
     // A map of the given size with ground (chip 1 of set 1) everywhere and pass code 0, its attributes
-    // naming chip set 1, and chip set 1's attributes; `edit` changes the cells first.
+    // naming chip set 1, and chip set 1's attributes, with a plain chip image unless the test wrote its
+    // own (a map none of whose chip sets has its image is refused); `edit` changes the cells first.
     template <class Edit>
     void WriteMap(int id, int w, int h, const mkdata::MapHeadPlan& head, Edit edit) {
         mkdata::FieldMapWriter m(w, h);
@@ -91,6 +95,13 @@ public:
         WriteGameFile(mkdata::MapFilePath(id, "mad"), mkdata::MadFile(head));
         WriteGameFile(mkdata::MapFilePath(id, "obs"), mkdata::ObsFile());
         WriteGameFile("dat\\vh_dat3\\map\\chip\\001.chp", mkdata::ChipFile(mkdata::SampleChips()));
+        if (!std::filesystem::exists(folder_ / "dat/vh_dat3/map/chip/001.png")) WriteChipImage(1);
+    }
+    // A plain chip image of chip set `set`.
+    void WriteChipImage(int set) {
+        char path[64];
+        std::snprintf(path, sizeof(path), "dat\\vh_dat3\\map\\chip\\%03d.png", set);
+        WriteGameFile(path, mkdata::Canvas(128, 512, {0, 0, 0, 0}).EncodePng());
     }
     static mkdata::MapHeadPlan SetOne() {
         mkdata::MapHeadPlan head;

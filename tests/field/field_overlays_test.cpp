@@ -23,6 +23,7 @@ class Overlays : public EventTest {
 protected:
     void SetUp() override {
         EventTest::SetUp();
+        gender_state = kGenderDone;  // a choice an earlier program left running would draw over the field
         StartRecordingWithScreens();
         map_name_base = KitCreateRenderImage(64, 32, 1);
         common_graphics[kCommonTextBox] = KitCreateRenderImage(64, 32, 1);

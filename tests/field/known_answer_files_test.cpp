@@ -39,6 +39,7 @@ TEST_F(KnownAnswerFiles, TheMapItsAttributesChipsAndObjects) {
     Place("007.mad", "dat\\vh_dat3\\map\\data\\007\\007.mad", 148);
     Place("007.obs", "dat\\vh_dat3\\map\\data\\007\\007.obs", 20480);
     Place("001.chp", "dat\\vh_dat3\\map\\chip\\001.chp", 6656);
+    WriteChipImage(1);  // the map's chip set has its image, or the map is refused
     LoadMap(7);
     EXPECT_TRUE(field_test::exit_codes.empty());
 

@@ -13,7 +13,28 @@ using mkdata::Bytes;
 using mkdata::EncounterEntry;
 using mkdata::MapHeadPlan;
 
-class MapFiles : public FieldTest {};
+class MapFiles : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        WriteChipImage(1);
+    }
+};
+
+// 139 bytes of noise from a fixed seed, as a damaged attribute file of the right size: its chip set
+// numbers name no chip image (46978 and the like).
+Bytes NoiseMad() {
+    Bytes mad(139);
+    std::uint32_t x = 0x6D61645Au;
+    for (std::uint8_t& b : mad) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<std::uint8_t>(x >> 11);
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_GT(mad[2 * k] | mad[2 * k + 1] << 8, 2) << "no sample chip set";
+    return mad;
+}
 
 struct Slot {
     int species, style, level;
@@ -133,6 +154,24 @@ TEST_F(MapFiles, DamagedMapsEndTheGameWithTheMapErrorAndItsCaption) {
              mad.pop_back();
              t->WriteGameFile(mkdata::MapFilePath(id, "mad"), mad);
          }},
+        {"attribute file of noise at its size", 3, "mad",
+         [&](FieldTest* t, int id) {
+             write_parts(t, id, full(4, 4).Fmf(), false);
+             t->WriteGameFile(mkdata::MapFilePath(id, "mad"), NoiseMad());
+         }},
+        {"attribute file naming no chip set", 3, "mad",
+         [&](FieldTest* t, int id) {
+             write_parts(t, id, full(4, 4).Fmf(), false);
+             t->WriteGameFile(mkdata::MapFilePath(id, "mad"), mkdata::MadFile(MapHeadPlan{}));
+         }},
+        {"attribute file whose chip sets have no image", 3, "mad",
+         [&](FieldTest* t, int id) {
+             write_parts(t, id, full(4, 4).Fmf(), false);
+             MapHeadPlan head;
+             head.chip_sets[0] = 7;
+             head.chip_sets[3] = 8;
+             t->WriteGameFile(mkdata::MapFilePath(id, "mad"), mkdata::MadFile(head));
+         }},
     };
     int map = 120;
     for (const Row& r : rows) {
@@ -153,6 +192,53 @@ TEST_F(MapFiles, DamagedMapsEndTheGameWithTheMapErrorAndItsCaption) {
     }
 }
 
+// A chip set without its image only draws nothing: the map loads while another of its sets has one.
+TEST_F(MapFiles, AChipSetWithoutItsImageDrawsNothingAndTheMapLoads) {
+    MapHeadPlan head = SetOne();
+    head.chip_sets[2] = 9;
+    WriteMap(128, 4, 4, head, [](mkdata::FieldMapWriter&) {});
+    LoadMap(128);
+    EXPECT_EQ(field_test::exit_codes.size(), 0u);
+    EXPECT_EQ(KitTestMessageBoxes().size(), 0u);
+    EXPECT_NE(chip_set_images[0], -1);
+    EXPECT_EQ(chip_set_images[2], -1) << "the missing image";
+}
+
+// What the title asks of a save's map: the same refusals as the map's load, from the files at once, with
+// nothing of the field's map touched.
+TEST_F(MapFiles, TheCheckOfASavedMapFindsWhatTheLoadRefuses) {
+    WriteMap(160, 6, 5, SetOne(), [](mkdata::FieldMapWriter& m) { m.Set(0, 2, 3, mkdata::kChipGrass); });
+    LoadMap(160);
+    Bytes bad_magic = mkdata::FieldMapWriter(4, 4).Fmf();
+    bad_magic[0] = 'X';
+    WriteMap(161, 4, 4, SetOne(), [](mkdata::FieldMapWriter&) {});
+    WriteGameFile(mkdata::MapFilePath(161, "fmf"), bad_magic);
+    WriteMap(162, 4, 4, SetOne(), [](mkdata::FieldMapWriter&) {});
+    WriteGameFile(mkdata::MapFilePath(162, "fmf"), mkdata::FieldMapWriter(4, 4).Fmf(12));
+    WriteMap(163, 4, 4, SetOne(), [](mkdata::FieldMapWriter&) {});
+    WriteGameFile(mkdata::MapFilePath(163, "mad"), NoiseMad());
+    struct Row {
+        int map;
+        int error;
+        const char* file;
+    } rows[] = {{160, 0, "fmf"}, {300, 1, "fmf"}, {161, 1, "fmf"}, {162, 2, "fmf"}, {163, 3, "mad"}};
+    const std::uint16_t cell = GetMapCell(0, 2, 3);
+    for (const Row& r : rows) {
+        char path[128];
+        const char* reason = "";
+        EXPECT_EQ(CheckMapCanBeShown(static_cast<std::uint16_t>(r.map), path, sizeof(path), &reason), r.error) << r.map;
+        if (r.error != 0) {
+            EXPECT_EQ(std::string(path), mkdata::MapFilePath(r.map, r.file)) << r.map << ": " << reason;
+        }
+    }
+    EXPECT_EQ(current_map_id, 160);
+    EXPECT_EQ(loaded_map_id, 160);
+    EXPECT_EQ(GetMapCell(0, 2, 3), cell) << "the shown map's cells are kept";
+    EXPECT_EQ(cell, mkdata::kChipGrass);
+    EXPECT_EQ(KitTestMessageBoxes().size(), 0u);
+    EXPECT_EQ(field_test::exit_codes.size(), 0u);
+}
+
 TEST_F(MapFiles, AShortChipFileIsLoggedAndTheChipsKeepThePreviousValues) {
     WriteMap(130, 4, 4, SetOne(), [](mkdata::FieldMapWriter&) {});
     LoadMap(130);
@@ -162,6 +248,7 @@ TEST_F(MapFiles, AShortChipFileIsLoggedAndTheChipsKeepThePreviousValues) {
     WriteGameFile("dat\\vh_dat3\\map\\chip\\003.chp", chp);
     MapHeadPlan head;
     head.chip_sets[0] = 3;
+    WriteChipImage(3);
     WriteMap(131, 4, 4, head, [](mkdata::FieldMapWriter&) {});
     LoadMap(131);
     EXPECT_TRUE(LogHas("dat\\vh_dat3\\map\\chip\\003.chp"));

@@ -129,8 +129,9 @@ protected:
     }
 
     // A new game just started from the title, played by keys from its opening (the name typed, the
-    // gender chosen) to the pause menu's save, which must have been written.
-    void NewGameToItsFirstSave() {
+    // gender chosen) to the pause menu's save, which must have been written (or, with `written` false,
+    // must have been refused).
+    void NewGameToItsFirstSave(bool written = true) {
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 200));
         ASSERT_EQ(loaded_map_id, 23) << "a new game's first map";
         for (int i = 0; i < 60 && scene_id != SceneNameInput; ++i) Tap(kKeyZ);
@@ -155,7 +156,7 @@ protected:
         ASSERT_TRUE(RunUntil([] { return pause_step == 1; }, 60));
         Tap(kKeyZ);
         ASSERT_TRUE(RunUntil([] { return pause_state == kPauseMain && !IsSaveThreadRunning(); }, 600));
-        EXPECT_EQ(SaveWriteStatus(), 0) << "the save was written";
+        EXPECT_EQ(SaveWriteStatus(), written ? 0 : -1) << (written ? "the save was written" : "no save was written");
     }
 
     // A game saved on the road (map 2) with the player state `fill` leaves, written with the game's own

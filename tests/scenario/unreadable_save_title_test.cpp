@@ -1,11 +1,14 @@
-// A save the game cannot read, met at the title's start through the real main loop and the sample data:
-// a bad checksum, a state changed under its checksum, a longer image from another version, a folder in
-// the save's place, and a good save under a key table that has changed (EFile.bin damaged at its right
-// size). Each time the title stays and its message window says the save could not be read and why (it
-// did not open, it is damaged, it is another version's), and that it is kept as it is; the file's bytes
-// stay. Only when the player answers yes and
-// saves the new game is the old file moved aside, and then both are there. Once the key table is
-// mended, start reads the good save again. Screenshots go to test-output/scenario.
+// A save the game cannot read or play from, met at the title's start through the real main loop and the
+// sample data: a bad checksum, a state changed under its checksum, a longer image from another version,
+// a folder in the save's place, a good save under a key table that has changed (EFile.bin damaged at its
+// right size, in a way no check can tell), a save on a map with no file and one on a map whose map file
+// is damaged. Each time the title stays and its message window says what went wrong (it did not open,
+// the save or the game's data may be damaged, it is another version's, its map cannot be shown), that
+// the save is kept as it is and, where the game's data may be at fault, the name it will be kept under;
+// the file's bytes stay. Only when the player answers yes and saves the new game is the old file moved
+// aside under that name, and then both are there. Once the key table is mended, start reads the good save
+// again. A key file of zeros is told as damaged game data, and the new game then writes no save at all.
+// Screenshots go to test-output/scenario.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -29,28 +32,58 @@
 #include "field/map_files.h"
 #include "field/pause_menu.h"
 #include "tests/scenario/game_run_fixture.h"
+#include "tests/scenario/private_data.h"
 
 namespace scenario {
 namespace {
 
 constexpr std::size_t kCountOffset = 2458;  // N, then the checksum, then the block at 2,466
-constexpr const char* kDamaged = "記録が壊れていて読み込めませんでした。";
-constexpr const char* kDamagedWhy = "途中で切れたか、書き換わっています。";
+// What the notice says of a save that does not unscramble: the save or the key table is at fault.
+constexpr const char* kUnread = "記録を読み込めませんでした。";
+constexpr const char* kUnreadWhy = "記録かゲームのデータが壊れたようです。";
+constexpr const char* kKeptName = "vornhal.sav.unreadable";  // the question's last line names it
+constexpr const char* kRoadMapFile = "dat\\vh_dat3\\map\\data\\002\\002.fmf";
+
+std::vector<int>& MapExits() {
+    static std::vector<int> codes;
+    return codes;
+}
 
 class UnreadableSaveAtTitle : public GameRun {
 protected:
+    void SetUp() override {
+        GameRun::SetUp();
+        // The map error's exit would end the test program: it is recorded instead (and must not come).
+        saved_exit_ = map_error_exit;
+        MapExits().clear();
+        map_error_exit = [](int code) { MapExits().push_back(code); };
+    }
     void TearDown() override {
         if (!real_keys_.empty()) std::memcpy(EFileKeyTable, real_keys_.data(), sizeof(EFileKeyTable));
         ReleaseMapFile();
+        if (private_keys_) {
+            // The sample's own keys again, read as start-up reads them, for the next game of this process.
+            std::error_code ec;
+            fs::remove_all(root_ / "dat", ec);
+            fs::create_directory_symlink(fs::path(VORNHAL_TEST_BUILD_DIR) / "dat", root_ / "dat");
+            KitTestEnd();
+            KitTestOptions options;
+            options.game_folder = root_.c_str();
+            ASSERT_EQ(KitTestBegin(options), 0);
+            LoadEFile();
+            EXPECT_TRUE(EFileKeysRead());
+        }
+        map_error_exit = saved_exit_;
         GameRun::TearDown();
     }
 
-    // A game saved on the road (map 2) by the game's own writer, as file bytes; save_image keeps it.
-    std::vector<std::uint8_t> GoodSave() {
+    // A game saved on the road (map 2, or `map`) by the game's own writer, as file bytes; save_image
+    // keeps it.
+    std::vector<std::uint8_t> GoodSave(int map = 2) {
         LoadSettings();  // an earlier run's settings: boot goes to the opening
         NewGameState();
         SetEventFlag(100, true);
-        player_state.map_id = 2;
+        player_state.map_id = static_cast<std::uint16_t>(map);
         player_state.player_x = 2;
         player_state.player_y = 12;
         player_state.money = 4321;
@@ -103,9 +136,10 @@ protected:
     }
 
     // Start on the title with the save refused: the title stays, its message window tells the player
-    // what kind of fault it was, and `unchanged` holds of the save on disk.
+    // what kind of fault it was, its question what becomes of the save (`after`), and `unchanged` holds
+    // of the save on disk. No map error was met on the way.
     void StartIsRefused(const std::function<void()>& unchanged, const char* shot, const char* what,
-                        const char* why) {
+                        const char* why, const char* after) {
         Tap(kKeyZ);
         for (int i = 0; i < 60; ++i) Frame();
         EXPECT_EQ(scene_id, SceneTitle);
@@ -119,7 +153,10 @@ protected:
         Tap(kKeyZ);  // reads on to the question
         ASSERT_TRUE(RunUntil([] { return title_screen.notice == kNoticeQuestion; }, 30));
         EXPECT_TRUE(NoticeSays("新しく始めますか？"));
+        EXPECT_TRUE(NoticeSays(after)) << after;
         unchanged();
+        EXPECT_TRUE(KitTestMessageBoxes().empty()) << "no error box";
+        EXPECT_TRUE(MapExits().empty());
     }
     // The question answered yes: a new game, played from its opening to the pause menu's save.
     void NewGameAndSave() {
@@ -134,29 +171,46 @@ protected:
         EXPECT_NE(Log().find("vornhal.sav.unreadable"), std::string::npos) << "the kept file is named in the log";
         EXPECT_FALSE(fs::exists(root_ / "save" / "vornhal.sav.unreadable2"));
     }
-    // A damaged save file: refused, unchanged, then kept aside byte for byte after the new game's save.
-    void RunDamagedFile(const std::vector<std::uint8_t>& damaged, const char* shot, const char* what = kDamaged,
-                        const char* why = kDamagedWhy) {
-        WriteSave(damaged);
-        const std::string original(damaged.begin(), damaged.end());
+    // A save file the game refuses: told, unchanged, then kept aside byte for byte after the new game's
+    // save.
+    void RunRefusedFile(const std::vector<std::uint8_t>& refused, const char* shot, const char* what = kUnread,
+                        const char* why = kUnreadWhy, const char* after = kKeptName) {
+        WriteSave(refused);
+        const std::string original(refused.begin(), refused.end());
         Start();
         KitSetLogFile(1);
         OpeningToTitleMenu();
         StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original) << "the save's bytes stay"; }, shot, what,
-                       why);
+                       why, after);
         NewGameAndSave();
         BothFilesAreThere();
         EXPECT_EQ(Bytes("vornhal.sav.unreadable"), original) << "kept aside byte for byte";
         EXPECT_NE(Bytes("vornhal.sav"), original);
     }
+    // The sample data with the given files replaced, for a game started after this (see private_data.h).
+    void UsePrivateData(const std::map<std::string, std::vector<std::uint8_t>>& replaced) {
+        scenario::UsePrivateData(root_, fs::path(VORNHAL_TEST_BUILD_DIR) / "dat", replaced);
+    }
+    // A file of the sample data as the game reads it.
+    static std::vector<std::uint8_t> SampleFile(const char* game_path) {
+        UseGameArchives();
+        const int h = KitLoadWholeFile(game_path);
+        if (h == -1) return {};
+        const auto* data = static_cast<const std::uint8_t*>(KitWholeFileData(h));
+        std::vector<std::uint8_t> bytes(data, data + KitWholeFileSize(h));
+        KitReleaseHandle(h);
+        return bytes;
+    }
 
     std::vector<std::uint32_t> real_keys_;
+    bool private_keys_ = false;  // the private data's key file was loaded: TearDown reads the sample's again
+    void (*saved_exit_)(int) = nullptr;
 };
 
 TEST_F(UnreadableSaveAtTitle, ABadChecksumIsToldAndKeptUntilANewGameIsSaved) {
     std::vector<std::uint8_t> file = GoodSave();
     file[kCountOffset + 4] ^= 0x01;
-    RunDamagedFile(file, "80_unreadable_save_notice");
+    RunRefusedFile(file, "80_unreadable_save_notice");
 }
 
 TEST_F(UnreadableSaveAtTitle, AStateChangedUnderItsChecksumIsToldAndKeptUntilANewGameIsSaved) {
@@ -164,15 +218,16 @@ TEST_F(UnreadableSaveAtTitle, AStateChangedUnderItsChecksumIsToldAndKeptUntilANe
     // The header keeps the checksum of the saved state; the state itself has changed since.
     save_image.state.money = 999999;
     const auto* image = reinterpret_cast<const std::uint8_t*>(&save_image);
-    RunDamagedFile(SaveFileOf(image, kSaveImageSize, save_image.checksum), nullptr);
+    RunRefusedFile(SaveFileOf(image, kSaveImageSize, save_image.checksum), nullptr);
 }
 
 TEST_F(UnreadableSaveAtTitle, ALongerImageFromAnotherVersionIsToldAndKeptUntilANewGameIsSaved) {
     GoodSave();
     std::vector<std::uint8_t> longer(kSaveImageSize + 512, 0);
     std::memcpy(longer.data(), &save_image, kSaveImageSize);
-    RunDamagedFile(SaveFileOf(longer.data(), longer.size(), save_image.checksum), nullptr,
-                   "別の版の記録のため読み込めませんでした。", "この版のゲームでは読めない記録です。");
+    RunRefusedFile(SaveFileOf(longer.data(), longer.size(), save_image.checksum), nullptr,
+                   "別の版の記録のため読み込めませんでした。", "この版のゲームでは読めない記録です。",
+                   "前の記録は別の名前にして残します。");
 }
 
 TEST_F(UnreadableSaveAtTitle, AFolderInTheSavesPlaceIsToldAndKeptUntilANewGameIsSaved) {
@@ -183,7 +238,8 @@ TEST_F(UnreadableSaveAtTitle, AFolderInTheSavesPlaceIsToldAndKeptUntilANewGameIs
     KitSetLogFile(1);
     OpeningToTitleMenu();
     StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav/inside.txt"), "the player's own"); }, nullptr,
-                   "記録のファイルを開けませんでした。", "ファイルの権限や置き場所を確かめてください。");
+                   "記録のファイルを開けませんでした。", "ファイルの権限や置き場所を確かめてください。",
+                   "前の記録は別の名前にして残します。");
     NewGameAndSave();
     BothFilesAreThere();
     EXPECT_EQ(Bytes("vornhal.sav.unreadable/inside.txt"), "the player's own");
@@ -197,7 +253,7 @@ TEST_F(UnreadableSaveAtTitle, AGoodSaveUnderAChangedKeyTableIsToldAndKeptUntilAN
     KitSetLogFile(1);
     DamageKeyTable();
     OpeningToTitleMenu();
-    StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original); }, nullptr, kDamaged, kDamagedWhy);
+    StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original); }, nullptr, kUnread, kUnreadWhy, kKeptName);
     NewGameAndSave();
     BothFilesAreThere();
     EXPECT_EQ(Bytes("vornhal.sav.unreadable"), original);
@@ -211,7 +267,7 @@ TEST_F(UnreadableSaveAtTitle, AGoodSaveRefusedUnderAChangedKeyTableIsReadOnceThe
     Start();
     DamageKeyTable();
     OpeningToTitleMenu();
-    StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original); }, nullptr, kDamaged, kDamagedWhy);
+    StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original); }, nullptr, kUnread, kUnreadWhy, kKeptName);
     Tap(kKeyZ);  // no
     ASSERT_EQ(title_screen.notice, kNoticeNone);
     EXPECT_EQ(title_screen.state, kTitleMenu);
@@ -222,6 +278,47 @@ TEST_F(UnreadableSaveAtTitle, AGoodSaveRefusedUnderAChangedKeyTableIsReadOnceThe
     EXPECT_EQ(+player_state.money, 4321);
     EXPECT_EQ(Bytes("vornhal.sav"), original);
     EXPECT_FALSE(fs::exists(root_ / "save" / "vornhal.sav.unreadable"));
+}
+
+// A save whose map has no file: the field would end the game at every start; the title refuses it
+// instead, and the new game's save keeps it under the name the question gave.
+TEST_F(UnreadableSaveAtTitle, ASaveOnAMapWithNoFileIsToldAndKeptUntilANewGameIsSaved) {
+    RunRefusedFile(GoodSave(300), "81_save_map_missing_notice", "記録の場所のマップを表示できません。",
+                   "マップのデータがないか、壊れています。", kKeptName);
+    EXPECT_NE(Log().find("300.fmf"), std::string::npos) << "the log names the map file";
+}
+
+TEST_F(UnreadableSaveAtTitle, ASaveOnAMapWithADamagedMapFileIsToldAndKeptUntilANewGameIsSaved) {
+    const std::vector<std::uint8_t> good = GoodSave();
+    std::vector<std::uint8_t> road = SampleFile(kRoadMapFile);
+    ASSERT_GT(road.size(), 40u);
+    road.resize(road.size() / 2);  // cut inside its layers
+    UsePrivateData({{kRoadMapFile, road}});
+    RunRefusedFile(good, nullptr, "記録の場所のマップを表示できません。", "マップのデータがないか、壊れています。",
+                   kKeptName);
+    EXPECT_NE(Log().find("002.fmf"), std::string::npos);
+}
+
+// A key file of zeros at its right size is the game's data at fault, not the save: the notice says so,
+// the new game can be played but writes no save, and the good save stays where it is, untouched.
+TEST_F(UnreadableSaveAtTitle, AKeyFileOfZerosIsToldAsGameDataAndTheNewGameWritesNoSave) {
+    const std::vector<std::uint8_t> good = GoodSave();
+    const std::string original(good.begin(), good.end());
+    WriteSave(good);
+    UsePrivateData({{"dat\\vh_dat1\\common\\EFile.bin", std::vector<std::uint8_t>(65536, 0)}});
+    private_keys_ = true;
+    LoadEFile();  // the game reads its key file once a run, at start-up
+    Start();
+    KitSetLogFile(1);
+    OpeningToTitleMenu();
+    StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original); }, "82_key_file_zeros_notice", kUnread,
+                   "ゲームのデータが欠けているか壊れています。", "ゲームのデータを直すまで記録はできません。");
+    Tap(kKeyUp);
+    Tap(kKeyZ);
+    NewGameToItsFirstSave(false);
+    EXPECT_EQ(Bytes("vornhal.sav"), original) << "the save survives byte for byte";
+    EXPECT_FALSE(fs::exists(root_ / "save" / "vornhal.sav.unreadable"));
+    EXPECT_NE(Log().find("ゲームデータの不備です"), std::string::npos);
 }
 
 }  // namespace
