@@ -2,6 +2,7 @@
 // world's town tables as the data generator writes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -119,16 +120,21 @@ TEST_F(TownTables, TheSampleTablesCaptionOnlyThePlaces) {
     const TownMapTables& t = GetTownMapTables();
     const int grid[kTownMapCount][2] = {{28, 19}, {17, 17}, {9, 9}, {9, 6}};
     int places = 0;
-    for (int town = 0; town < kTownMapCount; ++town)
+    for (int town = 0; town < kTownMapCount; ++town) {
+        int first_captioned = -1;  // the first cell with no place that shows a caption all the same
         for (int cell = 0; cell < grid[town][0] * grid[town][1]; ++cell) {
             if (t.marker_unvisited[town][cell] != 0 || t.marker_visited[town][cell] != 0 ||
                 t.destination_map[town][cell] != 0) {
                 ++places;
                 continue;
             }
-            EXPECT_EQ(t.caption_unvisited[town][cell], "") << "town map " << town << ", cell " << cell;
-            EXPECT_EQ(t.caption_visited[town][cell], "") << "town map " << town << ", cell " << cell;
+            const bool captioned =
+                !t.caption_unvisited[town][cell].empty() || !t.caption_visited[town][cell].empty();
+            if (first_captioned < 0 && captioned) first_captioned = cell;
         }
+        EXPECT_EQ(first_captioned, -1) << "town map " << town << ": caption \""
+                                       << t.caption_unvisited[town][std::max(first_captioned, 0)] << "\"";
+    }
     EXPECT_EQ(places, 5 + 3 * 2) << "the sample world's five places and two on each other town map";
     EXPECT_EQ(t.caption_unvisited[0][61], "？？？");
     EXPECT_EQ(t.caption_visited[0][61], "ソヨギの村");
