@@ -42,7 +42,8 @@ extern std::int32_t pause_wait;          // frames of the save question's waits
 extern std::int32_t pause_hold;          // frames held at black before the switch
 extern std::uint8_t pause_next_scene;
 extern char pause_messages[kPauseIcons][kPauseMessageBytes];
-// Set by a menu scene left with the pause key: the pause menu closes as soon as the field runs again.
+// Set by a menu scene left with the pause key, or with a field item chosen (the bag, the world map's
+// travel): the pause menu closes as soon as the field runs again.
 extern std::uint8_t pause_close_requested;
 
 struct PauseImages {

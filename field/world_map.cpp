@@ -16,6 +16,7 @@
 #include "app/window.h"
 #include "data/player_state.h"
 #include "field/map_files.h"
+#include "field/pause_menu.h"
 #include "field/player.h"
 #include "kit/kit.h"
 #include "menus/menu_frame.h"
@@ -185,6 +186,9 @@ void MainState() {
             field_player.travel_map = static_cast<std::uint16_t>(destination);
             field_player.item_used = 1;
             field_player.used_item = kTravelItem;
+            // As with the bag's other field items, the pause menu the bag was opened from closes as
+            // the field comes back, which frees the player: the trip starts without another key.
+            pause_close_requested = 1;
             Leave(SceneField);
             return;
         }

@@ -1,10 +1,14 @@
-// Town tables and buy lists read from small CSVs written into a temporary game folder.
+// Town tables and buy lists read from small CSVs written into a temporary game folder, and the sample
+// world's town tables as the data generator writes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "field/field_fixture.h"
 #include "field/town_tables.h"
+#include "tools/mkdata/dataset.h"
 
 namespace field_test {
 namespace {
@@ -101,6 +105,40 @@ TEST_F(TownTables, TownBitsAndTheReturnPoint) {
     EXPECT_FALSE(IsMapTownBitSet(23));
     MarkReturnPoint(512);
     EXPECT_EQ(player_state.place_map, 23) << "maps of 512 and above are no return points";
+}
+
+// The sample world's town tables, as the data generator writes them: on every cell of every town map's
+// grid (28 x 19, 17 x 17, 9 x 9, 9 x 6) that has no place (no marker, no destination) both captions are
+// empty, so the cursor resting there shows nothing rather than the cell's number.
+TEST_F(TownTables, TheSampleTablesCaptionOnlyThePlaces) {
+    const auto kept = std::make_unique<TownMapTables>(GetTownMapTables());
+    mkdata::DataSet set;
+    mkdata::AddEventFiles(set);
+    for (const auto& [path, bytes] : set.Files())
+        if (path.find("\\map\\town\\") != std::string::npos) WriteGameFile(path, bytes);
+    LoadTownTables();
+    const TownMapTables& t = GetTownMapTables();
+    const int grid[kTownMapCount][2] = {{28, 19}, {17, 17}, {9, 9}, {9, 6}};
+    int places = 0;
+    for (int town = 0; town < kTownMapCount; ++town) {
+        int first_captioned = -1;  // the first cell with no place that shows a caption all the same
+        for (int cell = 0; cell < grid[town][0] * grid[town][1]; ++cell) {
+            if (t.marker_unvisited[town][cell] != 0 || t.marker_visited[town][cell] != 0 ||
+                t.destination_map[town][cell] != 0) {
+                ++places;
+                continue;
+            }
+            const bool captioned =
+                !t.caption_unvisited[town][cell].empty() || !t.caption_visited[town][cell].empty();
+            if (first_captioned < 0 && captioned) first_captioned = cell;
+        }
+        EXPECT_EQ(first_captioned, -1) << "town map " << town << ": caption \""
+                                       << t.caption_unvisited[town][std::max(first_captioned, 0)] << "\"";
+    }
+    EXPECT_EQ(places, 5 + 3 * 2) << "the sample world's five places and two on each other town map";
+    EXPECT_EQ(t.caption_unvisited[0][61], "？？？");
+    EXPECT_EQ(t.caption_visited[0][61], "ソヨギの村");
+    GetTownMapTables() = *kept;
 }
 
 TEST(FormatText, ALongTextIsCutAt127Bytes) {

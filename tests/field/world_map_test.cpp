@@ -10,6 +10,7 @@
 #include "app/scenes.h"
 #include "app/window.h"
 #include "field/builtin_programs.h"
+#include "field/pause_menu.h"
 #include "field/player.h"
 #include "field/player_step.h"
 #include "field/world_map.h"
@@ -40,8 +41,10 @@ protected:
         field_player.item_used = 0;
         field_player.used_item = 0;
         field_player.travel_map = 0;
+        pause_open = 0, pause_state = kPauseClosed, pause_close_requested = 0, pause_y = kPauseHiddenY;
     }
     void TearDown() override {
+        pause_open = 0, pause_state = kPauseClosed, pause_close_requested = 0, pause_y = kPauseHiddenY;
         GetTownMapTables() = *saved_;
         worldmap_images = WorldMapImages{};
         worldmap_state = kWorldMapInit;
@@ -169,12 +172,17 @@ TEST_F(WorldMap, ConfirmTravelsOnlyToAVisitedPlaceWhenOpenedForTravel) {
         std::memset(player_state.visited_places, 0, sizeof(player_state.visited_places));
         if (r.town_bit) SetMapTownBit(r.destination, true);
         field_player.item_used = 0, field_player.used_item = 0, field_player.travel_map = 0;
+        // The pause menu as it was left for the bag: to slide in again when the field runs, the player
+        // held, the screen black.
+        pause_open = 1, pause_state = kPauseSlideIn, pause_close_requested = 0;
+        player_locked = 1, screen_fade_alpha = 255;
         Open(r.travel);
         const std::vector<int> se = MapFrame({kConfirm});
         if (!r.travels) {
             EXPECT_TRUE(se.empty()) << r.what;
             EXPECT_EQ(worldmap_state, kWorldMapMain) << r.what;
             EXPECT_EQ(field_player.item_used, 0) << r.what;
+            EXPECT_EQ(pause_close_requested, 0) << r.what;
             continue;
         }
         EXPECT_EQ(se, std::vector<int>{3}) << r.what;
@@ -186,12 +194,19 @@ TEST_F(WorldMap, ConfirmTravelsOnlyToAVisitedPlaceWhenOpenedForTravel) {
         EXPECT_EQ(scene_id, SceneField);
         EXPECT_EQ(frames, 12) << "11 frames of fade, then the leave";
 
-        // The field's next step check runs the travel program to object 894 of the destination.
-        scene_id = SceneField;
-        player_locked = 0;
-        event_running = 0;
-        UpdatePlayerStep();
-        ASSERT_EQ(event_running, 1);
+        // Back on the field, with no key pressed: the pause menu closes instead of sliding in (the fade
+        // lifts first), which frees the player, and the next step check runs the travel program to
+        // object 894 of the destination.
+        int field_frames = 0;
+        while (field_frames < 20 && !event_running) {
+            ++field_frames;
+            UpdatePlayerStep();
+            PauseMenu();
+        }
+        ASSERT_EQ(event_running, 1) << "the trip started by itself; pause state " << int{pause_state};
+        EXPECT_EQ(field_frames, 13) << "11 frames of fade, the menu closed, then the step check";
+        EXPECT_EQ(pause_open, 0);
+        EXPECT_EQ(pause_state, kPauseClosed);
         const EventInstruction& move = event_page.instructions[1];
         EXPECT_EQ(move.opcode, 4);
         EXPECT_EQ(move.a0, r.destination);
@@ -204,6 +219,7 @@ TEST_F(WorldMap, ConfirmTravelsOnlyToAVisitedPlaceWhenOpenedForTravel) {
 TEST_F(WorldMap, CancelReturnsToTheOpenerAfterTheFade) {
     Open(1);
     EXPECT_EQ(MapFrame({kCancel}), std::vector<int>{4});
+    EXPECT_EQ(pause_close_requested, 0) << "the bag comes back, and the pause menu behind it stays";
     std::vector<int> fades;
     while (scene_id == SceneWorldMap && fades.size() < 40) {
         MapFrame();

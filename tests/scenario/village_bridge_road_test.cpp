@@ -1,13 +1,16 @@
-// Two roads of the sample village by keys through the real main loop: the bridge over the river keeps a
-// walker on its deck (a step off the side is refused) and lets him down at either end, and the way east
-// to the road leaves the player on the road whichever way he walked in, never back through the road's
-// return exit beside the arrival point.
+// Roads of the sample village by keys through the real main loop: the bridge over the river keeps a
+// walker on its deck (a step off the side is refused) and lets him down at either end; the way east to
+// the road leaves the player on the road whichever way he walked in, never back through the road's
+// return exit beside the arrival point; and every way into the village and the road makes the place a
+// visited one, whichever way the player steps off the arrival point.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "field/field_services.h"
 #include "field/player.h"
+#include "field/town_tables.h"
 #include "tests/scenario/game_run_fixture.h"
 
 namespace {
@@ -76,6 +79,7 @@ TEST_P(WayEastToTheRoad, LeavesThePlayerOnTheRoad) {
     for (int f = 0; f < 90; ++f) Frame();
     EXPECT_EQ(loaded_map_id, 2) << "still on the road";
     EXPECT_TRUE(At(c.arrive_x, c.arrive_y)) << field_player.cell.x << ", " << field_player.cell.y;
+    EXPECT_TRUE(IsMapTownBitSet(2)) << "the way in made the road a visited place";
 }
 
 INSTANTIATE_TEST_SUITE_P(VillageRoads, WayEastToTheRoad,
@@ -85,5 +89,43 @@ INSTANTIATE_TEST_SUITE_P(VillageRoads, WayEastToTheRoad,
                          [](const ::testing::TestParamInfo<WayEast>& info) {
                              return std::string(info.param.how + 7);  // "right", "up", "down"
                          });
+
+// A way in that leaves the player on its arrival point with no walk-on: saved on `from` at (x, y),
+// `key` held into the next map, onto (arrive_x, arrive_y). Each step off it (a key, the cell it leads to,
+// the key back) makes that map a visited place; it is made unvisited again before each.
+struct StepOff {
+    int key;
+    float x, y;
+    int back;
+};
+class WaysIn : public VillageRoads {
+protected:
+    void StepsOffMarkTheMap(int from, int x, int y, int key, float arrive_x, float arrive_y,
+                            std::initializer_list<StepOff> steps) {
+        ContinueSavedAt(from, x, y, [] {});
+        ASSERT_TRUE(RunUntil(Idle, 200));
+        for (int f = 0; f < 200 && loaded_map_id == from; ++f) Frame({key});
+        ASSERT_NE(loaded_map_id, from);
+        const int into = loaded_map_id;
+        ASSERT_TRUE(RunUntil(Idle, 300));
+        ASSERT_TRUE(At(arrive_x, arrive_y)) << field_player.cell.x << ", " << field_player.cell.y;
+        for (const StepOff& s : steps) {
+            SetMapTownBit(into, false);
+            ASSERT_TRUE(WalkTo(s.key, s.x, s.y));
+            EXPECT_TRUE(IsMapTownBitSet(into)) << "map " << into << ", a step onto (" << s.x << ", " << s.y << ")";
+            ASSERT_TRUE(WalkTo(s.back, arrive_x, arrive_y));
+        }
+    }
+};
+
+TEST_F(WaysIn, EveryStepOffTheRoadsArrivalInTheVillageMarksTheVillage) {
+    StepsOffMarkTheMap(2, 2, 11, kKeyLeft, 25, 10,
+                       {{kKeyLeft, 24, 10, kKeyRight}, {kKeyUp, 25, 9, kKeyDown}, {kKeyDown, 25, 11, kKeyUp}});
+}
+
+TEST_F(WaysIn, EveryStepOffTheCavesArrivalOnTheRoadMarksTheRoad) {
+    StepsOffMarkTheMap(9, 2, 1, kKeyLeft, 16, 2,
+                       {{kKeyLeft, 15, 2, kKeyRight}, {kKeyRight, 17, 2, kKeyLeft}, {kKeyDown, 16, 3, kKeyUp}});
+}
 
 }  // namespace

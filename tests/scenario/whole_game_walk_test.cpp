@@ -6,7 +6,8 @@
 // carry cancelled, a status page, the box renamed), a doll reinforced, the village handler beaten, the
 // shop, the compass's world map to the house, the network battle between two copies of the game over
 // loopback and its replay, saving, quitting, continuing and saving again, the cave (a visited place once
-// its way in is walked) and the ending with its credits. The second: a new game to the villager's dolls,
+// its way in is walked), the ending with its credits, and the compass's trips from the cave to the
+// village and back, each starting on the place's confirm. The second: a new game to the villager's dolls,
 // then the village's people along the road east of the bridge: the doll book the gift offers, the doll
 // maker's companion choice and doll, the tailor's costume, the teacher's accessory given to a doll and
 // skill card learned, the shrine maiden's reincarnation, the doll keeper (what she says against what
@@ -19,6 +20,7 @@
 // walk_companion_choice, walk_costume, walk_skill_card, walk_reincarnation and walk_replacement_picker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -75,7 +77,16 @@ constexpr int kCompass = 585;
 constexpr int kVillageHandlerFile = 1;
 constexpr int kAccessory = 130;  // the teacher's 疾風の羽飾り
 constexpr int kSkillCard = 394;  // the teacher's card; it teaches skill 10
-constexpr int kHouseCell = 60, kVillageCell = 61;  // the world map's cells of the house and the village
+// The places the compass travels to: their world-map cell, their map and the return point a traveller
+// arrives on.
+struct Place {
+    int cell, map;
+    float x, y;
+};
+constexpr Place kHouse{60, 23, 2, 7}, kVillage{61, 1, 5, 11}, kCave{93, 9, 4, 4};
+// The random numbers are pinned again on the road, so that its wild dolls and battles do not hang on how
+// the village's townspeople and objects drew before.
+constexpr int kRoadSeed = 2;
 
 class WholeGameWalk : public TwoGames {
 protected:
@@ -446,11 +457,13 @@ public:
         for (int f = 0; f < 300 && loaded_map_id != 1; ++f) Frame({kKeyUp});
         ASSERT_EQ(loaded_map_id, 1) << at_;
         ASSERT_TRUE(RunUntil(Idle, 300)) << at_;
+        EXPECT_TRUE(StandsOn(11, 4)) << "the door's walk-on: (" << field_player.cell.x << ", " << field_player.cell.y << ")";
+        EXPECT_TRUE(IsMapTownBitSet(1)) << "the way in from the house made the village a visited place";
     }
 
     void Bridge() {
-        At("the village: onto the bridge; a step off its side is refused");
-        ASSERT_TRUE(Walk({{kKeyDown, 11, 10}, {kKeyRight, 14, 10}}));
+        At("the village: right and down column 12 onto the bridge; a step off its side is refused");
+        ASSERT_TRUE(Walk({{kKeyRight, 12, 4}, {kKeyDown, 12, 10}, {kKeyRight, 14, 10}}));
         for (int f = 0; f < 40; ++f) Frame({kKeyUp});
         for (int f = 0; f < 20; ++f) Frame();
         EXPECT_TRUE(StandsOn(14, 10)) << "no step off the deck's side: (" << field_player.cell.x << ", "
@@ -488,6 +501,8 @@ public:
         for (int f = 0; f < 60; ++f) Frame();
         EXPECT_EQ(loaded_map_id, 2) << "the walk-on did not carry the player back";
         EXPECT_TRUE(StandsOn(1, 12)) << "one step up from the arrival point (1, 13)";
+        EXPECT_TRUE(IsMapTownBitSet(2)) << "the way in made the road a visited place";
+        KitSeedRandom(kRoadSeed);
     }
 
     void SealBattle() {
@@ -748,7 +763,7 @@ public:
 
     void WorldMap() {
         At("the compass: the world map, and travel to the house");
-        CompassTo(kKeyLeft, kHouseCell, 23, "walk_world_map");
+        CompassTo(kHouse, "walk_world_map");
     }
 
     void ToTerminal() {
@@ -1162,10 +1177,11 @@ public:
         ASSERT_TRUE(UntilIdle()) << at_;
     }
 
-    // The compass from the bag: the world map (a screenshot `shot` when named), the cursor moved with
-    // `key` from the current place to `cell` and confirmed; back on the field the pause menu is still
-    // open, and the journey starts once it is closed and ends on `map`.
-    void CompassTo(int key, int cell, int map, const char* shot = nullptr) {
+    // The compass from the bag: the world map (a screenshot `shot` when named), the cursor moved cell by
+    // cell (32 pixels, 4 a frame) from the current place onto `to`'s cell and confirmed. The trip starts
+    // on that confirm: with no other key the pause menu closes by itself and the player arrives on the
+    // place's return point, facing down.
+    void CompassTo(const Place& to, const char* shot = nullptr) {
         PauseOn(kPauseItemBag);
         Tap(kKeyZ);
         BagCursorTo(kCompass);
@@ -1174,26 +1190,37 @@ public:
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneWorldMap && worldmap_state == kWorldMapMain; }, 300)) << at_;
         for (int i = 0; i < 20; ++i) Frame();
         if (shot) Shot(shot);
-        for (int i = 0; i < 8; ++i) Frame({key});
+        constexpr int kColumns = 28;  // town map 0's grid
+        const int dx = to.cell % kColumns - worldmap_cell % kColumns, dy = to.cell / kColumns - worldmap_cell / kColumns;
+        const int across = dx < 0 ? kKeyLeft : kKeyRight, along = dy < 0 ? kKeyUp : kKeyDown;
+        for (int f = 0; f < 8 * std::max(std::abs(dx), std::abs(dy)); ++f) {
+            const bool h = f < 8 * std::abs(dx), v = f < 8 * std::abs(dy);
+            if (h && v) Frame({across, along});
+            else Frame({h ? across : along});
+        }
         for (int i = 0; i < 3; ++i) Frame();
-        ASSERT_EQ(worldmap_cell, cell) << at_;
-        Tap(kKeyZ);
-        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && pause_state == kPauseMain; }, 300)) << at_;
-        Tap(kKeyX);
-        ASSERT_TRUE(RunUntil([map] { return scene_id == SceneField && loaded_map_id == map && field_state == 3; }, 600))
-            << at_;
-        ASSERT_TRUE(RunUntil(Idle, 300)) << at_;
+        ASSERT_EQ(worldmap_cell, to.cell) << at_;
+        Tap(kKeyZ);  // the place, and nothing more
+        ASSERT_TRUE(Report(RunUntil([&to] { return loaded_map_id == to.map && Idle(); }, 600)))
+            << at_ << ": the trip did not end on map " << to.map << " by itself; pause state " << int{pause_state};
+        EXPECT_EQ(pause_state, kPauseClosed) << "the pause menu closed for the trip";
+        EXPECT_TRUE(StandsOn(to.x, to.y)) << at_ << ": on the return point, not on (" << field_player.cell.x << ", "
+                                          << field_player.cell.y << ")";
+        EXPECT_EQ(int{field_player.facing}, 1) << "arrived facing down";
     }
 
     void TravelHomeAndBack() {
         At("the compass: travel to the house and back to the village, a visited place");
-        EXPECT_TRUE(IsMapTownBitSet(1)) << "the way in from the house made the village a visited place";
-        CompassTo(kKeyLeft, kHouseCell, 23);
+        CompassTo(kHouse);
         if (HasFatalFailure()) return;
-        EXPECT_TRUE(StandsOn(2, 7)) << "on the house's return point";
-        CompassTo(kKeyRight, kVillageCell, 1);
+        CompassTo(kVillage);
+    }
+
+    void TravelFromTheCave() {
+        At("the compass: from the cave to the village, and back to the cave, a visited place");
+        CompassTo(kVillage);
         if (HasFatalFailure()) return;
-        EXPECT_TRUE(StandsOn(5, 11)) << "on the village's return point";
+        CompassTo(kCave);
     }
 
     std::string at_;
@@ -1217,7 +1244,7 @@ TEST_F(WholeGameWalk, ANewPlayerPlaysTheSampleGameByKeys) {
     // meets the same wild dolls, townspeople and draws.
     KitSeedRandom(kWalkSeed);
 
-    for (void (WholeGameWalk::*step)() : {&WholeGameWalk::NewGame, &WholeGameWalk::Name, &WholeGameWalk::Gender, &WholeGameWalk::HouseToVillage, &WholeGameWalk::Bridge, &WholeGameWalk::Gift, &WholeGameWalk::RoadArrival, &WholeGameWalk::SealBattle, &WholeGameWalk::SwitchBattle, &WholeGameWalk::DollBox, &WholeGameWalk::Reinforce, &WholeGameWalk::Handler, &WholeGameWalk::Shop, &WholeGameWalk::WorldMap, &WholeGameWalk::ToTerminal, &WholeGameWalk::NetBattle, &WholeGameWalk::SaveAndQuit, &WholeGameWalk::ToCave, &WholeGameWalk::Ending}) {
+    for (void (WholeGameWalk::*step)() : {&WholeGameWalk::NewGame, &WholeGameWalk::Name, &WholeGameWalk::Gender, &WholeGameWalk::HouseToVillage, &WholeGameWalk::Bridge, &WholeGameWalk::Gift, &WholeGameWalk::RoadArrival, &WholeGameWalk::SealBattle, &WholeGameWalk::SwitchBattle, &WholeGameWalk::DollBox, &WholeGameWalk::Reinforce, &WholeGameWalk::Handler, &WholeGameWalk::Shop, &WholeGameWalk::WorldMap, &WholeGameWalk::ToTerminal, &WholeGameWalk::NetBattle, &WholeGameWalk::SaveAndQuit, &WholeGameWalk::ToCave, &WholeGameWalk::Ending, &WholeGameWalk::TravelFromTheCave}) {
         (this->*step)();
         if (HasFatalFailure()) return;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/mkdata/dataset.h"
@@ -193,24 +194,25 @@ void AddTownTables(DataSet& set) {
     }
     set.AddText("dat\\vh_dat3\\map\\town\\MapToTownMapData.csv", maps);
 
-    // Markers 3 (a town) and 5 (a place on the way); captions before and after the first visit.
-    std::string town0 = "セル,前,後,前の名前,後の名前,行き先\r\n";
-    for (int cell = 1; cell <= 100; ++cell) {
-        std::string row = std::to_string(cell) + ",0,0,0,0,0";
-        if (cell == 60) row = "60,3,3,ソヨギの家,ソヨギの家,23";
-        if (cell == 61) row = "61,3,3,？？？,ソヨギの村,1";
-        if (cell == 63) row = "63,5,5,？？？,ソヨギ街道,2";
-        if (cell == 93) row = "93,5,5,？？？,鳴き砂の洞,9";
-        if (cell == 32) row = "32,5,5,0,裏山の小道,24";
-        town0 += row + "\r\n";
-    }
-    set.AddText("dat\\vh_dat3\\map\\town\\townMapData0.csv", town0);
-    for (int town = 1; town <= 3; ++town) {
+    // Markers 3 (a town) and 5 (a place on the way); captions before and after the first visit. Every
+    // row of a table is written, so that a cell with no place shows no caption ("0") rather than its
+    // number.
+    const auto table = [](const std::vector<std::pair<int, std::string>>& places) {
         std::string csv = "セル,前,後,前の名前,後の名前,行き先\r\n";
-        csv += "1,3,3,？？？,遠い町" + std::to_string(town) + ",0\r\n";
-        csv += "2,5,5,0,港" + std::to_string(town) + ",0\r\n";
-        set.AddText("dat\\vh_dat3\\map\\town\\townMapData" + std::to_string(town) + ".csv", csv);
-    }
+        for (int cell = 1; cell < 28 * 19; ++cell) {  // cells 1-531 of the largest grid; cell 0 has no row
+            std::string row = std::to_string(cell) + ",0,0,0,0,0";
+            for (const auto& [at, place] : places)
+                if (at == cell) row = std::to_string(cell) + "," + place;
+            csv += row + "\r\n";
+        }
+        return csv;
+    };
+    set.AddText("dat\\vh_dat3\\map\\town\\townMapData0.csv",
+                table({{60, "3,3,ソヨギの家,ソヨギの家,23"}, {61, "3,3,？？？,ソヨギの村,1"},
+                       {63, "5,5,？？？,ソヨギ街道,2"}, {93, "5,5,？？？,鳴き砂の洞,9"}, {32, "5,5,0,裏山の小道,24"}}));
+    for (int town = 1; town <= 3; ++town)
+        set.AddText("dat\\vh_dat3\\map\\town\\townMapData" + std::to_string(town) + ".csv",
+                    table({{1, "3,3,？？？,遠い町" + std::to_string(town) + ",0"}, {2, "5,5,0,港" + std::to_string(town) + ",0"}}));
 }
 
 }  // namespace

@@ -193,9 +193,10 @@ void AddWorldScripts(DataSet& set) {
     AddTalk(set, 2339, "古道具屋", 2, {"まいど！"});
     AddTalk(set, 2340, "古道具屋", 2, {"そうかい。"});
     AddScript(set, 1117, {{5, 0, 2338, 1, 4}, {48}, {5, 0, 2339}, {0}, {5, 0, 2340}, {0}});
-    // 1123 and 903, the ways into the village and the cave: stepping on them makes the place a visited
-    // one that the compass can travel to; the walk goes on.
+    // 1123, 203 and 903, the ways into the village, the road and the cave: stepping on them makes the
+    // place a visited one that the compass can travel to; the walk goes on.
     AddScript(set, 1123, {{36, 1, 0, 1, 0}, {0}});
+    AddScript(set, 203, {{36, 1, 0, 1, 0}, {0}});
     AddScript(set, 903, {{36, 1, 0, 1, 0}, {0}});
     // 901, the shrine in the cave (object 130): the journey's end and its credits.
     AddTalk(set, 2318, "", 0, {"古い 祠が ある。\\n旅の 終わりを 見届けますか？"});

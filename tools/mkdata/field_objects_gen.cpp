@@ -131,7 +131,7 @@ std::vector<PlacedObject> SampleObjects() {
         // A villager who sends the player off with a doll of her own.
         {1, 110, 20, 12, obj(4, 0, 255, 1110, 1)},
         // Along the road east of the bridge: the doll maker and the tailor below it, the teacher and the
-        // shrine maiden above it; the way in from the house, unseen, makes the village a visited place.
+        // shrine maiden above it.
         {1, 111, 21, 12, obj(5, 0, 255, 1111, 1)},
         {1, 112, 23, 12, obj(6, 0, 255, 1112, 1)},
         {1, 113, 23, 8, obj(7, 0, 255, 1113, 1)},
@@ -141,7 +141,12 @@ std::vector<PlacedObject> SampleObjects() {
         {1, 115, 26, 8, obj(3, 0, 255, 1115, 1)},
         {1, 116, 18, 8, obj(4, 0, 255, 1116, 1)},
         {1, 117, 19, 16, obj(6, 0, 255, 1117, 1)},
-        {1, 123, 11, 7, touch(kNoFigure, 1123)},
+        // The ways in, unseen, make the village a visited place: the cell the house door's walk-on
+        // steps onto, and every cell a step off the road's arrival point (25, 10) can reach.
+        {1, 123, 11, 4, touch(kNoFigure, 1123)},
+        {1, 124, 24, 10, touch(kNoFigure, 1123)},
+        {1, 125, 25, 9, touch(kNoFigure, 1123)},
+        {1, 126, 25, 11, touch(kNoFigure, 1123)},
         // 2, the road: a handler watching along the narrow path, one looking down the east corridor.
         {2, 513, 1, 18, obj(8, 3, 255, 2, 1, 6)},
         {2, 514, 30, 12, obj(9, 1, 255, 3, 1, 6)},
@@ -152,6 +157,15 @@ std::vector<PlacedObject> SampleObjects() {
         {2, 897, 16, 1, warp(9, 800, 0)},
         {2, 800, 1, 13, marker},  // off the return warp's line: a walk-on facing up stays on the road
         {2, 801, 16, 2, marker},
+        // The ways in make the road a visited place: every cell the village's walk-on steps onto from
+        // (1, 13), and every cell a step off the cave's arrival point (16, 2) can reach.
+        {2, 130, 1, 12, touch(kNoFigure, 203)},
+        {2, 131, 2, 13, touch(kNoFigure, 203)},
+        {2, 132, 1, 14, touch(kNoFigure, 203)},
+        {2, 133, 15, 2, touch(kNoFigure, 203)},
+        {2, 134, 17, 2, touch(kNoFigure, 203)},
+        {2, 135, 16, 3, touch(kNoFigure, 203)},
+        {2, 894, 2, 14, marker},  // where the compass's travellers arrive
         // 9, the cave: a handler among the glowing stones.
         {9, 515, 17, 8, obj(8, 1, 255, 4, 1, 3)},
         {9, 896, 1, 1, warp(2, 801, 0)},

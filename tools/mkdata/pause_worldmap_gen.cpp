@@ -83,15 +83,17 @@ void AddWorldMapImages(DataSet& set) {
     player.FillRect(4, 9, 8, 7, Rgba{220, 80, 110, 255});
     AddPng(set, folder + "pIcon.png", player);
     // name.png, drawn twice as large with its left edge at 2w - 298 (w the name's width at scale 1) and
-    // the name written from x 20, as the world map draws it: the plate always runs off the screen's left edge and ends
-    // 2 pixels after the name. So it is a banner open to the left: a band with its top and bottom rules
-    // and a closed right end, no left end to be cut off.
-    Canvas name(160, 24, kPaper);
-    name.FillRect(0, 0, 160, 2, kInk);
-    name.FillRect(0, 22, 160, 2, kInk);
-    name.FillRect(159, 0, 1, 24, kInk);
-    name.FillRect(0, 3, 158, 1, Rgba{220, 200, 150, 255});
-    name.FillRect(0, 20, 158, 1, Rgba{220, 200, 150, 255});
+    // the name written from x 20, as the world map draws it: the plate always runs off the screen's left
+    // edge, and at 166 pixels its closed right end comes 2 x 166 - 318 = 14 pixels after the name, clear
+    // of the name's last letter and its edge. So it is a banner open to the left: a band with its top and
+    // bottom rules and a closed right end, no left end to be cut off.
+    constexpr int kPlate = 166;
+    Canvas name(kPlate, 24, kPaper);
+    name.FillRect(0, 0, kPlate, 2, kInk);
+    name.FillRect(0, 22, kPlate, 2, kInk);
+    name.FillRect(kPlate - 1, 0, 1, 24, kInk);
+    name.FillRect(0, 3, kPlate - 2, 1, Rgba{220, 200, 150, 255});
+    name.FillRect(0, 20, kPlate - 2, 1, Rgba{220, 200, 150, 255});
     AddPng(set, folder + "name.png", name);
     Canvas change = Panel(180, 20, kPaper);
     change.DrawTextInBox(2, 2, 176, 16, "Ａ・Ｄで 地図を 切り替え", kInk, 14);
