@@ -263,7 +263,7 @@ TEST_F(SampleImages, DollsAndTownspeopleCarryNoTagsOrFacingDigits) {
     for (int cell = 0; cell < 16; ++cell) {
         const int x0 = (cell % 8) * 128, y0 = (cell / 8) * 128;
         EXPECT_EQ(Ink(sheet, x0, y0, 48, 14, kClear), 0) << "cell " << cell << "'s corner";
-        EXPECT_EQ(Ink(sheet, x0 + 47, y0 + 84, 36, 18, sheet.At(x0 + 64, y0 + 110)), 0) << "cell " << cell << "'s body";
+        EXPECT_EQ(Ink(sheet, x0 + 50, y0 + 90, 28, 20, sheet.At(x0 + 64, y0 + 114)), 0) << "cell " << cell << "'s body";
     }
     // A townsperson's sheet: the corner where the facing row's digit stood is clear, the chest plain.
     const Picture person = Load("dat\\vh_dat3\\map\\obj\\003.png");
@@ -286,6 +286,63 @@ TEST_F(SampleImages, DollsAndTownspeopleCarryNoTagsOrFacingDigits) {
     };
     EXPECT_GT(skin(0), 40) << "facing down: the face";
     EXPECT_EQ(skin(96), 0) << "facing up: the back of the head";
+}
+
+TEST_F(SampleImages, MenuMarksCursorsAndPosesFitWhereTheScreensPutThem) {
+    // The held-accessory mark lies on a doll menu slot's icon corner at x + 66, and "Lv." is written
+    // from x + 84: the mark ends before the L.
+    const Picture mark = Load("dat\\vh_dat1\\common\\graphic\\itemIcon.png");
+    EXPECT_LE(66 + mark.w, 84);
+
+    // The costume list's cursors (itemBase.png cells 2 and 3) are drawn over the entry at twice their
+    // size, the costume's name written at (20, 10) of the entry at twice the 14-pixel font: in the
+    // cell's own pixels the name covers x 10 to 208 and rows 5 to 19, where the cursor only tints.
+    const Picture plates = Load("dat\\vh_dat3\\item\\itemBase.png");
+    ASSERT_EQ(plates.h, 5 * 49);
+    for (int cell : {2, 3}) {
+        int opaque = 0, frame = 0;
+        for (int y = 5; y < 20; ++y)
+            for (int x = 10; x < 208; ++x) opaque += plates.At(x, 49 * cell + y).a > 96;
+        for (int x = 0; x < 218; ++x) frame += plates.At(x, 49 * cell).a == 255 && plates.At(x, 49 * cell + 48).a == 255;
+        EXPECT_EQ(opaque, 0) << "cell " << cell << " hides the name under it";
+        EXPECT_EQ(frame, 218) << "cell " << cell << " shows where the cursor is";
+    }
+
+    // The doll box draws its cursor centred on the cursor's point; in the grid's first slot that is
+    // (24, 114), the top middle of the slot's icon at (4, 114) to (44, 154). The header's box name and
+    // arrows end at y 110. Each cursor frames the icon, keeps its middle clear and stays off the header.
+    for (const char* file : {"cursor1.png", "cursor2.png", "c_cursor1.png", "c_cursor2.png"}) {
+        SCOPED_TRACE(file);
+        const Picture cursor = Load(std::string("dat\\vh_dat3\\doll\\box\\") + file);
+        const int left = 24 - cursor.w / 2, top = 114 - cursor.h / 2;
+        int x0 = 1000, y0 = 1000, x1 = -1, y1 = -1, in_middle = 0;
+        for (int j = 0; j < cursor.h; ++j)
+            for (int i = 0; i < cursor.w; ++i) {
+                if (cursor.At(i, j).a == 0) continue;
+                const int x = left + i, y = top + j;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                in_middle += x >= 8 && x < 40 && y >= 118 && y < 150;
+            }
+        EXPECT_GT(y0, 110) << "the cursor reaches up into the header";
+        EXPECT_TRUE(x0 <= 4 && x1 >= 43 && y0 <= 114 && y1 >= 153)
+            << "the frame spans " << x0 << "," << y0 << " to " << x1 << "," << y1;
+        EXPECT_EQ(in_middle, 0) << "the doll's icon shows through";
+    }
+
+    // A pose cell is drawn at twice its size in the doll box's detail panel with its bottom at y 178
+    // under the panel's top at y 12 (a row r lands on y 2 r - 78), and at four times its size from
+    // y -90 in the doll book, under the book's header bar (60 high): rows 0 to 44 stay clear.
+    int sheets = 0;
+    for (const auto& [path, bytes] : set_->Files()) {
+        const std::string folder = "dat\\vh_dat3\\doll\\img\\";
+        if (path.compare(0, folder.size(), folder) != 0 || path.find("_0") == std::string::npos) continue;
+        ++sheets;
+        const Picture sheet = Load(path);
+        ASSERT_EQ(sheet.w, 1024) << path;
+        for (int cell = 0; cell < 16; ++cell)
+            EXPECT_EQ(Ink(sheet, (cell % 8) * 128, (cell / 8) * 128, 128, 45, kClear), 0) << path << " cell " << cell;
+    }
+    EXPECT_GT(sheets, 10);
 }
 
 TEST_F(SampleImages, ImagesPlacedSideBySideLeaveEachOtherRoom) {
