@@ -165,39 +165,41 @@ constexpr Rgba kClear{0, 0, 0, 0};
 const char* const kStatRows[6] = {"ＨＰ", "集弾", "集防", "散弾", "散防", "俊敏"};
 
 TEST_F(SampleImages, TheStatPointPageNamesEveryRowAndColumnAndLeavesTheNumbersClear) {
-    // statusBase.png at (16, 110): row s's numbers centred on x 350, 530 and 708 from y 68 + 50 s, 28
-    // high and up to three full-width digits (84) wide; the row's cell of statusMenu.png on (24, 68 + 50 s).
+    // The reinforce scene draws its images at twice their size, so in statusBase.png (at 16, 110) the
+    // numbers of row s are centred on x 175, 265 and 354 from y 34 + 25 s, 14 high and up to three
+    // full-width digits (42) wide; the row's cell of statusMenu.png lands on (12, 34 + 25 s).
     const Picture base = Load("dat\\vh_dat3\\doll\\reinforce\\statusBase.png");
-    ASSERT_EQ(base.w, 928);
-    ASSERT_EQ(base.h, 480);
+    ASSERT_EQ(base.w, 464);
+    ASSERT_EQ(base.h, 240);
     for (int s = 0; s < 6; ++s) {
-        const int y = 68 + 50 * s;
-        EXPECT_GT(Ink(base, 27, y + 2, 109, 19, kPaper), 20) << kStatRows[s] << " is written in its box";
-        EXPECT_EQ(Ink(base, 0 + 4, y, 20, 23, kPaper), 0) << "nothing left of row " << s << "'s box";
-        for (int column : {350, 530, 708})
-            EXPECT_EQ(Ink(base, column - 44, y, 88, 28, kPaper), 0) << "row " << s << "'s number at x " << column;
+        const int y = 34 + 25 * s;
+        EXPECT_GT(Ink(base, 14, y + 2, 111, 19, kPaper), 20) << kStatRows[s] << " is written in its box";
+        EXPECT_EQ(Ink(base, 3, y, 8, 23, kPaper), 0) << "nothing left of row " << s << "'s box";
+        for (int column : {175, 265, 354})
+            EXPECT_EQ(Ink(base, column - 22, y, 44, 14, kPaper), 0) << "row " << s << "'s number at x " << column;
     }
-    for (int column : {350, 530, 708}) EXPECT_GT(Ink(base, column - 70, 30, 140, 30, kPaper), 20) << "column head";
-    EXPECT_GT(Ink(base, 27, 370, 109, 19, kPaper), 20) << "the confirm row";
-    EXPECT_GT(Ink(base, 27, 418, 109, 19, kPaper), 20) << "the reset row";
-    EXPECT_EQ(Ink(base, 708 - 44, 368, 84, 28, kPaper), 0) << "the sum of points";
-    EXPECT_EQ(Ink(base, 770, 368, 44, 28, kPaper), 0) << "the limit 130 written from x 770";
-    EXPECT_GT(Ink(base, 750, 368, 20, 30, kPaper), 10) << "the slash between them";
-    EXPECT_EQ(Ink(base, 758 - 44, 416, 88, 28, kPaper), 0) << "the points not yet confirmed";
-    EXPECT_GT(Ink(base, 470, 368, 200, 30, kPaper), 20);
-    EXPECT_GT(Ink(base, 470, 416, 200, 30, kPaper), 20);
+    for (int column : {175, 265, 354}) EXPECT_GT(Ink(base, column - 35, 14, 70, 16, kPaper), 20) << "column head";
+    EXPECT_GT(Ink(base, 14, 186, 111, 19, kPaper), 20) << "the confirm row";
+    EXPECT_GT(Ink(base, 14, 210, 111, 19, kPaper), 20) << "the reset row";
+    EXPECT_EQ(Ink(base, 354 - 21, 184, 42, 14, kPaper), 0) << "the sum of points";
+    EXPECT_EQ(Ink(base, 385, 184, 22, 14, kPaper), 0) << "the limit 130 written from x 385";
+    EXPECT_GT(Ink(base, 375, 184, 10, 15, kPaper), 5) << "the slash between them";
+    EXPECT_EQ(Ink(base, 379 - 22, 208, 44, 14, kPaper), 0) << "the points not yet confirmed";
+    EXPECT_GT(Ink(base, 232, 184, 96, 16, kPaper), 20);
+    EXPECT_GT(Ink(base, 232, 208, 110, 16, kPaper), 20);
 
     const Picture rows = Load("dat\\vh_dat3\\doll\\reinforce\\statusMenu.png");
     ASSERT_EQ(rows.w, 8 * 115);
     const Rgba lit = rows.At(3, 3);
     for (int k = 0; k < 8; ++k) EXPECT_GT(Ink(rows, 115 * k + 2, 2, 111, 19, lit), 20) << "statusMenu cell " << k;
 
-    // The header: PP over the number centred on x 854 from y 50, the mark over its cell at (364, 52).
+    // The header (at 16, 16): PP over the number centred on x 427 from y 25, the mark over its cell at
+    // (182, 26), the nickname from (58, 5).
     const Picture header = Load("dat\\vh_dat3\\doll\\reinforce\\header.png");
-    EXPECT_GT(Ink(header, 786, 12, 136, 30, header.At(790, 14)), 20) << "the PP heading";
-    EXPECT_EQ(Ink(header, 800, 50, 108, 28, header.At(800, 60)), 0) << "the PP number";
-    EXPECT_EQ(Ink(header, 364, 52, 60, 18, kPaper), 0) << "the mark's cell";
-    EXPECT_EQ(Ink(header, 116, 10, 110, 28, kPaper), 0) << "the nickname";
+    EXPECT_GT(Ink(header, 393, 4, 66, 17, header.At(394, 5)), 20) << "the PP heading";
+    EXPECT_EQ(Ink(header, 400, 25, 54, 14, header.At(400, 30)), 0) << "the PP number";
+    EXPECT_EQ(Ink(header, 182, 26, 60, 18, kPaper), 0) << "the mark's cell";
+    EXPECT_EQ(Ink(header, 58, 5, 55, 14, kPaper), 0) << "the nickname";
 }
 
 TEST_F(SampleImages, TheStatusScreenLabelsEachValueBesideWhereItIsWritten) {
