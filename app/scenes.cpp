@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/asset_queue.h"
+#include "app/image_draw.h"
 #include "app/loading_screen.h"
 #include "app/main_loop_state.h"
 #include "app/settings.h"
@@ -33,8 +34,10 @@ int menu_half_canvas = 0;
 int screen_work = 0;
 int common_graphics[kCommonGraphicsCount];
 
-void DrawCommonCell(int x, int y, int first, int cell, int cells) {
-    if (cell >= 0 && cell < cells) KitDrawImage(x, y, common_graphics[first + cell], 1);
+void DrawCommonCell(int x, int y, int first, int cell, int cells, float scale) {
+    if (cell < 0 || cell >= cells) return;
+    if (scale == 1.0f) KitDrawImage(x, y, common_graphics[first + cell], 1);
+    else DrawGraphScaled(x, common_graphics[first + cell], y, scale, 1);
 }
 
 namespace {

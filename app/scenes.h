@@ -69,9 +69,9 @@ constexpr int kCommonScreenWorkSlot = 88;       // screen_work
 constexpr int kCommonCoverScreenSlot = 89;      // menu_canvas
 constexpr int kCommonGraphicsCount = 90;
 extern int common_graphics[kCommonGraphicsCount];
-// Draws cell `cell` of the common image group that starts at `first` and has `cells` cells; a cell
-// outside the group (a value from a save or a table) draws nothing.
-void DrawCommonCell(int x, int y, int first, int cell, int cells);
+// Draws cell `cell` of the common image group that starts at `first` and has `cells` cells, at `scale`
+// times its size from (x, y); a cell outside the group (a value from a save or a table) draws nothing.
+void DrawCommonCell(int x, int y, int first, int cell, int cells, float scale = 1.0f);
 
 // Runs the current scene's driver, then the sprite sweep and the play-time counter: 0, or -1 in
 // SceneExit (nothing else runs then).

@@ -3,8 +3,10 @@
 // with its pond, reflections, clouds and falling petals, the doll box, a battle while a skill effect
 // with hundreds of sprites plays, a boat on the road's lake, where the water and its reflection fill
 // much of the screen, and a battle waiting for the player's choice with the message window put away,
-// its command menu and then its skill menu up. Shared by the frame benchmark (which records the frames'
-// draws) and the pixel test (which compares the game buffer of each with the picture kept for it).
+// its command menu and then its skill menu up; then menu screens a player reads: the costume list with
+// its cursor on an entry, the shop's sell bag and the doll box with its cursor on the first slot.
+// Shared by the frame benchmark (which records the frames' draws) and the pixel test (which compares
+// the game buffer of each with the picture kept for it).
 #pragma once
 
 #include <stdlib.h>
@@ -47,7 +49,10 @@
 #include "field/player.h"
 #include "kit/kit.h"
 #include "kit/test.h"
+#include "menus/costume.h"
 #include "menus/doll_box.h"
+#include "menus/doll_menu.h"
+#include "menus/item_bag.h"
 #include "tests/scenario/fresh_game.h"
 
 namespace frame_scenes {
@@ -59,8 +64,9 @@ namespace fs = std::filesystem;
 using scenario::ForgetEarlierGame;
 
 // The frames taken, in the order the run reaches them.
-inline const char* const kSceneFrames[] = {"title_shine",   "title_plain", "field_pond",     "doll_box",
-                                           "battle_effect", "field_lake",  "battle_command", "battle_skill"};
+inline const char* const kSceneFrames[] = {"title_shine",    "title_plain",  "field_pond", "doll_box",
+                                           "battle_effect",  "field_lake",   "battle_command", "battle_skill",
+                                           "costume_list",   "bag_sell",     "doll_box_corner"};
 
 // The skill whose effect plays in the battle frame (a list of 256 turning sprites over a tint), and
 // the frame of the effect that is taken.
@@ -251,6 +257,40 @@ private:
         if (!choosing(2)() || battle_message_shown) return false;
         take("battle_skill");
         scene_id = SceneField;
+        return MenuScreens(take);
+    }
+
+    // The menus opened from the field as their events and the shop open them: the costume list of the
+    // party's first doll (two sheets) with the cursor moved onto the second; the sell bag opened on
+    // the battle items' tab, where the bag was left; the doll box with its cursor on the first slot,
+    // which holds a doll.
+    bool MenuScreens(const std::function<void(const char*)>& take) {
+        const auto back_on_field = [] { return scene_id == SceneField; };
+        doll_menu_choice = 0;
+        OpenCostume(SceneField);
+        scene_id = SceneCostume;
+        if (!Until([] { return costume.frame.state == kMenuMain; }, 90)) return false;
+        Tap(kKeyDown);
+        for (int i = 0; i < 20; ++i) Frame();
+        take("costume_list");
+        Tap(kKeyX);
+        if (!Until(back_on_field, 90)) return false;
+
+        for (int item : {26, 71, 72, 130, 531}) AddItem(2, item);
+        item_bag.tab = 5;
+        OpenItemBag(SceneField, kBagSell, 0);
+        scene_id = SceneItemBag;
+        if (!Until([] { return item_bag.frame.state == kMenuMain; }, 90)) return false;
+        for (int i = 0; i < 20; ++i) Frame();
+        take("bag_sell");
+        Tap(kKeyX);
+        if (!Until(back_on_field, 90)) return false;
+
+        EnterDollBoxFromEvent();
+        scene_id = SceneDollBox;
+        if (!Until([] { return doll_box.state == kBoxGrid; }, 90)) return false;
+        for (int i = 0; i < 30; ++i) Frame();
+        take("doll_box_corner");
         return true;
     }
 

@@ -69,6 +69,9 @@ constexpr int kHalfWidth = kGameWidth / 2;
 constexpr unsigned kBlack = 0x000000;
 constexpr double kQuarterTurn = 1.57079632679489661923;
 const char kPauseFolder[] = "dat\\vh_dat1\\pause";
+// The help lines of the lower row's two buttons, typed like the icons' lines while a button is chosen.
+const char kPauseCloseHelp[] = "メニューを 閉じます。";
+const char kPauseEndHelp[] = "タイトル画面に 戻ります。";
 
 bool Pressed(int action) { return GetActionInput(action) == 1; }
 void Clear() { ClearMessage(settings_block.message_speed); }
@@ -133,6 +136,7 @@ void MainState() {
         Clear();
     }
     if (pause_lower_row) {
+        const int chosen = pause_end_chosen;
         if (Pressed(kActRight)) {
             pause_end_chosen = 0;
             PlaySe(2);
@@ -140,6 +144,8 @@ void MainState() {
             pause_end_chosen = 1;
             PlaySe(2);
         }
+        if (pause_end_chosen != chosen) Clear();
+        StepMessage(pause_end_chosen == 1 ? kPauseEndHelp : kPauseCloseHelp, 0, 0);
         if (Pressed(kActConfirm)) {
             PlaySe(4);
             if (pause_end_chosen == 1) {

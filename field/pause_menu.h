@@ -1,6 +1,7 @@
-// The pause menu: the row of six icons that slides down over the field, its help line, the close and
-// end buttons, and the save and title questions. Opened by the step logic's pause key, run and drawn
-// by the field frame; the field's save paths (here and the save opcode) share its save helpers.
+// The pause menu: the row of six icons that slides down over the field, the help line of the icon or
+// button chosen, the close and end buttons, and the save and title questions. Opened by the step
+// logic's pause key, run and drawn by the field frame; the field's save paths (here and the save
+// opcode) share its save helpers.
 #pragma once
 
 #include <cstdint>

@@ -388,7 +388,7 @@ void BagInit() {
     if (b.tab < 0 || b.tab >= kBagTabs) b.tab = 0;
     if (!b.tab_enabled[b.tab]) b.tab = static_cast<std::int8_t>(NextEnabledTab(b.tab, 1));
     KeepCursorOnPage();
-    b.tab_cursor_x = static_cast<float>(11 + 66 * b.tab);
+    b.tab_cursor_x = static_cast<float>(BagTabX(b.tab));
 }
 
 constexpr MenuSceneSteps kItemBagSteps = {BagInit, QueueItemBagImages, BagMain, DrawItemBagPage, FreeItemBagImages, true};

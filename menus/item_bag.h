@@ -113,6 +113,9 @@ void CloseBagSelection(int sound);
 void QueueItemBagImages();
 void FreeItemBagImages();
 void DrawItemBagPage();
+// Where a tab's cell stands in the header: the mode's tabs side by side from x 11, 66 pixels apart
+// (so the shop's money box at the right covers none of them).
+int BagTabX(int tab);
 
 struct ItemBagImages {
     int back[kBagTabs], genre_menu[8], genre_csr, genre_base, footer1, footer2, item_base[5];

@@ -162,6 +162,12 @@ void DrawMessage(const char* text) {
 
 }  // namespace
 
+int BagTabX(int tab) {
+    int place = 0;
+    for (int g = 0; g < tab && g < kBagTabs; ++g) place += item_bag.tab_enabled[g] != 0;
+    return 11 + 66 * place;
+}
+
 void QueueItemBagImages() {
     QueueLoadDivGraph(images.back, "dat\\vh_dat3\\item\\back.png", kBagTabs, 7, 1, 2, 360);
     QueueLoadDivGraph(images.genre_menu, "dat\\vh_dat3\\item\\genreMenu.png", 8, 2, 4, 64, 32);
@@ -196,9 +202,9 @@ void DrawItemBagPage() {
     KitDrawImageStretched(0, 0, 480, 55, images.genre_base, 1);
     for (int g = 0; g < kBagTabs; ++g) {
         if (!b.tab_enabled[g]) continue;
-        KitDrawImage(11 + 66 * g, 12, images.genre_menu[g], 1);
+        KitDrawImage(BagTabX(g), 12, images.genre_menu[g], 1);
     }
-    b.tab_cursor_x += (static_cast<float>(11 + 66 * tab) - b.tab_cursor_x) / 3.0f;
+    b.tab_cursor_x += (static_cast<float>(BagTabX(tab)) - b.tab_cursor_x) / 3.0f;
     KitDrawImage(static_cast<int>(b.tab_cursor_x), 12, images.genre_csr, 1);
     for (int slot = 0; slot < kBagPageEntries; ++slot) {
         const int position = b.tab_top[tab] + slot;

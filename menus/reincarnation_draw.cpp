@@ -6,6 +6,7 @@
 
 #include "app/action_input.h"
 #include "app/asset_queue.h"
+#include "app/image_draw.h"
 #include "app/message_window.h"
 #include "app/scenes.h"
 #include "app/text_draw.h"
@@ -31,7 +32,12 @@ std::int32_t portrait_counter = 0;
 
 int Font() { return GetFont14(0); }
 unsigned Black() { return KitPackColor(0, 0, 0); }
-void Img(int x, int y, int h) { KitDrawImage(x, y, h, 1); }
+// The scene's images, and the common ones it shows, are drawn at twice their size (the page is laid
+// out like the half-size menus, on the full-size buffer); the texts at twice the font size. The circle
+// and the marks around it are placed by their centres.
+void Img(int x, int y, int h) { DrawGraphScaled(x, h, y, 2.0f, 1); }
+void Centred(int x, int y, int h) { KitDrawImageRotated(x, y, 2.0, 0.0, h, 1, 0); }
+void Cell(int x, int y, int first, int cell, int cells) { DrawCommonCell(x, y, first, cell, cells, 2.0f); }
 void Text2(int x, int y, const char* text, unsigned colour = KitPackColor(0, 0, 0)) {
     KitDrawTextScaled(x, y, 2.0, 2.0, text, colour, Font());
 }
@@ -50,13 +56,13 @@ void QueueGrid(const char* folder, const char* file, int* slots, int count, int 
 
 // The circle, the five marks and the row panel; dx, dy move the circle, panel_dx the panel.
 void DrawSetup(int dx, int dy, int panel_dx) {
-    Img(229 + dx, 381 + dy, img.mgc);
+    Centred(229 + dx, 381 + dy, img.mgc);
     const int mark_x[5] = {229, 43, 413, 111, 347}, mark_y[5] = {181, 313, 313, 537, 537};
     const int mark_cell[5] = {0, 1, 1, 2, 2};
     const bool set[5] = {s.target != nullptr, s.sources[0] != nullptr, s.sources[1] != nullptr, s.seal_item != 0,
                          s.inherit_item != 0};
     for (int i = 0; i < 5; ++i)
-        Img(mark_x[i] + dx, mark_y[i] + dy, set[i] ? img.aube2[mark_cell[i]] : img.aube[mark_cell[i]]);
+        Centred(mark_x[i] + dx, mark_y[i] + dy, set[i] ? img.aube2[mark_cell[i]] : img.aube[mark_cell[i]]);
     Img(464 + panel_dx, 0, img.futi);
     const int plate_cell[5] = {0, 1, 1, 2, 3};
     for (int row = 0; row < 5; ++row) {
@@ -103,19 +109,19 @@ void DrawAnimation() {
     if (s.anim_frame <= 20) return;
     const int lit = std::min(s.anim_frame - 20, 20) * 255 / 20;
     KitSetBlendMode(17, lit);
-    Img(479, 361, img.mgc2);
+    Centred(479, 361, img.mgc2);
     KitSetBlendMode(18, lit);
     const int mark_x[5] = {229, 43, 413, 111, 347}, mark_y[5] = {181, 313, 313, 537, 537};
     const int mark_cell[5] = {0, 1, 1, 2, 2};
     const bool set[5] = {s.target != nullptr, s.sources[0] != nullptr, s.sources[1] != nullptr, s.seal_item != 0,
                          s.inherit_item != 0};
     for (int i = 0; i < 5; ++i)
-        if (set[i]) Img(mark_x[i] + 250, mark_y[i] - 20, img.aube2[mark_cell[i]]);
+        if (set[i]) Centred(mark_x[i] + 250, mark_y[i] - 20, img.aube2[mark_cell[i]]);
     KitSetBlendMode(17, 255);
 }
 
 void DrawResult() {
-    Img(479, 359, img.mgc);
+    Centred(479, 359, img.mgc);
     if (!s.target) {
         Img(480, 321, img.status);
         return;
@@ -131,9 +137,9 @@ void DrawResult() {
     const int cell = GetDollSpriteCell(core.species, core.costume, 8 + kCycle[(portrait_counter / period) % 4]);
     KitDrawImageRotated(734, 260, 4.0, 0.0, cell, 1, 0);
     Img(480, 321, img.status);
-    DrawCommonCell(40, 60, kCommonElmBack, form.element1, 17);
-    DrawCommonCell(60, 250, kCommonElements, form.element1, 17);
-    if (form.element2 != 0) DrawCommonCell(140, 250, kCommonElements, form.element2, 17);
+    Cell(40, 60, kCommonElmBack, form.element1, 17);
+    Cell(60, 250, kCommonElements, form.element1, 17);
+    if (form.element2 != 0) Cell(140, 250, kCommonElements, form.element2, 17);
     Text2(60, 110, KitFieldText(core.nickname).c_str());
     char text[48];
     std::snprintf(text, sizeof(text), "Lv.%d", doll.level);

@@ -7,6 +7,7 @@
 
 #include "app/action_input.h"
 #include "app/asset_queue.h"
+#include "app/image_draw.h"
 #include "app/message_window.h"
 #include "app/scenes.h"
 #include "app/text_draw.h"
@@ -44,7 +45,10 @@ const char* CategoryWord(int category) {
     return kWords[category >= 0 && category < 3 ? category : 2];
 }
 
-void Img(int x, int y, int h) { KitDrawImage(x, y, h, 1); }
+// The scene's images, and the common ones it shows, are drawn at twice their size (the page is laid
+// out like the half-size menus, on the full-size buffer); the texts at twice the font size.
+void Img(int x, int y, int h) { DrawGraphScaled(x, h, y, 2.0f, 1); }
+void Cell(int x, int y, int first, int cell, int cells) { DrawCommonCell(x, y, first, cell, cells, 2.0f); }
 void Text2(int x, int y, const char* text, unsigned colour = KitPackColor(0, 0, 0)) {
     KitDrawTextScaled(x, y, 2.0, 2.0, text, colour, Font());
 }
@@ -162,7 +166,7 @@ void DrawHeader() {
     char digits[16];
     std::snprintf(digits, sizeof(digits), "%d", r.target->level);
     Text2(184, 76, digits);
-    DrawCommonCell(264, 82, kCommonStyleIcon, GetDollForm(t.species, t.style).style_kind, 6);
+    Cell(264, 82, kCommonStyleIcon, GetDollForm(t.species, t.style).style_kind, 6);
     if (t.bonus_stat < 6) Img(380, 68, img.seal[t.bonus_stat]);
     Number2(870, 66, t.pp);
 }
@@ -174,11 +178,13 @@ void DrawMessage() {
         Narrowed2(412, 668, "Xボタンで選択中のスキルの情報を見ます。", kMessageMaxWidth, Black(), true);
 }
 
-void DrawSkillInfo(int x, int y, std::uint16_t skill, int cost) {
+// The info panel's skill: element icon and name (narrowed to name_width), cost, power, accuracy, SP,
+// priority, category and description.
+void DrawSkillInfo(int x, int y, std::uint16_t skill, int cost, int name_width) {
     const SkillRecord& s = GetSkillRecord(skill);
-    DrawCommonCell(x, y, kCommonElements, s.element, 17);
+    Cell(x, y, kCommonElements, s.element, 17);
     char text[64];
-    Narrowed2(x + 40, y, SkillName(skill), 272, CategoryColour(s.category), false);
+    Narrowed2(x + 72, y, SkillName(skill), name_width, CategoryColour(s.category), false);
     if (cost >= 0) std::snprintf(text, sizeof(text), "コスト %d", cost);
     else std::snprintf(text, sizeof(text), "コスト ‐");
     Text2(x, y + 36, text);
@@ -300,7 +306,7 @@ void DrawSkillListPage() {
             Text2(112, y, "スキルを忘れる");
         } else {
             const SkillRecord& s = GetSkillRecord(skill);
-            DrawCommonCell(32, y, kCommonElements, s.element, 17);
+            Cell(32, y, kCommonElements, s.element, 17);
             Text2(112, y, SkillName(skill), CategoryColour(s.category));
         }
         if (r.list_mode == 1) {
@@ -313,7 +319,7 @@ void DrawSkillListPage() {
     if (cursor > 0 && !r.on_back_button) {
         const std::uint16_t skill = r.list_skill[cursor];
         DrawSkillInfo(556, 180, skill,
-                      r.list_mode == 1 ? SkillLearnCost(GetSkillRecord(skill), r.list_learn_level[cursor]) : -1);
+                      r.list_mode == 1 ? SkillLearnCost(GetSkillRecord(skill), r.list_learn_level[cursor]) : -1, 272);
     }
     (void)w;
 }
@@ -332,8 +338,8 @@ void DrawSkillSlotPage() {
             const SkillRecord& s = GetSkillRecord(skill);
             char name[48];
             std::snprintf(name, sizeof(name), IsSkillOwnToDoll(skill, w) ? "%s" : "！%s", SkillName(skill));
-            Narrowed2(80, y + 10, name, 150, CategoryColour(s.category), false);
-            DrawCommonCell(36, y + 10, kCommonElements, s.element, 17);
+            Narrowed2(108, y + 10, name, 150, CategoryColour(s.category), false);
+            Cell(36, y + 10, kCommonElements, s.element, 17);
             Text2(260, y + 10, CategoryWord(s.category), CategoryColour(s.category));
             char text[48];
             std::snprintf(text, sizeof(text), "威力 %s", s.power ? std::to_string(s.power).c_str() : "‐");
@@ -344,38 +350,38 @@ void DrawSkillSlotPage() {
             Text2(360, y + 56, text);
         }
         if (i == r.slot_cursor && !r.on_back_button) {
+            // The corners 4 pixels out from the card's (24, y) to (504, y + 110).
             Img(20, y - 4, img.skill2_csr[0]);
-            Img(480, y - 4, img.skill2_csr[1]);
-            Img(20, y + 92, img.skill2_csr[2]);
-            Img(480, y + 92, img.skill2_csr[3]);
+            Img(468, y - 4, img.skill2_csr[1]);
+            Img(20, y + 74, img.skill2_csr[2]);
+            Img(468, y + 74, img.skill2_csr[3]);
         }
     }
     Img(538, 120, img.skill2_info);
     const std::uint16_t in_slot = w.skills[r.slot_cursor & 3];
     if (GetActionInput(4) >= 2 && !r.on_back_button && in_slot != 0) {
         Img(538, 120, img.skill2_info_head);
-        DrawSkillInfo(556, 160, in_slot, -1);
+        DrawSkillInfo(556, 160, in_slot, -1, 136);
     } else if (r.skill_to_learn != 0) {
         const SkillRecord& s = GetSkillRecord(r.skill_to_learn);
         int cost = -1;
         if (r.list_mode == 1) cost = SkillLearnCost(s, r.list_learn_level[std::clamp(r.list_cursor, 0, kListRows - 1)]);
-        Narrowed2(556, 128, SkillName(r.skill_to_learn), 136, CategoryColour(s.category), false);
-        DrawSkillInfo(556, 160, r.skill_to_learn, cost);
+        DrawSkillInfo(556, 160, r.skill_to_learn, cost, 136);
     }
 }
 
 void DrawStyleChangePage() {
     StyleMessage();
     Img(40, 150, img.style_list);
-    for (int i = 0; i < r.style_count; ++i) DrawCommonCell(70, 202 + 54 * i, kCommonStyleIconL, r.style_kinds[i], 6);
+    for (int i = 0; i < r.style_count; ++i) Cell(70, 202 + 54 * i, kCommonStyleIconL, r.style_kinds[i], 6);
     Img(366, 150, img.style_status_base);
     DollCore preview = Decode(reinforce_work);
     if (!r.on_back_button) {
         Brackets(50, 330, 199 + 54 * r.style_cursor);
         preview.style = static_cast<std::uint8_t>(std::clamp(r.style_cursor, 0, 3));
         const DollForm& form = GetDollForm(preview.species, preview.style);
-        DrawCommonCell(532, 166, kCommonElements, form.element1, 17);
-        if (form.element2 != 0) DrawCommonCell(612, 166, kCommonElements, form.element2, 17);
+        Cell(532, 166, kCommonElements, form.element1, 17);
+        if (form.element2 != 0) Cell(612, 166, kCommonElements, form.element2, 17);
         std::uint16_t ability = form.abilities[preview.ability_slot & 3];
         if (ability == 0) ability = form.abilities[0];
         Centred2(718, 392, AbilityName(ability));

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/message_window.h"
 #include "app/talk_window.h"
 #include "field/field_services.h"
 #include "kit/input.h"
+#include "tools/mkdata/dataset.h"
 #include "shell_scene_fixture.h"
 
 namespace {
@@ -320,6 +322,52 @@ TEST_F(TalkRun, SpeakerAndPictureChangesStayWithinTheScriptsLists) {
     EXPECT_EQ(talk_window.state, kTalkTyping);
     EXPECT_EQ(Loads(), std::vector<int>{0}) << "the player's name changed no picture";
     EXPECT_EQ(std::string(message_window.lines), "\\c\\s\\c\\o三") << "the name is typed as written";
+}
+
+// Every page of the sample world's talks starts on the window's first line: after the key that ends
+// a page, the next page's lines stand from the top, with no blank line above them and nothing of the
+// page before left on the window.
+TEST_F(TalkRun, EachPageOfTheSampleTalksStartsOnTheFirstLine) {
+    mkdata::DataSet set;
+    mkdata::AddShellSceneFiles(set);
+    mkdata::AddEventFiles(set);
+    mkdata::AddFieldBattleFiles(set);
+    const std::string folder = "dat\\vh_dat3\\script\\talk\\";
+    int pages = 0;
+    const auto window_line = [](int k) { return std::string(message_window.lines + kMessageLineBytes * k); };
+    for (const auto& [path, bytes] : set.Files()) {
+        if (path.compare(0, folder.size(), folder) != 0) continue;
+        SCOPED_TRACE(path);
+        Lines lines;
+        const std::string text(bytes.begin(), bytes.end());
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find("\r\n", at);
+            lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            at = end == std::string::npos ? text.size() : end + 2;
+        }
+        TalkWindow talk;
+        PrepareTalkScript(lines, Subs(), &talk);
+        ClearMessage(0);
+        const auto type_to_stop = [&talk] {
+            int r = 1;
+            for (int n = 0; n < 100 && r != 2 && r != 3 && r != -1; ++n) r = StepMessage(talk.text.c_str(), 0, 0);
+            return r;
+        };
+        for (int r = type_to_stop(); r == 2;) {
+            std::vector<std::string> before;
+            for (int k = 0; k < kMessageLineCount; ++k) before.push_back(window_line(k));
+            StepMessage(talk.text.c_str(), 1, 0);  // the key
+            r = type_to_stop();
+            ++pages;
+            EXPECT_FALSE(window_line(0).empty()) << "page " << pages << " begins below a blank line";
+            for (int k = 0; k < kMessageLineCount; ++k) {
+                if (window_line(k).empty()) continue;
+                for (const std::string& old : before)
+                    EXPECT_NE(window_line(k), old) << "line " << k << " is left over from the page before";
+            }
+        }
+    }
+    EXPECT_GE(pages, 5) << "the sample talks that turn a page";
 }
 
 TEST_F(TalkRun, ResetHidesTheWindowAndDropsThePicture) {

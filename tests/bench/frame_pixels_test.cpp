@@ -1,8 +1,9 @@
 // Frames drawn by the real game over the sample data against the pictures kept for them in
 // bench/frames: the title with and without the shine on its letters, the field by the pond with
-// reflections, clouds and petals, the doll box, a battle during a skill effect, a boat on the lake, and
-// a battle's command and skill menus with the message window put away. The drawing may get cheaper;
-// what the player sees may not change by a single pixel.
+// reflections, clouds and petals, the doll box, a battle during a skill effect, a boat on the lake, a
+// battle's command and skill menus with the message window put away, and the menus a player reads: the
+// costume list under its cursor, the shop's sell bag and the doll box's first slot under the cursor.
+// The drawing may get cheaper; what the player sees may not change by a single pixel.
 #include <gtest/gtest.h>
 
 #include <filesystem>

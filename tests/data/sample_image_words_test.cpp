@@ -165,39 +165,41 @@ constexpr Rgba kClear{0, 0, 0, 0};
 const char* const kStatRows[6] = {"ＨＰ", "集弾", "集防", "散弾", "散防", "俊敏"};
 
 TEST_F(SampleImages, TheStatPointPageNamesEveryRowAndColumnAndLeavesTheNumbersClear) {
-    // statusBase.png at (16, 110): row s's numbers centred on x 350, 530 and 708 from y 68 + 50 s, 28
-    // high and up to three full-width digits (84) wide; the row's cell of statusMenu.png on (24, 68 + 50 s).
+    // The reinforce scene draws its images at twice their size, so in statusBase.png (at 16, 110) the
+    // numbers of row s are centred on x 175, 265 and 354 from y 34 + 25 s, 14 high and up to three
+    // full-width digits (42) wide; the row's cell of statusMenu.png lands on (12, 34 + 25 s).
     const Picture base = Load("dat\\vh_dat3\\doll\\reinforce\\statusBase.png");
-    ASSERT_EQ(base.w, 928);
-    ASSERT_EQ(base.h, 480);
+    ASSERT_EQ(base.w, 464);
+    ASSERT_EQ(base.h, 240);
     for (int s = 0; s < 6; ++s) {
-        const int y = 68 + 50 * s;
-        EXPECT_GT(Ink(base, 27, y + 2, 109, 19, kPaper), 20) << kStatRows[s] << " is written in its box";
-        EXPECT_EQ(Ink(base, 0 + 4, y, 20, 23, kPaper), 0) << "nothing left of row " << s << "'s box";
-        for (int column : {350, 530, 708})
-            EXPECT_EQ(Ink(base, column - 44, y, 88, 28, kPaper), 0) << "row " << s << "'s number at x " << column;
+        const int y = 34 + 25 * s;
+        EXPECT_GT(Ink(base, 14, y + 2, 111, 19, kPaper), 20) << kStatRows[s] << " is written in its box";
+        EXPECT_EQ(Ink(base, 3, y, 8, 23, kPaper), 0) << "nothing left of row " << s << "'s box";
+        for (int column : {175, 265, 354})
+            EXPECT_EQ(Ink(base, column - 22, y, 44, 14, kPaper), 0) << "row " << s << "'s number at x " << column;
     }
-    for (int column : {350, 530, 708}) EXPECT_GT(Ink(base, column - 70, 30, 140, 30, kPaper), 20) << "column head";
-    EXPECT_GT(Ink(base, 27, 370, 109, 19, kPaper), 20) << "the confirm row";
-    EXPECT_GT(Ink(base, 27, 418, 109, 19, kPaper), 20) << "the reset row";
-    EXPECT_EQ(Ink(base, 708 - 44, 368, 84, 28, kPaper), 0) << "the sum of points";
-    EXPECT_EQ(Ink(base, 770, 368, 44, 28, kPaper), 0) << "the limit 130 written from x 770";
-    EXPECT_GT(Ink(base, 750, 368, 20, 30, kPaper), 10) << "the slash between them";
-    EXPECT_EQ(Ink(base, 758 - 44, 416, 88, 28, kPaper), 0) << "the points not yet confirmed";
-    EXPECT_GT(Ink(base, 470, 368, 200, 30, kPaper), 20);
-    EXPECT_GT(Ink(base, 470, 416, 200, 30, kPaper), 20);
+    for (int column : {175, 265, 354}) EXPECT_GT(Ink(base, column - 35, 14, 70, 16, kPaper), 20) << "column head";
+    EXPECT_GT(Ink(base, 14, 186, 111, 19, kPaper), 20) << "the confirm row";
+    EXPECT_GT(Ink(base, 14, 210, 111, 19, kPaper), 20) << "the reset row";
+    EXPECT_EQ(Ink(base, 354 - 21, 184, 42, 14, kPaper), 0) << "the sum of points";
+    EXPECT_EQ(Ink(base, 385, 184, 22, 14, kPaper), 0) << "the limit 130 written from x 385";
+    EXPECT_GT(Ink(base, 375, 184, 10, 15, kPaper), 5) << "the slash between them";
+    EXPECT_EQ(Ink(base, 379 - 22, 208, 44, 14, kPaper), 0) << "the points not yet confirmed";
+    EXPECT_GT(Ink(base, 232, 184, 96, 16, kPaper), 20);
+    EXPECT_GT(Ink(base, 232, 208, 110, 16, kPaper), 20);
 
     const Picture rows = Load("dat\\vh_dat3\\doll\\reinforce\\statusMenu.png");
     ASSERT_EQ(rows.w, 8 * 115);
     const Rgba lit = rows.At(3, 3);
     for (int k = 0; k < 8; ++k) EXPECT_GT(Ink(rows, 115 * k + 2, 2, 111, 19, lit), 20) << "statusMenu cell " << k;
 
-    // The header: PP over the number centred on x 854 from y 50, the mark over its cell at (364, 52).
+    // The header (at 16, 16): PP over the number centred on x 427 from y 25, the mark over its cell at
+    // (182, 26), the nickname from (58, 5).
     const Picture header = Load("dat\\vh_dat3\\doll\\reinforce\\header.png");
-    EXPECT_GT(Ink(header, 786, 12, 136, 30, header.At(790, 14)), 20) << "the PP heading";
-    EXPECT_EQ(Ink(header, 800, 50, 108, 28, header.At(800, 60)), 0) << "the PP number";
-    EXPECT_EQ(Ink(header, 364, 52, 60, 18, kPaper), 0) << "the mark's cell";
-    EXPECT_EQ(Ink(header, 116, 10, 110, 28, kPaper), 0) << "the nickname";
+    EXPECT_GT(Ink(header, 393, 4, 66, 17, header.At(394, 5)), 20) << "the PP heading";
+    EXPECT_EQ(Ink(header, 400, 25, 54, 14, header.At(400, 30)), 0) << "the PP number";
+    EXPECT_EQ(Ink(header, 182, 26, 60, 18, kPaper), 0) << "the mark's cell";
+    EXPECT_EQ(Ink(header, 58, 5, 55, 14, kPaper), 0) << "the nickname";
 }
 
 TEST_F(SampleImages, TheStatusScreenLabelsEachValueBesideWhereItIsWritten) {
@@ -263,7 +265,7 @@ TEST_F(SampleImages, DollsAndTownspeopleCarryNoTagsOrFacingDigits) {
     for (int cell = 0; cell < 16; ++cell) {
         const int x0 = (cell % 8) * 128, y0 = (cell / 8) * 128;
         EXPECT_EQ(Ink(sheet, x0, y0, 48, 14, kClear), 0) << "cell " << cell << "'s corner";
-        EXPECT_EQ(Ink(sheet, x0 + 47, y0 + 84, 36, 18, sheet.At(x0 + 64, y0 + 110)), 0) << "cell " << cell << "'s body";
+        EXPECT_EQ(Ink(sheet, x0 + 50, y0 + 90, 28, 20, sheet.At(x0 + 64, y0 + 114)), 0) << "cell " << cell << "'s body";
     }
     // A townsperson's sheet: the corner where the facing row's digit stood is clear, the chest plain.
     const Picture person = Load("dat\\vh_dat3\\map\\obj\\003.png");
@@ -286,6 +288,63 @@ TEST_F(SampleImages, DollsAndTownspeopleCarryNoTagsOrFacingDigits) {
     };
     EXPECT_GT(skin(0), 40) << "facing down: the face";
     EXPECT_EQ(skin(96), 0) << "facing up: the back of the head";
+}
+
+TEST_F(SampleImages, MenuMarksCursorsAndPosesFitWhereTheScreensPutThem) {
+    // The held-accessory mark lies on a doll menu slot's icon corner at x + 66, and "Lv." is written
+    // from x + 84: the mark ends before the L.
+    const Picture mark = Load("dat\\vh_dat1\\common\\graphic\\itemIcon.png");
+    EXPECT_LE(66 + mark.w, 84);
+
+    // The costume list's cursors (itemBase.png cells 2 and 3) are drawn over the entry at twice their
+    // size, the costume's name written at (20, 10) of the entry at twice the 14-pixel font: in the
+    // cell's own pixels the name covers x 10 to 208 and rows 5 to 19, where the cursor only tints.
+    const Picture plates = Load("dat\\vh_dat3\\item\\itemBase.png");
+    ASSERT_EQ(plates.h, 5 * 49);
+    for (int cell : {2, 3}) {
+        int opaque = 0, frame = 0;
+        for (int y = 5; y < 20; ++y)
+            for (int x = 10; x < 208; ++x) opaque += plates.At(x, 49 * cell + y).a > 96;
+        for (int x = 0; x < 218; ++x) frame += plates.At(x, 49 * cell).a == 255 && plates.At(x, 49 * cell + 48).a == 255;
+        EXPECT_EQ(opaque, 0) << "cell " << cell << " hides the name under it";
+        EXPECT_EQ(frame, 218) << "cell " << cell << " shows where the cursor is";
+    }
+
+    // The doll box draws its cursor centred on the cursor's point; in the grid's first slot that is
+    // (24, 114), the top middle of the slot's icon at (4, 114) to (44, 154). The header's box name and
+    // arrows end at y 110. Each cursor frames the icon, keeps its middle clear and stays off the header.
+    for (const char* file : {"cursor1.png", "cursor2.png", "c_cursor1.png", "c_cursor2.png"}) {
+        SCOPED_TRACE(file);
+        const Picture cursor = Load(std::string("dat\\vh_dat3\\doll\\box\\") + file);
+        const int left = 24 - cursor.w / 2, top = 114 - cursor.h / 2;
+        int x0 = 1000, y0 = 1000, x1 = -1, y1 = -1, in_middle = 0;
+        for (int j = 0; j < cursor.h; ++j)
+            for (int i = 0; i < cursor.w; ++i) {
+                if (cursor.At(i, j).a == 0) continue;
+                const int x = left + i, y = top + j;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                in_middle += x >= 8 && x < 40 && y >= 118 && y < 150;
+            }
+        EXPECT_GT(y0, 110) << "the cursor reaches up into the header";
+        EXPECT_TRUE(x0 <= 4 && x1 >= 43 && y0 <= 114 && y1 >= 153)
+            << "the frame spans " << x0 << "," << y0 << " to " << x1 << "," << y1;
+        EXPECT_EQ(in_middle, 0) << "the doll's icon shows through";
+    }
+
+    // A pose cell is drawn at twice its size in the doll box's detail panel with its bottom at y 178
+    // under the panel's top at y 12 (a row r lands on y 2 r - 78), and at four times its size from
+    // y -90 in the doll book, under the book's header bar (60 high): rows 0 to 44 stay clear.
+    int sheets = 0;
+    for (const auto& [path, bytes] : set_->Files()) {
+        const std::string folder = "dat\\vh_dat3\\doll\\img\\";
+        if (path.compare(0, folder.size(), folder) != 0 || path.find("_0") == std::string::npos) continue;
+        ++sheets;
+        const Picture sheet = Load(path);
+        ASSERT_EQ(sheet.w, 1024) << path;
+        for (int cell = 0; cell < 16; ++cell)
+            EXPECT_EQ(Ink(sheet, (cell % 8) * 128, (cell / 8) * 128, 128, 45, kClear), 0) << path << " cell " << cell;
+    }
+    EXPECT_GT(sheets, 10);
 }
 
 TEST_F(SampleImages, ImagesPlacedSideBySideLeaveEachOtherRoom) {

@@ -199,6 +199,30 @@ TEST_F(PauseMenuTest, AMenuLeftWithThePauseKeyClosesThePauseMenuOnReturn) {
     EXPECT_EQ(pause_y, -72);
 }
 
+TEST_F(PauseMenuTest, TheLowerRowsButtonsTypeTheirOwnHelpLines) {
+    // Typed out within a few frames; the window then holds that line alone.
+    const auto typed = [this](const std::string& line) {
+        for (int f = 0; f < 120 && MessageText() != line; ++f) PauseFrame();
+        return MessageText();
+    };
+    const std::string close = "メニューを 閉じます。", end = "タイトル画面に 戻ります。";
+    OpenToIcons();
+    const std::string icon = pause_messages[pause_cursor];
+    ASSERT_FALSE(icon.empty());
+    EXPECT_EQ(typed(icon), icon);
+    PauseFrame({kDown});
+    EXPECT_EQ(pause_end_chosen, 0);
+    EXPECT_EQ(typed(close), close) << "close is chosen first";
+    PauseFrame({kLeft});
+    EXPECT_EQ(typed(end), end);
+    PauseFrame({kLeft});
+    EXPECT_EQ(MessageText(), end) << "choosing end again leaves its line as it stands";
+    PauseFrame({kRight});
+    EXPECT_EQ(typed(close), close);
+    PauseFrame({kUp});
+    EXPECT_EQ(typed(icon), icon) << "back on the icons, the icon's line again";
+}
+
 TEST_F(PauseMenuTest, EndThenYesFadesToTheTitleAndNoReturnsToTheIcons) {
     OpenToIcons();
     EXPECT_EQ(PauseFrame({kDown}), std::vector<int>{2});

@@ -3,6 +3,7 @@
 // page as the recorder sees it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -510,27 +511,50 @@ protected:
     }
 };
 
-TEST_F(BagPageTest, TabsOfTheModeAndTheTabCursorEasingByThirds) {
-    OpenBag(kBagBattle, 1, SceneBattle);
+TEST_F(BagPageTest, TheModesTabsStandSideBySideClearOfTheMoneyBoxAndTheCursorEasesByThirds) {
+    // The tabs a mode offers stand side by side from x 11, 66 pixels apart; in the shop the money box
+    // at the header's right covers none of them.
     const ItemBagImages& im = item_bag_images;
-    std::vector<KitDrawRecord> draws = PageDraws();
-    for (int g = 0; g < kBagTabs; ++g) {
-        const auto cells = Of(draws, im.genre_menu[g]);
-        ASSERT_EQ(cells.size(), g == 1 || g == 5 ? 1u : 0u) << "tab " << g;
-        if (cells.empty()) continue;
-        EXPECT_EQ(cells[0]->args[0], 11 + 66 * g);
-        EXPECT_EQ(cells[0]->args[1], 12);
+    struct Row {
+        int mode, return_scene;
+        std::vector<int> tabs;  // in the order they stand
+    } rows[] = {{kBagField, SceneField, {0, 1, 2, 3, 4, 5, 6}},
+                {kBagSell, SceneField, {0, 1, 2, 5}},
+                {kBagBuy, SceneField, {0}},
+                {kBagBattle, SceneBattle, {1, 5}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.mode);
+        OpenBag(r.mode, r.tabs.back(), r.return_scene);
+        const std::vector<KitDrawRecord> draws = PageDraws();
+        const auto money = Of(draws, r.mode == kBagSell ? im.sell_base : im.buy_base);
+        for (int g = 0; g < kBagTabs; ++g) {
+            const auto cells = Of(draws, im.genre_menu[g]);
+            const auto at = std::find(r.tabs.begin(), r.tabs.end(), g);
+            ASSERT_EQ(cells.size(), at == r.tabs.end() ? 0u : 1u) << "tab " << g;
+            if (cells.empty()) continue;
+            EXPECT_EQ(cells[0]->args[0], 11 + 66 * (at - r.tabs.begin())) << "tab " << g;
+            EXPECT_EQ(cells[0]->args[1], 12);
+            if (!money.empty()) {
+                EXPECT_LE(cells[0]->args[0] + 64, money[0]->args[0]) << "tab " << g << " under the money";
+            }
+        }
+        ASSERT_EQ(Of(draws, im.genre_csr).size(), 1u);
+        EXPECT_EQ(Of(draws, im.genre_csr)[0]->args[0], 11 + 66 * (static_cast<int>(r.tabs.size()) - 1))
+            << "the cursor on the tab the bag opened on";
+        Press(kCancel);
+        RunUntilBagLeft();
     }
-    ASSERT_EQ(Of(draws, im.genre_csr).size(), 1u);
-    EXPECT_EQ(Of(draws, im.genre_csr)[0]->args[0], 11 + 66 * 1);
+
+    OpenBag(kBagBattle, 1, SceneBattle);
+    std::vector<KitDrawRecord> draws = PageDraws();
     EXPECT_EQ(Of(draws, im.back[1]).size(), 1u) << "the genre's own background";
-    // The next tab: the cursor slides from x 77 toward 341 by a third of what is left each frame.
+    // The next tab: the cursor slides from x 11 toward 77 by a third of what is left each frame.
     draws = PageDraws({kKeyD});
     ASSERT_EQ(item_bag.tab, 5);
     EXPECT_EQ(Of(draws, im.back[5]).size(), 1u);
-    double x = 77;
+    double x = 11;
     for (int f = 0; f < 12; ++f) {
-        x += (341 - x) / 3;
+        x += (77 - x) / 3;
         if (f > 0) draws = PageDraws();
         const auto csr = Of(draws, im.genre_csr);
         ASSERT_EQ(csr.size(), 1u);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -169,6 +170,29 @@ protected:
         for (const KitDrawRecord& r : KitRecorderTake())
             if (r.target == menu_half_canvas) out.push_back(r);
         return out;
+    }
+    // Where a draw landed: the box around its destination corners.
+    struct Box {
+        float x0, y0, x1, y1;
+        bool operator==(const Box&) const = default;
+    };
+    static Box Bounds(const KitDrawRecord& r) {
+        Box b{r.qx[0], r.qy[0], r.qx[0], r.qy[0]};
+        for (int k = 1; k < 4; ++k) {
+            b.x0 = std::min(b.x0, r.qx[k]), b.x1 = std::max(b.x1, r.qx[k]);
+            b.y0 = std::min(b.y0, r.qy[k]), b.y1 = std::max(b.y1, r.qy[k]);
+        }
+        return b;
+    }
+    // The frame lies around the plate, at most `margin` pixels out on each side.
+    static ::testing::AssertionResult Frames(const Box& frame, const Box& plate, float margin) {
+        const float out[4] = {plate.x0 - frame.x0, plate.y0 - frame.y0, frame.x1 - plate.x1, frame.y1 - plate.y1};
+        for (float d : out)
+            if (d < 0 || d > margin)
+                return ::testing::AssertionFailure()
+                       << "frame " << frame.x0 << "," << frame.y0 << "-" << frame.x1 << "," << frame.y1 << " around plate "
+                       << plate.x0 << "," << plate.y0 << "-" << plate.x1 << "," << plate.y1;
+        return ::testing::AssertionSuccess();
     }
     // The draws of one image handle among a frame's draws.
     static std::vector<const KitDrawRecord*> Of(const std::vector<KitDrawRecord>& draws, int handle) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -128,6 +129,64 @@ std::string Origins(const DollCore& c) {
         out += v == 15 ? 'K' : v == stat + 1 ? 'A' : v == stat + 8 ? 'B' : v == 0 ? 'N' : '?';
     }
     return out;
+}
+
+// The page's images are drawn at twice their size, the circle and its marks by their centres: the circle
+// centred on (229, 381) reaches out to the five marks around it; in a row's question each plate fills
+// the return cursor's frame, and the last one, like "no", lies exactly over the return button.
+TEST_F(ReincarnationTest, TheMarksRingTheCircleAndTheQuestionsPlatesFillTheCursor) {
+    const ReincarnationImages& im = reincarnation_images;
+    Open();
+    KitRecorderTake();
+    Frame();
+    std::vector<KitDrawRecord> draws = KitRecorderTake();
+    ASSERT_EQ(Of(draws, im.mgc).size(), 1u);
+    const Box circle = Bounds(*Of(draws, im.mgc)[0]);
+    EXPECT_FLOAT_EQ((circle.x0 + circle.x1) / 2, 229);
+    EXPECT_FLOAT_EQ((circle.y0 + circle.y1) / 2, 381);
+    const int mark_x[5] = {229, 43, 413, 111, 347}, mark_y[5] = {181, 313, 313, 537, 537};
+    const int cell[5] = {0, 1, 1, 2, 2};
+    std::size_t drawn[3] = {};  // marks of each cell met so far, in drawing order
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto of_cell = Of(draws, im.aube[cell[i]]);
+        ASSERT_GT(of_cell.size(), drawn[cell[i]]);
+        const Box m = Bounds(*of_cell[drawn[cell[i]]++]);
+        EXPECT_FLOAT_EQ((m.x0 + m.x1) / 2, mark_x[i]);
+        EXPECT_FLOAT_EQ((m.y0 + m.y1) / 2, mark_y[i]);
+        const float dx = mark_x[i] - 229.0f, dy = mark_y[i] - 381.0f;
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), (circle.x1 - circle.x0) / 2, 8) << "the mark sits on the rim";
+    }
+
+    struct Question {
+        int row;
+        std::vector<int> plates;  // handles, top to bottom; the option after them is the return button
+    } questions[] = {{0, {im.set_csr[0], im.set_csr[1]}}, {5, {im.yes_no[0], im.yes_no[1]}}};
+    s.target_slot = 0;  // a target, so that the execute row asks
+    s.target = GetPartyDoll(0);
+    for (const Question& q : questions) {
+        SCOPED_TRACE(q.row);
+        ToRow(q.row);
+        Press(kConfirm);
+        ASSERT_EQ(s.step, kReincSubMenu);
+        const int options = q.row < 5 ? 3 : 2;
+        for (int option = 0; option < options; ++option) {
+            if (option > 0) Press(kDown);
+            KitRecorderTake();
+            Frame();
+            draws = KitRecorderTake();
+            const auto csr = Of(draws, im.ret_csr), back = Of(draws, im.ret);
+            ASSERT_EQ(csr.size(), 1u);
+            ASSERT_EQ(back.size(), 1u);
+            const int shown = option < static_cast<int>(q.plates.size()) ? q.plates[option] : im.ret;
+            ASSERT_EQ(Of(draws, shown).size(), 1u);
+            EXPECT_TRUE(Frames(Bounds(*csr[0]), Bounds(*Of(draws, shown)[0]), 4)) << "option " << option;
+        }
+        if (q.row == 5) {
+            EXPECT_EQ(Bounds(*Of(draws, im.yes_no[1])[0]), Bounds(*Of(draws, im.ret)[0])) << "いいえ covers 戻る";
+        }
+        Press(kCancel);
+    }
 }
 
 TEST_F(ReincarnationTest, InheritanceByItemAndSources) {

@@ -300,6 +300,46 @@ TEST_F(ReinforceTest, GreyRowsAndTheirNotices) {
     }
 }
 
+// The page's images are drawn at twice their size: the cursor row's lit command reaches from the left
+// bracket to the right one, and the question's plates fill the return cursor's frame, the "no" plate
+// lying exactly over the return button it stands in for.
+TEST_F(ReinforceTest, TheLitRowSpansItsBracketsAndTheQuestionsPlatesFillTheCursor) {
+    const ReinforceImages& im = reinforce_images;
+    OpenAt(0);
+    KitRecorderTake();
+    Frame();
+    std::vector<KitDrawRecord> draws = KitRecorderTake();
+    ASSERT_EQ(Of(draws, im.menu_command[0]).size(), 1u);
+    ASSERT_EQ(Of(draws, im.csr[0]).size(), 1u);
+    ASSERT_EQ(Of(draws, im.csr[1]).size(), 1u);
+    const Box lit = Bounds(*Of(draws, im.menu_command[0])[0]);
+    const Box left = Bounds(*Of(draws, im.csr[0])[0]), right = Bounds(*Of(draws, im.csr[1])[0]);
+    EXPECT_LE(lit.x0, left.x1) << "the lit row starts at the left bracket";
+    EXPECT_GE(lit.x1, right.x0) << "the lit row reaches the right bracket";
+    EXPECT_TRUE(left.y0 <= lit.y0 && left.y1 >= lit.y1) << "the brackets stand over the row's height";
+
+    Press(kCancel);
+    for (int i = 0; i < 40 && scene_id == SceneReinforce; ++i) Frame();
+    OpenAt(0, 1, 4);  // a card's slot page, then its question
+    Press(kConfirm);
+    ASSERT_EQ(r.yes_no_shown, 1);
+    for (int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        if (answer == 1) Press(kDown);
+        KitRecorderTake();
+        Frame();
+        draws = KitRecorderTake();
+        const auto plate = Of(draws, im.yes_no[answer]), back = Of(draws, im.ret), csr = Of(draws, im.ret_csr);
+        ASSERT_EQ(plate.size(), 1u);
+        ASSERT_EQ(back.size(), 1u);
+        ASSERT_EQ(csr.size(), 1u);
+        EXPECT_TRUE(Frames(Bounds(*csr[0]), Bounds(*plate[0]), 4));
+        if (answer == 1) {
+            EXPECT_EQ(Bounds(*plate[0]), Bounds(*back[0])) << "いいえ covers 戻る";
+        }
+    }
+}
+
 TEST_F(ReinforceTest, DollSwitchingSkipsEmptySlotsBothWays) {
     SetParty({{1, 30}, {2, 20}, {3, 20}});
     const DollCore empty = EmptyDollCore();

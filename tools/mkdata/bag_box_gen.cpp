@@ -14,6 +14,7 @@ namespace {
 constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kInk{40, 40, 60, 255};
 constexpr Rgba kPaper{236, 232, 220, 255};
+constexpr Rgba kClear{0, 0, 0, 0};
 
 Canvas Panel(int w, int h, Rgba fill) {
     Canvas c(w, h, fill);
@@ -55,12 +56,17 @@ void AddItemBagImages(DataSet& set) {
     AddPng(set, folder + "genreBase.png", Panel(480, 55, Rgba{60, 70, 100, 255}));
     AddPng(set, folder + "footer1.png", Panel(480, 60, kPaper));
     AddPng(set, folder + "footer2.png", Panel(480, 60, Rgba{250, 246, 200, 255}));
-    // itemBase.png: 5 entry plates of 218 x 49 (plain, under the cursor, moving, two spares).
-    Canvas plates(218, 245);
-    const Rgba plate_fill[5] = {kPaper, Rgba{255, 240, 170, 255}, Rgba{190, 230, 255, 255}, kPaper, kPaper};
+    // itemBase.png: 5 entry plates of 218 x 49: the bag's plain and cursor plates (cells 0 and 1); the
+    // costume list's cursors, drawn over the entry's name (cell 2 choosing, cell 3 in the question),
+    // so a strong frame around a light see-through tint; and the costume list's entry plate (cell 4).
+    // The bag lays cell 2 under an item being moved.
+    Canvas plates(218, 245, kClear);
+    const Rgba plate_fill[5] = {kPaper, Rgba{255, 240, 170, 255}, Rgba{120, 190, 250, 70}, Rgba{250, 170, 80, 70},
+                                kPaper};
+    const Rgba plate_frame[5] = {kInk, kInk, Rgba{40, 110, 220, 255}, Rgba{220, 110, 30, 255}, kInk};
     for (int n = 0; n < 5; ++n) {
         plates.FillRect(0, 49 * n, 218, 49, plate_fill[n]);
-        plates.FrameRect(0, 49 * n, 218, 49, kInk, 2);
+        plates.FrameRect(0, 49 * n, 218, 49, plate_frame[n], n == 2 || n == 3 ? 4 : 2);
     }
     AddPng(set, folder + "itemBase.png", plates);
     AddPng(set, folder + "sorteCsr.png", Panel(40, 16, Rgba{250, 220, 60, 255}));
@@ -98,7 +104,10 @@ void AddDollBoxImages(DataSet& set) {
     Canvas base(230, 204, Rgba{220, 226, 236, 255});
     for (int s = 0; s < 30; ++s) base.FrameRect(36 * (s % 6) + 2, 40 * (s / 6) + 2, 34, 38, Rgba{150, 160, 180, 255});
     AddPng(set, folder + "base.png", base);
-    // The four cursors: not holding, holding one, marking, holding several.
+    // The four cursors: not holding, holding one, marking, holding several. The box draws a cursor
+    // centred on its point, which is the top middle of the slot's 40 x 40 icon (a grid slot's point is
+    // (column x 36 + 24, row x 40 + 114), its icon's corner (column x 36 + 4, row x 40 + 114)): so the
+    // frame fills the lower half of a 44 x 84 image, around the icon, and the upper half is clear.
     const struct {
         const char* file;
         Rgba colour;
@@ -107,8 +116,8 @@ void AddDollBoxImages(DataSet& set) {
                    {"c_cursor1.png", {80, 220, 120, 255}},
                    {"c_cursor2.png", {200, 80, 220, 255}}};
     for (const auto& c : cursors) {
-        Canvas cursor(24, 24);
-        cursor.FrameRect(0, 0, 24, 24, c.colour, 3);
+        Canvas cursor(44, 84);
+        cursor.FrameRect(0, 40, 44, 44, c.colour, 3);
         AddPng(set, folder + c.file, cursor);
     }
     // boxCsr.png: the left and right arrows beside the box name, 2 cells of 9 x 15.

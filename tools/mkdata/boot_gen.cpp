@@ -159,9 +159,11 @@ void AddCommonGraphics(DataSet& set) {
     AddPng(set, folder + "styleIcon.png", StyleIcons(43, 10, 10));
     AddPng(set, folder + "styleIconL.png", StyleIcons(65, 17, 16));
     AddPng(set, folder + "styleIconH.png", StyleIcons(8, 10, 0));
-    Canvas item(24, 24, kClear);
-    item.FillCircle(12, 12, 10, {200, 120, 60, 255});
-    item.FrameRect(6, 6, 12, 12, kWhite);
+    // itemIcon.png, the held-accessory mark: the doll menu puts it at x + 66 of a slot, on the doll
+    // icon's lower corner, with "Lv." written from x + 84, so it is at most 18 pixels wide.
+    Canvas item(16, 16, kClear);
+    item.FillCircle(8, 8, 7, {200, 120, 60, 255});
+    item.FrameRect(4, 4, 8, 8, kWhite);
     AddPng(set, folder + "itemIcon.png", item);
 }
 

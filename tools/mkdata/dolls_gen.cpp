@@ -14,23 +14,25 @@ namespace {
 constexpr Rgba kInk = {30, 30, 40, 255};
 constexpr Rgba kWhite = {250, 250, 250, 255};
 
-// One cell: head and body between rows 20 + 2 x costume and 118 (the heights in DollHeight.csv), the
-// hands placed by the pose (top row idle poses, bottom row acting and hit poses).
+// One cell: head and body between rows 48 + 2 x costume and 120 (the heights in DollHeight.csv), the
+// hands placed by the pose (top row idle poses, bottom row acting and hit poses). The rows above 45 stay
+// clear: the doll box shows a cell at twice its size with its bottom at y 178 under a panel that starts
+// at y 12, and the doll book at four times its size from y -90 under a header bar 60 pixels high.
 void DrawDoll(Canvas& c, int x0, int y0, int species, int costume, int cell) {
     Rgba body = IndexColour(species);
     Rgba scarf = IndexColour(species * 7 + costume * 3 + 5);
-    int head_y = y0 + 40 + 2 * costume;
-    c.FillCircle(x0 + 64, y0 + 92, 26, body);
-    c.FillCircle(x0 + 64, head_y, 20, body);
-    c.FillRect(x0 + 42, y0 + 64, 44, 6 + 2 * costume, scarf);
-    c.FillCircle(x0 + 57, head_y - 2, 3, kInk);
-    c.FillCircle(x0 + 71, head_y - 2, 3, kInk);
-    int lift = cell < 8 ? (cell % 4) * 3 : 18 + (cell % 4) * 4;
-    c.FillCircle(x0 + 34, y0 + 92 - lift, 7, scarf);
-    c.FillCircle(x0 + 94, y0 + 92 - (cell % 2 ? lift : lift / 2), 7, scarf);
+    int head_y = y0 + 63 + 2 * costume;
+    c.FillCircle(x0 + 64, y0 + 100, 20, body);
+    c.FillCircle(x0 + 64, head_y, 15, body);
+    c.FillRect(x0 + 47, y0 + 78, 34, 5 + 2 * costume, scarf);
+    c.FillCircle(x0 + 59, head_y - 2, 2, kInk);
+    c.FillCircle(x0 + 69, head_y - 2, 2, kInk);
+    int lift = cell < 8 ? (cell % 4) * 2 : 14 + (cell % 4) * 3;
+    c.FillCircle(x0 + 41, y0 + 100 - lift, 6, scarf);
+    c.FillCircle(x0 + 87, y0 + 100 - (cell % 2 ? lift : lift / 2), 6, scarf);
     // A bow on the scarf and a small mouth.
-    c.FillCircle(x0 + 64, y0 + 66 + costume, 4, kWhite);
-    c.FillRect(x0 + 60, head_y + 7, 8, 2, kInk);
+    c.FillCircle(x0 + 64, y0 + 80 + costume, 3, kWhite);
+    c.FillRect(x0 + 61, head_y + 5, 6, 2, kInk);
 }
 
 Bytes PoseSheet(int species, int costume) {

@@ -78,7 +78,7 @@ void AddFieldTalks(DataSet& set) {
 
 // The sample world's talks: the opening, the house, the village and the road.
 void AddWorldTalks(DataSet& set) {
-    AddTalk(set, 101, "母", 1, {"おはよう。今日は 人形使いとして\\n旅立つ 日ね。", "\\b", "そういえば あなたの 名前……\\nもう一度 聞かせてくれる？"});
+    AddTalk(set, 101, "母", 1, {"おはよう。今日は 人形使いとして\\n旅立つ 日ね。", kTalkNextPage, "そういえば あなたの 名前……\\nもう一度 聞かせてくれる？"});
     AddTalk(set, 102, "母", 1, {"\\pね。いい 名前だわ。\\n気をつけて 行ってらっしゃい。"});
     AddTalk(set, 103, "母", 1, {"これは 旅の 支度よ。\\n封印札と 癒し玉、羅針盤、それに お小遣い。"});
     AddTalk(set, 2301, "母", 1, {"村の 人たちにも\\nあいさつして いきなさいね。"});

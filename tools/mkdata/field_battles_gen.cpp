@@ -71,8 +71,8 @@ void AddWorldScripts(DataSet& set) {
     // notice where dolls are kept). She says before the doll choice that a doll let go never comes back,
     // and asks again with the chosen doll's name before she lets it go.
     AddTalk(set, 2310, "見送り屋", 0,
-            {"人形を 預けるなら となりの\\n掲示板から ボックスへ どうぞ。", "\\b",
-             "わたしは 人形を 野に 帰す 見送り屋。\\n帰した 子は 二度と 戻らないよ。", "\\b",
+            {"人形を 預けるなら となりの\\n掲示板から ボックスへ どうぞ。", kTalkNextPage,
+             "わたしは 人形を 野に 帰す 見送り屋。\\n帰した 子は 二度と 戻らないよ。", kTalkNextPage,
              "野に 帰したい 子が いるかい？"});
     AddTalk(set, 2311, "見送り屋", 0, {"\\dを 野に 帰すと もう 二度と\\n会えないよ。本当に いいかい？"});
     AddTalk(set, 2312, "見送り屋", 0, {"\\dは 野に 帰っていった。\\n元気でね……"});
@@ -144,7 +144,7 @@ void AddWorldScripts(DataSet& set) {
     // 1113, the teacher (object 113 in the village): an accessory and a skill card for the journey, once.
     AddTalk(set, 2327, "人形塾の先生", 2, {"旅立ちの お祝いだ。\\nこれを 持って いきなさい。"});
     AddTalk(set, 2328, "人形塾の先生", 2,
-            {"装飾品は 道具袋から 人形に\\n持たせると 力に なるよ。", "\\b",
+            {"装飾品は 道具袋から 人形に\\n持たせると 力に なるよ。", kTalkNextPage,
              "技札は 道具袋で 使えば\\n人形に 技を 覚えさせられる。"});
     AddScript(set, 1113, {
                              {9, 0, 114, 5},        // given before: to slot 5

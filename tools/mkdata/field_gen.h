@@ -84,6 +84,9 @@ Bytes ObsFile();
 // The game path of a map's files ("dat\vh_dat3\map\data\023\023.fmf").
 std::string MapFilePath(int map, const char* suffix);
 
+// A line of its own between two pages of a talk: wait for the key, then clear the window, so the next
+// page starts on the window's first line (a lone \b would go on typing under the last page's lines).
+inline constexpr const char* kTalkNextPage = "\\b\\c";
 // A talk file: speaker, stand picture and the text lines.
 void AddTalk(DataSet& set, int id, const std::string& speaker, int stand, const std::vector<std::string>& text);
 // One instruction of an event script: opcode, no_wait and the five operands.

@@ -75,70 +75,76 @@ const std::vector<std::string> kStatWords = {"ＨＰ", "集弾", "集防", "散�
 const std::vector<std::string> kReinforceCommands = {"能力を強化する", "スキル習得（レベル）", "スキル習得（カード）",
                                                      "アビリティ変更", "スタイルチェンジ"};
 
-// menuBase.png (520 x 290 at 220, 240): the five commands where their menuCommand.png cells land
-// (6, 10 + 56 x row).
+// Both scenes draw their images at twice their size on the full-size buffer, so each image below is
+// laid out in half the screen's pixels: an image drawn at (X, Y) shows its pixel (x, y) at
+// (X + 2 x, Y + 2 y), and the scene's texts, written at twice the font size, take 14 of its pixels a line.
+
+// menuBase.png (260 x 145 at 220, 240): the five commands where their menuCommand.png cells land
+// (3, 5 + 28 x row), between the cursor's brackets at its left and right ends.
 Canvas ReinforceMenuBase() {
-    Canvas c = Panel(520, 290, kPaper, kInk);
+    Canvas c = Panel(260, 145, kPaper, kInk);
     for (int row = 0; row < 5; ++row)
-        c.DrawTextInBox(6, 10 + 56 * row, 254, 24, kReinforceCommands[static_cast<std::size_t>(row)], kInk, 16);
+        c.DrawTextInBox(3, 5 + 28 * row, 254, 24, kReinforceCommands[static_cast<std::size_t>(row)], kInk, 16);
     return c;
 }
 
-// header.png (928 x 96 at 16, 16). The scene writes the doll's icon, name, level, style icon, mark and
-// PP over it; the header names the style, the mark and the PP where they land: the style icon at
-// (248, 66), the mark's cell at (364, 52) and the PP number centred on x 854 from y 50.
+// header.png (464 x 48 at 16, 16). The scene writes the doll's icon (8, 2), name (58, 5), level, style
+// icon, mark and PP over it; the header names the style, the mark and the PP where they land: the
+// style icon at (124, 33), the mark's cell at (182, 26) and the PP number centred on x 427 from y 25.
 Canvas ReinforceHeader() {
-    Canvas c = Panel(928, 96, kPaper, kInk);
-    c.DrawTextInBox(236, 44, 70, 20, "スタイル", kInk, 14);
-    c.DrawTextInBox(364, 30, 60, 20, "しるし", kInk, 14);
-    WordPlate(c, 784, 10, 140, 34, "強化ポイント", kSky, 18);
-    c.FrameRect(784, 44, 140, 44, kInk);
+    Canvas c = Panel(464, 48, kPaper, kInk);
+    c.DrawTextInBox(118, 19, 56, 14, "スタイル", kInk, 12);
+    c.DrawTextInBox(182, 12, 60, 14, "しるし", kInk, 12);
+    WordPlate(c, 392, 3, 68, 19, "強化ポイント", kSky, 12);
+    c.FrameRect(392, 22, 68, 23, kInk);
     return c;
 }
 
-// statusBase.png (928 x 480 at 16, 110), the stat-point page. Its rows are the scene's: the numbers of
-// stat row s are centred on x 350 (now), 530 (with the new points) and 708 (the points) from y 68 + 50 s,
-// and the row's statusMenu.png cell lands on (24, 68 + 50 s); the confirm and reset rows' cells on
-// (24, 368) and (24, 416). Under the columns: the sum of points at x 708 with the limit "130" from
-// x 770 (y 368), and the points not yet confirmed at x 758 (y 416).
+// statusBase.png (464 x 240 at 16, 110), the stat-point page. Its rows are the scene's: the numbers of
+// stat row s are centred on x 175 (now), 265 (with the new points) and 354 (the points) from y 34 + 25 s,
+// and the row's statusMenu.png cell lands on (12, 34 + 25 s); the confirm and reset rows' cells on
+// (12, 184) and (12, 208). Beside them: the sum of points at x 354 with the limit "130" from x 385
+// (y 184), and the points not yet confirmed at x 379 (y 208).
 Canvas StatPointsBase() {
-    Canvas c = Panel(928, 480, kPaper, kInk);
-    c.DrawTextInBox(280, 30, 140, 30, "いまの能力", kInk, 20);
-    c.DrawTextInBox(460, 30, 140, 30, "強化後", kInk, 20);
-    c.DrawTextInBox(640, 30, 136, 30, "ポイント", kInk, 20);
+    Canvas c = Panel(464, 240, kPaper, kInk);
+    c.DrawTextInBox(140, 14, 70, 16, "いまの能力", kInk, 14);
+    c.DrawTextInBox(230, 14, 70, 16, "強化後", kInk, 14);
+    c.DrawTextInBox(320, 14, 68, 16, "ポイント", kInk, 14);
     for (int row = 0; row < 6; ++row) {
-        WordPlate(c, 24, 68 + 50 * row, 115, 23, kStatWords[static_cast<std::size_t>(row)], kPaper, 18);
-        c.FillRect(160, 96 + 50 * row, 760, 1, Rgba{190, 184, 170, 255});
+        WordPlate(c, 12, 34 + 25 * row, 115, 23, kStatWords[static_cast<std::size_t>(row)], kPaper, 16);
+        c.FillRect(132, 51 + 25 * row, 326, 1, Rgba{190, 184, 170, 255});
     }
-    WordPlate(c, 24, 368, 115, 23, "確定する", kPaper, 18);
-    WordPlate(c, 24, 416, 115, 23, "元に戻す", kPaper, 18);
-    c.DrawTextInBox(470, 368, 170, 30, "ポイントの合計", kInk, 20);
-    c.DrawTextInBox(749, 368, 22, 30, "／", kInk, 20);
-    c.DrawTextInBox(470, 416, 200, 30, "今回ふり分ける数", kInk, 20);
+    WordPlate(c, 12, 184, 115, 23, "確定する", kPaper, 16);
+    WordPlate(c, 12, 208, 115, 23, "元に戻す", kPaper, 16);
+    c.DrawTextInBox(232, 184, 96, 16, "ポイントの合計", kInk, 13);
+    c.DrawTextInBox(375, 184, 10, 15, "／", kInk, 12);
+    c.DrawTextInBox(232, 208, 110, 16, "今回ふり分ける数", kInk, 13);
     return c;
 }
 
-// skill1Base.png (520 x 480 at 10, 120): the list's rows from y 50, 50 apart; the cost column centred
-// on x 474, headed "コスト" (skill1BaseMask.png hides the column in the list by card).
+// skill1Base.png (260 x 240 at 10, 120): the list's rows from y 25, 25 apart (element icon at x 11, name
+// from x 51); the cost column centred on x 237, headed "コスト" (skill1BaseMask.png hides the column in
+// the list by card).
 Canvas SkillListBase() {
-    Canvas c = Panel(520, 480, kPaper, kInk);
-    c.DrawTextInBox(96, 10, 200, 30, "習得できるスキル", kInk, 20);
-    c.DrawTextInBox(428, 10, 88, 30, "コスト", kInk, 20);
-    c.FillRect(8, 42, 504, 2, kInk);
+    Canvas c = Panel(260, 240, kPaper, kInk);
+    c.DrawTextInBox(48, 3, 130, 18, "習得できるスキル", kInk, 15);
+    c.DrawTextInBox(214, 3, 44, 18, "コスト", kInk, 13);
+    c.FillRect(4, 21, 252, 1, kInk);
     return c;
 }
 
-// styleStatusBase.png (570 x 400 at 366, 150): the preview of the style under the cursor. The element
-// icons land at (166, 16) and (246, 16), the six stats centred on x 206 (ＨＰ, 集弾, 集防) and 474
-// (散弾, 散防, 俊敏) from y 76, 56 apart, the ability's name centred on x 352 at y 242.
+// styleStatusBase.png (285 x 200 at 366, 150): the preview of the style under the cursor. The element
+// icons land at (83, 8) and (123, 8), the six stats centred on x 103 (ＨＰ, 集弾, 集防) and 237
+// (散弾, 散防, 俊敏) from y 38, 28 apart, the ability's name centred on x 176 at y 121 and its
+// description from y 140.
 Canvas StylePreviewBase() {
-    Canvas c = Panel(570, 400, kPaper, kInk);
-    WordPlate(c, 24, 16, 120, 28, "属性", kSky, 18);
+    Canvas c = Panel(285, 200, kPaper, kInk);
+    WordPlate(c, 12, 8, 60, 16, "属性", kSky, 13);
     for (int k = 0; k < 3; ++k) {
-        WordPlate(c, 24, 76 + 56 * k, 110, 28, kStatWords[static_cast<std::size_t>(k)], kSky, 18);
-        WordPlate(c, 300, 76 + 56 * k, 110, 28, kStatWords[static_cast<std::size_t>(k + 3)], kSky, 18);
+        WordPlate(c, 12, 38 + 28 * k, 55, 16, kStatWords[static_cast<std::size_t>(k)], kSky, 13);
+        WordPlate(c, 150, 38 + 28 * k, 55, 16, kStatWords[static_cast<std::size_t>(k + 3)], kSky, 13);
     }
-    WordPlate(c, 16, 206, 140, 26, "アビリティ", kSky, 18);
+    WordPlate(c, 8, 113, 72, 16, "アビリティ", kSky, 13);
     return c;
 }
 
@@ -154,16 +160,16 @@ Canvas AbilityBase() {
 }
 
 // The reincarnation's row plates (4 of 230 x 51, side by side): target, both sources, seal item,
-// inheritance item. The doll's icon (x 20) and name (from x 60 or 100, y 12) are written across the
-// plate, so the row's name sits small in the top-right corner.
+// inheritance item. The doll's icon (10, 1) and name (from x 50 or, for an item, x 30, y 6) are written
+// across the plate, so the row's name sits small in the lower right corner.
 Canvas RowPlates(Rgba fill) {
     const char* const rows[4] = {"転生させる人形", "素材の人形", "封印の道具", "継承の道具"};
     Canvas c(4 * 230, 51);
     for (int k = 0; k < 4; ++k) {
         c.FillRect(230 * k, 0, 230, 51, fill);
         c.FrameRect(230 * k, 0, 230, 51, kInk);
-        c.DrawTextInBoxLeft(230 * k + 226 - TextWidth(rows[k], 10) - 4, 1, TextWidth(rows[k], 10) + 4, 12, rows[k],
-                            kInk, 10);
+        c.DrawTextInBoxLeft(230 * k + 226 - TextWidth(rows[k], 11) - 4, 37, TextWidth(rows[k], 11) + 4, 13, rows[k],
+                            kInk, 11);
     }
     return c;
 }
@@ -179,48 +185,54 @@ Canvas Outline(int w, int h, int thickness) {
 Canvas Level50Label(int w, int h) {
     Canvas c(w, h, kSky);
     c.FrameRect(0, 0, w, h, kInk);
-    c.DrawTextInBox(0, 0, w, h, "Lv.50", kInk, 18);
+    c.DrawTextInBox(0, 0, w, h, "Lv.50", kInk, 12);
     return c;
+}
+
+// The return button (72 x 36 at 816, 626 or 628, where the question's "no" plate of yNcsr.png lands
+// over it) and the cursor framing it or either plate of the question (at 814, 2 screen pixels out).
+void AddReturnButton(DataSet& set, const std::string& folder) {
+    AddPng(set, folder + "return.png", WordCells({"戻る"}, 72, 36, kSky));
+    AddPng(set, folder + "returnCsr.png", Outline(74, 38, 2));
 }
 
 void AddReinforceImages(DataSet& set) {
     const std::string f = "dat\\vh_dat3\\doll\\reinforce\\";
     AddPng(set, f + "header.png", ReinforceHeader());
-    AddPng(set, f + "footer.png", Panel(780, 94, kPaper, kInk));
-    AddPng(set, f + "return.png", WordCells({"戻る"}, 130, 70, kSky));
-    AddPng(set, f + "returnCsr.png", Outline(134, 74, 3));
+    AddPng(set, f + "footer.png", Panel(390, 47, kPaper, kInk));
+    AddReturnButton(set, f);
     AddPng(set, f + "menuBase.png", ReinforceMenuBase());
     AddPng(set, f + "statusBase.png", StatPointsBase());
     AddPng(set, f + "csr.png", Brackets());
     AddPng(set, f + "yNcsr.png", WordCells({"はい", "いいえ"}, 72, 36, kPaper));
     AddPng(set, f + "menuCommand.png", WordCells(kReinforceCommands, 254, 24, Rgba{250, 214, 90, 255}));
-    AddPng(set, f + "statusCsr.png", Outline(24, 30, 3));
+    AddPng(set, f + "statusCsr.png", Outline(12, 15, 2));
     std::vector<std::string> rows = kStatWords;
     rows.push_back("確定する");
     rows.push_back("元に戻す");
     AddPng(set, f + "statusMenu.png", WordCells(rows, 115, 23, Rgba{250, 214, 90, 255}));
     AddPng(set, f + "skill1Base.png", SkillListBase());
-    Canvas mask(520, 480, kClear);
-    mask.FillRect(424, 4, 92, 472, kPaper);
+    Canvas mask(260, 240, kClear);
+    mask.FillRect(212, 2, 46, 236, kPaper);
     AddPng(set, f + "skill1BaseMask.png", mask);
-    AddPng(set, f + "skill1Info.png", Panel(400, 420, kPaper, kInk));
-    AddPng(set, f + "skillListCsr.png", Panel(480, 40, Rgba{250, 240, 170, 160}, kGold));
-    Canvas scroll(24, 24, kClear);
-    for (int row = 0; row < 10; ++row) scroll.FillRect(2 + row, row * 2, 20 - 2 * row, 2, kInk);
+    AddPng(set, f + "skill1Info.png", Panel(200, 210, kPaper, kInk));
+    AddPng(set, f + "skillListCsr.png", Panel(240, 20, Rgba{250, 240, 170, 160}, kGold));
+    Canvas scroll(12, 12, kClear);
+    for (int row = 0; row < 5; ++row) scroll.FillRect(1 + row, row * 2, 10 - 2 * row, 2, kInk);
     AddPng(set, f + "skillScroll.png", scroll);
-    AddPng(set, f + "skill2Base.png", Panel(520, 480, kPaper, kInk));
-    AddPng(set, f + "skill2Info.png", Panel(400, 470, kPaper, kInk));
-    Canvas info_head = Panel(400, 36, kSky, kInk);
-    info_head.DrawTextInBox(0, 0, 400, 36, "覚えているスキル", kInk, 20);
+    AddPng(set, f + "skill2Base.png", Panel(260, 240, kPaper, kInk));
+    AddPng(set, f + "skill2Info.png", Panel(200, 235, kPaper, kInk));
+    Canvas info_head = Panel(200, 18, kSky, kInk);
+    info_head.DrawTextInBox(0, 0, 200, 18, "覚えているスキル", kInk, 14);
     AddPng(set, f + "skill2InfoHead.png", info_head);
-    AddPng(set, f + "skill2Card.png", Panel(480, 110, Rgba{250, 246, 236, 255}, kSky));
+    AddPng(set, f + "skill2Card.png", Panel(240, 55, Rgba{250, 246, 236, 255}, kSky));
     AddPng(set, f + "skill2Csr.png", Corners());
-    Canvas style_list = Panel(300, 260, kPaper, kInk);
-    style_list.DrawTextInBox(10, 8, 280, 32, "スタイル", kInk, 22);
+    Canvas style_list = Panel(150, 130, kPaper, kInk);
+    style_list.DrawTextInBox(5, 4, 140, 18, "スタイル", kInk, 15);
     AddPng(set, f + "styleList.png", style_list);
     AddPng(set, f + "styleStatusBase.png", StylePreviewBase());
     AddPng(set, f + "ablBase.png", AbilityBase());
-    AddPng(set, f + "ablMask.png", Canvas(584, 40, Rgba{90, 90, 90, 255}));
+    AddPng(set, f + "ablMask.png", Canvas(292, 20, Rgba{90, 90, 90, 255}));
     Canvas star(32, 32, kClear);
     star.FillGlow(16, 16, 16, Rgba{255, 240, 160, 255});
     AddPng(set, f + "styleObj.png", star);
@@ -228,7 +240,7 @@ void AddReinforceImages(DataSet& set) {
     ring.FillGlow(100, 30, 30, Rgba{180, 220, 255, 255});
     ring.DrawTextInBox(0, 15, 200, 30, "スタイルチェンジ", kInk, 22, Rgba{255, 255, 255, 255});
     AddPng(set, f + "styleC.png", ring);
-    AddPng(set, f + "lv50.png", Level50Label(60, 24));
+    AddPng(set, f + "lv50.png", Level50Label(30, 12));
 }
 
 // The reincarnation's marks of what is set (3 cells of 21 x 21: the doll to reincarnate, a source doll,
@@ -245,13 +257,21 @@ Canvas SetMarks(bool set) {
     return c;
 }
 
-// status.png (460 x 300 at 480, 321), the result page: HP written from (20, 19), the other stats from
-// x 60 on rows 44 apart, each row's individual value at x 240. The stat names sit between them.
+// status.png (230 x 150 at 480, 321), the result page: HP written from (10, 9), the other stats from
+// x 30 on rows 22 apart, each row's individual value at x 120. The stat names sit between them.
 Canvas ResultStatus() {
-    Canvas c = Panel(460, 300, kPaper, kInk);
-    c.DrawTextInBox(214, 2, 76, 17, "個体値", kInk, 14);
+    Canvas c = Panel(230, 150, kPaper, kInk);
+    c.DrawTextInBox(146, 9, 44, 16, "個体値", kInk, 13);
     for (int k = 0; k < 6; ++k)
-        WordPlate(c, 140, 19 + 44 * k, 80, 28, kStatWords[static_cast<std::size_t>(k)], kSky, 18);
+        WordPlate(c, 70, 9 + 22 * k, 44, 15, kStatWords[static_cast<std::size_t>(k)], kSky, 13);
+    return c;
+}
+
+// csr.png: the row cursor, a pointer standing at the row's left (x 500 on the dolls' rows, 548 on the
+// items'), before the doll's icon or the item's name.
+Canvas RowPointer() {
+    Canvas c(6, 51, kClear);
+    for (int i = 0; i < 6; ++i) c.FillRect(i, 16 + i, 1, 19 - 2 * i, kGold);
     return c;
 }
 
@@ -259,30 +279,31 @@ void AddReincarnationImages(DataSet& set) {
     const std::string f = "dat\\vh_dat3\\doll\\reincarnation\\";
     AddPng(set, f + "menu.png", RowPlates(kPaper));
     AddPng(set, f + "menu2.png", RowPlates(kGold));
-    AddPng(set, f + "csr.png", Outline(240, 56, 3));
-    AddPng(set, f + "footer.png", Panel(780, 94, kPaper, kInk));
-    // header.png (460 x 70 at 0, 30): the reincarnation item and, from x 380, how many are left.
-    Canvas header = Panel(460, 70, kPaper, kInk);
-    header.DrawTextInBox(16, 14, 350, 42, "転生の香  のこり", kInk, 26);
+    AddPng(set, f + "csr.png", RowPointer());
+    AddPng(set, f + "footer.png", Panel(390, 47, kPaper, kInk));
+    // header.png (230 x 35 at 0, 30): the reincarnation item and, from x 190, how many are left.
+    Canvas header = Panel(230, 35, kPaper, kInk);
+    header.DrawTextInBox(8, 7, 176, 21, "転生の香  のこり", kInk, 16);
     AddPng(set, f + "header.png", header);
-    AddPng(set, f + "tenseiMenu.png", WordCells({"転生する"}, 230, 51, kSky));
-    AddPng(set, f + "tenseiMenu2.png", WordCells({"転生する"}, 230, 51, kGold));
-    AddPng(set, f + "tenseiCsr.png", Outline(240, 56, 3));
-    AddPng(set, f + "return.png", WordCells({"戻る"}, 130, 70, kSky));
-    AddPng(set, f + "returnCsr.png", Outline(134, 74, 3));
-    Canvas circle(240, 240, kClear);
-    circle.FillCircle(120, 120, 118, Rgba{120, 90, 170, 255});
-    circle.FillCircle(120, 120, 100, Rgba{0, 0, 0, 0});
+    // The execute row (120 x 40 at 548, 526), left of where the row's question opens.
+    AddPng(set, f + "tenseiMenu.png", WordCells({"転生する"}, 120, 40, kSky));
+    AddPng(set, f + "tenseiMenu2.png", WordCells({"転生する"}, 120, 40, kGold));
+    AddPng(set, f + "tenseiCsr.png", Outline(120, 40, 2));
+    AddReturnButton(set, f);
+    // The circle, drawn centred on (229, 381): its rim 100 pixels out, where the five marks sit.
+    Canvas circle(200, 200, kClear);
+    circle.FillCircle(100, 100, 99, Rgba{120, 90, 170, 255});
+    circle.FillCircle(100, 100, 90, Rgba{0, 0, 0, 0});
     AddPng(set, f + "mgc.png", circle);
-    Canvas glow(240, 240, kClear);
-    glow.FillGlow(120, 120, 120, Rgba{255, 250, 200, 255});
+    Canvas glow(200, 200, kClear);
+    glow.FillGlow(100, 100, 100, Rgba{255, 250, 200, 255});
     AddPng(set, f + "mgc2.png", glow);
     AddPng(set, f + "yNcsr.png", WordCells({"はい", "いいえ"}, 72, 36, kPaper));
     // A row's sub-menu: choose, clear (its third option, back, is the return button).
     AddPng(set, f + "setcsr.png", WordCells({"選ぶ", "外す"}, 72, 36, kPaper));
     AddPng(set, f + "aube.png", SetMarks(false));
     AddPng(set, f + "aube2.png", SetMarks(true));
-    AddPng(set, f + "futi.png", Panel(496, 720, Rgba{60, 50, 90, 255}, kInk));
+    AddPng(set, f + "futi.png", Panel(248, 360, Rgba{60, 50, 90, 255}, kInk));
     AddPng(set, f + "status.png", ResultStatus());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/mkdata/dataset.h"
+#include "tools/mkdata/field_gen.h"
 #include "tools/mkdata/image_gen.h"
 #include "tools/mkdata/movie_gen.h"
 
@@ -253,7 +254,7 @@ void AddTalkFiles(DataSet& set) {
                     "ミレイ",
                     "1",
                     "あら、\\pじゃない。\\n今日もお人形さんと一緒なのね。",
-                    "\\b",
+                    kTalkNextPage,
                     "わたしの人形・・・見せてあげようか？",
                     "\\o店番のトウゴ",
                     "\\s2",
