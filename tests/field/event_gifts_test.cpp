@@ -253,8 +253,10 @@ TEST_F(EventGifts, ItemsAreGivenWithTheirJingle) {
             FanfareStarted(r.jingle);
         }
         if (r.talk) {
-            const std::string said = std::string(r.message) + (r.talk == 20 ? " を もらった" : " は もう もてない");
-            EXPECT_NE(talk_window.text.find(said), std::string::npos) << "the talk names the item: " << talk_window.text;
+            const std::string said =
+                std::string(r.message) + (r.talk == 20 ? " を もらった" : " は もう もてない");
+            EXPECT_NE(talk_window.text.find(said), std::string::npos)
+                << "the talk names the item: " << talk_window.text;
             PressThrough(0);
         }
         EXPECT_EQ(event_running, 0);

@@ -774,10 +774,13 @@ public:
         ASSERT_TRUE(UntilQuestion()) << at_;
         Answer(true);  // buy
         ASSERT_TRUE(BagAtRest()) << at_;
-        int charm_at = -1;
-        for (int k = 0; k < kShopListSize && item_bag.shop_list[k] != 0; ++k)
+        int charm_at = -1, incense_at = -1;
+        for (int k = 0; k < kShopListSize && item_bag.shop_list[k] != 0; ++k) {
             if (item_bag.shop_list[k] == kSealItem) charm_at = k;
+            if (item_bag.shop_list[k] == kReincarnationItem) incense_at = k;
+        }
         ASSERT_GE(charm_at, 0) << "sealing charms are on sale";
+        EXPECT_GE(incense_at, 0) << "and the reincarnation incense, so that the rite can be held again";
         ShopCursorTo(charm_at);
         const int money_before = player_state.money;
         const int charms_before = GetItemCount(kSealItem);
