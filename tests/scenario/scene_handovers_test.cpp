@@ -150,8 +150,7 @@ protected:
     std::string SaidOnTheWay() {
         std::string said;
         ReadOn([&] {
-            if (talk_window.state != kTalkIdle && said.find(talk_window.text) == std::string::npos)
-                said += talk_window.text + "\n";
+            NoteTalk(&said);
             return Idle();
         });
         return said;

@@ -70,8 +70,7 @@ protected:
     std::string SaidUntilTheEnd() {
         std::string said;
         ReadOn([&] {
-            if (talk_window.state != kTalkIdle && said.find(talk_window.text) == std::string::npos)
-                said += talk_window.text + "\n";
+            NoteTalk(&said);
             return !event_running;
         }, 200);
         return said;

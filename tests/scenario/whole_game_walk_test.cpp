@@ -209,8 +209,7 @@ protected:
         std::string said;
         const bool idle = ReadOnUntil([&] {
             watch();
-            if (talk_window.state != kTalkIdle && said.find(talk_window.text) == std::string::npos)
-                said += talk_window.text + "\n";
+            NoteTalk(&said);
             return Idle();
         }, 900);
         EXPECT_TRUE(Report(idle)) << at_;
