@@ -14,7 +14,6 @@
 #include "app/image_draw.h"
 #include "app/main_loop_state.h"
 #include "app/message_window.h"
-#include "app/name_input.h"
 #include "app/scenes.h"
 #include "app/settings.h"
 #include "app/sound.h"
@@ -235,7 +234,7 @@ void PrepareTalkScript(const std::vector<std::string>& lines, const TalkSubstitu
 TalkSubstitutions CurrentTalkSubstitutions() {
     TalkSubstitutions subs;
     subs.player_name.assign(player_state.player_name, strnlen(player_state.player_name, sizeof(player_state.player_name)));
-    subs.typed_text.assign(name_input_text, strnlen(name_input_text, sizeof(name_input_text)));
+    subs.typed_text.assign(message_arg, strnlen(message_arg, sizeof(message_arg)));
     subs.doll_nickname.assign(event_nickname, strnlen(event_nickname, sizeof(event_nickname)));
     subs.gender = player_state.gender;
     const DollNames& names = GetDollNames();

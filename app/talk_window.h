@@ -47,16 +47,15 @@ extern TalkWindow talk_window;
 extern int talk_name_boxes[2];   // nameBox1.png, nameBox2.png
 extern int talk_stand_image;     // the stand picture's slot, filled by LoadStandImage
 
-// The text that events hand to a talk (an item or species name, a count, a typed name), 32 bytes with
-// its terminator. The name input also leaves its accepted name here (the shell's own copy is
-// name_input_text, which the talk's \t reads).
+// The text that events hand to a talk, which the talk's \t shows (an item or species name, a count, a
+// typed name), 32 bytes with its terminator. The name input also leaves its accepted name here.
 extern char message_arg[32];
 
 // The texts pasted into a script where it asks for them. They are inserted as data: a backslash in a
 // name is typed as a backslash and never starts a control code.
 struct TalkSubstitutions {
     std::string player_name;    // \p
-    std::string typed_text;     // \t, the last name-input text
+    std::string typed_text;     // \t, message_arg: what an event handed over, or the last typed name
     std::string doll_nickname;  // \d, the doll the current event handles
     int gender = 0;             // \g: 0 女, 1 男
     std::string species_alt;    // \f, the companion species' second alternate text

@@ -84,6 +84,14 @@ Turn JumpOrNext(int target) {
     return target == kNextSlot ? MoveOn() : JumpTo(target);
 }
 
+// Opcode 41 lets the doll picked by opcode 18 go. With a1 = 1 it only asks first, so that a keeper can
+// refuse before she asks anything: with fewer than two dolls in the party none can go (jump to a0).
+constexpr int kAskBeforeLettingGo = 1;
+Turn LetDollGo(const EventInstruction& in) {
+    if (in.a1 == kAskBeforeLettingGo) return CountPartyDolls() >= 2 ? MoveOn() : JumpOrNext(in.a0);
+    return ReleasePartyDoll(static_cast<std::int8_t>(doll_menu_choice)) == 1 ? MoveOn() : JumpOrNext(in.a0);
+}
+
 int NextOpcode() {
     return event_index + 1 < kEventSlots ? event_page.instructions[event_index + 1].opcode : 0;
 }
@@ -369,9 +377,7 @@ Turn Execute(const EventInstruction& in) {
         case 32: return Place(in);
         case 33: return Narration(in);
         case 36: return TownMark(in);
-        case 41:
-            return ReleasePartyDoll(static_cast<std::int8_t>(doll_menu_choice)) == 1 ? MoveOn()
-                                                                                     : JumpOrNext(in.a0);
+        case 41: return LetDollGo(in);
         case 43: money_display_on = money_display_on ? 0 : 1; return MoveOn();
         case 44: return player_state.money >= in.a0 || in.a1 == kNextSlot ? MoveOn() : JumpTo(in.a1);
         case 45: return Money(in);

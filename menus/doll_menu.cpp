@@ -264,6 +264,8 @@ void SendOutCheck() {
         if (m.step == 10) {
             doll_menu_choice = static_cast<std::uint8_t>(m.cursor);
             Leave(m.return_scene);
+        } else {
+            PlaySe(5);  // refused: heard as well as written on the message line
         }
         return;
     }

@@ -83,6 +83,10 @@ std::uint8_t CompactReinforceSkills() {
 
 int ReleasePartyDoll(std::int8_t slot) {
     if (CountPartyDolls() < 2 || slot < 0 || slot >= kPartySize) return 0;
+    // What the doll holds stays with the player, as when it is taken off; a doll whose accessory the bag
+    // cannot take stays in the party.
+    DollCore core{};
+    if (GetPartyDollCore(slot, &core) && core.accessory != 0 && AddItem(1, core.accessory) != 0) return 0;
     const DollCore empty = EmptyDollCore();
     SetPartyDoll(slot, &empty);
     CompactParty();

@@ -24,6 +24,6 @@ bool CanLearnSkillCard(int card, DollSpecies* species, int style);
 std::int16_t SkillLearnCost(const SkillRecord& skill, std::uint8_t learn_level);
 // Closes one gap in the reinforce target's four skills (one pass), re-encodes it and returns its level.
 std::uint8_t CompactReinforceSkills();
-// Takes the doll of a party slot out of the party: 1, or 0 with nothing changed when the party has
-// fewer than two dolls or slot is -1.
+// Takes the doll of a party slot out of the party, its accessory back into the bag: 1, or 0 with nothing
+// changed when the party has fewer than two dolls, slot is -1, or the bag cannot take the accessory.
 int ReleasePartyDoll(std::int8_t slot);

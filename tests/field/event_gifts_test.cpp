@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/name_input.h"
 #include "data/text_tables.h"
 #include "field/event_gifts.h"
 #include "field/map_files.h"
@@ -55,14 +56,17 @@ protected:
         event_save_state = 0;
         buy_list = BuyList{};
         GetBuyList() = BuyList{};
-        WriteTalkText(10, "\\q を もらった！");
+        WriteTalkText(10, "\\t を もらった！");
         WriteTalkText(11, "\\t は ボックスへ おくられた");
         WriteTalkText(20, "\\t を もらった！");
-        WriteTalkText(21, "もう もてない");
+        WriteTalkText(21, "\\t は もう もてない");
+        // The last typed name differs from what the gifts hand over: the talks must show the latter.
+        std::snprintf(name_input_text, sizeof(name_input_text), "Typed");
     }
     void TearDown() override {
         bgm_requested = bgm_current = 0;
         input_disabled = 0;
+        name_input_text[0] = '\0';
         PauseSaveTest::TearDown();
     }
 
@@ -157,6 +161,8 @@ TEST_F(EventGifts, ADollJoinsThePartyOrABoxWithItsNickname) {
         EXPECT_NE(player_state.doll_book[style][registered >> 3] & (1 << (registered & 7)), 0);
         EXPECT_STREQ(message_arg, r.species == 0 ? GetTableString(0, GetDollNames().name) : "Pipi");
         TalkToQuestion();
+        EXPECT_NE(talk_window.text.find(std::string(message_arg) + " を もらった"), std::string::npos)
+            << "the talk names the doll: " << talk_window.text;
         if (r.answer_yes) {
             Frame({5});
             for (int f = 0; f < 40 && scene_id == SceneField; ++f) Frame();
@@ -180,6 +186,7 @@ TEST_F(EventGifts, ADollJoinsThePartyOrABoxWithItsNickname) {
         EXPECT_EQ(static_cast<int>(got.met_place), r.place_flag == 1 ? loaded_map_id : 0);
         if (r.party_slot == 7) {
             EXPECT_STREQ(message_arg, "Momo") << "talk 11 names the doll sent to the box";
+            EXPECT_NE(talk_window.text.find("Momo は ボックスへ"), std::string::npos) << talk_window.text;
         }
     }
 }
@@ -246,7 +253,10 @@ TEST_F(EventGifts, ItemsAreGivenWithTheirJingle) {
             FanfareStarted(r.jingle);
         }
         if (r.talk) {
-            EXPECT_NE(talk_window.text.find(r.talk == 20 ? "もらった" : "もてない"), std::string::npos);
+            const std::string said =
+                std::string(r.message) + (r.talk == 20 ? " を もらった" : " は もう もてない");
+            EXPECT_NE(talk_window.text.find(said), std::string::npos)
+                << "the talk names the item: " << talk_window.text;
             PressThrough(0);
         }
         EXPECT_EQ(event_running, 0);

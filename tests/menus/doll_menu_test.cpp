@@ -2,6 +2,7 @@
 // check, the network time limit, skill cards, the reorder and coming back from another scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -173,8 +174,10 @@ TEST_F(MenuTest, SendOutCheck) {
         doll_menu_choice = 77;
         Press(kConfirm);
         Frame({kConfirm});  // send out chosen: the check decides in its first frame
+        sounds_.clear();
         Frame();
         EXPECT_EQ(doll_menu.step, c.step);
+        EXPECT_EQ(std::count(sounds_.begin(), sounds_.end(), 5), c.message ? 1 : 0) << "the refusal sound";
         if (c.message) {
             EXPECT_EQ(Message(), c.message);
             EXPECT_EQ(doll_menu_choice, 77);

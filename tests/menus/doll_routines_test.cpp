@@ -102,6 +102,38 @@ TEST_F(MenuTest, ReleasingAPartyDollNeverEmptiesTheParty) {
     EXPECT_EQ(StoredDollSpecies(GetPartyDoll(2)->stored), 0);
 }
 
+// A doll let go leaves its accessory in the bag, as taking it off does; one whose accessory the bag
+// cannot take stays in the party, and nothing changes.
+TEST_F(MenuTest, ADollLetGoLeavesItsAccessoryInTheBag) {
+    constexpr int kFeather = 130;
+    struct Row {
+        const char* what;
+        int accessory, held_before;
+        // expected
+        int result, held_after;
+    } rows[] = {
+        {"an accessory the bag takes", kFeather, 0, 1, 1},
+        {"the bag already holds some", kFeather, 4, 1, 5},
+        {"the bag holds 255 of it: the doll stays", kFeather, 255, 0, 255},
+        {"no accessory", 0, 0, 1, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        NewGameState();
+        if (r.held_before) {
+            ASSERT_EQ(AddItem(r.held_before, kFeather), 0);
+        }
+        SetParty({{1}, {2, 20, -1, 0, 0, r.accessory}, {3}});
+        const PartyDoll before = *GetPartyDoll(1);
+        EXPECT_EQ(ReleasePartyDoll(1), r.result);
+        EXPECT_EQ(GetItemCount(kFeather), r.held_after);
+        EXPECT_EQ(CountPartyDolls(), r.result == 1 ? 2 : 3);
+        if (r.result == 0) {
+            EXPECT_EQ(std::memcmp(GetPartyDoll(1), &before, sizeof(before)), 0) << "the doll is as it was";
+        }
+    }
+}
+
 TEST_F(MenuTest, TheCompanionDollIsBuiltFromThePlayerAndTheLocalTime) {
     player_state.companion_species = 3;
     player_state.player_id = 123456;

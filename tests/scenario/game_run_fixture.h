@@ -82,6 +82,12 @@ protected:
         return RunFrame() == 0;
     }
     // A key pressed for one frame and let go for two.
+    // Notes the talk window's text into `said` when it shows one not noted yet, so that reading a
+    // program on frame by frame collects what its talks said, in order.
+    static void NoteTalk(std::string* said) {
+        if (talk_window.state != kTalkIdle && said->find(talk_window.text) == std::string::npos)
+            *said += talk_window.text + "\n";
+    }
     void Tap(int key) {
         Frame({key});
         Frame();

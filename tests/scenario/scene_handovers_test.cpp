@@ -146,14 +146,21 @@ protected:
         Answer(true);
         ASSERT_TRUE(ReadOn([callee] { return scene_id == callee; })) << "the scene is " << int(scene_id);
     }
-    // Back on the field: the talk read to its end, or to `text` when it says that on the way.
-    bool ToldOnTheWay(const char* text) {
-        bool told = false;
+    // Back on the field: the talks read to their end; what they said on the way.
+    std::string SaidOnTheWay() {
+        std::string said;
         ReadOn([&] {
-            told = told || Told(text);
+            NoteTalk(&said);
             return Idle();
         });
-        return told;
+        return said;
+    }
+    bool ToldOnTheWay(const char* text) { return SaidOnTheWay().find(text) != std::string::npos; }
+    // The shrine maiden after her rite was left without a reincarnation: goodbye, and no blessing.
+    void MaidenSaysGoodbyeWithoutBlessing() {
+        const std::string said = SaidOnTheWay();
+        EXPECT_NE(said.find("また お越し"), std::string::npos) << said;
+        EXPECT_EQ(said.find("幸 あれ"), std::string::npos) << "no blessing without a reincarnation: " << said;
     }
     // In the doll menu an event opened: down to `slot` and chosen.
     void ChooseDoll(int slot) {
@@ -367,7 +374,7 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
                  Tap(kKeyX);
                  RunUntil([] { return scene_id != SceneReincarnation; }, 40);
              }
-             EXPECT_TRUE(ToldOnTheWay("旅路")) << "the maiden's program goes on";
+             MaidenSaysGoodbyeWithoutBlessing();
              ASSERT_TRUE(FieldAtRest());
          }},
         {"event: choose a doll", SceneDollMenu, SceneField, [&] { TalkAndAgree(kKeeper, kKeyDown, SceneDollMenu); },
@@ -433,7 +440,7 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
         {"event: reincarnation", SceneReincarnation, SceneField,
          [&] { TalkAndAgree(kMaiden, kKeyUp, SceneReincarnation); }, nullptr, [&] { Tap(kKeyX); },
          [&](bool) {
-             EXPECT_TRUE(ToldOnTheWay("旅路")) << "the maiden's program goes on";
+             MaidenSaysGoodbyeWithoutBlessing();
              ASSERT_TRUE(FieldAtRest());
          }},
         {"event: companion choice", SceneDollBook, SceneField,
@@ -456,7 +463,9 @@ TEST_F(SceneHandOvers, EveryRoadGoesAndComesBack) {
          nullptr, [&] { Tap(kKeyX); },
          [&](bool) {
              EXPECT_EQ(item_bag.mode, kBagSell);
-             EXPECT_TRUE(ToldOnTheWay("まいど")) << "the dealer's program goes on";
+             const std::string said = SaidOnTheWay();
+             EXPECT_NE(said.find("持っておいで"), std::string::npos) << "the dealer's program goes on: " << said;
+             EXPECT_EQ(said.find("まいど"), std::string::npos) << "nothing was sold: " << said;
              ASSERT_TRUE(FieldAtRest());
          }},
     };

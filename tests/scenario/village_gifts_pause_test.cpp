@@ -2,9 +2,11 @@
 // greets, opens the bag to buy and says goodbye; a villager gives three repels with the jingle; another
 // gives a doll that the player names; the save point saves (the save read back later holds the doll and
 // the repels); the world map shows the village and travels home; the pause menu saves, opens the
-// settings and comes back, and ends to the title. Screenshots go to test-output/scenario.
+// settings and comes back, and ends to the title. A second game meets the teacher and the doll keeper
+// with a bag that cannot take their accessory. Screenshots go to test-output/scenario.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +21,7 @@
 #include "field/field_services.h"
 #include "field/player.h"
 #include "kit/test.h"
+#include "menus/doll_menu.h"
 #include "menus/item_bag.h"
 #include "tests/scenario/game_run_fixture.h"
 
@@ -63,6 +66,15 @@ protected:
         return done();
     }
     bool Asking() { return talk_window.state == kTalkQuestion; }
+    // The talks read on (yes to every question) until the program ends; what they said.
+    std::string SaidUntilTheEnd() {
+        std::string said;
+        ReadOn([&] {
+            NoteTalk(&said);
+            return !event_running;
+        }, 200);
+        return said;
+    }
     std::string SaveBytes() const {
         std::ifstream in(root_ / "save" / "vornhal.sav", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -193,6 +205,56 @@ TEST_F(VillageRun, ShopGiftsSavePointWorldMapAndPauseMenu) {
     GetPartyDollCore(1, &given);
     EXPECT_EQ(int{given.species}, 3);
     EXPECT_STREQ(given.nickname, "Momo");
+}
+
+// A gift or a doll let go never loses an accessory the bag cannot take: with 255 疾風の羽飾り in the bag,
+// the teacher says she cannot give hers and marks nothing given, and the doll keeper keeps the doll
+// that holds one. With room again, the teacher gives both her gifts.
+TEST_F(VillageRun, WhatTheBagCannotTakeIsNeitherGivenNorLost) {
+    constexpr int kFeather = 130, kCard = 394, kTeacher = 113, kKeeper = 120;
+    ContinueSavedAt(1, 5, 10, [] {
+        FillParty(3, 10);
+        DollCore core;
+        GetPartyDollCore(2, &core);
+        core.accessory = kFeather;
+        SetPartyDoll(2, &core);
+        AddItem(255, kFeather);
+    });
+    ASSERT_EQ(loaded_map_id, 1);
+
+    ASSERT_TRUE(TalkTo(kTeacher));
+    std::string said = SaidUntilTheEnd();
+    EXPECT_NE(said.find("疾風の羽飾りを 受け取れない"), std::string::npos) << said;
+    EXPECT_EQ(GetItemCount(kFeather), 255);
+    EXPECT_EQ(GetItemCount(kCard), 0) << "the program ended at the gift it could not give";
+
+    // The keeper: the third doll chosen and let go, but the bag cannot take its accessory.
+    const StoredDoll third = GetPartyDoll(2)->stored;
+    ASSERT_TRUE(TalkTo(kKeeper));
+    ASSERT_TRUE(ReadOn([this] { return Asking(); }));
+    Tap(kKeyZ);  // yes
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollMenu && doll_menu.frame.state == kMenuMain; }, 300));
+    Tap(kKeyDown);
+    Tap(kKeyDown);
+    Tap(kKeyZ);  // the third doll
+    Tap(kKeyZ);  // choose
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 300));
+    ASSERT_TRUE(ReadOn([this] { return Asking(); }));
+    EXPECT_NE(talk_window.text.find("装飾品"), std::string::npos) << "asked with the accessory mentioned";
+    Tap(kKeyZ);  // yes
+    said = SaidUntilTheEnd();
+    EXPECT_NE(said.find("入りきらない"), std::string::npos) << "told why: " << said;
+    EXPECT_EQ(CountPartyDolls(), 3) << "the doll stays";
+    EXPECT_EQ(std::memcmp(&GetPartyDoll(2)->stored, &third, sizeof(third)), 0) << "holding its accessory";
+    EXPECT_EQ(GetItemCount(kFeather), 255);
+
+    // Room for one: the teacher gives both now.
+    RemoveItem(1, kFeather);
+    ASSERT_TRUE(TalkTo(kTeacher));
+    said = SaidUntilTheEnd();
+    EXPECT_EQ(GetItemCount(kFeather), 255);
+    EXPECT_EQ(GetItemCount(kCard), 1);
+    EXPECT_NE(said.find("疾風の羽飾りを 受け取った"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 // loopback and its replay, saving, quitting, continuing and saving again, the cave (a visited place once
 // its way in is walked), the ending with its credits, and the compass's trips from the cave to the
 // village and back, each starting on the place's confirm. The second: a new game to the villager's dolls,
-// then the village's people along the road east of the bridge: the doll book the gift offers, the doll
-// maker's companion choice and doll, the tailor's costume, the teacher's accessory given to a doll and
-// skill card learned, the shrine maiden's reincarnation, the doll keeper (what she says against what
-// happens to the doll), the compass's travel to the house and back to the village, and the village
-// handler, against whom a doll falls and the battle's picker sends in another. Nothing in the game's
+// then the village's people along the road east of the bridge: the second-hand dealer left without a
+// sale, the doll book the gift offers, the doll maker's companion choice and doll, the tailor's costume,
+// the teacher's accessory given to a doll and skill card learned, the shrine maiden's reincarnation and
+// her refusal once the incense is gone, the compass's travel to the house and back to the village, the
+// village handler, against whom a doll falls and the battle's picker refuses the doll in play and the
+// fallen one and sends in the one picked, and the doll keeper (what she says against what happens to
+// the doll and the accessory it holds, and the last doll refused at once). What people say is read off
+// their talks: each gift names what was received. Nothing in the game's
 // state is written: the test presses keys and reads. Each step prints where the walk is, so that a
 // failure names the road that broke. Screenshots go to test-output/scenario under the build folder:
 // walk_battle_bag, walk_sealing, walk_battle_status, walk_battle_switch, walk_doll_box, walk_box_status,
@@ -51,6 +54,7 @@
 #include "field/player.h"
 #include "field/town_tables.h"
 #include "field/world_map.h"
+#include "kit/sjis.h"
 #include "kit/test.h"
 #include "menus/costume.h"
 #include "menus/doll_book.h"
@@ -87,6 +91,7 @@ constexpr Place kHouse{60, 23, 2, 7}, kVillage{61, 1, 5, 11}, kCave{93, 9, 4, 4}
 // The random numbers are pinned again on the road, so that its wild dolls and battles do not hang on how
 // the village's townspeople and objects drew before.
 constexpr int kRoadSeed = 2;
+constexpr int kCompanionDoll = 2;  // the village leg's party slot of the doll maker's doll
 
 class WholeGameWalk : public TwoGames {
 protected:
@@ -209,6 +214,19 @@ protected:
     }
     bool UntilQuestion() { return Report(ReadOnUntil([] { return talk_window.state == kTalkQuestion; }, 900)); }
     bool UntilIdle() { return Report(ReadOnUntil(Idle, 900)); }
+    // Talks read on until the field is idle again: every text they showed, in order; `watch` runs each
+    // frame on the way.
+    std::string SaidUntilIdle(const std::function<void()>& watch = [] {}) {
+        std::string said;
+        const bool idle = ReadOnUntil([&] {
+            watch();
+            NoteTalk(&said);
+            return Idle();
+        }, 900);
+        EXPECT_TRUE(Report(idle)) << at_;
+        return said;
+    }
+    static bool Has(const std::string& said, const std::string& words) { return said.find(words) != std::string::npos; }
     // What the field was doing when a wait ran out.
     bool Report(bool ok) {
         if (!ok)
@@ -392,6 +410,34 @@ protected:
         Tap(kKeyZ);
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneBattle; }, 400)) << at_ << ": back in the battle";
     }
+    // In the battle's picker: the doll in `slot`, which cannot come in, chosen and sent out; the picker
+    // refuses in words (`words`, the line the page draws) and with the refusal sound, sends nothing in,
+    // and is left with cancel back on its doll list.
+    void RefusedSendOut(int slot, const char* words) {
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollMenu && doll_menu.frame.state == kMenuMain; }, 200))
+            << at_;
+        for (int i = 0; i < 8 && doll_menu.cursor != slot; ++i) Tap(kKeyDown);
+        ASSERT_EQ(doll_menu.cursor, slot) << at_;
+        Tap(kKeyZ);  // its commands
+        ASSERT_EQ(doll_menu.submode, kSubCommands) << at_;
+        CommandTo(kCmdSendOut);
+        Frame({kKeyZ});
+        Frame();
+        DollCore core{};
+        UnscrambleDollCore(&menu_party[slot]->stored, &core);
+        char line[256];
+        DollMenuMessage(core, line, sizeof(line));
+        const std::string expected = KitFieldText(core.nickname) + words;
+        EXPECT_EQ(std::string(line), expected) << at_ << ": the refusal on the message line";
+        EXPECT_EQ(IsSePlaying(5), 1) << at_ << ": the refusal sound";
+        for (int i = 0; i < 10; ++i) Frame();
+        EXPECT_EQ(scene_id, SceneDollMenu) << at_ << ": still in the picker";
+        EXPECT_EQ(doll_menu_choice, kNoSwitchSlot) << at_ << ": nothing sent in";
+        Tap(kKeyX);  // the refusal gone
+        Tap(kKeyX);  // the commands closed
+        ASSERT_EQ(doll_menu.submode, kSubDolls) << at_;
+        ASSERT_EQ(scene_id, SceneDollMenu) << at_;
+    }
     // In the doll menu's command list: the cursor moved onto `command`.
     void CommandTo(int command) {
         for (int i = 0; i < 6 && doll_menu.commands[doll_menu.command_cursor] != command; ++i) Tap(kKeyDown);
@@ -481,6 +527,8 @@ public:
         FaceAndConfirm(kKeyRight);
         ASSERT_TRUE(ReadOnUntil([] { return talk_window.state == kTalkQuestion; })) << at_;
         EXPECT_TRUE(Talking("ニックネーム")) << "the gift's question has its line";
+        const std::string received = std::string(GetTableString(4, GetDollNames().name)) + "を 受け取った";
+        EXPECT_TRUE(Talking(received.c_str())) << "the gift names the doll received: " << talk_window.text;
         Answer(true);
         TypeNickname("Mizu");
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 100)) << at_;
@@ -740,10 +788,13 @@ public:
         ASSERT_TRUE(UntilQuestion()) << at_;
         Answer(true);  // buy
         ASSERT_TRUE(BagAtRest()) << at_;
-        int charm_at = -1;
-        for (int k = 0; k < kShopListSize && item_bag.shop_list[k] != 0; ++k)
+        int charm_at = -1, incense_at = -1;
+        for (int k = 0; k < kShopListSize && item_bag.shop_list[k] != 0; ++k) {
             if (item_bag.shop_list[k] == kSealItem) charm_at = k;
+            if (item_bag.shop_list[k] == kReincarnationItem) incense_at = k;
+        }
         ASSERT_GE(charm_at, 0) << "sealing charms are on sale";
+        EXPECT_GE(incense_at, 0) << "and the reincarnation incense, so that the rite can be held again";
         ShopCursorTo(charm_at);
         const int money_before = player_state.money;
         const int charms_before = GetItemCount(kSealItem);
@@ -945,6 +996,23 @@ public:
         ASSERT_TRUE(BackToField()) << at_;
     }
 
+    void Dealer() {
+        At("the second-hand dealer: the bag opened to sell, and left without a sale");
+        ASSERT_TRUE(Walk({{kKeyDown, 19, 15}}));
+        FaceAndConfirm(kKeyDown);
+        ASSERT_TRUE(UntilQuestion()) << at_;
+        Answer(true);
+        ASSERT_TRUE(BagAtRest()) << at_;
+        EXPECT_EQ(item_bag.mode, kBagSell);
+        const int money = player_state.money;
+        Tap(kKeyX);
+        const std::string said = SaidUntilIdle();
+        EXPECT_EQ(int{player_state.money}, money) << "nothing was sold";
+        EXPECT_TRUE(Has(said, "持っておいで")) << said;
+        EXPECT_FALSE(Has(said, "まいど")) << "no thanks for a sale that was not made: " << said;
+        ASSERT_TRUE(Walk({{kKeyUp, 19, 13}}));
+    }
+
     void DollMaker() {
         At("the doll maker: a companion chosen from the doll book, and its doll made");
         ASSERT_TRUE(Walk({{kKeyDown, 19, 13}, {kKeyRight, 21, 13}}));
@@ -993,13 +1061,16 @@ public:
         At("the teacher: an accessory and a skill card for the journey");
         ASSERT_TRUE(Walk({{kKeyLeft, 22, 13}, {kKeyUp, 22, 9}, {kKeyRight, 23, 9}}));
         FaceAndConfirm(kKeyUp);
-        ASSERT_TRUE(UntilIdle()) << at_;
+        const std::string said = SaidUntilIdle();
         EXPECT_EQ(GetItemCount(kAccessory), 1);
         EXPECT_EQ(GetItemCount(kSkillCard), 1);
+        for (int item : {kAccessory, kSkillCard})
+            EXPECT_TRUE(Has(said, std::string(GetTableString(item, GetItemTable().name)) + "を 受け取った"))
+                << "each gift says what was received: " << said;
     }
 
     void GiveAccessory() {
-        At("the bag: the accessory given to the first doll");
+        At("the bag: the accessory given to the companion's doll");
         PauseOn(kPauseItemBag);
         Tap(kKeyZ);
         BagCursorTo(kAccessory);
@@ -1009,9 +1080,11 @@ public:
         Tap(kKeyZ);
         ASSERT_TRUE(DollMenuAtRest()) << at_;
         EXPECT_EQ(doll_menu.kind, kDollMenuGive);
-        Tap(kKeyZ);  // the first doll
+        for (int i = 0; i < 6 && doll_menu.cursor != kCompanionDoll; ++i) Tap(kKeyDown);
+        ASSERT_EQ(doll_menu.cursor, kCompanionDoll) << at_;
+        Tap(kKeyZ);
         ASSERT_TRUE(RunUntil([] { return MenuAtRest(SceneItemBag, item_bag.frame); }, 300)) << at_;
-        EXPECT_EQ(int{PartyCore(0).accessory}, kAccessory);
+        EXPECT_EQ(int{PartyCore(kCompanionDoll).accessory}, kAccessory);
         EXPECT_EQ(GetItemCount(kAccessory), 0);
         ASSERT_TRUE(BackToField()) << at_;
     }
@@ -1085,19 +1158,43 @@ public:
             << at_;
         Tap(kKeyZ);
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 300)) << at_;
-        ASSERT_TRUE(UntilIdle()) << at_;
+        std::string said = SaidUntilIdle();
+        EXPECT_TRUE(Has(said, "幸 あれ")) << "the maiden blesses the reborn doll: " << said;
         EXPECT_EQ(GetItemCount(kReincarnationItem), 0);
         EXPECT_EQ(int{GetPartyDoll(1)->level}, 1) << "reborn at level 1";
         EXPECT_STREQ(PartyCore(1).nickname, before.nickname);
+
+        At("the shrine maiden again, without an incense: she says so, and no rite");
+        FaceAndConfirm(kKeyUp);
+        ASSERT_TRUE(UntilQuestion()) << at_;
+        Answer(true);
+        bool rite = false;
+        said = SaidUntilIdle([&] { rite = rite || scene_id == SceneReincarnation; });
+        EXPECT_TRUE(Has(said, "転生の香が 要ります")) << said;
+        EXPECT_FALSE(Has(said, "幸 あれ")) << "no blessing without a reincarnation: " << said;
+        EXPECT_FALSE(rite) << "the rite's scene does not open without an incense";
     }
 
     void DollKeeper() {
-        At("the doll keeper: what she says, and what happens to the doll");
-        ASSERT_TRUE(Walk({{kKeyDown, 25, 18}, {kKeyLeft, 24, 18}}));
-        constexpr int kLetGo = 2;  // the companion's doll; the reborn doll stays for the handler
+        At("the doll keeper: what she says, and what happens to the doll and its accessory");
+        if (loaded_map_id == 23) {  // the handler won: back home, and out through the door
+            ASSERT_TRUE(Walk({{kKeyRight, 9, field_player.cell.y}, {kKeyDown, 9, 12}, {kKeyRight, 14, 12}}));
+            for (int f = 0; f < 300 && loaded_map_id != 1; ++f) Frame({kKeyUp});
+            ASSERT_EQ(loaded_map_id, 1) << at_;
+            ASSERT_TRUE(RunUntil(Idle, 300)) << at_;
+        }
+        // Onto the village's road (row 10) by column 11, along it and down to the keeper.
+        if (field_player.cell.y > 10)
+            ASSERT_TRUE(Walk({{kKeyRight, 11, field_player.cell.y}, {kKeyUp, 11, 10}}));
+        else
+            ASSERT_TRUE(Walk({{kKeyDown, field_player.cell.x, 10}}));
+        ASSERT_TRUE(Walk({{kKeyRight, 25, 10}, {kKeyDown, 25, 18}, {kKeyLeft, 24, 18}}));
+        constexpr int kLetGo = kCompanionDoll;  // it holds the accessory
         const int count = CountPartyDolls();
         const DollCore doll = PartyCore(kLetGo);
         const StoredDoll stored = GetPartyDoll(kLetGo)->stored;
+        ASSERT_EQ(int{doll.accessory}, kAccessory) << "the doll let go holds the accessory";
+        ASSERT_EQ(GetItemCount(kAccessory), 0) << at_;
         // Asked, chosen, told the doll's name and that it never comes back; the answer no keeps it.
         for (bool let_go : {false, true}) {
             FaceAndConfirm(kKeyDown);
@@ -1110,6 +1207,7 @@ public:
             ASSERT_TRUE(UntilQuestion()) << at_;
             EXPECT_TRUE(Talking(doll.nickname)) << "asked again with the doll's name: " << talk_window.text;
             EXPECT_TRUE(Talking("二度と")) << talk_window.text;
+            EXPECT_TRUE(Talking("装飾品")) << "and told what becomes of its accessory: " << talk_window.text;
             Answer(let_go);
             if (let_go) {
                 ASSERT_TRUE(ReadOnUntil([] { return talk_window.state == kTalkTyping && Talking("帰っていった"); }, 300))
@@ -1123,11 +1221,36 @@ public:
             }
         }
         EXPECT_EQ(CountPartyDolls(), count - 1) << "the doll was let go";
+        EXPECT_EQ(GetItemCount(kAccessory), 1) << "its accessory is back in the bag";
         for (int slot = 0; slot < 6; ++slot)
             EXPECT_NE(std::memcmp(&GetPartyDoll(slot)->stored, &stored, sizeof(stored)), 0) << "not in party slot " << slot;
         for (int box = 0; box < 30; ++box)
             for (int slot = 0; slot < 30; ++slot)
                 ASSERT_NE(std::memcmp(GetBoxDoll(box, slot), &stored, sizeof(stored)), 0) << "not kept in box " << box;
+
+        At("the doll keeper again: another doll let go, and then the last one refused before any question");
+        FaceAndConfirm(kKeyDown);
+        ASSERT_TRUE(UntilQuestion()) << at_;
+        Answer(true);
+        ChooseDoll(1);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 300)) << at_;
+        ASSERT_TRUE(UntilQuestion()) << at_;
+        Answer(true);
+        ASSERT_TRUE(UntilIdle()) << at_;
+        ASSERT_EQ(CountPartyDolls(), 1) << at_;
+        const StoredDoll last = GetPartyDoll(0)->stored;
+        FaceAndConfirm(kKeyDown);
+        bool asked = false, chose = false;
+        const std::string said = SaidUntilIdle([&] {
+            asked = asked || talk_window.state == kTalkQuestion;
+            chose = chose || scene_id == SceneDollMenu;
+        });
+        EXPECT_TRUE(Has(said, "最後の 一体")) << "she refuses: " << said;
+        EXPECT_FALSE(asked) << "before any question";
+        EXPECT_FALSE(chose) << "and before any doll choice";
+        EXPECT_EQ(CountPartyDolls(), 1);
+        EXPECT_EQ(std::memcmp(&GetPartyDoll(0)->stored, &last, sizeof(last)), 0) << "the last doll stays as it was";
     }
 
     void FaintAndReplace() {
@@ -1148,11 +1271,14 @@ public:
         }
         ASSERT_TRUE(InBattle()) << at_;
         EXPECT_EQ(battle_kind, kBattleHandler);
-        bool switched = false, replaced = false;
-        int fallen = -1;
+        bool switched = false, replaced = false, came_in = false;
+        int fallen = -1, picked = -1, picked_species = -1;
         ASSERT_TRUE(Fight([&] { return switched ? 0 : 1; },
                           [&] {
                               if (scene_id == SceneDollMenu && !switched) {
+                                  // The picker opens on the doll in play, which cannot be sent out again.
+                                  RefusedSendOut(battle_sides[0].active_slot, " はすでに戦っている！");
+                                  if (HasFatalFailure()) return;
                                   SendIn(weak);
                                   switched = true;
                               } else {
@@ -1161,7 +1287,8 @@ public:
                           },
                           "",
                           [&] {
-                              // The picker that opens by itself when the doll in play fell.
+                              // The picker that opens by itself when the doll in play fell: the fallen
+                              // doll is refused, then the one the player picks comes in.
                               if (scene_id == SceneDollMenu && command_state != 11 && !replaced) {
                                   replaced = true;
                                   fallen = battle_sides[0].active_slot;
@@ -1169,11 +1296,25 @@ public:
                                   EXPECT_EQ(doll_menu.kind, kDollMenuSendOut);
                                   const int hp = battle_sides[0].slots[fallen].party_doll.hp;
                                   EXPECT_EQ(hp, 0) << "the doll in play fell";
+                                  RefusedSendOut(fallen, " は戦う元気が無い！");
                                   Shot("walk_replacement_picker");
+                              }
+                              // Where the player sends out from the replacement picker, and who comes in.
+                              if (replaced && scene_id == SceneDollMenu && doll_menu.mode == kModeSendOut) {
+                                  picked = doll_menu.cursor;
+                                  picked_species = StoredDollSpecies(battle_sides[0].slots[picked].party_doll.stored);
+                              }
+                              if (replaced && !came_in && picked >= 0 && scene_id == SceneBattle && AtMainMenu()) {
+                                  came_in = true;
+                                  EXPECT_EQ(int{battle_sides[0].active_slot}, picked) << "the picked slot came in";
+                                  EXPECT_EQ(int{battle_sides[0].doll.species}, picked_species)
+                                      << "the doll in play is the picked one";
                               }
                           }));
         EXPECT_TRUE(switched);
         ASSERT_TRUE(replaced) << "a doll fell and the picker opened";
+        EXPECT_NE(picked, fallen) << "the player picked a doll that can fight";
+        EXPECT_TRUE(came_in) << "another doll came in after the fall";
         ASSERT_TRUE(UntilIdle()) << at_;
     }
 
@@ -1252,16 +1393,16 @@ TEST_F(WholeGameWalk, ANewPlayerPlaysTheSampleGameByKeys) {
 }
 
 // The second leg, side by side with the first: a new game to the village's first dolls, then the
-// village's people along the road east of the bridge, each with its scene, the doll keeper, the
-// compass's travel to the house and back, and the village handler, against whom the reborn level-1 doll
-// falls and the battle's picker sends in another.
+// village's people along the road east of the bridge, each with its scene, the compass's travel to the
+// house and back, the village handler, against whom the reborn level-1 doll falls and the battle's
+// picker sends in another, and the doll keeper.
 TEST_F(WholeGameWalk, TheVillagePeopleShowEveryScene) {
     WriteMachineSettings();
     scenario::ForgetFieldImages();
     Start();
     KitSeedRandom(kWalkSeed);
 
-    for (void (WholeGameWalk::*step)() : {&WholeGameWalk::NewGame, &WholeGameWalk::Name, &WholeGameWalk::Gender, &WholeGameWalk::HouseToVillage, &WholeGameWalk::Bridge, &WholeGameWalk::Gift, &WholeGameWalk::DollBook, &WholeGameWalk::DollMaker, &WholeGameWalk::Tailor, &WholeGameWalk::Teacher, &WholeGameWalk::GiveAccessory, &WholeGameWalk::LearnCard, &WholeGameWalk::Reincarnation, &WholeGameWalk::DollKeeper, &WholeGameWalk::TravelHomeAndBack, &WholeGameWalk::FaintAndReplace}) {
+    for (void (WholeGameWalk::*step)() : {&WholeGameWalk::NewGame, &WholeGameWalk::Name, &WholeGameWalk::Gender, &WholeGameWalk::HouseToVillage, &WholeGameWalk::Bridge, &WholeGameWalk::Gift, &WholeGameWalk::Dealer, &WholeGameWalk::DollBook, &WholeGameWalk::DollMaker, &WholeGameWalk::Tailor, &WholeGameWalk::Teacher, &WholeGameWalk::GiveAccessory, &WholeGameWalk::LearnCard, &WholeGameWalk::Reincarnation, &WholeGameWalk::TravelHomeAndBack, &WholeGameWalk::FaintAndReplace, &WholeGameWalk::DollKeeper}) {
         (this->*step)();
         if (HasFatalFailure()) return;
     }

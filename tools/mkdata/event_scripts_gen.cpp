@@ -64,13 +64,14 @@ void AddFieldTalks(DataSet& set) {
     AddTalk(set, 3, "", 0, {"水が 深くて 渡れない。\\n小舟が あれば 渡れそうだ。"});
     AddTalk(set, 4, "", 0, {"壁に 古い 文字が 刻まれている。\\n……読めない。"});
     AddTalk(set, 5, "", 0, {"ここでは 使えません。"});
-    AddTalk(set, 6, "", 0, {"虫よけの香を たいた。\\n弱い 野良人形が 寄ってこなくなった。"});
-    AddTalk(set, 7, "", 0, {"虫よけの香の 効き目が 切れた。"});
-    AddTalk(set, 8, "", 0, {"もう一度 虫よけの香を たきますか？"});
-    AddTalk(set, 10, "", 0, {"人形を 受け取った！\\nニックネームを つけますか？"});
-    AddTalk(set, 11, "", 0, {"手持ちが いっぱいなので\\n人形は ボックスに 送られた。"});
-    AddTalk(set, 20, "", 0, {"道具を 受け取った！"});
-    AddTalk(set, 21, "", 0, {"道具袋が いっぱいで 受け取れない。"});
+    // \t shows what the event handed over: the repel's, the doll's or the item's name.
+    AddTalk(set, 6, "", 0, {"\\tを たいた。\\n弱い 野良人形が 寄ってこなくなった。"});
+    AddTalk(set, 7, "", 0, {"\\tの 効き目が 切れた。"});
+    AddTalk(set, 8, "", 0, {"もう一度 \\tを たきますか？"});
+    AddTalk(set, 10, "", 0, {"\\tを 受け取った！\\nニックネームを つけますか？"});
+    AddTalk(set, 11, "", 0, {"手持ちが いっぱいなので\\n\\tは ボックスに 送られた。"});
+    AddTalk(set, 20, "", 0, {"\\tを 受け取った！"});
+    AddTalk(set, 21, "", 0, {"道具袋が いっぱいで\\n\\tを 受け取れない。"});
     AddTalk(set, 30, "", 0, {"これで いいですか？"});
     AddTalk(set, 40, "", 0, {"目の前が 真っ暗に なった……"});
     AddTalk(set, 41, "", 0, {"……気がつくと 見覚えのある 場所に いた。"});
@@ -93,7 +94,7 @@ void AddWorldTalks(DataSet& set) {
     // The shop keeper's greeting, again and farewell (the header of ItemBuyList000.csv).
     AddTalk(set, 60, "トウゴ", 2, {"いらっしゃい！\\n今日は 何にする？"});
     AddTalk(set, 61, "トウゴ", 2, {"ほかに 何か いるかい？"});
-    AddTalk(set, 62, "トウゴ", 2, {"まいど！\\nまた 来てくれよ。"});
+    AddTalk(set, 62, "トウゴ", 2, {"また いつでも 来てくれよ。"});  // said whether or not anything was bought
 }
 
 void AddScripts(DataSet& set) {

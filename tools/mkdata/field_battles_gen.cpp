@@ -68,27 +68,34 @@ void AddWorldScripts(DataSet& set) {
                             {0},
                         });
     // 120, the villager who sees dolls off into the wild (object 120 in the village, beside the doll box
-    // notice where dolls are kept). She says before the doll choice that a doll let go never comes back,
-    // and asks again with the chosen doll's name before she lets it go.
+    // notice where dolls are kept). With fewer than two dolls she says at once that none can go. She
+    // says before the doll choice that a doll let go never comes back, and asks again with the chosen
+    // doll's name, saying that its accessory goes back to the bag, before she lets it go; a doll whose
+    // accessory the bag cannot take stays.
     AddTalk(set, 2310, "見送り屋", 0,
             {"人形を 預けるなら となりの\\n掲示板から ボックスへ どうぞ。", kTalkNextPage,
              "わたしは 人形を 野に 帰す 見送り屋。\\n帰した 子は 二度と 戻らないよ。", kTalkNextPage,
              "野に 帰したい 子が いるかい？"});
-    AddTalk(set, 2311, "見送り屋", 0, {"\\dを 野に 帰すと もう 二度と\\n会えないよ。本当に いいかい？"});
+    AddTalk(set, 2311, "見送り屋", 0,
+            {"\\dを 野に 帰すと もう 二度と\\n会えないよ。", "\\b",
+             "持たせている 装飾品が あれば\\n道具袋に 返しておくよ。", "\\b", "本当に いいかい？"});
     AddTalk(set, 2312, "見送り屋", 0, {"\\dは 野に 帰っていった。\\n元気でね……"});
     AddTalk(set, 2313, "見送り屋", 0, {"そうかい。\\nまた おいで。"});
-    AddTalk(set, 2319, "見送り屋", 0, {"最後の 一体は 帰せないよ。\\n旅の 道連れが いなくなるからね。"});
+    AddTalk(set, 2319, "見送り屋", 0, {"帰せる 子は いないね。\\n最後の 一体は 旅の 道連れだからね。"});
+    AddTalk(set, 2341, "見送り屋", 0, {"\\dの 装飾品が 道具袋に\\n入りきらないから 帰せないよ。"});
     AddScript(set, 120, {
+                            {41, 0, 9, 1},       // asked first: fewer than two dolls: slot 9
                             {5, 0, 2310, 1, 7},  // no: slot 7
                             {18, 0, 7},          // the doll choice; a cancel to slot 7
                             {5, 0, 2311, 1, 7},  // asked again with its name; no: slot 7
-                            {41, 0, 9},          // let go; the last doll: slot 9
+                            {41, 0, 11},         // let go, its accessory into the bag; the bag full: slot 11
                             {5, 0, 2312},
-                            {0},
                             {0},
                             {5, 0, 2313},
                             {0},
                             {5, 0, 2319},
+                            {0},
+                            {5, 0, 2341},
                             {0},
                         });
     // 121, the doll box notice (object 121 in the village).
@@ -141,33 +148,47 @@ void AddWorldScripts(DataSet& set) {
                              {5, 0, 2326},
                              {0},
                          });
-    // 1113, the teacher (object 113 in the village): an accessory and a skill card for the journey, once.
+    // 1113, the teacher (object 113 in the village): an accessory and a skill card for the journey, each
+    // marked given only once it is in the bag; when the bag cannot take one she ends with talk 21.
     AddTalk(set, 2327, "人形塾の先生", 2, {"旅立ちの お祝いだ。\\nこれを 持って いきなさい。"});
     AddTalk(set, 2328, "人形塾の先生", 2,
             {"装飾品は 道具袋から 人形に\\n持たせると 力に なるよ。", kTalkNextPage,
              "技札は 道具袋で 使えば\\n人形に 技を 覚えさせられる。"});
     AddScript(set, 1113, {
-                             {9, 0, 114, 5},        // given before: to slot 5
+                             {9, 0, 114, 7},        // both given before: to slot 7
                              {5, 0, 2327},
-                             {20, 0, 130, 1, 33},   // 疾風の羽飾り
-                             {20, 0, 394, 1, 33},   // a skill card
+                             {9, 0, 116, 5},        // the accessory given before: to slot 5
+                             {20, 0, 130, 1, 34},   // 疾風の羽飾り; no room: talk 21, the end
+                             {6, 0, 116, 1},
+                             {20, 0, 394, 1, 34},   // a skill card; no room: talk 21, the end
                              {6, 0, 114, 1},
                              {5, 0, 2328},
                              {0},
                          });
     // 1114, the shrine maiden (object 114 in the village): the reincarnation, with a first incense given.
+    // Without an incense she says so instead of opening the rite. Afterwards she blesses the reborn only
+    // when the last incense is gone, the one sign that a doll was reborn; otherwise she says goodbye.
     AddTalk(set, 2329, "転生の巫女", 2, {"人形を 生まれ変わらせる 社です。\\n転生の 儀式を しますか？"});
-    AddTalk(set, 2330, "転生の巫女", 2, {"新しい 旅路に 幸 あれ。"});
+    AddTalk(set, 2330, "転生の巫女", 2,
+            {"新しい 旅路に 幸 あれ。", "\\b",
+             "転生の香は 使い切りましたね。\\n香は 村の お店でも 買えますよ。"});
     AddTalk(set, 2331, "転生の巫女", 2, {"また お越しください。"});
+    AddTalk(set, 2342, "転生の巫女", 2, {"儀式には 転生の香が 要ります。\\n香は 村の お店で 買えますよ。"});
     AddScript(set, 1114, {
-                             {5, 0, 2329, 1, 7},   // no: slot 7
-                             {9, 0, 115, 4},       // the incense given before: to slot 4
-                             {20, 0, 37, 1, 33},   // 転生の香
+                             {5, 0, 2329, 1, 9},   // no: slot 9
+                             {9, 0, 115, 6},       // the incense given before: to slot 6
+                             {20, 0, 37, 1, 5},    // 転生の香; no room: slot 5
                              {6, 0, 115, 1},
+                             {9, 0, 115, 6},       // given: on to slot 6
+                             {5, 0, 21},           // not given (and not marked): said, and the rite goes on
+                             {22, 0, 37, 1, 13},   // no incense: slot 13
                              {35},
+                             {22, 0, 37, 1, 11},   // the last incense used up: the blessing at slot 11
+                             {5, 0, 2331},
+                             {0},
                              {5, 0, 2330},
                              {0},
-                             {5, 0, 2331},
+                             {5, 0, 2342},
                              {0},
                          });
     // 1115, the name giver (object 115 in the village): a chosen doll renamed.
@@ -188,9 +209,10 @@ void AddWorldScripts(DataSet& set) {
     AddTalk(set, 2333, "村の書記", 2, {"\\pさん だね。\\n名簿に 書いておいたよ。"});
     AddTalk(set, 2334, "村の書記", 2, {"そうかい。"});
     AddScript(set, 1116, {{5, 0, 2332, 1, 4}, {16, 0, 0}, {5, 0, 2333}, {0}, {5, 0, 2334}, {0}});
-    // 1117, the second-hand dealer (object 117 on the market street): buys what the player sells.
+    // 1117, the second-hand dealer (object 117 on the market street): buys what the player sells. What
+    // the dealer says after the bag is true whether or not anything was sold.
     AddTalk(set, 2338, "古道具屋", 2, {"いらない 道具を 買い取るよ。\\n見せて くれるかい？"});
-    AddTalk(set, 2339, "古道具屋", 2, {"まいど！"});
+    AddTalk(set, 2339, "古道具屋", 2, {"また いらない 道具が あったら\\n持っておいで。"});
     AddTalk(set, 2340, "古道具屋", 2, {"そうかい。"});
     AddScript(set, 1117, {{5, 0, 2338, 1, 4}, {48}, {5, 0, 2339}, {0}, {5, 0, 2340}, {0}});
     // 1123, 203 and 903, the ways into the village, the road and the cave: stepping on them makes the

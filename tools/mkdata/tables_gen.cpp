@@ -457,9 +457,10 @@ void AddDataTables(DataSet& set) {
     set.AddText("dat\\vh_dat3\\name\\MapName.csv", MapNameCsv());
     set.AddText("dat\\vh_dat3\\name\\MapLocationName.csv", LocationCsv());
     set.AddText("dat\\vh_dat3\\doll\\img\\DollHeight.csv", HeightCsv());
-    // The village shop's list: healing items, sealing charms and two accessories.
+    // The village shop's list: healing items, sealing charms, two accessories and the reincarnation
+    // incense, so that the shrine maiden's rite can be held again.
     std::string village_shop = "60,61,62\r\n";  // the shop keeper's greeting, again and farewell talks
-    for (int id : {71, 72, 79, 531, 532, 130, 140}) village_shop += std::to_string(id) + ",0\r\n";
+    for (int id : {71, 72, 79, 531, 532, 130, 140, 37}) village_shop += std::to_string(id) + ",0\r\n";
     set.AddText("dat\\vh_dat3\\item\\ItemBuyList001.csv", village_shop);
 }
 
