@@ -29,10 +29,7 @@ std::string DollCaptionCsv() {
         for (const SampleSpecies& sp : kSampleSpecies)
             if (sp.id == id) found = &sp;
         char line[512];
-        if (id == 2) {
-            // A short line: the species keeps its default caption, the next line is still its own.
-            std::snprintf(line, sizeof(line), "%d,%s\r\n", id, found->name);
-        } else if (found) {
+        if (found) {
             std::snprintf(line, sizeof(line), "%d,%s,%s\r\n", id, found->name, CaptionOf(*found).c_str());
         } else {
             std::snprintf(line, sizeof(line), "%d,-,まだ見つかっていない人形。\r\n", id);
