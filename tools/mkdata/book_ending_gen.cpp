@@ -125,7 +125,7 @@ void AddProfileImages(DataSet& set) {
     const char* const players[2] = {"GirlStand.png", "BoyStand.png"};
     for (int g = 0; g < 2; ++g) {
         const std::string path = std::string("dat\\vh_dat1\\PlayerImageSub\\") + players[g];
-        if (!set.Files().count(path)) AddPng(set, path, StandFigure(g == 0 ? Rgba{220, 120, 150, 255} : Rgba{90, 130, 210, 255}));
+        if (!set.Files().count(path)) AddPng(set, path, PlayerStand(g, ""));
     }
 }
 
