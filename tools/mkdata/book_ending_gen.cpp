@@ -191,10 +191,15 @@ void AddEndingImages(DataSet& set) {
     Canvas credit(480, 140, kClear);
     credit.FillRect(0, 30, 480, 90, {0, 0, 0, 120});
     AddPng(set, dir + "creditBase.png", credit);
-    // The 14 scene ends in samples of the ending tune (22050 a second, 20 seconds long): 30000 apart, so
-    // that each picture shows for a while between the early start of its fade and the fade of the last.
+    // The 14 scene ends in samples of the ending tune (22050 a second, 240 seconds long): the title for
+    // 5 seconds, black until the theme comes in at 10, then the nine walks with the credits 23.5 seconds
+    // each (211.5 in all: the 46 entries need 204, and a slow machine's frames a little more), the
+    // walkers rising and the closing pictures; the last scene's end lies past the tune's, so おわり stays
+    // on the screen after the music until the player leaves.
+    const double ends_s[14] = {5.0,   9.5,   33.0,  56.5,  80.0,  103.5, 127.0,
+                               150.5, 174.0, 197.5, 221.0, 227.0, 234.0, 245.0};
     std::string times;
-    for (int c = 0; c < 14; ++c) times += std::to_string(25000 + 30000 * c) + "\r\n";
+    for (double s : ends_s) times += std::to_string(static_cast<int>(s * 22050)) + "\r\n";
     set.AddText(dir + "endingState.csv", times);
 }
 
