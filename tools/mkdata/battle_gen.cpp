@@ -250,15 +250,16 @@ Rgba Mix(Rgba a, Rgba b, int t, int of) {
     return Rgba{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), 255};
 }
 
-// A cave's back wall instead of a sky: rock in the sky's tones, stalactites hanging from the roof and a
-// few glowing crystals, spaced so that the layer wraps at its sides like a sky.
+// A cave's back wall instead of a sky: rock in the sky's tones, stalactites hanging from the roof (long
+// enough to reach below the layer's top 40 rows, which lie above the screen) and a few glowing
+// crystals, spaced so that the layer wraps at its sides like a sky.
 Canvas CaveWall(const BackdropKind& k) {
     Canvas c(270, 220);
     for (int y = 0; y < 220; ++y) c.FillRect(0, y, 270, 1, Mix(k.sky_top, k.sky_low, y, 219));
     const Rgba rock = Mix(k.sky_top, Rgba{0, 0, 0, 255}, 1, 3);
     for (int y = 30; y < 112; y += 26) c.FillRect(0, y, 270, 1, Mix(k.sky_low, rock, 1, 2));
     for (int n = 0; n < 9; ++n) {
-        const int cx = 15 + 30 * n, length = 24 + (n * 37) % 46, half = 6 + n % 3 * 2;
+        const int cx = 15 + 30 * n, length = 52 + (n * 37) % 44, half = 6 + n % 3 * 2;
         for (int y = 0; y < length; ++y) {
             const int w = half * (length - y) / length;
             c.FillRect(cx - w, y, 2 * w + 1, 1, rock);
