@@ -332,9 +332,9 @@ TEST_F(SampleDataTables, NamesAndDescriptionsCallEachAttackKindByOneWord) {
         const char* what;
         const StringTable& table;
     } tables[] = {
-        {"item name", GetItemTable().name},        {"item description", GetItemTable().description},
-        {"skill name", GetSkillNames().name},      {"skill description", GetSkillNames().description},
-        {"ability name", GetAbilityNames().name},  {"ability description", GetAbilityNames().description},
+        {"item name", GetItemTable().name},       {"item description", GetItemTable().description},
+        {"skill name", GetSkillNames().name},     {"skill description", GetSkillNames().description},
+        {"ability name", GetAbilityNames().name}, {"ability description", GetAbilityNames().description},
     };
     int named = 0;
     for (const auto& t : tables)

@@ -373,7 +373,8 @@ TEST_F(SampleImages, TheFirstDollsHaveASecondCostumeThatShows) {
     ASSERT_NE(flags, files.end());
     for (int species : {1, 2, 3, 4}) {
         SCOPED_TRACE(species);
-        EXPECT_EQ(flags->second[static_cast<std::size_t>(4 * species + 1)], 1) << "the second sheet is flagged";
+        EXPECT_EQ(flags->second[static_cast<std::size_t>(4 * species + 1)], 1)
+            << "the second sheet is flagged";
         char first[64], second[64];
         std::snprintf(first, sizeof(first), "dat\\vh_dat3\\doll\\img\\%03d_000.png", species);
         std::snprintf(second, sizeof(second), "dat\\vh_dat3\\doll\\img\\%03d_001.png", species);
@@ -417,7 +418,8 @@ TEST_F(SampleImages, CaveBattlesStandBeforeTheCavesBackdrop) {
     const auto mad = files.find(mkdata::MapFilePath(9, "mad"));
     ASSERT_NE(mad, files.end());
     const int location = mad->second[10];
-    for (int none : {13, 14, 17, 19, 20, 22, 26, 34, 35, 36, 37}) ASSERT_NE(location, none) << "a location without a backdrop";
+    for (int none : {13, 14, 17, 19, 20, 22, 26, 34, 35, 36, 37})
+        ASSERT_NE(location, none) << "a location without a backdrop";
     const auto names = files.find("dat\\vh_dat3\\name\\MapLocationName.csv");
     ASSERT_NE(names, files.end());
     std::string row(names->second.begin(), names->second.end());

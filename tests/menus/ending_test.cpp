@@ -261,7 +261,8 @@ TEST_F(EndingTest, DriverStartsTheMusicOnceFadesBy6AndLeavesInSilence) {
 // scene 10 ends before the tune does.
 TEST_F(EndingTest, TheSampleTuneLastsAsLongAsTheCredits) {
     LoadEndingState();
-    const std::string path = std::string("dat\\vh_dat2\\sound\\bgm\\") + GetBgmTable().entries[kEndingMusic].file_name + ".ogg";
+    const std::string path =
+        std::string("dat\\vh_dat2\\sound\\bgm\\") + GetBgmTable().entries[kEndingMusic].file_name + ".ogg";
     const int h = KitLoadSound(path.c_str());
     ASSERT_GT(h, 0) << path;
     // The tune's samples a second as the ending reads its position: a second of the device's mixing.

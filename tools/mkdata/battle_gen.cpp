@@ -272,8 +272,10 @@ Canvas CaveWall(const BackdropKind& k) {
         const int cx = 45 + 90 * n, cy = 86 - (n % 2) * 14;
         for (int y = cy - 14; y <= cy + 14; ++y)
             for (int x = cx - 14; x <= cx + 14; ++x) {
-                const double d = std::sqrt(static_cast<double>((x - cx) * (x - cx) + (y - cy) * (y - cy))) / 14.0;
-                if (d < 1.0) c.Set(x, y, Mix(c.Get(x, y), light, static_cast<int>(40 * (1.0 - d) * (1.0 - d)), 100));
+                const double d =
+                    std::sqrt(static_cast<double>((x - cx) * (x - cx) + (y - cy) * (y - cy))) / 14.0;
+                if (d < 1.0)
+                    c.Set(x, y, Mix(c.Get(x, y), light, static_cast<int>(40 * (1.0 - d) * (1.0 - d)), 100));
             }
         for (int y = -7; y <= 7; ++y) {
             const int w = 3 - std::abs(y) * 3 / 7;

@@ -318,22 +318,27 @@ Tune EndingTheme() {
         {A4, 1}, {C5, 1}, {F5, 2}, {E5, 1}, {D5, 1}, {C5, 2},
         {D5, 1}, {E5, 1}, {D5, 1}, {B4, 1}, {C5, 4},
     };
-    const std::vector<Note> theme_bass = {{C3, 4}, {F3, 4}, {C3, 4}, {G3, 4}, {F3, 4}, {C3, 4}, {G3, 4}, {C3, 4}};
-    const std::vector<Note> theme_pad = {{E4, 4}, {A4, 4}, {G4, 4}, {B4, 4}, {A4, 4}, {G4, 4}, {F4, 4}, {E4, 4}};
+    const std::vector<Note> theme_bass = {{C3, 4}, {F3, 4}, {C3, 4}, {G3, 4},
+                                          {F3, 4}, {C3, 4}, {G3, 4}, {C3, 4}};
+    const std::vector<Note> theme_pad = {{E4, 4}, {A4, 4}, {G4, 4}, {B4, 4},
+                                         {A4, 4}, {G4, 4}, {F4, 4}, {E4, 4}};
     const std::vector<Note> bridge = {
         {A4, 1}, {B4, 1}, {C5, 1}, {E5, 1}, {D5, 1}, {C5, 1}, {B4, 2},
         {G4, 1}, {A4, 1}, {B4, 1}, {D5, 1}, {C5, 1}, {B4, 1}, {A4, 2},
         {F4, 1}, {A4, 1}, {C5, 1}, {F5, 1}, {E5, 1}, {D5, 1}, {C5, 2},
         {D5, 1}, {E5, 1}, {F5, 1}, {D5, 1}, {G5, 4},
     };
-    const std::vector<Note> bridge_bass = {{A3, 4}, {E3, 4}, {G3, 4}, {E3, 4}, {F3, 4}, {C3, 4}, {D3, 4}, {G3, 4}};
-    const std::vector<Note> bridge_pad = {{E4, 4}, {G4, 4}, {B4, 4}, {E4, 4}, {A4, 4}, {G4, 4}, {F4, 4}, {B4, 4}};
+    const std::vector<Note> bridge_bass = {{A3, 4}, {E3, 4}, {G3, 4}, {E3, 4},
+                                           {F3, 4}, {C3, 4}, {D3, 4}, {G3, 4}};
+    const std::vector<Note> bridge_pad = {{E4, 4}, {G4, 4}, {B4, 4}, {E4, 4},
+                                          {A4, 4}, {G4, 4}, {F4, 4}, {B4, 4}};
     // Broken chords in eighths, one chord a bar (root, third, fifth, octave and back down).
     const int chords[8][3] = {{C4, E4, G4}, {A3, C4, E4}, {F3, A3, C4}, {G3, B3, D4},
                               {C4, E4, G4}, {A3, C4, E4}, {D4, F4, A4}, {G3, B3, D4}};
     std::vector<Note> arpeggio;
     for (const auto& c : chords)
-        for (int key : {c[0], c[1], c[2], c[0] + 12, c[2] + 12, c[0] + 12, c[2], c[1]}) arpeggio.push_back({key, 0.5f});
+        for (int key : {c[0], c[1], c[2], c[0] + 12, c[2] + 12, c[0] + 12, c[2], c[1]})
+            arpeggio.push_back({key, 0.5f});
     std::vector<Note> high_arpeggio;
     for (const Note& n : arpeggio) high_arpeggio.push_back({n.key + 12, n.beats});
 
