@@ -70,6 +70,7 @@ DollSpec& DollSpec::Base(std::initializer_list<int> six) {
 void BattleRule::SetUp() {
     DataFolderTest::SetUp();
     battle_kind = kBattleHandler;  // a handler's battle unless the test says otherwise
+    own_command = BattleCommand{};  // the command menu's cursor on the skills, as a battle begins
     Skill(1);
     UseSampleElementTable();
     BuildSkillRuleTables();  // as start-up fills them

@@ -3,6 +3,7 @@
 // the pose-sheet flags, and the tables of the generated sample data set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -338,6 +339,38 @@ TEST_F(SampleDataTables, LoadCoherently) {
     EXPECT_EQ(GetDollHeights().upper[1][1], 50);
     EXPECT_EQ(GetDollHeights().lower[1][1], 120);
     EXPECT_EQ(GetDollHeights().upper[1][2], 72) << "no sheet: the default edges";
+}
+
+// Each attack kind goes by one word in every name and description a player reads: the stats 集弾 and
+// 散弾 (beside 集防 and 散防) and the skill kinds 集中 and 拡散. No other word of 集 or 散 and a word of
+// attack (集攻, 散撃 ...) stands for them; 拡散 before one (拡散攻撃) is the skill kind.
+TEST_F(SampleDataTables, NamesAndDescriptionsCallEachAttackKindByOneWord) {
+    const std::vector<std::string> attack = {"攻", "撃", "打", "射"};
+    const std::vector<std::string> words = {"集弾", "集防", "集中", "散弾", "散防"};
+    const struct {
+        const char* what;
+        const StringTable& table;
+    } tables[] = {
+        {"item name", GetItemTable().name},       {"item description", GetItemTable().description},
+        {"skill name", GetSkillNames().name},     {"skill description", GetSkillNames().description},
+        {"ability name", GetAbilityNames().name}, {"ability description", GetAbilityNames().description},
+    };
+    int named = 0;
+    for (const auto& t : tables)
+        for (std::size_t id = 0; id < t.table.size(); ++id) {
+            const std::string& text = t.table[id];
+            std::string before;
+            for (std::size_t i = 0, n = 0; i < text.size(); before = text.substr(i, n), i += n) {
+                n = KitSjisCharBytes(text.data(), i, text.size());
+                const std::string kind = text.substr(i, n);
+                if ((kind != "集" && kind != "散") || before == "拡" || i + 3 >= text.size()) continue;
+                const std::string word = text.substr(i, 4);
+                named += std::find(words.begin(), words.end(), word) != words.end();
+                EXPECT_EQ(std::find(attack.begin(), attack.end(), word.substr(2)), attack.end())
+                    << t.what << " " << id << ": " << word;
+            }
+        }
+    EXPECT_GT(named, 20) << "the stats are named in the texts";
 }
 
 }  // namespace

@@ -1,18 +1,21 @@
 // Words on the sample images: drawn in the game's Gothic face, kept inside the box they label, and
 // blended over what is under them without punching holes in an opaque plate. Then the sample images a
 // player reads: the labels stand in their boxes beside the spots where the screens write their numbers,
-// and no cell carries a code, tag or digit that only tells the cells apart; and the images the screens
-// place next to each other leave room for one another.
+// and no cell carries a code, tag or digit that only tells the cells apart; the images the screens
+// place next to each other leave room for one another; the first dolls' second costume shows, and the
+// cave's frozen pool and its battles' backdrop are the cave's own.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tools/mkdata/dataset.h"
+#include "tools/mkdata/field_gen.h"
 #include "tools/mkdata/image_gen.h"
 
 namespace {
@@ -123,6 +126,9 @@ protected:
         mkdata::AddPauseAndWorldMapFiles(*set_);
         mkdata::AddFieldObjects(*set_);
         mkdata::AddBagAndBoxFiles(*set_);
+        mkdata::AddDataTables(*set_);
+        mkdata::AddFieldMaps(*set_);
+        mkdata::AddFieldImages(*set_);
     }
     static void TearDownTestSuite() {
         delete set_;
@@ -377,7 +383,8 @@ TEST_F(SampleImages, ImagesPlacedSideBySideLeaveEachOtherRoom) {
     EXPECT_EQ(Ink(hp_base, 0, 0, hp_base.w, std::min(hp_base.h, 12), kClear), 0);
 
     // The sealing circle turns over a sealed doll for as long as the seal lasts, command panel and skill
-    // list up: it keeps within 100 pixels of its centre (clear beyond), and those panels are opaque.
+    // list up: it keeps within 100 pixels of its centre (clear beyond), and those panels are opaque. So
+    // are the dolls' status panels, over the backdrop's clouds.
     const Picture circle = Load("dat\\vh_dat1\\battle\\mainGr\\sealMgc.png");
     int outside = 0, ring = 0;
     for (int y = 0; y < circle.h; ++y)
@@ -389,7 +396,7 @@ TEST_F(SampleImages, ImagesPlacedSideBySideLeaveEachOtherRoom) {
         }
     EXPECT_EQ(outside, 0);
     EXPECT_GT(ring, 1000);
-    for (const char* panel : {"commandBase.png", "skillBack.png"}) {
+    for (const char* panel : {"commandBase.png", "skillBack.png", "statusBase1.png", "statusBase2.png"}) {
         const Picture p = Load(std::string("dat\\vh_dat1\\battle\\mainGr\\") + panel);
         int clear_ish = 0;
         for (int y = 0; y < p.h; ++y)
@@ -415,6 +422,77 @@ TEST_F(SampleImages, ImagesPlacedSideBySideLeaveEachOtherRoom) {
     for (int location = 0; location < 44; ++location)
         for (int layer = 0; layer < 2; ++layer)
             EXPECT_EQ(flags->second[static_cast<std::size_t>(16 * location + layer)], 1) << location << " " << layer;
+}
+
+TEST_F(SampleImages, TheFirstDollsHaveASecondCostumeThatShows) {
+    // The companion of a new game (1) and the dolls the villagers give (2, 3, 4): the tailor offers a
+    // second sheet, and it changes at least a third of the doll's pixels in its idle cell.
+    const auto& files = set_->Files();
+    const auto flags = files.find("dat\\vh_dat3\\doll\\img\\DollMainGLoadFlag.bin");
+    ASSERT_NE(flags, files.end());
+    for (int species : {1, 2, 3, 4}) {
+        SCOPED_TRACE(species);
+        EXPECT_EQ(flags->second[static_cast<std::size_t>(4 * species + 1)], 1)
+            << "the second sheet is flagged";
+        char first[64], second[64];
+        std::snprintf(first, sizeof(first), "dat\\vh_dat3\\doll\\img\\%03d_000.png", species);
+        std::snprintf(second, sizeof(second), "dat\\vh_dat3\\doll\\img\\%03d_001.png", species);
+        const Picture a = Load(first), b = Load(second);
+        ASSERT_EQ(b.w, a.w);
+        ASSERT_EQ(b.h, a.h);
+        int doll = 0, changed = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const Rgba p = a.At(x, y), q = b.At(x, y);
+                doll += p.a != 0;
+                changed += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+            }
+        EXPECT_GT(doll, 1000);
+        EXPECT_GE(3 * changed, doll) << changed << " of " << doll << " pixels";
+    }
+}
+
+TEST_F(SampleImages, TheCavesFrozenPoolIsDarkLikeTheCave) {
+    // The cave's chip set (2): its ice (chip 19, in the 8 x 32 sheet of 16 x 16 chips) is no brighter
+    // than the cave's ground (chip 1) by much.
+    const auto brightness = [](const Picture& sheet, int chip) {
+        long sum = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const Rgba c = sheet.At((chip % 8) * 16 + x, (chip / 8) * 16 + y);
+                sum += (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
+            }
+        return static_cast<int>(sum / 256);
+    };
+    const Picture cave = Load("dat\\vh_dat3\\map\\chip\\002.png");
+    ASSERT_EQ(cave.w, 128);
+    EXPECT_LT(brightness(cave, 19), brightness(cave, 1) + 20);
+}
+
+TEST_F(SampleImages, CaveBattlesStandBeforeTheCavesBackdrop) {
+    // The battle location is the cave map's (9) own location byte. Locations of the backdrop style
+    // "none" draw no layer at all; the others draw their layers 0 and 1 (the static, scrolling and
+    // flickering styles), which must be flagged and exist under the location's key: the cave's.
+    const auto& files = set_->Files();
+    const auto mad = files.find(mkdata::MapFilePath(9, "mad"));
+    ASSERT_NE(mad, files.end());
+    const int location = mad->second[10];
+    for (int none : {13, 14, 17, 19, 20, 22, 26, 34, 35, 36, 37})
+        ASSERT_NE(location, none) << "a location without a backdrop";
+    const auto names = files.find("dat\\vh_dat3\\name\\MapLocationName.csv");
+    ASSERT_NE(names, files.end());
+    std::string row(names->second.begin(), names->second.end());
+    for (int skip = 0; skip < location; ++skip) row.erase(0, row.find("\r\n") + 2);
+    row = row.substr(0, row.find("\r\n"));
+    const std::string key = row.substr(row.find(',') + 1);
+    EXPECT_EQ(key, "cave") << row;
+    const auto flags = files.find("dat\\vh_dat1\\battle\\locationBG\\locationBGLoadFlag.bin");
+    ASSERT_NE(flags, files.end());
+    for (int layer = 0; layer < 2; ++layer) {
+        EXPECT_EQ(flags->second[static_cast<std::size_t>(16 * location + layer)], 1) << "layer " << layer;
+        const Picture p = Load("dat\\vh_dat1\\battle\\locationBG\\" + key + std::to_string(layer) + ".png");
+        EXPECT_GT(Ink(p, 0, 0, p.w, p.h, kClear), p.w * p.h / 3) << "layer " << layer << " shows";
+    }
 }
 
 }  // namespace

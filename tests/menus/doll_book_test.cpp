@@ -300,6 +300,21 @@ TEST_F(DollBookTest, RowsShowSeenDollsAndHideTheOthers) {
     EXPECT_EQ(count("１ 種類"), 1);
 }
 
+TEST_F(DollBookTest, EverySpeciesInTheSampleBookHasACaptionOfItsOwn) {
+    LoadDollCaptions();
+    int listed = 0;
+    for (int species = 1; species < 512; ++species) {
+        if (Number(species) == 0) continue;
+        ++listed;
+        char placeholder[16];
+        std::snprintf(placeholder, sizeof(placeholder), "doll%03d", species);
+        const std::string caption = GetDollCaptions().caption[species];
+        EXPECT_FALSE(caption.empty()) << "species " << species;
+        EXPECT_NE(caption, placeholder) << "species " << species << " shows the placeholder";
+    }
+    EXPECT_GE(listed, 19) << "the sample book's species";
+}
+
 TEST_F(DollBookTest, SpriteCyclesCells8_9_10_9Every14Frames) {
     const int cases[][2] = {{0, 8}, {13, 8}, {14, 9}, {28, 10}, {41, 10}, {42, 9}, {55, 9}, {56, 8}};
     for (const auto& c : cases) EXPECT_EQ(DollBookSpriteCell(c[0]), c[1]) << "frame " << c[0];

@@ -38,7 +38,10 @@ protected:
         sheet_loads.clear();
         std::memset(DollSprites, 0, sizeof(DollSprites));
         SetDollSpriteHooks({CountingQueue, NothingPending, Deleted});
+        std::memcpy(saved_flags_, &DollSpriteLoadFlags[kFirst], sizeof(saved_flags_));
         for (int s = 0; s < 6; ++s) {
+            // One sheet each, whatever the sample gives them: a species shown is one sheet read.
+            std::memset(DollSpriteLoadFlags[kFirst + s], 0, sizeof(DollSpriteLoadFlags[0]));
             DollSpriteLoadFlags[kFirst + s][0] = 1;
             DollCore core;
             CreateDoll(static_cast<std::uint16_t>(kFirst + s), &core, 0, 10);
@@ -49,6 +52,7 @@ protected:
     }
     void TearDown() override {
         SetDollSpriteHooks(DefaultDollSpriteHooks());
+        std::memcpy(&DollSpriteLoadFlags[kFirst], saved_flags_, sizeof(saved_flags_));
         MenuTest::TearDown();
     }
     void Settle() {
@@ -57,6 +61,7 @@ protected:
     }
     static bool Loaded(int species) { return DollSprites[species][0][0] != 0; }
     static constexpr int kFirst = 3;
+    std::uint8_t saved_flags_[6][4];
 };
 
 TEST_F(BoxSheets, TheLastFourSpeciesStayLoadedUntilTheBoxCloses) {

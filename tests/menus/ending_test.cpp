@@ -256,6 +256,27 @@ TEST_F(EndingTest, DriverStartsTheMusicOnceFadesBy6AndLeavesInSilence) {
     EXPECT_EQ(bgm_loop, 1);
 }
 
+// The sample ending's tune plays on past the credits. They run through pictures 1 to 8 (scenes 2 to 10),
+// so from the end of scene 1 to the end of scene 10 the music lasts at least the 46 entries' frames, and
+// scene 10 ends before the tune does.
+TEST_F(EndingTest, TheSampleTuneLastsAsLongAsTheCredits) {
+    LoadEndingState();
+    const std::string path =
+        std::string("dat\\vh_dat2\\sound\\bgm\\") + GetBgmTable().entries[kEndingMusic].file_name + ".ogg";
+    const int h = KitLoadSound(path.c_str());
+    ASSERT_GT(h, 0) << path;
+    // The tune's samples a second as the ending reads its position: a second of the device's mixing.
+    ASSERT_EQ(KitPlaySound(h, kKitPlayOnce, 1), 0);
+    std::vector<float> mix(2 * 44100);
+    ASSERT_EQ(KitTestMixAudio(44100, mix.data()), 44100);
+    const double per_second = KitGetSoundPosition(h);
+    KitStopSound(h);
+    ASSERT_GT(per_second, 0.0);
+    const double credits_s = kCreditCount * 266 / 60.0;
+    EXPECT_GE((ending_times[10] - ending_times[1]) / per_second, credits_s);
+    EXPECT_LE(ending_times[10], KitGetSoundTotalSamples(h)) << "the last walk ends before the music";
+}
+
 // Files of the ending from loose files only.
 class EndingFileTest : public scene_test::ShellSceneTest {
 protected:

@@ -1,12 +1,12 @@
 // The doll book, the profile, the companion choice, the costume scene and the ending through the real
 // main loop over the sample data: a saved game on the road browses the doll book with held keys, looks
 // at the profile card for a second, picks a new companion and gets the starter doll made from it,
-// dresses a doll with two sheets in its second one, and watches the ending to the end of its short tune
-// and then leaves a second viewing with confirm. The run is about the scenes themselves with a game
-// prepared for them (a doll book with a gap, a known companion, a first ending not yet seen), so it calls
-// their openers (OpenDollBook, OpenProfile, OpenCostume, OpenEnding) in the loop; the whole-game walk
-// reaches the doll book, the doll maker's companion choice, the tailor's costume and the cave's ending by
-// keys from the pause menu and the map objects. Screenshots go to test-output/scenario.
+// dresses a doll with two sheets in its second one, watches the ending with every credit to the end of
+// its tune and then leaves a second viewing with confirm. The run is about the scenes themselves with a
+// game prepared for them (a doll book with a gap, a known companion, a first ending not yet seen), so
+// it calls their openers (OpenDollBook, OpenProfile, OpenCostume, OpenEnding) in the loop; the
+// whole-game walk reaches the doll book, the doll maker's companion choice, the tailor's costume and the
+// cave's ending by keys from the pause menu and the map objects. Screenshots go to test-output/scenario.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -133,20 +133,24 @@ TEST_F(BookCostumeEndingRun, BookProfileCompanionCostumeAndEnding) {
     GetPartyDollCore(0, &core);
     EXPECT_EQ(core.costume, 1);
 
-    // The ending, first viewing: keys do nothing while the tune plays; it ends after it.
+    // The ending, first viewing: keys do nothing while the tune plays; the credits run to their last
+    // entry to the music; it ends after the tune.
     ASSERT_FALSE(IsEndingSeen());
     OpenEnding(SceneField);
     scene_id = SceneEnding;
     ASSERT_TRUE(RunUntil([] { return ending.ending_state == kEndingPlay; }, 200));
     bool shot_taken = false;
-    int frames = 0;
-    while (scene_id == SceneEnding && frames < 3000) {
+    int frames = 0, last_entry_gone_with_music = 0;
+    while (scene_id == SceneEnding && frames < 16000) {
         const bool playing = IsBgmPlaying(kEndingMusic) != 0;
         FrameWithSound(frames % 4 == 0 ? std::initializer_list<int>{kKeyZ} : std::initializer_list<int>{});
         ++frames;
         if (playing && ending.ending_state == kEndingPlay) {
             ASSERT_FALSE(IsEndingSeen()) << "frame " << frames;
         }
+        // The last entry shows from its 16th frame and is gone after its 215th.
+        if (playing && ending.credit_frames == (kCreditCount - 1) * 266 + 216)
+            last_entry_gone_with_music = frames;
         const int t = ending.credit_frames % 266;
         if (!shot_taken && ending.picture == 2 && ending.scene_fade == 0 && t >= 16 && t <= 200) {
             Shot("54_ending_walkers_credit");
@@ -156,6 +160,7 @@ TEST_F(BookCostumeEndingRun, BookProfileCompanionCostumeAndEnding) {
     EXPECT_EQ(scene_id, SceneField);
     EXPECT_TRUE(IsEndingSeen());
     EXPECT_TRUE(shot_taken);
+    EXPECT_GT(last_entry_gone_with_music, 0) << "every credit was shown while the music played";
     EXPECT_GT(ending.scene_index, 8) << "the tune's positions were passed";
 
     // A second viewing is left with confirm at once.

@@ -212,9 +212,9 @@ TEST_F(FieldWalk, ASavedGameOnTheRoadMeetsAWildDollFromTheMapsList) {
     EXPECT_EQ(style, 0u);
 }
 
-TEST_F(FieldWalk, TheFoggyCaveReflectsNothing) {
+TEST_F(FieldWalk, TheFoggyCaveHasNoSky) {
     ContinueOn(9, 4, 5, 1);
-    EXPECT_EQ(ClassOfLocation(map_attributes.location), kNoReflections);
+    EXPECT_NE(ClassOfLocation(map_attributes.location), kCloudsAndReflections) << "no clouds over a cave";
     EXPECT_EQ(map_attributes.effect_kind, 2) << "fog";
     for (int i = 0; i < 30; ++i) Frame();
     Frame({kKeyP});

@@ -12,6 +12,7 @@
 #include "app/name_input.h"
 #include "app/scenes.h"
 #include "app/settings_screen.h"
+#include "app/sound.h"
 #include "app/title_scene.h"
 #include "data/doll_services.h"
 #include "field/field_services.h"
@@ -35,6 +36,10 @@ inline void ForgetEarlierGame() {
     opening_movie = opening_state = opening_cover_alpha = 0;
     std::memset(common_graphics, 0, sizeof(common_graphics));
     std::memset(key_hold, 0, sizeof(key_hold));
+    // Sound handles of an earlier kit mean nothing to a new one: the boot loads the music and effects
+    // afresh.
+    std::memset(bgm_handles, 0, sizeof(bgm_handles));
+    std::memset(se_handles, 0, sizeof(se_handles));
 }
 
 // Image handles of the field kept by an earlier kit of this process mean nothing to a new one: the

@@ -947,7 +947,7 @@ public:
         Answer(true);
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneEnding && ending.ending_state == kEndingPlay; }, 300)) << at_;
         bool credits_shot = false;
-        for (int f = 0; f < 4000 && IsBgmPlaying(kEndingMusic) != 0; ++f) {
+        for (int f = 0; f < 16000 && IsBgmPlaying(kEndingMusic) != 0; ++f) {
             Mix();
             Frame();
             const int t = ending.credit_frames % 266;

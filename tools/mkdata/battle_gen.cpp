@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -219,9 +220,9 @@ const Grid kGrids[] = {
 // The location backdrops. A battle location L takes the background key of row L of MapLocationName.csv
 // (the twelve kinds of tables_gen.cpp, again and again), so every location has the layers of its kind.
 // The battle draws a layer at four times its size around (480, 278): a 270 x 220 layer fills the screen
-// and tiles the 1080-pixel scroll. Layer 0 is the sky (it scrolls, so it wraps at its sides), layer 1
-// the ground the dolls stand on (for the flickering kinds three frames of 270 side by side), layer 2 a
-// far haze and layer 3 a ring of light (for the kinds that animate them).
+// and tiles the 1080-pixel scroll. Layer 0 is the sky, or the cave kind's rock wall (it scrolls, so it
+// wraps at its sides), layer 1 the ground the dolls stand on (for the flickering kinds three frames of
+// 270 side by side), layer 2 a far haze and layer 3 a ring of light (for the kinds that animate them).
 struct BackdropKind {
     const char* key;
     Rgba sky_top, sky_low, ground_far, ground_near;
@@ -249,7 +250,43 @@ Rgba Mix(Rgba a, Rgba b, int t, int of) {
     return Rgba{m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), 255};
 }
 
+// A cave's back wall instead of a sky: rock in the sky's tones, stalactites hanging from the roof (long
+// enough to reach below the layer's top 40 rows, which lie above the screen) and a few glowing
+// crystals, spaced so that the layer wraps at its sides like a sky.
+Canvas CaveWall(const BackdropKind& k) {
+    Canvas c(270, 220);
+    for (int y = 0; y < 220; ++y) c.FillRect(0, y, 270, 1, Mix(k.sky_top, k.sky_low, y, 219));
+    const Rgba rock = Mix(k.sky_top, Rgba{0, 0, 0, 255}, 1, 3);
+    for (int y = 30; y < 112; y += 26) c.FillRect(0, y, 270, 1, Mix(k.sky_low, rock, 1, 2));
+    for (int n = 0; n < 9; ++n) {
+        const int cx = 15 + 30 * n, length = 52 + (n * 37) % 44, half = 6 + n % 3 * 2;
+        for (int y = 0; y < length; ++y) {
+            const int w = half * (length - y) / length;
+            c.FillRect(cx - w, y, 2 * w + 1, 1, rock);
+        }
+    }
+    // The crystals: a faint light on the rock around each (blended, the wall stays opaque), then the
+    // crystal itself, a small upright diamond.
+    const Rgba light{110, 190, 210, 255};
+    for (int n = 0; n < 3; ++n) {
+        const int cx = 45 + 90 * n, cy = 86 - (n % 2) * 14;
+        for (int y = cy - 14; y <= cy + 14; ++y)
+            for (int x = cx - 14; x <= cx + 14; ++x) {
+                const double d =
+                    std::sqrt(static_cast<double>((x - cx) * (x - cx) + (y - cy) * (y - cy))) / 14.0;
+                if (d < 1.0)
+                    c.Set(x, y, Mix(c.Get(x, y), light, static_cast<int>(40 * (1.0 - d) * (1.0 - d)), 100));
+            }
+        for (int y = -7; y <= 7; ++y) {
+            const int w = 3 - std::abs(y) * 3 / 7;
+            c.FillRect(cx - w, cy + y, 2 * w + 1, 1, Rgba{170, 235, 245, 255});
+        }
+    }
+    return c;
+}
+
 Canvas SkyLayer(const BackdropKind& k) {
+    if (std::string(k.key) == "cave") return CaveWall(k);
     Canvas c(270, 220);
     for (int y = 0; y < 220; ++y) c.FillRect(0, y, 270, 1, Mix(k.sky_top, k.sky_low, y, 219));
     // Clouds that wrap at the sides, so the scroll shows no seam.
@@ -327,9 +364,10 @@ void AddBattleImages(DataSet& set) {
     int colour = 0;
     for (const Single& s : kSingles) {
         const std::string file = s.file;
-        // The command and skill panels are opaque: what the dolls' layer draws under them (a sealed doll's
-        // turning circle, an effect) does not show through the words.
-        const bool opaque = file == "mainGr\\commandBase.png" || file == "mainGr\\skillBack.png";
+        // The command and skill panels and the dolls' status panels are opaque: what is drawn under them (a
+        // sealed doll's turning circle, an effect, the sky's clouds) does not show through the words.
+        const bool opaque = file == "mainGr\\commandBase.png" || file == "mainGr\\skillBack.png" ||
+                            file == "mainGr\\statusBase1.png" || file == "mainGr\\statusBase2.png";
         Canvas panel = file == "mainGr\\sealMgc.png" ? SealingCircle()
                        : file == "mainGr\\shadow.png" ? Shadow(s.w, s.h)
                                                        : Panel(s.w, s.h, s.words, colour, opaque);

@@ -29,10 +29,7 @@ std::string DollCaptionCsv() {
         for (const SampleSpecies& sp : kSampleSpecies)
             if (sp.id == id) found = &sp;
         char line[512];
-        if (id == 2) {
-            // A short line: the species keeps its default caption, the next line is still its own.
-            std::snprintf(line, sizeof(line), "%d,%s\r\n", id, found->name);
-        } else if (found) {
+        if (found) {
             std::snprintf(line, sizeof(line), "%d,%s,%s\r\n", id, found->name, CaptionOf(*found).c_str());
         } else {
             std::snprintf(line, sizeof(line), "%d,-,まだ見つかっていない人形。\r\n", id);
@@ -128,7 +125,7 @@ void AddProfileImages(DataSet& set) {
     const char* const players[2] = {"GirlStand.png", "BoyStand.png"};
     for (int g = 0; g < 2; ++g) {
         const std::string path = std::string("dat\\vh_dat1\\PlayerImageSub\\") + players[g];
-        if (!set.Files().count(path)) AddPng(set, path, StandFigure(g == 0 ? Rgba{220, 120, 150, 255} : Rgba{90, 130, 210, 255}));
+        if (!set.Files().count(path)) AddPng(set, path, PlayerStand(g, ""));
     }
 }
 
@@ -194,10 +191,15 @@ void AddEndingImages(DataSet& set) {
     Canvas credit(480, 140, kClear);
     credit.FillRect(0, 30, 480, 90, {0, 0, 0, 120});
     AddPng(set, dir + "creditBase.png", credit);
-    // The 14 scene ends in samples of the ending tune (22050 a second, 20 seconds long): 30000 apart, so
-    // that each picture shows for a while between the early start of its fade and the fade of the last.
+    // The 14 scene ends in samples of the ending tune (22050 a second, 240 seconds long): the title for
+    // 5 seconds, black until the theme comes in at 10, then the nine walks with the credits 23.5 seconds
+    // each (211.5 in all: the 46 entries need 204, and a slow machine's frames a little more), the
+    // walkers rising and the closing pictures; the last scene's end lies past the tune's, so おわり stays
+    // on the screen after the music until the player leaves.
+    const double ends_s[14] = {5.0,   9.5,   33.0,  56.5,  80.0,  103.5, 127.0,
+                               150.5, 174.0, 197.5, 221.0, 227.0, 234.0, 245.0};
     std::string times;
-    for (int c = 0; c < 14; ++c) times += std::to_string(25000 + 30000 * c) + "\r\n";
+    for (double s : ends_s) times += std::to_string(static_cast<int>(s * 22050)) + "\r\n";
     set.AddText(dir + "endingState.csv", times);
 }
 

@@ -1,6 +1,7 @@
 // Sample data: the dolls' pose sheets (1024 x 256, 16 cells of 128 x 128), the species icon sheet and
 // the flags of which sheets exist. Each species has its own colour and each costume its own scarf and
-// head height, so a screenshot shows which doll is drawn; the pose shows in the hands.
+// head height (the second a dress and ribbons too), so a screenshot shows which doll is drawn; the pose
+// shows in the hands.
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,20 @@ void DrawDoll(Canvas& c, int x0, int y0, int species, int costume, int cell) {
     Rgba scarf = IndexColour(species * 7 + costume * 3 + 5);
     int head_y = y0 + 63 + 2 * costume;
     c.FillCircle(x0 + 64, y0 + 100, 20, body);
+    if (costume >= 1) {
+        // The second costume is a dress: a dark skirt with a white apron and hem over the lower body, and
+        // ribbons of it beside the head, so the change shows at a glance.
+        const Rgba tone = IndexColour(species * 3 + costume * 40);
+        const Rgba dress{static_cast<std::uint8_t>(tone.r * 3 / 5), static_cast<std::uint8_t>(tone.g * 3 / 5),
+                         static_cast<std::uint8_t>(tone.b * 3 / 5), 255};
+        for (int row = 0; row < 23; ++row) {
+            const int half = 13 + row / 2;
+            c.FillRect(x0 + 64 - half, y0 + 98 + row, 2 * half, 1, row >= 20 ? kWhite : dress);
+        }
+        c.FillRect(x0 + 58, y0 + 99, 12, 17, kWhite);
+        c.FillCircle(x0 + 47, head_y - 6, 5, dress);
+        c.FillCircle(x0 + 81, head_y - 6, 5, dress);
+    }
     c.FillCircle(x0 + 64, head_y, 15, body);
     c.FillRect(x0 + 47, y0 + 78, 34, 5 + 2 * costume, scarf);
     c.FillCircle(x0 + 59, head_y - 2, 2, kInk);

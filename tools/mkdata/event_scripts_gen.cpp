@@ -165,17 +165,8 @@ void AddPictures(DataSet& set) {
 // The stand pictures of the gender choice, only in dat\PlayerImage (the chips are not there, so the
 // game keeps its own player images).
 void AddGenderChoice(DataSet& set) {
-    const Rgba colours[2] = {{220, 80, 110, 255}, {60, 100, 210, 255}};
-    const char* const names[2] = {"GirlStand.png", "BoyStand.png"};
-    for (int k = 0; k < 2; ++k) {
-        Canvas stand(360, 640);
-        stand.FillCircle(180, 110, 70, {250, 220, 190, 255});
-        stand.FillRect(95, 190, 170, 450, colours[k]);
-        stand.FillRect(60, 210, 35, 220, colours[k]);
-        stand.FillRect(265, 210, 35, 220, colours[k]);
-        stand.DrawLabel(160, 300, k == 0 ? "G" : "B", {255, 255, 255, 255}, 6);
-        AddPng(set, std::string("dat\\PlayerImage\\") + names[k], stand);
-    }
+    AddPng(set, "dat\\PlayerImage\\GirlStand.png", PlayerStand(0, "女の子"));
+    AddPng(set, "dat\\PlayerImage\\BoyStand.png", PlayerStand(1, "男の子"));
     set.AddText("dat\\vh_dat1\\common\\message\\SexSelectMessage.txt",
                 Lines({"あなたは 女の子？ 男の子？\\n左右で 選んで 決定してください。"}));
 }

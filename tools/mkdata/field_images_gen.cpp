@@ -18,6 +18,7 @@ const std::string kMapFolder = "dat\\vh_dat3\\map\\";
 
 struct ChipPalette {
     Rgba ground, grass, sand, water, rock, wall, roof, path;
+    Rgba ice, ice_glint;  // the frozen floor a walker slides on
 };
 
 // One chip of 16 x 16 at its place in the 8 x 32 sheet.
@@ -75,8 +76,9 @@ void DrawChip(Canvas& c, int chip, const ChipPalette& p) {
             c.FillCircle(x + 8, y + 9, 5, {255, 170, 60, 255});
             break;
         case kChipIce:
-            rect(0, 0, 16, 16, {200, 235, 250, 255});
-            rect(2, 3, 6, 1, {255, 255, 255, 255});
+            rect(0, 0, 16, 16, p.ice);
+            rect(2, 3, 6, 1, p.ice_glint);
+            rect(9, 10, 4, 1, p.ice_glint);
             break;
         case kChipRock:
             c.FillCircle(x + 8, y + 8, 7, p.rock);
@@ -206,10 +208,14 @@ Canvas BoatSheet() {
 }  // namespace
 
 void AddFieldImages(DataSet& set) {
-    const ChipPalette village{{120, 190, 90, 255}, {40, 140, 50, 255}, {230, 210, 150, 255}, {60, 120, 220, 90},
-                              {110, 110, 120, 255}, {210, 190, 160, 255}, {170, 60, 50, 255}, {200, 180, 130, 255}};
+    const ChipPalette village{{120, 190, 90, 255}, {40, 140, 50, 255},   {230, 210, 150, 255},
+                              {60, 120, 220, 90},  {110, 110, 120, 255}, {210, 190, 160, 255},
+                              {170, 60, 50, 255},  {200, 180, 130, 255}, {200, 235, 250, 255},
+                              {255, 255, 255, 255}};
+    // The cave's frozen pool: dark water under the ice, with a faint glint of the glowing stones.
     const ChipPalette cave{{90, 80, 80, 255}, {70, 110, 70, 255}, {200, 180, 140, 255}, {40, 80, 140, 90},
-                           {60, 55, 60, 255}, {100, 90, 90, 255}, {80, 70, 70, 255}, {120, 110, 100, 255}};
+                           {60, 55, 60, 255}, {100, 90, 90, 255}, {80, 70, 70, 255},    {120, 110, 100, 255},
+                           {35, 50, 75, 255}, {90, 115, 150, 255}};
     AddPng(set, kMapFolder + "chip\\001.png", ChipSheet(village));
     AddPng(set, kMapFolder + "chip\\002.png", ChipSheet(cave));
 

@@ -150,7 +150,7 @@ void AddCaveMap(DataSet& set) {
     head.chip_sets[0] = 2;
     head.effect = 2;
     head.bgm = 1;
-    head.location = 19;
+    head.location = 2;  // 洞窟: its battles stand before the cave's wall (a still backdrop)
     head.encounter_anywhere = 1;
     head.land[0] = {5, 8, 0, 60};
     head.land[1] = {14, 9, 0, 40};

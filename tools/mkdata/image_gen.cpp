@@ -245,6 +245,40 @@ void DrawFigure(Canvas& c, int x, int y, int row, int step, Rgba body, Rgba hair
     c.FillRect(x + 18 - stride, y + 25, 4, 6, ink);
 }
 
+Canvas PlayerStand(int gender, const std::string& label) {
+    const bool girl = gender == 0;
+    const Rgba skin{250, 220, 190, 255}, ink{30, 30, 40, 255};
+    const Rgba hair = girl ? Rgba{120, 60, 40, 255} : Rgba{40, 40, 50, 255};
+    const Rgba clothes = girl ? Rgba{220, 80, 110, 255} : Rgba{60, 100, 210, 255};
+    Canvas c(360, 640);
+    if (girl) c.FillRect(100, 90, 160, 200, hair);  // long hair down the back
+    c.FillCircle(180, 110, 70, skin);
+    c.FillRect(110, 36, 140, 34, hair);
+    c.FillCircle(155, 112, 9, ink);
+    c.FillCircle(205, 112, 9, ink);
+    c.FillRect(160, 146, 40, 6, ink);
+    c.FillRect(60, 210, 35, 220, clothes);  // arms
+    c.FillRect(265, 210, 35, 220, clothes);
+    c.FillCircle(77, 440, 16, skin);
+    c.FillCircle(283, 440, 16, skin);
+    c.FillRect(95, 190, 170, 200, clothes);
+    if (girl) {
+        // A skirt widening to the knees, then the legs.
+        for (int y = 390; y < 520; ++y) {
+            const int half = 85 + (y - 390) / 3;
+            c.FillRect(180 - half, y, 2 * half, 1, clothes);
+        }
+        c.FillRect(130, 520, 35, 120, skin);
+        c.FillRect(195, 520, 35, 120, skin);
+    } else {
+        // Trousers in two legs.
+        c.FillRect(100, 390, 75, 250, Rgba{60, 60, 80, 255});
+        c.FillRect(185, 390, 75, 250, Rgba{60, 60, 80, 255});
+    }
+    if (!label.empty()) c.DrawTextInBox(95, 230, 170, 80, label, Rgba{255, 255, 255, 255}, 48, ink);
+    return c;
+}
+
 Rgba ElementColour(int element) {
     static constexpr Rgba kColours[17] = {
         {150, 150, 150, 255}, {200, 200, 190, 255}, {230, 80, 50, 255},   {60, 120, 230, 255},

@@ -58,6 +58,10 @@ private:
 // `step` 0 stands and 1 and 2 put the legs apart.
 void DrawFigure(Canvas& c, int x, int y, int row, int step, Rgba body, Rgba hair);
 
+// The player's stand picture (360 x 640): a girl (gender 0) in a dress with long hair, or a boy (1) in
+// a shirt and trousers with short hair; `label` (Shift-JIS), when given, written across the chest.
+Canvas PlayerStand(int gender, const std::string& label);
+
 // Adds the canvas to the data set as a PNG file.
 inline void AddPng(DataSet& set, const std::string& game_path, const Canvas& canvas) {
     set.Add(game_path, canvas.EncodePng());

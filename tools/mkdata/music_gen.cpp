@@ -3,10 +3,12 @@
 // Vorbis; the effects are tones, sweeps and noise bursts stored as WAV.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/mkdata/dataset.h"
@@ -303,22 +305,71 @@ Tune Jingle(int id) {
     return t;
 }
 
-// BGM 4, the ending: 96 beats a minute in C major, eight bars played once (20 seconds).
+// BGM 4, the ending: 96 beats a minute in C major, played once, four minutes long, so that the credits
+// (46 entries of 266 frames) run their course to the music. Four eight-bar phrases (the theme, a bridge
+// in A minor, the theme on the lead over rising bells, a quiet one of broken chords) are each rendered
+// once and laid one after another between a four-bar intro and a closing chord held for four bars.
 Tune EndingTheme() {
     const int fpb = kMusicRate * 60 / 96;
-    const std::vector<Note> melody = {
+    const std::size_t bar = 4u * static_cast<std::size_t>(fpb);
+    const std::vector<Note> theme = {
         {E5, 1}, {D5, 1}, {C5, 1}, {G4, 1}, {A4, 1}, {C5, 1}, {D5, 2},
         {E5, 1}, {G5, 1}, {E5, 1}, {D5, 1}, {C5, 4},
         {A4, 1}, {C5, 1}, {F5, 2}, {E5, 1}, {D5, 1}, {C5, 2},
         {D5, 1}, {E5, 1}, {D5, 1}, {B4, 1}, {C5, 4},
     };
-    const std::vector<Note> bass = {{C3, 4}, {F3, 4}, {C3, 4}, {G3, 4}, {F3, 4}, {C3, 4}, {G3, 4}, {C3, 4}};
-    const std::vector<Note> pad = {{E4, 4}, {A4, 4}, {G4, 4}, {B4, 4}, {A4, 4}, {G4, 4}, {F4, 4}, {E4, 4}};
+    const std::vector<Note> theme_bass = {{C3, 4}, {F3, 4}, {C3, 4}, {G3, 4},
+                                          {F3, 4}, {C3, 4}, {G3, 4}, {C3, 4}};
+    const std::vector<Note> theme_pad = {{E4, 4}, {A4, 4}, {G4, 4}, {B4, 4},
+                                         {A4, 4}, {G4, 4}, {F4, 4}, {E4, 4}};
+    const std::vector<Note> bridge = {
+        {A4, 1}, {B4, 1}, {C5, 1}, {E5, 1}, {D5, 1}, {C5, 1}, {B4, 2},
+        {G4, 1}, {A4, 1}, {B4, 1}, {D5, 1}, {C5, 1}, {B4, 1}, {A4, 2},
+        {F4, 1}, {A4, 1}, {C5, 1}, {F5, 1}, {E5, 1}, {D5, 1}, {C5, 2},
+        {D5, 1}, {E5, 1}, {F5, 1}, {D5, 1}, {G5, 4},
+    };
+    const std::vector<Note> bridge_bass = {{A3, 4}, {E3, 4}, {G3, 4}, {E3, 4},
+                                           {F3, 4}, {C3, 4}, {D3, 4}, {G3, 4}};
+    const std::vector<Note> bridge_pad = {{E4, 4}, {G4, 4}, {B4, 4}, {E4, 4},
+                                          {A4, 4}, {G4, 4}, {F4, 4}, {B4, 4}};
+    // Broken chords in eighths, one chord a bar (root, third, fifth, octave and back down).
+    const int chords[8][3] = {{C4, E4, G4}, {A3, C4, E4}, {F3, A3, C4}, {G3, B3, D4},
+                              {C4, E4, G4}, {A3, C4, E4}, {D4, F4, A4}, {G3, B3, D4}};
+    std::vector<Note> arpeggio;
+    for (const auto& c : chords)
+        for (int key : {c[0], c[1], c[2], c[0] + 12, c[2] + 12, c[0] + 12, c[2], c[1]})
+            arpeggio.push_back({key, 0.5f});
+    std::vector<Note> high_arpeggio;
+    for (const Note& n : arpeggio) high_arpeggio.push_back({n.key + 12, n.beats});
+
+    auto phrase = [&](const std::vector<std::pair<const std::vector<Note>*, const Instrument*>>& parts) {
+        std::vector<float> out(8 * bar, 0.0f);
+        for (const auto& [notes, inst] : parts) RenderPart(out, 0, fpb, *notes, *inst);
+        return out;
+    };
+    const std::vector<float> a = phrase({{&theme, &kBell}, {&theme_bass, &kBass}, {&theme_pad, &kPad}});
+    const std::vector<float> b = phrase({{&bridge, &kLead}, {&bridge_bass, &kBass}, {&bridge_pad, &kPad}});
+    const std::vector<float> a2 = phrase({{&theme, &kLead}, {&high_arpeggio, &kBell}, {&theme_bass, &kBass}});
+    const std::vector<float> c = phrase({{&arpeggio, &kBell}, {&theme_pad, &kPad}, {&theme_bass, &kBass}});
+
+    const std::vector<Note> intro_bass = {{C3, 4}, {F3, 4}, {G3, 4}, {C3, 4}};
+    const std::vector<Note> intro_pad = {{E4, 4}, {A4, 4}, {B4, 4}, {G4, 4}};
+    const std::vector<Note> closing = {{C5, 16}};
+    const std::vector<Note> closing_bass = {{C3, 16}};
+    const std::vector<Note> closing_pad = {{E4, 16}};
+    const std::vector<const std::vector<float>*> order = {&a, &b, &a2, &c, &a, &b, &a2, &c, &b, &a2, &a};
     Tune t;
-    t.samples.assign(static_cast<std::size_t>(Beats(bass) * fpb), 0.0f);
-    RenderPart(t.samples, 0, fpb, melody, kBell);
-    RenderPart(t.samples, 0, fpb, bass, kBass);
-    RenderPart(t.samples, 0, fpb, pad, kPad);
+    t.samples.assign((4 + 8 * order.size() + 4) * bar, 0.0f);
+    RenderPart(t.samples, 0, fpb, intro_bass, kBass);
+    RenderPart(t.samples, 0, fpb, intro_pad, kPad);
+    std::size_t at = 4 * bar;
+    for (const std::vector<float>* p : order) {
+        std::copy(p->begin(), p->end(), t.samples.begin() + static_cast<std::ptrdiff_t>(at));
+        at += p->size();
+    }
+    RenderPart(t.samples, at, fpb, closing, kLead);
+    RenderPart(t.samples, at, fpb, closing_bass, kBass);
+    RenderPart(t.samples, at, fpb, closing_pad, kPad);
     t.loop_pos = 0;
     return t;
 }
