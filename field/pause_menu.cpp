@@ -71,7 +71,7 @@ constexpr double kQuarterTurn = 1.57079632679489661923;
 const char kPauseFolder[] = "dat\\vh_dat1\\pause";
 
 bool Pressed(int action) { return GetActionInput(action) == 1; }
-void Clear() { ClearMessage(settings_block.message_speed); }
+void Clear() { ClearMessage(MessageSpeedInUse()); }
 
 bool LeadDollPresent() {
     DollCore core;
