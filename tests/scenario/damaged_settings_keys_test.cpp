@@ -57,6 +57,9 @@ std::vector<unsigned char> WriteGarbageSettings(const fs::path& root) {
     // and codes that are no key or that two actions share.
     const unsigned char codes[14] = {255, 127, 0, 255, kKeyX, 0x34, kKeyD, 255, 0, kKeyD, 127, 255, 0, 127};
     std::memcpy(garbage.data() + offsetof(SettingsRecord, keys), codes, sizeof(codes));
+    // The typing speed is kept as stored (the garbage's 170 types at the slow speed); these runs are about
+    // the keys and the notice, so the texts type at the normal speed.
+    garbage[offsetof(SettingsRecord, message_speed)] = 3;
     fs::create_directories(root / "save");
     std::ofstream(root / "save" / "vornhal.cnf", std::ios::binary)
         .write(reinterpret_cast<const char*>(garbage.data()), static_cast<std::streamsize>(garbage.size()));
@@ -64,7 +67,6 @@ std::vector<unsigned char> WriteGarbageSettings(const fs::path& root) {
 }
 
 TEST_F(DamagedSettingsRun, ConfirmMovedToAnotherRealKeyStillLeavesTheTitleAndSavesByTheDefaultKeys) {
-    // Its typing speed byte (170) is kept as stored, and the talks type at the slow speed.
     const std::vector<unsigned char> garbage = WriteGarbageSettings(root_);
 
     Start();
