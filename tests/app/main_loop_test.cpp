@@ -315,6 +315,18 @@ pid_t WaitForChildOf(pid_t game, int limit_ms) {
     return 0;
 }
 
+// Waits up to `limit_ms` real milliseconds for the game to end: true with its status in *status; false
+// when it went on, and it is then killed and reaped.
+bool GameEnded(pid_t game, int limit_ms, int* status) {
+    for (int waited = 0; waited < limit_ms; waited += 10) {
+        if (waitpid(game, status, WNOHANG) == game) return true;
+        usleep(10000);
+    }
+    kill(game, SIGKILL);
+    waitpid(game, status, 0);
+    return false;
+}
+
 // Asked to end while the data error box is up, by a service manager (SIGTERM), a terminal's Ctrl+C
 // (SIGINT) or logging out (SIGHUP), the game closes the box and exits with a non-zero status. The game
 // runs in a process of its own, its headless box in another that stays up until it is closed.
@@ -335,15 +347,8 @@ TEST_F(StartUpVersion, AnEndingSignalClosesTheErrorBoxAndEndsTheGame) {
         EXPECT_GT(box, 0) << "the box came up";
         ASSERT_EQ(kill(game, sig), 0);
         int status = 0;
-        pid_t ended = 0;
-        for (int waited = 0; waited < 30000 && ended == 0; waited += 10) {
-            ended = waitpid(game, &status, WNOHANG);
-            if (ended == 0) usleep(10000);
-        }
-        if (ended == 0) {
-            kill(game, SIGKILL);
+        if (!GameEnded(game, 30000, &status)) {
             if (box > 0) kill(-box, SIGKILL);
-            waitpid(game, &status, 0);
             ADD_FAILURE() << "the game went on with the box up";
             continue;
         }
@@ -468,16 +473,7 @@ TEST_F(StartUpVersion, AHangupDuringPlayEndsTheGameThroughItsExitSequence) {
     EXPECT_TRUE(std::filesystem::remove(settings)) << "start-up wrote the settings";
     ASSERT_EQ(kill(game, SIGHUP), 0);
     int status = 0;
-    pid_t ended = 0;
-    for (int waited = 0; waited < 30000 && ended == 0; waited += 10) {
-        ended = waitpid(game, &status, WNOHANG);
-        if (ended == 0) usleep(10000);
-    }
-    if (ended == 0) {
-        kill(game, SIGKILL);
-        waitpid(game, &status, 0);
-        FAIL() << "the game went on after SIGHUP";
-    }
+    ASSERT_TRUE(GameEnded(game, 30000, &status)) << "the game went on after SIGHUP";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
                                    << ", not by its own exit";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "frames were played and the game returned 0";
