@@ -463,11 +463,22 @@ TEST_F(StartUpVersion, AHangupDuringPlayEndsTheGameThroughItsExitSequence) {
     }
     const std::string shot = folder_.path() + "/save/screenshots/vornhal_ss000.png";
     bool in_play = false;
-    for (int waited = 0; !in_play && waited < 120000 && waitpid(game, nullptr, WNOHANG) == 0; waited += 10) {
+    int early = 0;
+    pid_t ended_early = 0;
+    for (int waited = 0; !in_play && ended_early == 0 && waited < 120000; waited += 10) {
+        ended_early = waitpid(game, &early, WNOHANG);
         in_play = std::filesystem::exists(shot);
-        if (!in_play) usleep(10000);
+        if (!in_play && ended_early == 0) usleep(10000);
     }
-    ASSERT_TRUE(in_play) << "the game played thirty frames";
+    if (!in_play && ended_early == 0) {
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+    }
+    ASSERT_TRUE(in_play) << "the game played thirty frames; "
+                         << (ended_early == 0 ? std::string("it went on without")
+                             : WIFSIGNALED(early) ? "it died by signal " + std::to_string(WTERMSIG(early))
+                                                  : "it exited with " + std::to_string(WEXITSTATUS(early)));
+    ASSERT_EQ(ended_early, 0) << "the game ended before the hangup";
     // Start-up wrote the settings file; it is removed, so that only the exit sequence can write it again.
     const std::string settings = folder_.path() + "/save/vornhal.cnf";
     EXPECT_TRUE(std::filesystem::remove(settings)) << "start-up wrote the settings";
