@@ -221,10 +221,10 @@ int GetMessageWidth(int font) {
 }
 
 int MessageWaitFrames() {
-    return settings_block.message_speed == 1 ? 45 : 30;
+    return MessageSpeedInUse() == 1 ? 45 : 30;
 }
 
 void ResetMessageWindow() {
-    const int setting = settings_block.message_speed;
+    const int setting = MessageSpeedInUse();
     ClearMessage(setting == 1 ? 1 : setting - 1);
 }

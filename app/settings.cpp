@@ -2,9 +2,11 @@
 // runs once at start-up; the settings screen and the exit sequence save.
 #include "app/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "data/data_files.h"
 #include "kit/file.h"
@@ -72,6 +74,13 @@ FileRead ReadSettingsFile(SettingsRecord* out) {
 // The file on disk was not taken as it stood and could not be kept aside yet: it is never written over.
 bool file_held = false;
 
+// Beside a kept file the player has not been told of yet lies an empty mark file of its name and this
+// suffix, so that a run ending before the title (closed in the opening, or by a start-up error) leaves
+// the telling to the next start.
+constexpr const char* kUntoldMarkSuffix = ".untold";
+
+std::string UntoldMarkPath(const std::string& kept) { return kept + kUntoldMarkSuffix; }
+
 // Keeps a settings file the game did not take as it stood under save\vornhal.cnf.old (or .oldN).
 bool KeepFileAside() {
     std::string kept;
@@ -82,8 +91,25 @@ bool KeepFileAside() {
     if (!kept.empty()) {
         KitLogFormat("そのまま使えなかった%sを%sとして残しました\n", kSettingsPath, kept.c_str());
         settings_kept_as = kept;
+        if (std::FILE* mark = KitFOpen(UntoldMarkPath(kept).c_str(), "wb")) std::fclose(mark);
     }
     return true;
+}
+
+// A settings file kept at an earlier start whose player was never told of it (the game path it is kept
+// under), or empty. One is told at each start.
+std::string UntoldKeptFile() {
+    const std::string folder = "save";
+    const std::string kept_prefix = std::string(kSettingsPath).substr(folder.size() + 1) + kSettingsKeptSuffix;
+    std::vector<std::string> marks;
+    KitListFiles(folder.c_str(), kUntoldMarkSuffix, &marks);
+    std::sort(marks.begin(), marks.end());
+    for (const std::string& mark : marks) {
+        if (mark.rfind(kept_prefix, 0) != 0) continue;
+        const std::string kept = folder + "\\" + mark.substr(0, mark.size() - std::strlen(kUntoldMarkSuffix));
+        if (KitFileExists(kept.c_str())) return kept;
+    }
+    return std::string();
 }
 
 int WriteSettingsFile() {
@@ -165,6 +191,9 @@ void LoadSettings() {
     if (!as_stored) {
         settings_notice_pending = 1;
         file_held = !KeepFileAside();
+    } else {
+        settings_kept_as = UntoldKeptFile();
+        settings_notice_pending = settings_kept_as.empty() ? 0 : 1;
     }
     WriteSettingsFile();
 
@@ -173,6 +202,20 @@ void LoadSettings() {
     for (int i = 0; i < kHelpLineCount; ++i)
         KitSjisCopy(config_help_lines[i], kHelpLineBytes, GetTextLine(i, help));
     FreeTextLines(&help);
+}
+
+std::uint8_t NearestMessageSpeed(std::uint8_t stored) {
+    if (stored <= 2) return 1;
+    return stored <= 4 ? 3 : 6;
+}
+
+std::uint8_t MessageSpeedInUse() { return NearestMessageSpeed(settings_block.message_speed); }
+
+void SettingsNoticeTold() {
+    settings_notice_pending = 0;
+    if (settings_kept_as.empty()) return;
+    std::string mark;
+    if (KitMapPath(UntoldMarkPath(settings_kept_as).c_str(), &mark) == 0) std::remove(mark.c_str());
 }
 
 int SaveSettings() {

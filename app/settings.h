@@ -67,12 +67,23 @@ extern SettingsRecord settings_block;
 extern SettingsRecord settings_defaults;   // the record after the defaults, before the file was read
 extern std::uint8_t settings_file_loaded;  // 1 when the file was read at start-up or saved since
 // 1 when a settings file was there at start-up but not taken as it stood (another length, unreadable, or
-// values put back in order, the keys among them): the title tells the player once and clears it.
+// values put back in order, the keys among them), or when such a file was kept at an earlier start whose
+// run ended before the title told of it: the title tells the player once (SettingsNoticeTold).
 extern std::uint8_t settings_notice_pending;
 // The game path that file was kept under (save\vornhal.cnf.old, or .oldN when that is taken); empty
 // when it could not be moved, and then it is never written over.
 extern std::string settings_kept_as;
 extern char config_help_lines[kHelpLineCount][kHelpLineBytes];  // the settings screen's help texts
+
+// The message speeds the settings screen writes are 6, 3 and 1 frames a character. A stored byte of
+// another value (a damaged file's; it is kept as stored) types at the nearest of them: 0 and 2 as 1,
+// 4 as 3, 5 and above as 6.
+std::uint8_t NearestMessageSpeed(std::uint8_t stored);
+// The speed every message window types at: the nearest of the screen's speeds to the stored setting.
+std::uint8_t MessageSpeedInUse();
+
+// The title has told the player: the notice is not pending any more, at this start or the next.
+void SettingsNoticeTold();
 
 // Start-up: defaults, the file when it is exactly 461 bytes (taken as it holds, but for the values used
 // as an index or a size and the keyboard keys), a file not taken as it stood kept aside, the record

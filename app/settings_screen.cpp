@@ -58,8 +58,9 @@ bool VolumeStep(int action) {
 
 void Se(int id) { settings_hooks.play_se(id); }
 
-std::uint8_t MessageSpeedRight(std::uint8_t v) { return v >= 6 ? 3 : 1; }
-std::uint8_t MessageSpeedLeft(std::uint8_t v) { return v <= 1 ? 3 : 6; }
+// A stored speed the screen never writes steps from the speed it types at.
+std::uint8_t MessageSpeedRight(std::uint8_t v) { return NearestMessageSpeed(v) == 6 ? 3 : 1; }
+std::uint8_t MessageSpeedLeft(std::uint8_t v) { return NearestMessageSpeed(v) == 1 ? 3 : 6; }
 std::uint8_t CompanionRight(std::uint8_t v) { return v == 1 ? 0 : v == 0 ? 2 : 1; }
 std::uint8_t CompanionLeft(std::uint8_t v) { return v == 2 ? 0 : v == 0 ? 1 : 2; }
 
@@ -251,7 +252,8 @@ void DrawMainPage(int font) {
     DrawVolumeRow(r.bgm_volume_percent, 43, kMusicDown, kMusicUp, font);
     DrawVolumeRow(r.se_volume_percent, 70, kEffectsDown, kEffectsUp, font);
     static constexpr const char* kSpeedWords[3] = {"遅い", "普通", "速い"};
-    DrawThreeChoiceRow(r.message_speed >= 6 ? 0 : r.message_speed >= 3 ? 1 : 2, 97, kSpeedWords, font);
+    const std::uint8_t speed = NearestMessageSpeed(r.message_speed);
+    DrawThreeChoiceRow(speed == 6 ? 0 : speed == 3 ? 1 : 2, 97, kSpeedWords, font);
     DrawTwoChoiceRow(r.skip_battle_animation, 124, "見る", "見ない", font);
     static constexpr const char* kCompanionWords[3] = {"人形", "キャラ", "見ない"};
     DrawThreeChoiceRow(r.profile_companion == 0 ? 0 : r.profile_companion == 2 ? 1 : 2, 178, kCompanionWords, font);

@@ -269,7 +269,7 @@ int StartTalk(int id) {
     t.next_name = 0;
     t.next_stand = 0;
     t.frame_counter = 0;
-    ClearMessage(settings_block.message_speed);
+    ClearMessage(MessageSpeedInUse());
     t.last_step = 0;
     t.close_timer = 0;
     t.state = kTalkWaiting;
@@ -282,7 +282,7 @@ void ResetTalk() {
     t.large_text = 0;
     t.next_name = 0;
     t.next_stand = 0;
-    ClearMessage(settings_block.message_speed);
+    ClearMessage(MessageSpeedInUse());
     t.state = kTalkIdle;
     t.last_step = 0;
     talk_hooks.release_stand_image();

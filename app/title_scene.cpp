@@ -300,7 +300,7 @@ void OpenUnreadableSaveNotice() {
 
 // The settings file's notice, told once: the file name alone (a backslash would start a message code).
 void OpenSettingsNotice() {
-    settings_notice_pending = 0;
+    SettingsNoticeTold();
     std::string text = kSettingsNoticeHead;
     if (settings_kept_as.empty()) {
         text += kSettingsNoticeNotMoved;

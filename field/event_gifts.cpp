@@ -254,7 +254,7 @@ GiftResult RunShop(const EventInstruction& in, bool first_run) {
 GiftResult RunSaveOpcode(const EventInstruction&, bool first_run) {
     if (first_run) {
         BeginFieldSave();
-        ClearMessage(settings_block.message_speed);
+        ClearMessage(MessageSpeedInUse());
         event_save_state = 1;
         event_wait_frames = 0;
         return Wait();
@@ -265,7 +265,7 @@ GiftResult RunSaveOpcode(const EventInstruction&, bool first_run) {
             WaitSaveThread();
             event_save_state = 2;
             event_wait_frames = 0;
-            ClearMessage(settings_block.message_speed);
+            ClearMessage(MessageSpeedInUse());
             PlaySe(FieldSaveResultSe());
         }
         return Wait();
@@ -273,7 +273,7 @@ GiftResult RunSaveOpcode(const EventInstruction&, bool first_run) {
     if (StepMessage(FieldSaveResultText(), 0, 0) == 3) ++event_wait_frames;
     if (event_wait_frames <= kSaveDoneFrames) return Wait();
     event_wait_frames = 0;
-    ClearMessage(settings_block.message_speed);
+    ClearMessage(MessageSpeedInUse());
     // The text box goes with the text.
     event_save_state = 0;
     return Next();

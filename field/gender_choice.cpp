@@ -5,6 +5,7 @@
 #include "app/asset_queue.h"
 #include "app/image_draw.h"
 #include "app/message_window.h"
+#include "app/settings.h"
 #include "app/sound.h"
 #include "app/talk_window.h"
 #include "data/player_state.h"
@@ -79,7 +80,7 @@ int RunGenderChoice() {
             images_queued = true;
         }
         if (CountPendingLoads() != 0) return 1;
-        ClearMessage(settings_block.message_speed);
+        ClearMessage(MessageSpeedInUse());
         gender_state = kGenderSlideIn;
         return 1;
     case kGenderSlideIn: {
@@ -120,7 +121,7 @@ int RunGenderChoice() {
         if (answer == 1) return 1;
         event_question_kind = 0;
         if (answer == 2) {
-            ClearMessage(settings_block.message_speed);
+            ClearMessage(MessageSpeedInUse());
             gender_state = kGenderSlideIn;
         } else {
             gender_state = kGenderSlideOut;

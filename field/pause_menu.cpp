@@ -74,7 +74,7 @@ const char kPauseCloseHelp[] = "メニューを 閉じます。";
 const char kPauseEndHelp[] = "タイトル画面に 戻ります。";
 
 bool Pressed(int action) { return GetActionInput(action) == 1; }
-void Clear() { ClearMessage(settings_block.message_speed); }
+void Clear() { ClearMessage(MessageSpeedInUse()); }
 
 bool LeadDollPresent() {
     DollCore core;

@@ -42,6 +42,9 @@ struct Core {
 };
 Core& core();
 
+// True once SIGHUP asked the started kit to end (the pump then reports the quit).
+bool HangupTaken();
+
 // Virtual clock (tests).
 bool VirtualClock();
 void AdvanceVirtualMs(int ms);

@@ -170,6 +170,35 @@ int KitListFiles(const char* folder, const char* suffix, std::vector<std::string
     return count;
 }
 
+namespace kit {
+namespace {
+
+// Moves `from` to `to` only when nothing is at `to`: 0, or -1 with errno (EEXIST when `to` is taken).
+// Where the file system has no rename that refuses to replace, the new name is first taken by an empty
+// placeholder of the same kind, created only where nothing is, and the rename then replaces only that.
+int RenameWithoutReplacing(const std::string& from, const std::string& to, bool folder) {
+    if (!(core().testing && core().test.no_rename_noreplace)) {
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        if (errno != EINVAL && errno != ENOSYS) return -1;
+    }
+    if (folder) {
+        if (mkdir(to.c_str(), 0700) != 0) return -1;
+    } else {
+        const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) return -1;
+        close(fd);
+    }
+    if (rename(from.c_str(), to.c_str()) == 0) return 0;
+    const int error = errno;
+    if (folder) rmdir(to.c_str());
+    else unlink(to.c_str());
+    errno = error;
+    return -1;
+}
+
+}  // namespace
+}  // namespace kit
+
 int KitMoveAside(const char* path, const char* suffix, std::string* kept) {
     kept->clear();
     std::string from;
@@ -181,7 +210,7 @@ int KitMoveAside(const char* path, const char* suffix, std::string* kept) {
         std::string to;
         if (KitMapPath(name.c_str(), &to) != 0) return -1;
         // No replace: a name taken meanwhile is skipped rather than written over.
-        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        if (kit::RenameWithoutReplacing(from, to, S_ISDIR(st.st_mode)) == 0) {
             kit::ForgetFolderListings();
             *kept = std::move(name);
             return 0;

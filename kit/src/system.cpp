@@ -98,6 +98,31 @@ std::string ExecutableFolder() {
     return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Logging out of the desktop sends SIGHUP. It asks the game to end as SIGTERM and SIGINT do (SDL turns
+// those into a quit event), so the game goes through its exit sequence; a game started with SIGHUP
+// ignored (nohup) keeps ignoring it.
+volatile sig_atomic_t hangup_taken = 0;
+bool hangup_caught = false;
+
+void TakeHangup(int) { hangup_taken = 1; }
+
+void CatchHangup() {
+    struct sigaction now = {};
+    if (sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+    struct sigaction take = {};
+    take.sa_handler = TakeHangup;
+    take.sa_flags = SA_RESTART;
+    sigemptyset(&take.sa_mask);
+    hangup_taken = 0;
+    hangup_caught = sigaction(SIGHUP, &take, nullptr) == 0;
+}
+
+void ReleaseHangup() {
+    if (hangup_caught) signal(SIGHUP, SIG_DFL);
+    hangup_caught = false;
+    hangup_taken = 0;
+}
+
 bool IsHeadless() {
     if (core().testing) return core().test.headless;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -105,6 +130,8 @@ bool IsHeadless() {
 }
 
 }  // namespace
+
+bool HangupTaken() { return hangup_taken != 0; }
 
 Core& core() {
     static Core c;
@@ -203,6 +230,7 @@ int KitStartup() {
     kit::InputStartup();
     if (kit::AudioStartup() != 0) KitLogFormat("sound is off: the audio device could not be opened");
     kit::TextStartup();
+    kit::CatchHangup();
     core().started = true;
     return 0;
 }
@@ -220,6 +248,7 @@ int KitShutdown() {
     kit::GfxShutdown();
     kit::WindowShutdown();
     SDL_Quit();
+    kit::ReleaseHangup();
     core().started = false;
     return 0;
 }
@@ -240,11 +269,17 @@ void CloseBoxOnSignal(int sig) {
     if (box_group > 0) kill(-box_group, SIGTERM);
 }
 
+// In the box's process and the helpers it starts (the library shows a box from a helper process of its
+// own, or from another program): an ending signal ends the whole group at once, so no helper is left
+// behind with the box on screen.
+void EndBoxGroup(int) { kill(0, SIGKILL); }
+
 // The box runs in a process of its own, in a group of its own (the box may start helpers of its own),
 // and the game waits for it. A box waits for its button in a loop that no signal breaks, so while it is
-// up an ending signal closes its whole group instead; the box also ends with the game. `stand_in`: a
-// headless test's box, which shows nothing and stays until it is closed. 0 closed by the player, -1 not
-// shown, -2 closed because the game was asked to end.
+// up an ending signal closes its whole group instead; the group also ends with the game, however the
+// game ends (SIGKILL, SIGQUIT, a crash). `stand_in`: a headless test's box, which shows nothing and
+// stays until it is closed, shaped like the real one (a helper process shows it). 0 closed by the
+// player, -1 not shown, -2 closed because the game was asked to end.
 int ShowBoxInOwnProcess(const std::string& caption, const std::string& text, bool stand_in) {
     // The handlers go in first: a signal taken by any thread from here on is seen.
     box_ended_by = 0;
@@ -265,12 +300,23 @@ int ShowBoxInOwnProcess(const std::string& caption, const std::string& text, boo
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
-        for (int sig : kEndingSignals) signal(sig, SIG_DFL);
+        struct sigaction end_group = {};
+        end_group.sa_handler = EndBoxGroup;
+        sigemptyset(&end_group.sa_mask);
+        for (int sig : kEndingSignals) sigaction(sig, &end_group, nullptr);
+        // Whatever ends the game ends the box's group: the box is sent SIGTERM when the game is gone.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != game) _exit(1);  // the game ended before the box was up
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
         if (stand_in) {
-            for (;;) pause();
+            const pid_t helper = fork();
+            if (helper == 0) {
+                for (;;) pause();
+            }
+            int helper_status = 0;
+            while (helper > 0 && waitpid(helper, &helper_status, 0) == -1 && errno == EINTR) {
+            }
+            _exit(1);
         }
         const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
         _exit(shown == 0 ? 0 : 1);

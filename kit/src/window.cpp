@@ -190,6 +190,7 @@ int KitPumpMessages() {
                 break;
             }
         }
+        if (kit::HangupTaken()) c.quit = true;
         // Without run-in-background the game waits while its window is inactive.
         if (c.quit || c.run_in_background || KitIsWindowActive() || (c.testing && c.test.headless)) break;
         SDL_WaitEventTimeout(nullptr, 100);

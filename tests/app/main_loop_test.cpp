@@ -1,7 +1,9 @@
 // The main loop's frame pacing and skip decision over the virtual clock, the order of a frame's steps in
 // the leaving scenes, the data-version check of start-up, and the save-writer thread control.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -294,18 +297,34 @@ TEST_F(StartUpVersion, ProgramEndsWithMinusOneAndTheKitShutDown) {
     EXPECT_EQ(KitMainWindow(), 0);
 }
 
+// The first child of `parent` listed by the kernel, or 0.
+pid_t FirstChildOf(pid_t parent) {
+    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    long pid = 0;
+    return in >> pid && pid > 0 ? static_cast<pid_t>(pid) : 0;
+}
+
 // The game's first child process (its message box), once it is there; 0 when none came within `limit_ms`
 // real milliseconds or the game ended first.
 pid_t WaitForChildOf(pid_t game, int limit_ms) {
-    const std::string children = "/proc/" + std::to_string(game) + "/task/" + std::to_string(game) + "/children";
     for (int waited = 0; waited < limit_ms; waited += 10) {
-        std::ifstream in(children);
-        long pid = 0;
-        if (in >> pid && pid > 0) return static_cast<pid_t>(pid);
+        if (const pid_t child = FirstChildOf(game)) return child;
         if (waitpid(game, nullptr, WNOHANG) != 0) return 0;
         usleep(10000);
     }
     return 0;
+}
+
+// Waits up to `limit_ms` real milliseconds for the game to end: true with its status in *status; false
+// when it went on, and it is then killed and reaped.
+bool GameEnded(pid_t game, int limit_ms, int* status) {
+    for (int waited = 0; waited < limit_ms; waited += 10) {
+        if (waitpid(game, status, WNOHANG) == game) return true;
+        usleep(10000);
+    }
+    kill(game, SIGKILL);
+    waitpid(game, status, 0);
+    return false;
 }
 
 // Asked to end while the data error box is up, by a service manager (SIGTERM), a terminal's Ctrl+C
@@ -328,15 +347,8 @@ TEST_F(StartUpVersion, AnEndingSignalClosesTheErrorBoxAndEndsTheGame) {
         EXPECT_GT(box, 0) << "the box came up";
         ASSERT_EQ(kill(game, sig), 0);
         int status = 0;
-        pid_t ended = 0;
-        for (int waited = 0; waited < 30000 && ended == 0; waited += 10) {
-            ended = waitpid(game, &status, WNOHANG);
-            if (ended == 0) usleep(10000);
-        }
-        if (ended == 0) {
-            kill(game, SIGKILL);
+        if (!GameEnded(game, 30000, &status)) {
             if (box > 0) kill(-box, SIGKILL);
-            waitpid(game, &status, 0);
             ADD_FAILURE() << "the game went on with the box up";
             continue;
         }
@@ -347,6 +359,137 @@ TEST_F(StartUpVersion, AnEndingSignalClosesTheErrorBoxAndEndsTheGame) {
             kill(-box, SIGKILL);
         }
     }
+}
+
+// A process's state letter and process group from /proc, or false when it is gone.
+bool ProcessState(pid_t pid, char* state, pid_t* group) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    const std::size_t close = line.rfind(')');  // the command name may hold spaces
+    if (close == std::string::npos) return false;
+    std::istringstream rest(line.substr(close + 1));
+    long parent = 0, pgrp = 0;
+    rest >> *state >> parent >> pgrp;
+    *group = static_cast<pid_t>(pgrp);
+    return static_cast<bool>(rest);
+}
+
+// A process that is still running (a zombie waiting for its parent no longer is).
+bool Running(pid_t pid) {
+    char state = 0;
+    pid_t group = 0;
+    return pid > 0 && ProcessState(pid, &state, &group) && state != 'Z' && state != 'X';
+}
+
+// The running processes of process group `group`.
+std::vector<pid_t> RunningInGroup(pid_t group) {
+    std::vector<pid_t> found;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* e = readdir(proc)) {
+            const pid_t pid = static_cast<pid_t>(std::atol(e->d_name));
+            char state = 0;
+            pid_t g = 0;
+            if (pid > 0 && ProcessState(pid, &state, &g) && g == group && state != 'Z' && state != 'X')
+                found.push_back(pid);
+        }
+        closedir(proc);
+    }
+    return found;
+}
+
+// However the game dies while its error box is up, by SIGKILL or by SIGQUIT (as a crash does, without
+// its exit sequence), nothing of it stays on screen: the box and the helper process that shows it end
+// within a few seconds. The headless box is shaped like the real one: its process waits for a helper.
+TEST_F(StartUpVersion, NothingOfTheGameOutlivesItWhenItDiesWithTheErrorBoxUp) {
+    WriteFile("dat\\vh_dat3\\ver.bin", {0x55, 0x08, 0, 0});
+    KitTestEnd();
+    for (int sig : {SIGKILL, SIGQUIT}) {
+        SCOPED_TRACE(sig);
+        const pid_t game = fork();
+        ASSERT_GE(game, 0);
+        if (game == 0) {
+            const rlimit no_core = {0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
+            KitTestOptions options = options_;
+            options.box_stays_up = true;
+            if (KitTestBegin(options) != 0) _exit(100);
+            _exit(WinMain() & 0xFF);
+        }
+        const pid_t box = WaitForChildOf(game, 120000);
+        pid_t helper = 0;
+        for (int waited = 0; box > 0 && helper == 0 && waited < 10000; waited += 10) {
+            helper = FirstChildOf(box);
+            if (helper == 0) usleep(10000);
+        }
+        EXPECT_GT(box, 0) << "the box came up";
+        EXPECT_GT(helper, 0) << "with the helper that shows it";
+        ASSERT_EQ(kill(game, sig), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(game, &status, 0), game);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "the game died by the signal";
+        bool gone = false;
+        for (int waited = 0; !gone && waited < 5000; waited += 10) {
+            gone = !Running(box) && !Running(helper) && (box <= 0 || RunningInGroup(box).empty());
+            if (!gone) usleep(10000);
+        }
+        EXPECT_TRUE(gone) << "box " << box << (Running(box) ? " still running" : " gone") << ", helper " << helper
+                          << (Running(helper) ? " still running" : " gone");
+        if (box > 0) kill(-box, SIGKILL);
+        if (helper > 0) kill(helper, SIGKILL);
+    }
+}
+
+// Logging out of the desktop sends SIGHUP: during play it ends the game through its exit sequence, as
+// SIGTERM and SIGINT do, so the settings file is written as at a normal exit.
+TEST_F(StartUpVersion, AHangupDuringPlayEndsTheGameThroughItsExitSequence) {
+    WriteFile("dat\\vh_dat3\\ver.bin", {0x56, 0x08, 0, 0});
+    WriteOtherArchiveFiles();
+    KitTestEnd();
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        signal(SIGHUP, SIG_DFL);  // as a desktop session starts the game, whatever ran this test
+        KitTestOptions options = options_;
+        options.record = KitRecordMode::Off;  // the screenshot below is a real picture
+        if (KitTestBegin(options) != 0) _exit(100);
+        // Thirty frames in, P takes a screenshot: its file tells the test that the game is in play.
+        for (int frame = 0; frame < 30; ++frame) KitTestQueueInput(KitFrameInput{});
+        KitFrameInput screenshot;
+        screenshot.keys[kKeyP] = 1;
+        KitTestQueueInput(screenshot);
+        const int result = WinMain();
+        _exit(result == 0 && frame_count > 30 ? 0 : 101);  // 0: played, then the exit sequence
+    }
+    const std::string shot = folder_.path() + "/save/screenshots/vornhal_ss000.png";
+    bool in_play = false;
+    int early = 0;
+    pid_t ended_early = 0;
+    for (int waited = 0; !in_play && ended_early == 0 && waited < 120000; waited += 10) {
+        ended_early = waitpid(game, &early, WNOHANG);
+        in_play = std::filesystem::exists(shot);
+        if (!in_play && ended_early == 0) usleep(10000);
+    }
+    if (!in_play && ended_early == 0) {
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+    }
+    ASSERT_TRUE(in_play) << "the game played thirty frames; "
+                         << (ended_early == 0 ? std::string("it went on without")
+                             : WIFSIGNALED(early) ? "it died by signal " + std::to_string(WTERMSIG(early))
+                                                  : "it exited with " + std::to_string(WEXITSTATUS(early)));
+    ASSERT_EQ(ended_early, 0) << "the game ended before the hangup";
+    // Start-up wrote the settings file; it is removed, so that only the exit sequence can write it again.
+    const std::string settings = folder_.path() + "/save/vornhal.cnf";
+    EXPECT_TRUE(std::filesystem::remove(settings)) << "start-up wrote the settings";
+    ASSERT_EQ(kill(game, SIGHUP), 0);
+    int status = 0;
+    ASSERT_TRUE(GameEnded(game, 30000, &status)) << "the game went on after SIGHUP";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                   << ", not by its own exit";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "frames were played and the game returned 0";
+    EXPECT_EQ(std::filesystem::exists(settings) ? std::filesystem::file_size(settings) : 0u, sizeof(SettingsRecord))
+        << "the exit sequence wrote the settings";
 }
 
 // ---- Save writer thread ----

@@ -182,18 +182,37 @@ TEST_F(MessageTyping, PunctuationHangsOncePastTheSoftLimitAndTheFourthLineScroll
     for (int k = 0; k < 3; ++k) EXPECT_LE(Line(k).size(), 52u);
 }
 
+// A battle types one frame a character faster than the setting (but never instantly) and holds a
+// message 45 frames at the fast setting, else 30. A stored byte the settings screen never writes (a
+// damaged file's, kept as stored) counts as the nearest speed the screen writes: 0 and 2 as fast, 4 as
+// normal, 5 and 255 as slow.
 TEST_F(MessageTyping, BattleWaitAndResetFollowTheMessageSpeedSetting) {
     const SettingsRecord saved = settings_block;
     struct Row {
         int setting, wait, speed;
     };
-    for (const Row& r : {Row{1, 45, 1}, Row{3, 30, 2}, Row{6, 30, 5}}) {
+    const Row rows[] = {{1, 45, 1}, {3, 30, 2}, {6, 30, 5}, {0, 45, 1}, {2, 45, 1},
+                        {4, 30, 2}, {5, 30, 5}, {7, 30, 5}, {255, 30, 5}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.setting);
         settings_block.message_speed = static_cast<std::uint8_t>(r.setting);
         EXPECT_EQ(MessageWaitFrames(), r.wait);
         message_window.position = 9;
         ResetMessageWindow();
         EXPECT_EQ(message_window.speed, r.speed);
         EXPECT_EQ(message_window.position, 0);
+        // Calls until each character shows.
+        for (const char* typed : {"a", "ab"}) {
+            const std::string before = Line(0);
+            int calls = 0;
+            while (Line(0) == before && calls < 300) {
+                StepMessage("ab", 0, 0);
+                ++calls;
+            }
+            EXPECT_EQ(calls, r.speed) << typed;
+            EXPECT_EQ(Line(0), typed);
+        }
+        EXPECT_EQ(settings_block.message_speed, r.setting) << "the stored byte is kept";
     }
     settings_block = saved;
 }

@@ -113,6 +113,13 @@ TEST_F(SettingsPage, ValueRowsStepByTheirTables) {
         {"speed left 1 -> 3", kRowMessageSpeed, &SettingsRecord::message_speed, 1, kKeyLeft, 3},
         {"speed left 3 -> 6", kRowMessageSpeed, &SettingsRecord::message_speed, 3, kKeyLeft, 6},
         {"speed left at 6 stays", kRowMessageSpeed, &SettingsRecord::message_speed, 6, kKeyLeft, 6},
+        // A stored speed the screen never writes steps from the speed it types at (0 and 2 fast, 4
+        // normal, 5 and above slow).
+        {"speed left 2 (fast) -> 3", kRowMessageSpeed, &SettingsRecord::message_speed, 2, kKeyLeft, 3},
+        {"speed right 0 (fast) -> 1", kRowMessageSpeed, &SettingsRecord::message_speed, 0, kKeyRight, 1},
+        {"speed left 4 (normal) -> 6", kRowMessageSpeed, &SettingsRecord::message_speed, 4, kKeyLeft, 6},
+        {"speed right 5 (slow) -> 3", kRowMessageSpeed, &SettingsRecord::message_speed, 5, kKeyRight, 3},
+        {"speed left 255 (slow) -> 6", kRowMessageSpeed, &SettingsRecord::message_speed, 255, kKeyLeft, 6},
         {"animation right", kRowAnimation, &SettingsRecord::skip_battle_animation, 0, kKeyRight, 1},
         {"animation left", kRowAnimation, &SettingsRecord::skip_battle_animation, 1, kKeyLeft, 0},
         {"companion right 1 -> 0", kRowCompanion, &SettingsRecord::profile_companion, 1, kKeyRight, 0},

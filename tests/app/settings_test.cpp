@@ -140,6 +140,7 @@ TEST_F(Settings, FileOfTheRightSizeIsKeptWholeAndOthersAreKeptAsideAndReplacedBy
         if (row.kept_as) {
             EXPECT_EQ(app_test::ReadGameFile(row.kept_as), row.bytes) << "kept byte for byte";
         }
+        SettingsNoticeTold();  // as the title does, before the next start
     }
     EXPECT_EQ(app_test::ReadGameFile("save\\vornhal.cnf.old"), rows[1].bytes) << "the first kept file stays";
     EXPECT_FALSE(app_test::GameFileExists("save\\vornhal.cnf.tmp")) << "no temporary file is left behind";
@@ -152,6 +153,70 @@ TEST_F(Settings, FileOfTheRightSizeIsKeptWholeAndOthersAreKeptAsideAndReplacedBy
     EXPECT_EQ(settings_kept_as, "save\\vornhal.cnf.old3");
     EXPECT_EQ(app_test::ReadGameFile("save\\vornhal.cnf.old3\\inside").size(), 3u);
     EXPECT_EQ(FileBytes(), RecordBytes(settings_defaults));
+}
+
+// A run that ends before the title has told the player (closed in the opening, or by a start-up error
+// box) leaves the telling to the next start: a kept file not yet told of is told then, once.
+TEST_F(Settings, AKeptFileTheTitleNeverToldOfIsToldAtTheNextStart) {
+    const std::vector<unsigned char> short_file(460, 0x33);
+    WriteSettings(short_file);
+    LoadSettings();
+    ASSERT_EQ(settings_notice_pending, 1);
+    ASSERT_EQ(settings_kept_as, "save\\vornhal.cnf.old");
+    // The game ends here, before the title; the next start reads the defaults it wrote.
+    settings_notice_pending = 0;
+    settings_kept_as.clear();
+    LoadSettings();
+    EXPECT_EQ(settings_file_loaded, 1);
+    EXPECT_EQ(settings_notice_pending, 1) << "not told yet";
+    EXPECT_EQ(settings_kept_as, "save\\vornhal.cnf.old");
+    SettingsNoticeTold();
+    EXPECT_EQ(settings_notice_pending, 0);
+    LoadSettings();
+    EXPECT_EQ(settings_notice_pending, 0) << "told once";
+    EXPECT_EQ(settings_kept_as, "");
+    EXPECT_EQ(app_test::ReadGameFile("save\\vornhal.cnf.old"), short_file) << "the kept file stays";
+
+    // Of two kept files, each is told at a start of its own; a kept file the player removed is not.
+    WriteSettings(short_file);
+    LoadSettings();
+    ASSERT_EQ(settings_kept_as, "save\\vornhal.cnf.old2");
+    WriteSettings(short_file);
+    LoadSettings();
+    ASSERT_EQ(settings_kept_as, "save\\vornhal.cnf.old3");
+    std::remove((folder_.path() + "/save/vornhal.cnf.old3").c_str());
+    LoadSettings();
+    EXPECT_EQ(settings_kept_as, "save\\vornhal.cnf.old2");
+    SettingsNoticeTold();
+    LoadSettings();
+    EXPECT_EQ(settings_notice_pending, 0);
+    EXPECT_EQ(settings_kept_as, "");
+}
+
+// With no free name to keep a file the game did not take under, the file is never written over: not at
+// start-up, not when the settings are saved. Once a name is free, the next save keeps it there first.
+TEST_F(Settings, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    KitCreateDirectory("save");
+    for (int n = 1; n < 1000; ++n) {
+        const std::string kept = std::string("save\\vornhal.cnf.old") + (n == 1 ? "" : std::to_string(n));
+        app_test::WriteGameFile(kept.c_str(), "k", 1);
+    }
+    const std::vector<unsigned char> damaged(460, 0x5A);
+    WriteSettings(damaged);
+    LoadSettings();
+    EXPECT_EQ(FileBytes(), damaged) << "start-up wrote over it";
+    EXPECT_EQ(settings_notice_pending, 1);
+    EXPECT_EQ(settings_kept_as, "") << "the title says it could not be moved";
+    EXPECT_EQ(settings_block.message_speed, 3) << "the defaults are in use";
+    settings_block.message_speed = 6;
+    EXPECT_EQ(SaveSettings(), -1);
+    EXPECT_EQ(FileBytes(), damaged) << "a save wrote over it";
+
+    std::remove((folder_.path() + "/save/vornhal.cnf.old7").c_str());
+    EXPECT_EQ(SaveSettings(), 0);
+    EXPECT_EQ(app_test::ReadGameFile("save\\vornhal.cnf.old7"), damaged);
+    EXPECT_EQ(FileBytes(), RecordBytes(settings_block));
+    EXPECT_EQ(app_test::ReadGameFile("save\\vornhal.cnf.old8"), std::vector<unsigned char>{'k'});
 }
 
 TEST_F(Settings, DamagedFileLoadsWithEveryIndexBackInRangeAndEveryOtherValueAsStored) {

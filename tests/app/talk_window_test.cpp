@@ -3,6 +3,7 @@
 // questions, and the bounds on the script's own codes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -368,6 +369,38 @@ TEST_F(TalkRun, EachPageOfTheSampleTalksStartsOnTheFirstLine) {
         }
     }
     EXPECT_GE(pages, 5) << "the sample talks that turn a page";
+}
+
+// A talk on the field types one character every `message_speed` frames. A stored speed the settings
+// screen never writes (a damaged file's, kept as stored) types at the nearest one it does: 0 is not
+// instant and 255 does not leave the window empty for seconds.
+TEST_F(TalkRun, AStoredSpeedTheSettingsScreenNeverWritesTypesAtTheNearestOneItDoes) {
+    Script(20, {"ミレイ", "0", "abcdef"});
+    struct Row {
+        int stored, frames;
+    } rows[] = {{1, 1}, {3, 3}, {6, 6}, {0, 1}, {2, 1}, {4, 3}, {5, 6}, {255, 6}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        settings_block.message_speed = static_cast<std::uint8_t>(row.stored);
+        ASSERT_EQ(StartTalk(20), 0);
+        for (int i = 0; i < 30 && talk_window.state != kTalkTyping; ++i) Frame();
+        ASSERT_EQ(talk_window.state, kTalkTyping);
+        // The frames on which a character was added, one at a time.
+        std::vector<int> typed_at;
+        std::size_t length = std::strlen(message_window.lines);
+        for (int frame = 1; frame <= 60 && typed_at.size() < 4; ++frame) {
+            Frame();
+            const std::size_t now = std::strlen(message_window.lines);
+            if (now != length) {
+                EXPECT_EQ(now, length + 1) << "one character at frame " << frame;
+                typed_at.push_back(frame);
+            }
+            length = now;
+        }
+        ASSERT_EQ(typed_at.size(), 4u) << "typed within 60 frames";
+        for (std::size_t k = 1; k < typed_at.size(); ++k) EXPECT_EQ(typed_at[k] - typed_at[k - 1], row.frames);
+        ResetTalk();
+    }
 }
 
 TEST_F(TalkRun, ResetHidesTheWindowAndDropsThePicture) {

@@ -189,7 +189,7 @@ protected:
         KitTestOptions options;
         options.game_folder = dir_.path().c_str();
         ASSERT_EQ(KitTestBegin(options), 0);
-        settings_block.message_speed = 2;  // one frame per character
+        settings_block.message_speed = 1;  // fast: one frame per character
         message_window = MessageWindow{};
         message_window.created = 1;
         ResetBattle();

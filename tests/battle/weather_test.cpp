@@ -81,7 +81,7 @@ TEST_F(WeatherRule, ChangeFlashesUpSwitchesPictureAndFallsThenAnnounces) {
 TEST_F(WeatherRule, AnnouncementHoldFollowsMessageSpeed) {
     Given(Player(Doll()), Opponent(Doll()));
     const std::uint8_t saved = settings_block.message_speed;
-    for (int speed : {1, 2}) {
+    for (int speed : {1, 3}) {
         settings_block.message_speed = static_cast<std::uint8_t>(speed);
         GetFieldState()->weather = 1;
         StartWeatherChange();

@@ -401,7 +401,7 @@ TEST_F(SavePoint, SavesTheLivePositionsWaitsShowsTheResultAndGoesOn) {
     EXPECT_FALSE(SaveBoxDrawn()) << "nothing before the save";
     const auto [frames, se] = RunUntilResultSound();
     EXPECT_EQ(se, 7);
-    EXPECT_EQ(frames, 33) << "the text typed at once, then more than 32 frames";
+    EXPECT_EQ(frames, 23 + 33) << "the text's 23 characters, one a frame, then more than 32 frames";
     EXPECT_EQ(writer_runs, 1);
     EXPECT_EQ(static_cast<int>(player_state.player_x), 6);
     EXPECT_EQ(event_save_state, 2);
@@ -410,11 +410,13 @@ TEST_F(SavePoint, SavesTheLivePositionsWaitsShowsTheResultAndGoesOn) {
         Frame();
         ++shown;
         if (event_index == 0) {
-            EXPECT_NE(MessageText().find("記録が完了しました！"), std::string::npos);
             EXPECT_TRUE(SaveBoxDrawn());
         }
+        if (event_index == 0 && event_wait_frames > 0) {
+            EXPECT_NE(MessageText().find("記録が完了しました！"), std::string::npos);
+        }
     }
-    EXPECT_EQ(shown, 31);
+    EXPECT_EQ(shown, 10 + 31) << "the text's 10 characters, one a frame, then more than 30 frames";
     EXPECT_EQ(money_display_on, 1);
     EXPECT_FALSE(SaveBoxDrawn()) << "the box goes with the text";
     EXPECT_FALSE(SaveFileBytes().empty());
@@ -426,7 +428,7 @@ TEST_F(SavePoint, AFailedWriteSaysSoAndKeepsThePreviousSave) {
     save_writer_function = FailingWriter;
     const auto [frames, se] = RunUntilResultSound();
     EXPECT_EQ(se, 5);
-    Frame();
+    for (int f = 0; f < 20 && event_wait_frames == 0; ++f) Frame();  // typed
     EXPECT_NE(MessageText().find("記録できませんでした。"), std::string::npos);
     EXPECT_EQ(SaveFileBytes(), previous);
 }

@@ -146,7 +146,7 @@ protected:
         WriteGameFile("dat\\PlayerImage\\BoyStand.png", png);
         WriteTalk(kGenderQuestionTalk, "OK?");
         gender_message.lines = {"Girl or boy?"};
-        settings_block.message_speed = 0;
+        settings_block.message_speed = 1;  // the fast speed: one character a frame
         event_question_kind = 0;
     }
     // One frame of the choice with these actions just pressed; loads run as the frame's queue would.

@@ -231,7 +231,7 @@ TEST_F(PauseMenuTest, EndThenYesFadesToTheTitleAndNoReturnsToTheIcons) {
     EXPECT_EQ(pause_end_chosen, 1);
     EXPECT_EQ(PauseFrame({kConfirm}), std::vector<int>{4});
     EXPECT_EQ(pause_state, kPauseTitleDialogue);
-    for (int f = 0; f < 10 && pause_step == 0; ++f) PauseFrame();
+    for (int f = 0; f < 30 && pause_step == 0; ++f) PauseFrame();
     ASSERT_EQ(pause_step, 1);
     EXPECT_EQ(pause_yes_no, 1) << "the question starts on no";
     EXPECT_NE(MessageText().find("タイトルに戻りますか？"), std::string::npos);
@@ -244,7 +244,7 @@ TEST_F(PauseMenuTest, EndThenYesFadesToTheTitleAndNoReturnsToTheIcons) {
 
     // End again, then yes.
     PauseFrame({kConfirm});
-    for (int f = 0; f < 10 && pause_step == 0; ++f) PauseFrame();
+    for (int f = 0; f < 30 && pause_step == 0; ++f) PauseFrame();
     PauseFrame({kUp});
     EXPECT_EQ(pause_yes_no, 0);
     EXPECT_EQ(PauseFrame({kConfirm}), std::vector<int>{3});
@@ -266,7 +266,7 @@ protected:
         OpenToIcons();
         EXPECT_EQ(PauseFrame({kConfirm}), std::vector<int>{3});
         ASSERT_EQ(pause_state, kPauseSaveDialogue);
-        for (int f = 0; f < 10 && pause_step == 0; ++f) PauseFrame();
+        for (int f = 0; f < 30 && pause_step == 0; ++f) PauseFrame();
         ASSERT_EQ(pause_step, 1);
         EXPECT_EQ(pause_yes_no, 0);
         EXPECT_NE(MessageText().find("今の状態を記録しますか？"), std::string::npos);
@@ -308,7 +308,7 @@ TEST_F(PauseSave, YesSavesTheLivePositionsWaitsAndShowsTheCompletionFor31Frames)
     AskToSave();
     const auto [frames, se] = SaveUntilResultSound();
     EXPECT_EQ(se, 7);
-    EXPECT_EQ(frames, 33) << "the saving text is typed at once and stays 33 frames";
+    EXPECT_EQ(frames, 23 + 33) << "the saving text's 23 characters, one a frame, then it stays 33 frames";
     EXPECT_EQ(writer_runs, 1);
     EXPECT_EQ(save_thread, 0) << "the writer was waited for";
     EXPECT_EQ(static_cast<int>(player_state.player_x), 7) << "the field's live position went into the save";
@@ -318,11 +318,11 @@ TEST_F(PauseSave, YesSavesTheLivePositionsWaitsAndShowsTheCompletionFor31Frames)
     while (pause_state == kPauseSaveDialogue && shown < 100) {
         PauseFrame();
         ++shown;
-        if (pause_step == 3) {
+        if (pause_step == 3 && pause_wait > 0) {
             EXPECT_NE(MessageText().find("記録が完了しました！"), std::string::npos);
         }
     }
-    EXPECT_EQ(shown, 32) << "31 frames of the text, then back to the icons";
+    EXPECT_EQ(shown, 10 + 32) << "the text's 10 characters, 31 frames of the whole text, then back to the icons";
     EXPECT_EQ(pause_state, kPauseMain);
 }
 
@@ -345,8 +345,8 @@ TEST_F(PauseSave, AFailedWriteSaysSoAndLeavesThePreviousSave) {
     AskToSave();
     const auto [frames, se] = SaveUntilResultSound();
     EXPECT_EQ(se, 5);
-    EXPECT_EQ(frames, 33);
-    PauseFrame();
+    EXPECT_EQ(frames, 23 + 33);
+    for (int f = 0; f < 20 && pause_wait == 0; ++f) PauseFrame();  // typed
     EXPECT_NE(MessageText().find("記録できませんでした。"), std::string::npos);
     EXPECT_EQ(MessageText().find("記録が完了しました！"), std::string::npos);
     EXPECT_EQ(SaveFileBytes(), previous);

@@ -51,7 +51,7 @@ protected:
         KitSetDrawTarget(game_buffer);
         UseMap();
         scene_id = SceneField;
-        settings_block.message_speed = 0;
+        settings_block.message_speed = 1;  // the fast speed: one character a frame
         std::snprintf(player_state.player_name, sizeof(player_state.player_name), "Aki");
         UseKeyTable();
         writer_runs = 0;

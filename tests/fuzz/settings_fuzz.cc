@@ -1,10 +1,13 @@
 // libFuzzer target of the settings file: the input is save\vornhal.cnf, of any length, read as start-up
 // reads it; then frames of held keys read through the key assignment it gave. What the game took must
 // need no more mending (the values used as an index or a size in range, the network name ending inside
-// its field), and every action's hold counter must be one the scenes understand.
+// its field), and every action's hold counter must be one the scenes understand. Each input starts from
+// an empty save folder.
 // Seeds: VORNHAL_FUZZ_SEEDS=<corpus folder> ./settings_fuzz <corpus folder> writes the file the game
 // writes with its defaults, the known-answer file of the data tests, and a file with other keys.
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/action_input.h"
 #include "app/settings.h"
@@ -58,8 +61,6 @@ void FrameWithKey(int key) {
     KitTestStepFrame();
 }
 
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_game::Begin("vornhal-settings-fuzz");
     KitCreateDirectory("save");
@@ -67,7 +68,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// Clears the save folder of what the last input left there (the files kept aside and their marks), so
+// that every input finds a free name to be kept under, as a player's first damaged file does.
+void ClearSaveFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(MakeGamePath(fuzz_game::Folder(), "save"), ec);
+    KitCreateDirectory("save");
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ClearSaveFolder();
     fuzz_game::WriteFile(SettingsDiskPath(), std::vector<std::uint8_t>(data, data + size));
     LoadSettings();
     SettingsRecord taken = settings_block;

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "kit/file.h"
@@ -37,6 +39,10 @@ protected:
     void Make(const std::string& rel) { ASSERT_EQ(mkdir((root_ + "/" + rel).c_str(), 0755), 0); }
     void Write(const std::string& rel, const std::string& text) {
         std::ofstream(root_ + "/" + rel, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& rel) {
+        std::ifstream in(root_ + "/" + rel, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     std::string Mapped(const char* game_path) {
         std::string disk;
@@ -101,6 +107,55 @@ TEST_F(KitPaths, FolderFileAndAtomicWriteServicesUseTheMapping) {
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0], "vornhal.cnf");
     EXPECT_EQ(KitListFiles("missing", ".rep", &names), -1);
+}
+
+// Keeping a file aside takes the first free name and never replaces what is there, a file or an empty
+// folder (which a plain rename of a folder would replace), both by the rename that refuses to replace
+// and by the kit's other way on a file system that has no such rename.
+TEST_F(KitPaths, MovingAsideTakesTheFirstFreeNameAndNeverReplacesAnything) {
+    for (const bool without_noreplace : {false, true}) {
+        SCOPED_TRACE(without_noreplace ? "a file system without renames that refuse to replace" : "renames that refuse to replace");
+        KitTestEnd();
+        KitTestOptions options;
+        options.game_folder = root_.c_str();
+        options.no_rename_noreplace = without_noreplace;
+        ASSERT_EQ(KitTestBegin(options), 0);
+        const std::string folder = without_noreplace ? "other" : "plain";
+        Make(folder);
+        const std::string game_path = folder + "\\Game.cnf";
+        std::string kept = "stale";
+        EXPECT_EQ(KitMoveAside(game_path.c_str(), ".old", &kept), 0) << "nothing there: nothing to do";
+        EXPECT_EQ(kept, "");
+
+        Write(folder + "/Game.cnf", "first");
+        Write(folder + "/Game.cnf.old", "kept before");
+        Make(folder + "/Game.cnf.old2");
+        ASSERT_EQ(KitMoveAside(game_path.c_str(), ".old", &kept), 0);
+        EXPECT_EQ(kept, game_path + ".old3");
+        EXPECT_EQ(Read(folder + "/Game.cnf.old3"), "first");
+        EXPECT_FALSE(std::filesystem::exists(root_ + "/" + folder + "/Game.cnf"));
+        EXPECT_EQ(Read(folder + "/Game.cnf.old"), "kept before") << "a file kept before is not replaced";
+        EXPECT_TRUE(std::filesystem::is_empty(root_ + "/" + folder + "/Game.cnf.old2")) << "nor an empty folder";
+
+        // A folder goes aside with what it holds, past an empty folder it could have replaced.
+        Make(folder + "/Game.cnf");
+        Write(folder + "/Game.cnf/inside", "own");
+        Make(folder + "/Game.cnf.old4");
+        ASSERT_EQ(KitMoveAside(game_path.c_str(), ".old", &kept), 0);
+        EXPECT_EQ(kept, game_path + ".old5");
+        EXPECT_EQ(Read(folder + "/Game.cnf.old5/inside"), "own");
+        EXPECT_TRUE(std::filesystem::is_empty(root_ + "/" + folder + "/Game.cnf.old4"));
+
+        // With every name taken the file stays where it is, and nothing kept is touched.
+        for (int n = 6; n < 1000; ++n) Write(folder + "/Game.cnf.old" + std::to_string(n), "");
+        Write(folder + "/Game.cnf", "last");
+        EXPECT_EQ(KitMoveAside(game_path.c_str(), ".old", &kept), -1);
+        EXPECT_EQ(kept, "");
+        EXPECT_EQ(Read(folder + "/Game.cnf"), "last");
+        EXPECT_EQ(Read(folder + "/Game.cnf.old999"), "");
+        EXPECT_EQ(Read(folder + "/Game.cnf.old3"), "first");
+        EXPECT_FALSE(std::filesystem::exists(root_ + "/" + folder + "/Game.cnf.old1000"));
+    }
 }
 
 }  // namespace

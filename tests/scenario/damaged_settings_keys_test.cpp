@@ -1,8 +1,8 @@
 // A settings file of the right size full of garbage, as a damaged disk leaves it, with confirm moved to
 // another real key ('.'), cancel onto D and the other keys no keys at all or shared. The game puts the
 // keyboard keys back to the ones the player is told about, keeps the file as it was under another name
-// and says so once at the title; then the player leaves the title, plays the new game's opening and
-// saves, all by those keys.
+// and says so once at the title (or at the next start, when the run ended before the title); then the
+// player leaves the title, plays the new game's opening and saves, all by those keys.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,6 +26,18 @@ protected:
         ReleaseMapFile();  // no map file handle outlives the kit
         GameRun::TearDown();
     }
+    // The game ends (its window closed, as an ending signal does) and is started again on the same folder.
+    void EndAndStartAgain() {
+        KitTestRequestQuit();
+        EXPECT_FALSE(Frame()) << "the loop ends";
+        ExitSequence();
+        KitTestEnd();
+        KitTestOptions options;
+        options.game_folder = root_.c_str();
+        ASSERT_EQ(KitTestBegin(options), 0);
+        KitTestSetPadCount(1);
+        Start();
+    }
     static bool NoticeSays(const char* text) {
         std::string lines;
         for (int k = 0; k < kMessageLineCount; ++k) lines += message_window.lines + k * kMessageLineBytes;
@@ -33,8 +45,8 @@ protected:
     }
 };
 
-TEST_F(DamagedSettingsRun, ConfirmMovedToAnotherRealKeyStillLeavesTheTitleAndSavesByTheDefaultKeys) {
-    // Garbage that a size check cannot tell from a real record.
+// Garbage that a size check cannot tell from a real record, written as the settings file.
+std::vector<unsigned char> WriteGarbageSettings(const fs::path& root) {
     std::vector<unsigned char> garbage(sizeof(SettingsRecord));
     std::uint32_t x = 0x2545F491u;
     for (unsigned char& b : garbage) {
@@ -45,12 +57,17 @@ TEST_F(DamagedSettingsRun, ConfirmMovedToAnotherRealKeyStillLeavesTheTitleAndSav
     // and codes that are no key or that two actions share.
     const unsigned char codes[14] = {255, 127, 0, 255, kKeyX, 0x34, kKeyD, 255, 0, kKeyD, 127, 255, 0, 127};
     std::memcpy(garbage.data() + offsetof(SettingsRecord, keys), codes, sizeof(codes));
-    // The typing speed is kept as stored; this run is about the keys, so the talk types at the normal speed
-    // rather than the garbage's 170 frames a character.
+    // The typing speed is kept as stored (the garbage's 170 types at the slow speed); these runs are about
+    // the keys and the notice, so the texts type at the normal speed.
     garbage[offsetof(SettingsRecord, message_speed)] = 3;
-    fs::create_directories(root_ / "save");
-    std::ofstream(root_ / "save" / "vornhal.cnf", std::ios::binary)
+    fs::create_directories(root / "save");
+    std::ofstream(root / "save" / "vornhal.cnf", std::ios::binary)
         .write(reinterpret_cast<const char*>(garbage.data()), static_cast<std::streamsize>(garbage.size()));
+    return garbage;
+}
+
+TEST_F(DamagedSettingsRun, ConfirmMovedToAnotherRealKeyStillLeavesTheTitleAndSavesByTheDefaultKeys) {
+    const std::vector<unsigned char> garbage = WriteGarbageSettings(root_);
 
     Start();
     ASSERT_EQ(settings_file_loaded, 1) << "a file of the right size is taken, mended";
@@ -85,6 +102,32 @@ TEST_F(DamagedSettingsRun, ConfirmMovedToAnotherRealKeyStillLeavesTheTitleAndSav
     EXPECT_TRUE(fs::is_regular_file(root_ / "save" / "vornhal.sav"));
     EXPECT_EQ(title_screen.notice, kNoticeNone);
     EXPECT_FALSE(fs::exists(root_ / "save" / "vornhal.cnf.old2")) << "kept once, not at every write";
+}
+
+// A run that ends in the opening, before the title could tell of the kept file (the window closed, as
+// SIGTERM or logging out does), leaves the telling to the next start: the title says it then, once.
+TEST_F(DamagedSettingsRun, AKeptFileIsToldAtTheNextStartWhenTheRunEndedBeforeTheTitle) {
+    const std::vector<unsigned char> garbage = WriteGarbageSettings(root_);
+    Start();
+    ASSERT_EQ(settings_notice_pending, 1);
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneOpening; }, 600));
+
+    EndAndStartAgain();
+    EXPECT_EQ(settings_notice_pending, 1) << "not told yet";
+    OpeningToTitleMenu();
+    ASSERT_EQ(title_screen.notice, kNoticeSettings);
+    ASSERT_TRUE(RunUntil([] { return title_screen.notice_step == 3; }, 120));
+    EXPECT_TRUE(NoticeSays("設定ファイルをそのままでは使えませんでした。"));
+    EXPECT_TRUE(NoticeSays("vornhal.cnf.old"));
+    EXPECT_FALSE(NoticeSays("vornhal.cnf.old2")) << "the file kept at the first start";
+    Tap(kKeyZ);
+    ASSERT_EQ(title_screen.notice, kNoticeNone);
+
+    EndAndStartAgain();
+    EXPECT_EQ(settings_notice_pending, 0) << "told once";
+    std::ifstream kept_in(root_ / "save" / "vornhal.cnf.old", std::ios::binary);
+    const std::vector<unsigned char> kept((std::istreambuf_iterator<char>(kept_in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, garbage) << "the kept file stays as it was";
 }
 
 }  // namespace

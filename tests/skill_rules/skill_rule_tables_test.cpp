@@ -395,7 +395,7 @@ TEST_F(SkillRuleTables, TheLastExecuteStaysCurrentForTheDrawEntries) {
 
 TEST_F(SkillRuleTables, TheFailureIsHeldByTheMessageSpeed) {
     const std::uint8_t saved = settings_block.message_speed;
-    const struct { int speed, frames; } cases[] = {{1, 46}, {2, 31}};
+    const struct { int speed, frames; } cases[] = {{1, 46}, {3, 31}};
     for (const auto& c : cases) {
         settings_block.message_speed = static_cast<std::uint8_t>(c.speed);
         Given(Player(Doll()), Opponent(Doll()));

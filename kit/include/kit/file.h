@@ -27,8 +27,10 @@ int KitListFiles(const char* folder, const char* suffix, std::vector<std::string
 int KitWriteFileAtomic(const char* path, const void* data, std::size_t size);
 
 // Keeps the file (or folder) at the game path under another name: path + suffix, or path + suffix + 2,
-// 3, ... when that is taken; nothing already there is ever replaced. 0 with the new game path in *kept;
-// 0 with *kept empty when there is nothing at the path; -1 when it could not be moved (it is untouched).
+// 3, ... when that is taken; nothing already there is ever replaced, on a file system without renames
+// that refuse to replace too (the name is then first taken by an empty placeholder). 0 with the new game
+// path in *kept; 0 with *kept empty when there is nothing at the path; -1 when it could not be moved
+// (it is untouched).
 int KitMoveAside(const char* path, const char* suffix, std::string* kept);
 
 // ---- Streams over the archive reader (loose files and archive entries alike) ----

@@ -27,6 +27,8 @@ int KitSetWindowStyle(int value);
 int KitSetLogFile(int on);
 int KitLogFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 int KitSetRunInBackground(int on);
+// From start-up to shut-down SIGTERM, SIGINT and SIGHUP (logging out) ask the game to end: the pump
+// reports the quit, so the game goes through its exit sequence.
 int KitStartup();
 int KitShutdown();
 int KitGraphicsCapability();

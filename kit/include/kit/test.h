@@ -24,6 +24,9 @@ struct KitTestOptions {
     // A message box, headless, still runs in a process of its own and stays up until that is ended (by
     // an ending signal to the game, or by the test); without it a headless box is only recorded.
     bool box_stays_up = false;
+    // As on a file system without renames that refuse to replace: moving a file aside takes the kit's
+    // other way, which never replaces anything either.
+    bool no_rename_noreplace = false;
 };
 int KitTestBegin(const KitTestOptions& options);  // before KitStartup
 void KitTestEnd();                                 // KitShutdown and a reset of all kit state
