@@ -51,7 +51,8 @@ public:
         const fs::path written = fs::path(VORNHAL_TEST_BUILD_DIR) / "effect_frames";
         std::error_code ec;
         fs::create_directory_symlink(written, fs::path(folder_.path()) / "written", ec);
-        if (!ec && fs::exists(kKeptPictures)) fs::create_directory_symlink(kKeptPictures, fs::path(folder_.path()) / "kept", ec);
+        if (!ec && fs::exists(kKeptPictures))
+            fs::create_directory_symlink(kKeptPictures, fs::path(folder_.path()) / "kept", ec);
         KitTestOptions options;
         options.game_folder = folder_.path().c_str();
         ready_ = !ec && KitTestBegin(options) == 0 && KitStartup() == 0;
@@ -83,7 +84,7 @@ public:
         const int target = KitCreateRenderImage(kSmallW, kSmallH, 0);
         if (target <= 0) return false;
         KitSetDrawTarget(target);
-        KitSetBlendMode(0, 255);
+        KitSetBlendMode(17, 255);
         for (int y = 0; y < kSmallH; ++y)
             for (int x = 0; x < kSmallW; ++x) {
                 const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * kSmallW + x) * 3];
@@ -167,7 +168,6 @@ std::map<std::string, Comparison> CompareWithKept(const std::vector<std::string>
     }
     return result;
 }
-
 
 // ミルファ: her ability answers only nature skills, so none of these is turned away.
 constexpr int kWildSpecies = 1;
