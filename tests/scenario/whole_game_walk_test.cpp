@@ -4,8 +4,8 @@
 // bag and a sealed doll that is named, a wild battle with a switch (the picker's status page looked at,
 // and the chosen doll checked to be the one that comes in), the doll box (a doll put in and taken out, a
 // carry cancelled, a status page, the box renamed), a doll reinforced, the village handler beaten, the
-// shop, the compass's world map to the house, the network battle between two copies of the game over
-// loopback and its replay, saving, quitting, continuing and saving again, the cave (a visited place once
+// shop, the compass's world map to the house, a network battle over loopback given up after two turns
+// and its replay, saving, quitting, continuing and saving again, the cave (a visited place once
 // its way in is walked), the ending with its credits, and the compass's trips from the cave to the
 // village and back, each starting on the place's confirm. The second: a new game to the villager's dolls,
 // then the village's people along the road east of the bridge: the second-hand dealer left without a
@@ -28,7 +28,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -830,6 +832,28 @@ public:
         ASSERT_TRUE(RunUntil(InNetMenu, 400)) << at_;
     }
 
+    // The network battle by keys: the strongest skill for `turns` turns (and a doll that can come in
+    // when one must), then a surrender from the command circle's last entry, its prompt answered yes.
+    // True once the surrender is the own command.
+    bool SurrenderAfter(int turns) {
+        const auto key = [turns] {
+            if (scene_id == SceneDollMenu) {
+                const int k = doll_menu.cursor;
+                const bool can_come = k >= 0 && k < 6 && CanSwitchToSlot(static_cast<std::uint8_t>(k), battle_sides[0]);
+                return can_come || doll_menu.submode != kSubDolls ? kConfirm : kKeyDown;
+            }
+            if (scene_id != SceneBattle || Phase() != kPhaseCommand) return 0;
+            if (command_state == 1) {
+                const unsigned wanted = turn_exchange.turn > turns ? 3u : 0u;
+                return own_command.menu_entry == wanted ? kConfirm : kKeyRight;
+            }
+            if (command_state == 2) return SkillMenuKey(UsableSlot());
+            if (command_state == 16) return surrender_cursor == 1 ? kConfirm : kKeyRight;  // 1: yes
+            return 0;
+        };
+        return StepUntil([] { return scene_id == SceneBattle && own_command.gives_up != 0; }, key, 20000);
+    }
+
     void NetBattle() {
         At("the network battle: hosting, the other copy joins over loopback");
         ASSERT_EQ(net_scene.menu_cursor, 0) << "the menu opens on hosting";
@@ -849,13 +873,31 @@ public:
             << at_;
         for (int i = 0; i < 10; ++i) Step(0);
         Shot("walk_network_battle");
+
+        // Two turns fought, then given up: the whole battle to its end is the two-games test's.
+        At("the network battle: two turns, then a surrender");
+        constexpr int kTurnsFought = 2;
+        ASSERT_TRUE(SurrenderAfter(kTurnsFought)) << at_ << ": the surrender by keys";
+        EXPECT_EQ(int{turn_exchange.turn}, kTurnsFought + 1) << "given up in the third turn";
         Outcome live;
         ASSERT_TRUE(FightToTheEnd(&live, kBattleSteps)) << at_;
         EXPECT_EQ(client.Wait(120), 0) << "the other copy played to its end too";
         ASSERT_TRUE(RunUntil(InNetMenu, 300)) << at_;
+        EXPECT_TRUE(AnyLeft(live.own_hp) && AnyLeft(live.other_hp))
+            << "the battle ended on the surrender with dolls standing on both sides: " << ToText(live);
         EXPECT_EQ(int{player_state.net_battles}, 1);
+        EXPECT_EQ(int{player_state.net_wins}, 0) << "a surrender loses the battle";
+        std::ifstream in(report);
+        std::stringstream text;
+        text << in.rdbuf();
+        Outcome other;
+        ASSERT_TRUE(FromText(text.str(), &other)) << "the other copy's report: " << text.str();
+        EXPECT_EQ(other.own_hp, live.other_hp) << "both copies saw the same battle";
+        EXPECT_EQ(other.other_hp, live.own_hp);
+        EXPECT_EQ(other.battles, 1);
+        EXPECT_EQ(other.wins, 1) << "the other copy won by the surrender";
 
-        At("the network battle's replay, played back from the list");
+        At("the network battle's replay, played back from the list to the surrender");
         Step(kKeyUp);
         Step(kKeyUp);
         ASSERT_EQ(net_scene.menu_cursor, 4) << at_;
@@ -867,8 +909,9 @@ public:
         EXPECT_EQ(battle_kind, kBattleReplay);
         Outcome replayed;
         ASSERT_TRUE(FightToTheEnd(&replayed, kBattleSteps)) << at_;
-        EXPECT_EQ(replayed.own_hp, live.own_hp) << "the replay ends as the battle did";
+        EXPECT_EQ(replayed.own_hp, live.own_hp) << "the replay ends as the battle did, on the surrender";
         EXPECT_EQ(replayed.other_hp, live.other_hp);
+        EXPECT_EQ(int{player_state.net_battles}, 1) << "watching a replay is not a battle of the record";
         ASSERT_TRUE(RunUntil(InNetMenu, 300)) << at_;
         ASSERT_TRUE(BackToField()) << at_ << ": cancel leaves the network scene";
         ASSERT_EQ(loaded_map_id, 1) << at_;
@@ -947,6 +990,14 @@ public:
         Answer(true);
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneEnding && ending.ending_state == kEndingPlay; }, 300)) << at_;
         bool credits_shot = false;
+        // The tune is started as the pictures have loaded, before the fade: by now it plays, or the loop
+        // below would end at once. What the sound was doing is said, so that a failure names its cause.
+        const int tune = bgm_handles[kEndingMusic];
+        ASSERT_NE(IsBgmPlaying(kEndingMusic), 0)
+            << "the ending tune plays as the ending begins: BGM current " << int{bgm_current} << ", requested "
+            << int{bgm_requested} << ", before it " << int{bgm_previous} << ", once " << (bgm_loop == 0)
+            << ", handle " << tune << ", playing " << KitIsSoundPlaying(tune) << " at " << KitGetSoundPosition(tune)
+            << " of " << KitGetSoundTotalSamples(tune);
         for (int f = 0; f < 16000 && IsBgmPlaying(kEndingMusic) != 0; ++f) {
             Mix();
             Frame();
