@@ -31,6 +31,8 @@ class Settings : public ::testing::Test {
         ASSERT_EQ(KitTestBegin(options), 0);
         std::memset(&settings_block, 0, sizeof(settings_block));
         std::memset(&key_config, 0, sizeof(key_config));
+        settings_notice_pending = 0;
+        settings_file_loaded = 0;
     }
     void TearDown() override { KitTestEnd(); }
 

@@ -65,6 +65,7 @@ protected:
         SetDefaultKeyConfig(&key_config);
         input_disabled = 0;
         draw_this_frame = 1;
+        settings_notice_pending = 0;  // only a settings file read in this test has anything to tell
         Sounds().clear();
         KitSetDrawTarget(game_buffer);
     }

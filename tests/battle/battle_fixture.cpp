@@ -8,7 +8,19 @@
 #include "battle/battle_message.h"
 #include "battle/battle_random.h"
 #include "battle/element_table.h"
+#include "battle/battle_end.h"
 #include "battle/battle_frame.h"
+#include "battle/battle_globals.h"
+#include "battle/end_of_turn.h"
+#include "battle/replay.h"
+#include "battle/battle_screen.h"
+#include "battle/command_rules.h"
+#include "battle/send_out_phase.h"
+#include "app/message_window.h"
+#include "net/net_message.h"
+#include "net/net_time_limit.h"
+#include "app/asset_queue.h"
+#include "app/settings.h"
 #include "battle/battle_setup.h"
 #include "battle/abilities.h"
 #include "battle/entry_anims.h"
@@ -67,8 +79,32 @@ DollSpec& DollSpec::Base(std::initializer_list<int> six) {
     return *this;
 }
 
+void ResetBattleGlobals() {
+    message_window = MessageWindow{};  // closed: battle messages finish without a window to type into
+    InitBattleGlobals();
+    ResetTurnExchange();
+    *GetPhaseQueue() = PhaseQueue{};
+    *GetFieldState() = FieldState{};
+    ResetEndOfTurn();
+    CloseReplay();
+    net_connection = -1;
+    battle_outcome = 0;
+    scene_id = SceneBoot;
+    // The screen fade and the orders as a new process has them: a fade a driver test left opaque would
+    // end a replacement's fade before it began.
+    screen_fade = ScreenFade{};
+    screen_fade_to_clear = 1;
+    screen_fade_step = 24;
+    send_out_redecide_order = 0;
+    for (int side = 0; side < 2; ++side) action_order[side] = speed_order[side] = &battle_sides[side];
+    net_time_limit = NetTimeLimit{};
+    settings_block.message_speed = 0;  // the exchange tests type a character a frame
+    ClearAssetLoadQueue();             // loads a stopped test queued point into its own records
+}
+
 void BattleRule::SetUp() {
     DataFolderTest::SetUp();
+    ResetBattleGlobals();
     battle_kind = kBattleHandler;  // a handler's battle unless the test says otherwise
     own_command = BattleCommand{};  // the command menu's cursor on the skills, as a battle begins
     Skill(1);

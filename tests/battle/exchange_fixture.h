@@ -27,6 +27,11 @@
 #include "net/net_services.h"
 #include "tests/data/archive_test_fixture.h"
 
+// Puts back what a battle test may leave behind when it stops half-way (the message window, both
+// commands and sides, the turn exchange, the phase queue, the field, the end of turn, a replay file or
+// a connection); defined with the battle-rule fixture, whose SetUp calls it too.
+void ResetBattleGlobals();
+
 namespace exchange_test {
 
 constexpr unsigned char kLoopback[4] = {127, 0, 0, 1};
@@ -189,6 +194,7 @@ protected:
         KitTestOptions options;
         options.game_folder = dir_.path().c_str();
         ASSERT_EQ(KitTestBegin(options), 0);
+        ResetBattleGlobals();
         settings_block.message_speed = 1;  // fast: one frame per character
         message_window = MessageWindow{};
         message_window.created = 1;

@@ -70,6 +70,7 @@ void EffectTest::SetUp() {
     PlaceDoll(battle_sides[0].doll, 0, kSpeciesOfSize[1]);
     PlaceDoll(battle_sides[1].doll, 1, kSpeciesOfSize[1]);
     shake_offset = {};
+    ResetSkillGrWork();  // an effect an earlier test left running keeps its alphas and positions
 
     // Handles of an earlier kit session mean nothing in this one (the note sheets outlive a battle).
     for (int s = 0; s < kSkillGrSheetCount; ++s) {

@@ -36,10 +36,13 @@ inline void ForgetEarlierGame() {
     opening_movie = opening_state = opening_cover_alpha = 0;
     std::memset(common_graphics, 0, sizeof(common_graphics));
     std::memset(key_hold, 0, sizeof(key_hold));
-    // Sound handles of an earlier kit mean nothing to a new one: the boot loads the music and effects
-    // afresh.
+    // The sounds of the earlier kit are gone with it: the loading scene loads every one again, and the
+    // music starts from silence.
     std::memset(bgm_handles, 0, sizeof(bgm_handles));
     std::memset(se_handles, 0, sizeof(se_handles));
+    se_queue = SeRequestQueue{};
+    bgm_current = bgm_previous = 0;
+    sound_updated_once = 0;
 }
 
 // Image handles of the field kept by an earlier kit of this process mean nothing to a new one: the
