@@ -77,8 +77,8 @@ void AddWorldScripts(DataSet& set) {
              "わたしは 人形を 野に 帰す 見送り屋。\\n帰した 子は 二度と 戻らないよ。", kTalkNextPage,
              "野に 帰したい 子が いるかい？"});
     AddTalk(set, 2311, "見送り屋", 0,
-            {"\\dを 野に 帰すと もう 二度と\\n会えないよ。", "\\b",
-             "持たせている 装飾品が あれば\\n道具袋に 返しておくよ。", "\\b", "本当に いいかい？"});
+            {"\\dを 野に 帰すと もう 二度と\\n会えないよ。", kTalkNextPage,
+             "持たせている 装飾品が あれば\\n道具袋に 返しておくよ。", kTalkNextPage, "本当に いいかい？"});
     AddTalk(set, 2312, "見送り屋", 0, {"\\dは 野に 帰っていった。\\n元気でね……"});
     AddTalk(set, 2313, "見送り屋", 0, {"そうかい。\\nまた おいで。"});
     AddTalk(set, 2319, "見送り屋", 0, {"帰せる 子は いないね。\\n最後の 一体は 旅の 道連れだからね。"});
@@ -170,7 +170,7 @@ void AddWorldScripts(DataSet& set) {
     // when the last incense is gone, the one sign that a doll was reborn; otherwise she says goodbye.
     AddTalk(set, 2329, "転生の巫女", 2, {"人形を 生まれ変わらせる 社です。\\n転生の 儀式を しますか？"});
     AddTalk(set, 2330, "転生の巫女", 2,
-            {"新しい 旅路に 幸 あれ。", "\\b",
+            {"新しい 旅路に 幸 あれ。", kTalkNextPage,
              "転生の香は 使い切りましたね。\\n香は 村の お店でも 買えますよ。"});
     AddTalk(set, 2331, "転生の巫女", 2, {"また お越しください。"});
     AddTalk(set, 2342, "転生の巫女", 2, {"儀式には 転生の香が 要ります。\\n香は 村の お店で 買えますよ。"});
