@@ -440,17 +440,19 @@ TEST_F(StartUpVersion, NothingOfTheGameOutlivesItWhenItDiesWithTheErrorBoxUp) {
     }
 }
 
+// The game of the hangup test runs in a fresh copy of this executable, started on this test alone with
+// the game folder in this variable: a fork of a process that earlier tests drew in would carry their GL
+// state into the game.
+constexpr char kHangupGameFolder[] = "VORNHAL_TEST_HANGUP_GAME";
+
 // Logging out of the desktop sends SIGHUP: during play it ends the game through its exit sequence, as
 // SIGTERM and SIGINT do, so the settings file is written as at a normal exit.
 TEST_F(StartUpVersion, AHangupDuringPlayEndsTheGameThroughItsExitSequence) {
-    WriteFile("dat\\vh_dat3\\ver.bin", {0x56, 0x08, 0, 0});
-    WriteOtherArchiveFiles();
-    KitTestEnd();
-    const pid_t game = fork();
-    ASSERT_GE(game, 0);
-    if (game == 0) {
-        signal(SIGHUP, SIG_DFL);  // as a desktop session starts the game, whatever ran this test
+    if (const char* game_folder = std::getenv(kHangupGameFolder)) {
+        KitTestEnd();
+        std::filesystem::remove_all(folder_.path());
         KitTestOptions options = options_;
+        options.game_folder = game_folder;
         options.record = KitRecordMode::Off;  // the screenshot below is a real picture
         if (KitTestBegin(options) != 0) _exit(100);
         // Thirty frames in, P takes a screenshot: its file tells the test that the game is in play.
@@ -460,6 +462,20 @@ TEST_F(StartUpVersion, AHangupDuringPlayEndsTheGameThroughItsExitSequence) {
         KitTestQueueInput(screenshot);
         const int result = WinMain();
         _exit(result == 0 && frame_count > 30 ? 0 : 101);  // 0: played, then the exit sequence
+    }
+    WriteFile("dat\\vh_dat3\\ver.bin", {0x56, 0x08, 0, 0});
+    WriteOtherArchiveFiles();
+    KitTestEnd();
+    const std::string filter =
+        std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+        "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        signal(SIGHUP, SIG_DFL);  // as a desktop session starts the game, whatever ran this test
+        setenv(kHangupGameFolder, folder_.path().c_str(), 1);
+        execl("/proc/self/exe", "main_loop_hangup_game", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(102);
     }
     const std::string shot = folder_.path() + "/save/screenshots/vornhal_ss000.png";
     bool in_play = false;
