@@ -11,6 +11,7 @@
 
 #include "app/action_input.h"
 #include "app/message_window.h"
+#include "app/save_thread.h"
 #include "app/scenes.h"
 #include "app/talk_window.h"
 #include "app/window.h"
@@ -81,6 +82,9 @@ class EventTest : public field_test::FieldTest {
         std::memset(key_hold, 0, sizeof(key_hold));
         saved_hooks_ = talk_hooks;
         ResetEventState();
+        // A save an earlier test started and never waited for is let go of, so that this test's save
+        // starts a writer of its own (a handle left behind would make it start none).
+        WaitSaveThread();
     }
     void TearDown() override {
         std::memset(key_hold, 0, sizeof(key_hold));
