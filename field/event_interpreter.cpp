@@ -84,11 +84,9 @@ Turn JumpOrNext(int target) {
     return target == kNextSlot ? MoveOn() : JumpTo(target);
 }
 
-// Opcode 41 lets the doll picked by opcode 18 go. With a1 = 1 it only asks first, so that a keeper can
-// refuse before she asks anything: with fewer than two dolls in the party none can go (jump to a0).
-constexpr int kAskBeforeLettingGo = 1;
+// Opcode 41 lets the doll picked by opcode 18 go; when it stays (the last doll, no doll picked, an
+// accessory the bag cannot take) the program jumps to a0. Its other operands mean nothing.
 Turn LetDollGo(const EventInstruction& in) {
-    if (in.a1 == kAskBeforeLettingGo) return CountPartyDolls() >= 2 ? MoveOn() : JumpOrNext(in.a0);
     return ReleasePartyDoll(static_cast<std::int8_t>(doll_menu_choice)) == 1 ? MoveOn() : JumpOrNext(in.a0);
 }
 

@@ -81,7 +81,12 @@ void AddFieldTalks(DataSet& set) {
 void AddWorldTalks(DataSet& set) {
     AddTalk(set, 101, "母", 1, {"おはよう。今日は 人形使いとして\\n旅立つ 日ね。", kTalkNextPage, "そういえば あなたの 名前……\\nもう一度 聞かせてくれる？"});
     AddTalk(set, 102, "母", 1, {"\\pね。いい 名前だわ。\\n気をつけて 行ってらっしゃい。"});
-    AddTalk(set, 103, "母", 1, {"これは 旅の 支度よ。\\n封印札と 癒し玉、羅針盤、それに お小遣い。"});
+    // The mother tells a new player which keys open the menu: the bag, the compass, the book and saving
+    // are all behind it.
+    AddTalk(set, 103, "母", 1,
+            {"これは 旅の 支度よ。\\n封印札と 癒し玉、羅針盤、それに お小遣い。", kTalkNextPage,
+             "人形、道具袋、羅針盤、図鑑、記録は\\nぜんぶ メニューから 使えるわ。", kTalkNextPage,
+             "メニューは 歩いている ときに\\n[S]キーか [Space]キーで 開くのよ。"});
     AddTalk(set, 2301, "母", 1, {"村の 人たちにも\\nあいさつして いきなさいね。"});
     AddTalk(set, 2302, "母", 1, {"まだ いたの？\\n村は 家を 出て すぐよ。"});
     AddTalk(set, 2303, "", 0, {"掲示板がある。\\n「人形使い 見習い 募集中」"});

@@ -68,34 +68,33 @@ void AddWorldScripts(DataSet& set) {
                             {0},
                         });
     // 120, the villager who sees dolls off into the wild (object 120 in the village, beside the doll box
-    // notice where dolls are kept). With fewer than two dolls she says at once that none can go. She
-    // says before the doll choice that a doll let go never comes back, and asks again with the chosen
-    // doll's name, saying that its accessory goes back to the bag, before she lets it go; a doll whose
-    // accessory the bag cannot take stays.
+    // notice where dolls are kept). Before the doll choice she says that a doll let go never comes back
+    // and that the last doll stays with the player; she asks again with the chosen doll's name, saying
+    // that its accessory goes back to the bag, before she lets it go. The last doll, or one whose
+    // accessory the bag cannot take, stays, and she says why.
     AddTalk(set, 2310, "見送り屋", 0,
             {"人形を 預けるなら となりの\\n掲示板から ボックスへ どうぞ。", kTalkNextPage,
              "わたしは 人形を 野に 帰す 見送り屋。\\n帰した 子は 二度と 戻らないよ。", kTalkNextPage,
+             "ただ 最後の 一体だけは 帰せないよ。\\n旅の 道連れだからね。", kTalkNextPage,
              "野に 帰したい 子が いるかい？"});
     AddTalk(set, 2311, "見送り屋", 0,
             {"\\dを 野に 帰すと もう 二度と\\n会えないよ。", kTalkNextPage,
              "持たせている 装飾品が あれば\\n道具袋に 返しておくよ。", kTalkNextPage, "本当に いいかい？"});
     AddTalk(set, 2312, "見送り屋", 0, {"\\dは 野に 帰っていった。\\n元気でね……"});
     AddTalk(set, 2313, "見送り屋", 0, {"そうかい。\\nまた おいで。"});
-    AddTalk(set, 2319, "見送り屋", 0, {"帰せる 子は いないね。\\n最後の 一体は 旅の 道連れだからね。"});
-    AddTalk(set, 2341, "見送り屋", 0, {"\\dの 装飾品が 道具袋に\\n入りきらないから 帰せないよ。"});
+    AddTalk(set, 2319, "見送り屋", 0,
+            {"\\dは 帰せないよ。\\n最後の 一体か、装飾品が 道具袋に", kTalkNextPage,
+             "入りきらない 子は 帰せないんだ。"});
     AddScript(set, 120, {
-                            {41, 0, 9, 1},       // asked first: fewer than two dolls: slot 9
-                            {5, 0, 2310, 1, 7},  // no: slot 7
-                            {18, 0, 7},          // the doll choice; a cancel to slot 7
-                            {5, 0, 2311, 1, 7},  // asked again with its name; no: slot 7
-                            {41, 0, 11},         // let go, its accessory into the bag; the bag full: slot 11
+                            {5, 0, 2310, 1, 6},  // no: slot 6
+                            {18, 0, 6},          // the doll choice; a cancel to slot 6
+                            {5, 0, 2311, 1, 6},  // asked again with its name; no: slot 6
+                            {41, 0, 8},          // let go, its accessory into the bag; it stays: slot 8
                             {5, 0, 2312},
                             {0},
                             {5, 0, 2313},
                             {0},
                             {5, 0, 2319},
-                            {0},
-                            {5, 0, 2341},
                             {0},
                         });
     // 121, the doll box notice (object 121 in the village).
@@ -215,11 +214,12 @@ void AddWorldScripts(DataSet& set) {
     AddTalk(set, 2339, "古道具屋", 2, {"また いらない 道具が あったら\\n持っておいで。"});
     AddTalk(set, 2340, "古道具屋", 2, {"そうかい。"});
     AddScript(set, 1117, {{5, 0, 2338, 1, 4}, {48}, {5, 0, 2339}, {0}, {5, 0, 2340}, {0}});
-    // 1123, 203 and 903, the ways into the village, the road and the cave: stepping on them makes the
-    // place a visited one that the compass can travel to; the walk goes on.
+    // 1123, 203, 903 and 2403, the ways into the village, the road, the cave and the hill path: stepping
+    // on them makes the place a visited one that the compass can travel to; the walk goes on.
     AddScript(set, 1123, {{36, 1, 0, 1, 0}, {0}});
     AddScript(set, 203, {{36, 1, 0, 1, 0}, {0}});
     AddScript(set, 903, {{36, 1, 0, 1, 0}, {0}});
+    AddScript(set, 2403, {{36, 1, 0, 1, 0}, {0}});
     // 901, the shrine in the cave (object 130): the journey's end and its credits.
     AddTalk(set, 2318, "", 0, {"古い 祠が ある。\\n旅の 終わりを 見届けますか？"});
     AddScript(set, 901, {{5, 0, 2318, 1, kEnd}, {40}, {0}});

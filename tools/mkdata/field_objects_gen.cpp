@@ -170,13 +170,23 @@ std::vector<PlacedObject> SampleObjects() {
         {9, 515, 17, 8, obj(8, 1, 255, 4, 1, 3)},
         {9, 896, 1, 1, warp(2, 801, 0)},
         {9, 800, 3, 4, marker},
-        {9, 131, 3, 5, touch(kNoFigure, 903)},  // the way in: the cave becomes a visited place
-        {9, 894, 4, 4, marker},                 // where the compass's travellers arrive
+        // The ways in make the cave a visited place: every cell a step off its arrival point (3, 4) can
+        // reach, the return point on its right among them.
+        {9, 131, 3, 5, touch(kNoFigure, 903)},
+        {9, 132, 2, 4, touch(kNoFigure, 903)},
+        {9, 133, 3, 3, touch(kNoFigure, 903)},
+        {9, 894, 4, 4, marker},  // where the compass's travellers arrive
         // A shrine below the way in, where the journey ends.
         {9, 130, 3, 7, obj(1, 0, 255, 901, 1)},
         // 24, the hill path: back to the house.
         {24, 896, 1, 6, warp(23, 801, 0)},
         {24, 800, 4, 7, marker},
+        // The ways in make the hill path a visited place: every cell a step off its arrival point (4, 7)
+        // can reach, the return point below it among them.
+        {24, 130, 3, 7, touch(kNoFigure, 2403)},
+        {24, 131, 5, 7, touch(kNoFigure, 2403)},
+        {24, 132, 4, 6, touch(kNoFigure, 2403)},
+        {24, 894, 4, 8, marker},  // where the compass's travellers arrive
     };
 }
 
