@@ -107,6 +107,10 @@ protected:
 TEST_F(EventGifts, ADollJoinsThePartyOrABoxWithItsNickname) {
     SpeciesPatch species(kSpecies, [](DollSpecies& s) { std::snprintf(s.name, sizeof(s.name), "Pipi"); });
     TableEntryPatch name(GetDollNames().name, kSpecies, "Pipi");
+    // The companion's species has a name of its own, unlike species 0 (the instruction's a0): the gift
+    // line must name the companion.
+    constexpr int kCompanionSpecies = 9;
+    TableEntryPatch companion_name(GetDollNames().name, kCompanionSpecies, "Kuku");
     struct Row {
         const char* what;
         int party;        // dolls already in the party
@@ -127,7 +131,7 @@ TEST_F(EventGifts, ADollJoinsThePartyOrABoxWithItsNickname) {
         {"species 0 is the companion", 0, false, 0, 0, false, 33, 0, 1, "Comp"},
     };
     companion_doll = EmptyDollCore();
-    companion_doll.species = 9;
+    companion_doll.species = kCompanionSpecies;
     companion_doll.style = 1;
     std::snprintf(companion_doll.nickname, sizeof(companion_doll.nickname), "Comp");
     for (const Row& r : rows) {
@@ -144,6 +148,7 @@ TEST_F(EventGifts, ADollJoinsThePartyOrABoxWithItsNickname) {
         bgm_requested = bgm_current = 0;
         scene_id = SceneField;
         std::memset(player_state.event_flags, 0, sizeof(player_state.event_flags));
+        player_state.companion_species = kCompanionSpecies;
         Start({Op(19, r.species, 2, 5, r.place_flag, r.jump), Reached(1)});
         Place(5, Reached(5));
         Frame();
@@ -155,11 +160,11 @@ TEST_F(EventGifts, ADollJoinsThePartyOrABoxWithItsNickname) {
             continue;
         }
         FanfareStarted(6);
-        const int registered = r.species == 0 ? 9 : r.species;
+        const int registered = r.species == 0 ? kCompanionSpecies : r.species;
         const int style = r.species == 0 ? 1 : 2;
         EXPECT_TRUE(IsInDollBook(registered));
         EXPECT_NE(player_state.doll_book[style][registered >> 3] & (1 << (registered & 7)), 0);
-        EXPECT_STREQ(message_arg, r.species == 0 ? GetTableString(0, GetDollNames().name) : "Pipi");
+        EXPECT_STREQ(message_arg, r.species == 0 ? "Kuku" : "Pipi");
         TalkToQuestion();
         EXPECT_NE(talk_window.text.find(std::string(message_arg) + " を もらった"), std::string::npos)
             << "the talk names the doll: " << talk_window.text;

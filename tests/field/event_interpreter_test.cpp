@@ -159,18 +159,17 @@ TEST_F(EventOpcodes, InstructionsThatFinishInTheirFirstFrame) {
              EXPECT_EQ(PartySpecies(1), 7);
              EXPECT_EQ(CountPartyDolls(), 2);
          }},
-        {"op 41 asking first on a one-doll party jumps", Op(41, 6, 1),
+        {"op 41 reads a0 alone: {41, 6, 1} releases the picked doll as {41, 6} does", Op(41, 6, 1),
          [] {
-             SetParty({5});
-             doll_menu_choice = 255;
-         },
-         6, [] { EXPECT_EQ(PartySpecies(0), 5); }},
-        {"op 41 asking first with two dolls goes on and lets none go", Op(41, 6, 1),
-         [] {
-             SetParty({5, 6});
+             SetParty({5, 6, 7});
              doll_menu_choice = 1;
          },
-         1, [] { EXPECT_EQ(CountPartyDolls(), 2); }},
+         1,
+         [] {
+             EXPECT_EQ(PartySpecies(0), 5);
+             EXPECT_EQ(PartySpecies(1), 7);
+             EXPECT_EQ(CountPartyDolls(), 2);
+         }},
         {"op 41 with a0 = 33 goes on after a refusal", Op(41, 33),
          [] {
              SetParty({5});

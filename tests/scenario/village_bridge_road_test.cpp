@@ -1,8 +1,8 @@
 // Roads of the sample village by keys through the real main loop: the bridge over the river keeps a
 // walker on its deck (a step off the side is refused) and lets him down at either end; the way east to
 // the road leaves the player on the road whichever way he walked in, never back through the road's
-// return exit beside the arrival point; and every way into the village and the road makes the place a
-// visited one, whichever way the player steps off the arrival point.
+// return exit beside the arrival point; and every way into the village, the road, the cave and the hill
+// path makes the place a visited one, whichever way the player steps off the arrival point.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -126,6 +126,23 @@ TEST_F(WaysIn, EveryStepOffTheRoadsArrivalInTheVillageMarksTheVillage) {
 TEST_F(WaysIn, EveryStepOffTheCavesArrivalOnTheRoadMarksTheRoad) {
     StepsOffMarkTheMap(9, 2, 1, kKeyLeft, 16, 2,
                        {{kKeyLeft, 15, 2, kKeyRight}, {kKeyRight, 17, 2, kKeyLeft}, {kKeyDown, 16, 3, kKeyUp}});
+}
+
+// Left and up lead away from the shrine and the return point: they mark the cave as well.
+TEST_F(WaysIn, EveryStepOffTheRoadsArrivalInTheCaveMarksTheCave) {
+    StepsOffMarkTheMap(2, 16, 2, kKeyUp, 3, 4,
+                       {{kKeyLeft, 2, 4, kKeyRight},
+                        {kKeyUp, 3, 3, kKeyDown},
+                        {kKeyRight, 4, 4, kKeyLeft},
+                        {kKeyDown, 3, 5, kKeyUp}});
+}
+
+TEST_F(WaysIn, EveryStepOffTheHousesArrivalOnTheHillPathMarksThePath) {
+    StepsOffMarkTheMap(23, 17, 3, kKeyRight, 4, 7,
+                       {{kKeyLeft, 3, 7, kKeyRight},
+                        {kKeyUp, 4, 6, kKeyDown},
+                        {kKeyRight, 5, 7, kKeyLeft},
+                        {kKeyDown, 4, 8, kKeyUp}});
 }
 
 }  // namespace

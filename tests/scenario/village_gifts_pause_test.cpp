@@ -3,7 +3,8 @@
 // gives a doll that the player names; the save point saves (the save read back later holds the doll and
 // the repels); the world map shows the village and travels home; the pause menu saves, opens the
 // settings and comes back, and ends to the title. A second game meets the teacher and the doll keeper
-// with a bag that cannot take their accessory. Screenshots go to test-output/scenario.
+// with a bag that cannot take their accessory; a third brings the keeper the last doll. Screenshots go
+// to test-output/scenario.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -255,6 +256,44 @@ TEST_F(VillageRun, WhatTheBagCannotTakeIsNeitherGivenNorLost) {
     EXPECT_EQ(GetItemCount(kFeather), 255);
     EXPECT_EQ(GetItemCount(kCard), 1);
     EXPECT_NE(said.find("疾風の羽飾りを 受け取った"), std::string::npos) << said;
+}
+
+// The doll keeper and the last doll, the way she takes every doll: before the pick she says the last
+// doll stays; the doll is picked and she asks again with its name; the answer yes lets nothing go, and
+// she says why. The doll, its accessory and the bag are as they were.
+TEST_F(VillageRun, TheKeeperRefusesTheLastDollAfterThePick) {
+    constexpr int kFeather = 130, kKeeper = 120;
+    ContinueSavedAt(1, 5, 10, [] {
+        FillParty(1, 10);
+        DollCore core;
+        GetPartyDollCore(0, &core);
+        core.accessory = kFeather;
+        SetPartyDoll(0, &core);
+    });
+    ASSERT_EQ(loaded_map_id, 1);
+    const StoredDoll last = GetPartyDoll(0)->stored;
+
+    ASSERT_TRUE(TalkTo(kKeeper));
+    std::string before;
+    ASSERT_TRUE(ReadOn([&] {
+        NoteTalk(&before);
+        return Asking();
+    }));
+    EXPECT_NE(before.find("最後の 一体だけは 帰せない"), std::string::npos) << "told before the pick: " << before;
+    Tap(kKeyZ);  // yes
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneDollMenu && doll_menu.frame.state == kMenuMain; }, 300));
+    Tap(kKeyZ);  // the only doll
+    Tap(kKeyZ);  // choose
+    ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 300));
+    ASSERT_TRUE(ReadOn([this] { return Asking(); }));
+    EXPECT_NE(talk_window.text.find("DOLL0"), std::string::npos) << "asked with its name: " << talk_window.text;
+    Tap(kKeyZ);  // yes
+    const std::string said = SaidUntilTheEnd();
+    EXPECT_NE(said.find("DOLL0は 帰せないよ"), std::string::npos) << "told why: " << said;
+    EXPECT_EQ(said.find("帰っていった"), std::string::npos) << said;
+    EXPECT_EQ(CountPartyDolls(), 1) << "the last doll stays";
+    EXPECT_EQ(std::memcmp(&GetPartyDoll(0)->stored, &last, sizeof(last)), 0) << "as it was, with its accessory";
+    EXPECT_EQ(GetItemCount(kFeather), 0) << "nothing came into the bag";
 }
 
 }  // namespace

@@ -5,17 +5,18 @@
 // and the chosen doll checked to be the one that comes in), the doll box (a doll put in and taken out, a
 // carry cancelled, a status page, the box renamed), a doll reinforced, the village handler beaten, the
 // shop, the compass's world map to the house, a network battle over loopback given up after two turns
-// and its replay, saving, quitting, continuing and saving again, the cave (a visited place once
-// its way in is walked), the ending with its credits, and the compass's trips from the cave to the
-// village and back, each starting on the place's confirm. The second: a new game to the villager's dolls,
+// and its replay, saving, quitting, continuing and saving again, the cave (a visited place from the
+// first step off its arrival point, taken away from the shrine), the ending with its credits, and the
+// compass's trips from the cave to the village and back, each starting on the place's confirm. The
+// second: a new game to the villager's dolls,
 // then the village's people along the road east of the bridge: the second-hand dealer left without a
 // sale, the doll book the gift offers, the doll maker's companion choice and doll, the tailor's costume,
 // the teacher's accessory given to a doll and skill card learned, the shrine maiden's reincarnation and
 // her refusal once the incense is gone, the compass's travel to the house and back to the village, the
 // village handler, against whom a doll falls and the battle's picker refuses the doll in play and the
 // fallen one and sends in the one picked, and the doll keeper (what she says against what happens to
-// the doll and the accessory it holds, and the last doll refused at once). What people say is read off
-// their talks: each gift names what was received. Nothing in the game's
+// the doll and the accessory it holds, and the last doll refused after the pick). What people say is
+// read off their talks: each gift names what was received. Nothing in the game's
 // state is written: the test presses keys and reads. Each step prints where the walk is, so that a
 // failure names the road that broke. Screenshots go to test-output/scenario under the build folder:
 // walk_battle_bag, walk_sealing, walk_battle_status, walk_battle_switch, walk_doll_box, walk_box_status,
@@ -491,7 +492,9 @@ public:
         for (int i = 0; i < 100 && talk_window.state != kTalkQuestion; ++i) Tap(kKeyZ);  // the question's text read
         ASSERT_EQ(talk_window.state, kTalkQuestion) << at_;
         Tap(kKeyZ);  // yes
-        ASSERT_TRUE(UntilIdle()) << at_;
+        const std::string said = SaidUntilIdle();
+        EXPECT_TRUE(Has(said, "メニュー")) << "the mother tells where the bag and the compass are: " << said;
+        EXPECT_TRUE(Has(said, "[S]キーか [Space]キー")) << "and which keys open it: " << said;
         EXPECT_EQ(GetItemCount(kSealItem), 5);
         EXPECT_EQ(GetItemCount(kHealItem), 3);
         EXPECT_EQ(int{player_state.money}, 3000);
@@ -978,13 +981,15 @@ public:
         for (int f = 0; f < 300 && loaded_map_id != 9; ++f) Frame({kKeyUp});
         ASSERT_EQ(loaded_map_id, 9) << at_;
         ASSERT_TRUE(RunUntil(Idle, 300)) << at_;
-        EXPECT_FALSE(IsMapTownBitSet(9)) << "not visited before the way in is walked";
+        EXPECT_FALSE(IsMapTownBitSet(9)) << "not visited before the first step off the arrival point";
+        // A step left, away from the shrine and the return point: the cave is a visited place all the same.
+        ASSERT_TRUE(Walk({{kKeyLeft, 2, 4}}));
+        EXPECT_TRUE(IsMapTownBitSet(9)) << "the step left made the cave a visited place";
     }
 
     void Ending() {
         At("the cave's shrine: the ending and its credits");
-        ASSERT_TRUE(Walk({{kKeyDown, 3, 6}}));
-        EXPECT_TRUE(IsMapTownBitSet(9)) << "the way in made the cave a visited place";
+        ASSERT_TRUE(Walk({{kKeyRight, 3, 4}, {kKeyDown, 3, 6}}));
         FaceAndConfirm(kKeyDown);
         ASSERT_TRUE(UntilQuestion()) << at_;
         Answer(true);
@@ -1080,6 +1085,8 @@ public:
         ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 300)) << at_;
         ASSERT_TRUE(UntilQuestion()) << at_;  // the doll is given: a nickname?
         EXPECT_EQ(int{player_state.companion_species}, species);
+        const std::string received = std::string(GetTableString(species, GetDollNames().name)) + "を 受け取った";
+        EXPECT_TRUE(Talking(received.c_str())) << "the gift names the companion's doll: " << talk_window.text;
         Answer(false);
         ASSERT_TRUE(UntilIdle()) << at_;
         ASSERT_EQ(CountPartyDolls(), 3);
@@ -1279,7 +1286,7 @@ public:
             for (int slot = 0; slot < 30; ++slot)
                 ASSERT_NE(std::memcmp(GetBoxDoll(box, slot), &stored, sizeof(stored)), 0) << "not kept in box " << box;
 
-        At("the doll keeper again: another doll let go, and then the last one refused before any question");
+        At("the doll keeper again: another doll let go, and then the last one refused after the pick");
         FaceAndConfirm(kKeyDown);
         ASSERT_TRUE(UntilQuestion()) << at_;
         Answer(true);
@@ -1291,15 +1298,20 @@ public:
         ASSERT_TRUE(UntilIdle()) << at_;
         ASSERT_EQ(CountPartyDolls(), 1) << at_;
         const StoredDoll last = GetPartyDoll(0)->stored;
+        // The last doll: she has said before the pick that it stays; picked and confirmed, it stays,
+        // and she says why.
         FaceAndConfirm(kKeyDown);
-        bool asked = false, chose = false;
-        const std::string said = SaidUntilIdle([&] {
-            asked = asked || talk_window.state == kTalkQuestion;
-            chose = chose || scene_id == SceneDollMenu;
-        });
-        EXPECT_TRUE(Has(said, "最後の 一体")) << "she refuses: " << said;
-        EXPECT_FALSE(asked) << "before any question";
-        EXPECT_FALSE(chose) << "and before any doll choice";
+        ASSERT_TRUE(UntilQuestion()) << at_;
+        EXPECT_TRUE(Talking("最後の 一体だけは 帰せない")) << "told before the pick: " << talk_window.text;
+        Answer(true);
+        ChooseDoll(0);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 300)) << at_;
+        ASSERT_TRUE(UntilQuestion()) << at_;
+        Answer(true);
+        const std::string said = SaidUntilIdle();
+        EXPECT_TRUE(Has(said, "帰せないよ")) << "she refuses: " << said;
+        EXPECT_FALSE(Has(said, "帰っていった")) << said;
         EXPECT_EQ(CountPartyDolls(), 1);
         EXPECT_EQ(std::memcmp(&GetPartyDoll(0)->stored, &last, sizeof(last)), 0) << "the last doll stays as it was";
     }
