@@ -109,6 +109,8 @@ protected:
         const int into = loaded_map_id;
         ASSERT_TRUE(RunUntil(Idle, 300));
         ASSERT_TRUE(At(arrive_x, arrive_y)) << field_player.cell.x << ", " << field_player.cell.y;
+        // A repel runs: the cave's dolls come out on any cell, and a battle would end the walk early.
+        field_player.repel_steps = 100;
         for (const StepOff& s : steps) {
             SetMapTownBit(into, false);
             ASSERT_TRUE(WalkTo(s.key, s.x, s.y));
