@@ -140,7 +140,7 @@ void AddRoadMap(DataSet& set) {
 // 9 鳴き砂の洞: a foggy cave with glowing stones, an ice floor and singing sand; dolls everywhere.
 void AddCaveMap(DataSet& set) {
     FieldMapWriter m = BorderedMap(24, 20);
-    m.Set(kObjectLayer0, 2, 3, kStartObject);  // beside the arrival point's neighbours, which mark the place
+    m.Set(kObjectLayer0, 2, 3, kStartObject);  // off the cells around the arrival point, which mark the place
     Area(m, 0, 6, 6, 15, 13, kChipIce, 15);
     Area(m, 1, 10, 9, 11, 10, kChipRock, 3);  // a pillar on the ice stops a slide
     for (int i = 0; i < 6; ++i) Area(m, 1, 4 + 3 * i, 2 + (i % 2), 5 + 3 * i, 3 + (i % 2),
@@ -161,7 +161,7 @@ void AddCaveMap(DataSet& set) {
 // 24 裏山の小道: a snowy path under the open sky by a still pond.
 void AddHillPathMap(DataSet& set) {
     FieldMapWriter m = BorderedMap(16, 12);
-    m.Set(kObjectLayer0, 4, 5, kStartObject);  // above the arrival point's neighbours, which mark the place
+    m.Set(kObjectLayer0, 4, 5, kStartObject);  // off the cells around the arrival point, which mark the place
     Area(m, 0, 8, 5, 13, 9, kChipWater, 3);
     Area(m, 0, 2, 3, 14, 4, kChipPath, 0);
     MapHeadPlan head;
