@@ -8,12 +8,14 @@
 #include <deque>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "app/window.h"
 #include "kit/file.h"
 #include "kit/system.h"
 
 int screenshot_writer_thread = 0;
+int (*screenshot_write_function)(const KitPixels&) = WriteScreenshot;
 
 namespace {
 
@@ -21,6 +23,9 @@ constexpr int kScreenshotLevel = 9;  // zlib level of the files
 
 std::mutex queue_mutex;
 std::deque<KitPixels> queued;   // read back, not yet taken by the worker
+// Buffers of written pictures, read into again: a frame that takes a picture then touches no new memory.
+std::vector<std::vector<std::uint8_t>> spare_buffers;
+constexpr std::size_t kSpareBuffers = 2;
 int in_hand = 0;                // 1 while the worker writes a picture it took off the queue
 bool worker_active = false;     // a worker was started and has not found the queue empty yet
 std::atomic<bool> failure_logged{false};
@@ -39,7 +44,9 @@ int ScreenshotWorker(void*) {
             queued.pop_front();
             in_hand = 1;
         }
-        WriteScreenshot(picture);
+        screenshot_write_function(picture);
+        std::lock_guard<std::mutex> lock(queue_mutex);
+        if (spare_buffers.size() < kSpareBuffers) spare_buffers.push_back(std::move(picture.rgba));
     }
 }
 
@@ -66,6 +73,13 @@ int WriteScreenshot(const KitPixels& picture) {
 
 int CaptureScreenshot() {
     KitPixels picture;
+    {
+        std::lock_guard<std::mutex> lock(queue_mutex);
+        if (!spare_buffers.empty()) {
+            picture.rgba = std::move(spare_buffers.back());
+            spare_buffers.pop_back();
+        }
+    }
     KitSetDrawTarget(game_buffer);
     if (KitReadTargetPixels(0, 0, kGameWidth, kGameHeight, &picture) != 0) return -1;
     bool start = false;

@@ -23,3 +23,5 @@ void WaitScreenshotWriter();
 // name is never written over), the folders made first. The number used, or -1 when all names are taken
 // or the file could not be written; a failed write is logged, once until a picture is written again.
 int WriteScreenshot(const KitPixels& picture);
+// What the writer thread does with each picture: WriteScreenshot unless a benchmark puts another in.
+extern int (*screenshot_write_function)(const KitPixels& picture);

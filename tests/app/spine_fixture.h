@@ -55,6 +55,7 @@ inline void ResetSpineGlobals() {
     title_fps_taken = 0;
     screenshot_pending = 0;
     screenshot_writer_thread = 0;  // a handle of an ended kit is no handle now
+    screenshot_write_function = WriteScreenshot;
     input_disabled = 0;
     std::memset(key_hold, 0, sizeof(key_hold));
     save_thread = 0;

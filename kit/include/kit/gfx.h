@@ -39,10 +39,12 @@ int KitSaveTargetPng(int x1, int y1, int x2, int y2, const char* path, int level
 // KitReadTargetPixels (main thread) reads the rectangle of the current target back as it is drawn;
 // KitWritePng turns those pixels into what KitSaveTargetPng would write for them and writes the file
 // safely (no partial file is left). KitWritePng touches no draw state and may run on any thread.
+// KitReadTargetPixels reads into the memory `out` already holds when it is of the right size.
 struct KitPixels {
     int w = 0, h = 0;
     bool alpha = false;     // false: an opaque target (the game buffer), written as RGB
     bool straight = false;  // colour already straight (a canvas kept so), not premultiplied
+    bool bgra = false;      // channels in blue, green, red, alpha order, as the target keeps them
     std::vector<std::uint8_t> rgba;
 };
 int KitReadTargetPixels(int x1, int y1, int x2, int y2, KitPixels* out);
