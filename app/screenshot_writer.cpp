@@ -3,7 +3,6 @@
 // under the same lock, so a picture is never queued for a worker that has already decided to end.
 #include "app/screenshot_writer.h"
 
-#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -15,6 +14,7 @@
 #include "kit/system.h"
 
 int screenshot_writer_thread = 0;
+std::atomic<bool> screenshot_failure_logged{false};
 int (*screenshot_write_function)(const KitPixels&) = WriteScreenshot;
 
 namespace {
@@ -28,7 +28,6 @@ std::vector<std::vector<std::uint8_t>> spare_buffers;
 constexpr std::size_t kSpareBuffers = 2;
 int in_hand = 0;                // 1 while the worker writes a picture it took off the queue
 bool worker_active = false;     // a worker was started and has not found the queue empty yet
-std::atomic<bool> failure_logged{false};
 
 int ScreenshotWorker(void*) {
     for (;;) {
@@ -61,10 +60,10 @@ int WriteScreenshot(const KitPixels& picture) {
         // Any existing file counts as taken, also one that cannot be read: it is never written over.
         if (KitFileExists(name)) continue;
         if (KitWritePng(name, picture, kScreenshotLevel) == 0) {
-            failure_logged.store(false);
+            screenshot_failure_logged.store(false);
             return n;
         }
-        if (!failure_logged.exchange(true))
+        if (!screenshot_failure_logged.exchange(true))
             KitLogFormat("スクリーンショットを%sに保存できませんでした\n", name);
         return -1;
     }

@@ -3,6 +3,8 @@
 // presentation and by the exit sequence, which waits for every picture still queued.
 #pragma once
 
+#include <atomic>
+
 #include "kit/gfx.h"
 
 // At most this many pictures wait for the writer; further presses of P wait as presses until there is
@@ -11,6 +13,8 @@ constexpr int kScreenshotQueueLimit = 8;
 
 // Handle of the writer thread while one is held (0 = none).
 extern int screenshot_writer_thread;
+// A failed picture was logged; no other is until a picture is written again.
+extern std::atomic<bool> screenshot_failure_logged;
 
 // Reads the game buffer back and queues it for the writer, starting the writer when none runs: 0, or -1
 // when nothing could be read. Main thread.

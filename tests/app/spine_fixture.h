@@ -56,6 +56,7 @@ inline void ResetSpineGlobals() {
     screenshot_pending = 0;
     screenshot_writer_thread = 0;  // a handle of an ended kit is no handle now
     screenshot_write_function = WriteScreenshot;
+    screenshot_failure_logged = false;
     input_disabled = 0;
     std::memset(key_hold, 0, sizeof(key_hold));
     save_thread = 0;

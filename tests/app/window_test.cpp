@@ -393,6 +393,20 @@ TEST_F(ScreenshotPresses, AFolderThatCannotBeWrittenIsLoggedOnceAndPlayGoesOn) {
     EXPECT_EQ(count, 1u) << text;
     EXPECT_NE(text.find("save\\screenshots\\vornhal_ss000.png"), std::string::npos) << text;
     EXPECT_EQ(app_test::ReadGameFile("save\\screenshots").size(), 1u) << "the file in the way is left alone";
+
+    // Once a picture is written again, the next failure is told again.
+    KitSetLogFile(1);
+    std::filesystem::remove(folder_.path() + "/save/screenshots");
+    Play(Presses(1, 40, 0), 0, "the folder can be made again");
+    EXPECT_EQ(Pictures(), 1);
+    std::filesystem::remove_all(folder_.path() + "/save/screenshots");
+    WriteFile("save\\screenshots", {'x'});
+    Play(Presses(2, 40, 0), 0, "in the way again");
+    KitSetLogFile(0);
+    const std::vector<unsigned char> later = app_test::ReadGameFile("Log.txt");
+    const std::string more(later.begin() + static_cast<std::ptrdiff_t>(log.size()), later.end());
+    EXPECT_EQ(more.find(line), more.rfind(line)) << more;
+    EXPECT_NE(more.find(line), std::string::npos) << more;
 }
 
 // Quick presses on a screen that moves every frame: the loading screen's particles. Twenty taps within
