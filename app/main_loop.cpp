@@ -12,6 +12,7 @@
 #include "app/main_loop_state.h"
 #include "app/message_window.h"
 #include "app/save_thread.h"
+#include "app/screenshot_writer.h"
 #include "app/scenes.h"
 #include "app/settings.h"
 #include "app/name_input.h"
@@ -207,6 +208,7 @@ int RunFrame() {
 
 void ExitSequence() {
     WaitSaveThread();
+    WaitScreenshotWriter();  // the pictures already taken are all written, none cut short
     SaveSettings();  // logs a failure itself; the game ends either way
     KitShutdown();
 }

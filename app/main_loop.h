@@ -10,7 +10,8 @@ int StartUp();
 int RunFrame();
 // Paces the frame to its fixed point of the 60-frame window and decides whether the next frame is drawn.
 void WaitFrame();
-// After the loop: waits for the save writer, writes the settings file and ends the kit.
+// After the loop: waits for the save writer and the screenshot writer, writes the settings file and ends
+// the kit.
 void ExitSequence();
 // The kit's graphics-restore handler: the chip atlas is drawn again.
 void RestoreGraphics(void* data);

@@ -8,6 +8,7 @@
 
 #include "app/action_input.h"
 #include "app/main_loop_state.h"
+#include "app/screenshot_writer.h"
 #include "app/settings.h"
 #include "kit/kit.h"
 
@@ -199,26 +200,14 @@ void UpdateWindowScale() {
     UpdateTitleFps();
 }
 
-int TakeScreenshot() {
-    KitSetDrawTarget(game_buffer);
-    KitCreateDirectory("save");
-    KitCreateDirectory("save\\screenshots");
-    for (int n = 0; n < kScreenshotSlots; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof(name), "save\\screenshots\\vornhal_ss%03d.png", n);
-        // Any existing file counts as taken, also one that cannot be read: it is never written over.
-        if (KitFileExists(name)) continue;
-        return KitSaveTargetPng(0, 0, kGameWidth, kGameHeight, name, 9) == 0 ? n : -1;
-    }
-    return -1;
-}
-
 void PresentFrame() {
     // Every press of P is one picture. The presses are counted, not read from the hold counter, which
     // misses some: let go and pressed again between two frames it reads as held, two taps in one long
     // frame as one, and a press in the frame after the one that let the key go as 0 (-1 + 1). The
     // pictures wait for a drawn frame: below 60 frames a second every other frame is skipped. More
-    // than there are names could never be saved.
+    // than there are names could never be saved. A drawn frame takes one picture, so quick presses
+    // give pictures of the frames that follow, not copies of one; the frame only reads the buffer back,
+    // and the writer encodes and writes the file off the frame.
     screenshot_pending = std::min(screenshot_pending + TakeKeyPresses(kScreenshotKey), kScreenshotSlots);
     if (!KitIsWindowActive() && !KitIsWindowed()) return;
     if (!draw_this_frame) return;
@@ -227,7 +216,10 @@ void PresentFrame() {
     const double sx = cw / static_cast<double>(kGameWidth), sy = ch / static_cast<double>(kGameHeight);
     const double s = sx < sy ? sx : sy;
     const double dw = kGameWidth * s, dh = kGameHeight * s;
-    for (; screenshot_pending > 0; --screenshot_pending) TakeScreenshot();
+    if (screenshot_pending > 0 && ScreenshotsWaiting() < kScreenshotQueueLimit) {
+        CaptureScreenshot();
+        --screenshot_pending;
+    }
     KitSetDrawTarget(kKitWindowTarget);
     // The buffer is opaque: copied as it is (bilinear when scaled), the bars in the clear colour.
     KitDrawToWindow(game_buffer, static_cast<int>((cw - dw) / 2), static_cast<int>((ch - dh) / 2),

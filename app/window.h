@@ -30,7 +30,7 @@ extern int window_client_width, window_client_height;  // read each frame, then 
 extern MousePressState mouse_press[2];      // left, right
 extern double last_title_fps;
 extern std::uint8_t title_fps_taken;        // 0 until the first frame recorded the rate
-extern int screenshot_pending;              // presses of P not yet saved: the next drawn frame saves them
+extern int screenshot_pending;              // presses of P not yet taken: drawn frames take one each
 
 // Start-up, before the kit starts: title, screen mode at the desktop size, window mode and size, the
 // resize border and the upper size limit.
@@ -41,8 +41,8 @@ int CreateGameBuffer();
 void ApplyWindowMode();
 // Main loop: size steps, the 4:3 fit and the title's frame rate.
 void UpdateWindowScale();
-// Main loop: the game buffer letterboxed into the back buffer, and one screenshot for every press of P
-// (on the frame that sees the press, or on the next drawn frame when that one is skipped).
+// Main loop: the game buffer letterboxed into the back buffer, and one screenshot for every press of P,
+// one a drawn frame: the frame that sees the press or the drawn frames after it.
 void PresentFrame();
 
 // The largest whole multiple k x (240, 180) with k x 240 below desktop width - 30 and k x 180 below
@@ -54,6 +54,3 @@ bool StepDoublePress(MousePressState* state, bool down);
 WindowSize StepWindowUp(WindowSize client, WindowSize limit);
 // The size a right double press chooses (wrapping to 1440 x 1080 below 240 x 180).
 WindowSize StepWindowDown(WindowSize client);
-// Writes the game buffer to the lowest free save\screenshots\vornhal_ss%03d.png: the number used, or -1
-// when all 512 exist or the file could not be written. A name that exists is never written over.
-int TakeScreenshot();

@@ -1358,6 +1358,19 @@ bool ReadFamilyPixels(Family* fam, int x, int y, int w, int h, std::uint8_t* rgb
     return glGetError() == GL_NO_ERROR;
 }
 
+bool ReadFamilyPixelsAsStored(Family* fam, int x, int y, int w, int h, std::uint8_t* out, bool* bgra) {
+    if (!gl.ready || !fam->tex) return false;
+    Flush();
+    RunWaitingClears(fam);
+    EnsureFbo(fam);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fam->fbo);
+    // Read in the order the texture keeps its channels, a plain copy; turning them costs a pass of its own.
+    *bgra = window_order;
+    glReadPixels(x, y, w, h, window_order ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, out);
+    cache.fbo = ~0u;
+    return glGetError() == GL_NO_ERROR;
+}
+
 bool ReadWindowPixels(int x, int y, int w, int h, std::uint8_t* rgba) {
     if (!gl.ready || !core().window) return false;
     Flush();

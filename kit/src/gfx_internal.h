@@ -182,6 +182,8 @@ bool IsPng(const std::uint8_t* data, std::size_t n);
 
 // Reads premultiplied RGBA8 of a rectangle of a family's framebuffer (rows top to bottom).
 bool ReadFamilyPixels(Family* fam, int x, int y, int w, int h, std::uint8_t* rgba);
+// As ReadFamilyPixels, in the channel order the texture keeps: *bgra says blue, green, red, alpha.
+bool ReadFamilyPixelsAsStored(Family* fam, int x, int y, int w, int h, std::uint8_t* out, bool* bgra);
 bool ReadWindowPixels(int x, int y, int w, int h, std::uint8_t* rgba);
 
 void LogOnce(const char* what);  // a skipped draw, logged once per kind

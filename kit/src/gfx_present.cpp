@@ -81,8 +81,12 @@ int KitDrawToWindow(int image, int x1, int y1, int x2, int y2, int sampling) {
     return 0;
 }
 
-int KitSaveTargetPng(int x1, int y1, int x2, int y2, const char* path, int level) {
-    if (!path || !kit::gfx::Ready()) return -1;
+int KitReadTargetPixels(int x1, int y1, int x2, int y2, KitPixels* out) {
+    if (!out || !kit::gfx::Ready()) return -1;
+    // The caller's buffer is kept: a buffer of the right size is read into as it is, without new memory.
+    std::vector<std::uint8_t> buffer = std::move(out->rgba);
+    *out = KitPixels{};
+    out->rgba = std::move(buffer);
     kit::gfx::TargetInfo t = kit::gfx::CurrentTarget();
     if (!t.ok) return -1;
     if (x1 > x2) std::swap(x1, x2);
@@ -93,16 +97,39 @@ int KitSaveTargetPng(int x1, int y1, int x2, int y2, const char* path, int level
     y2 = std::min(y2, t.h);
     int w = x2 - x1, h = y2 - y1;
     if (w <= 0 || h <= 0) return -1;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    bool read = t.window ? kit::gfx::ReadWindowPixels(x1, y1, w, h, rgba.data())
-                         : kit::gfx::ReadFamilyPixels(t.fam, t.x + x1, t.y + y1, w, h, rgba.data());
+    out->rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    bool bgra = false;
+    bool read = t.window ? kit::gfx::ReadWindowPixels(x1, y1, w, h, out->rgba.data())
+                         : kit::gfx::ReadFamilyPixelsAsStored(t.fam, t.x + x1, t.y + y1, w, h, out->rgba.data(), &bgra);
     if (!read) return -1;
-    std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    out->w = w;
+    out->h = h;
+    out->alpha = t.alpha;
+    out->straight = t.alpha && t.fam->straight;
+    out->bgra = bgra;
+    return 0;
+}
+
+int KitWritePng(const char* path, const KitPixels& in, int level) {
+    if (!path || in.w <= 0 || in.h <= 0) return -1;
+    std::size_t n = static_cast<std::size_t>(in.w) * static_cast<std::size_t>(in.h);
+    if (in.rgba.size() != n * 4) return -1;
+    std::vector<std::uint8_t> swapped;
+    if (in.bgra) {
+        swapped.resize(n * 4);
+        for (std::size_t i = 0; i < n; ++i) {
+            swapped[i * 4 + 0] = in.rgba[i * 4 + 2];
+            swapped[i * 4 + 1] = in.rgba[i * 4 + 1];
+            swapped[i * 4 + 2] = in.rgba[i * 4 + 0];
+            swapped[i * 4 + 3] = in.rgba[i * 4 + 3];
+        }
+    }
+    const std::vector<std::uint8_t>& rgba = in.bgra ? swapped : in.rgba;
     std::vector<std::uint8_t> pixels;
-    if (t.alpha && t.fam->straight) {
+    if (in.alpha && in.straight) {
         // A canvas in straight form already holds what the file holds.
         pixels.assign(rgba.begin(), rgba.end());
-    } else if (t.alpha) {
+    } else if (in.alpha) {
         // Straight RGBA: files hold straight colour.
         pixels.resize(n * 4);
         for (std::size_t i = 0; i < n; ++i) {
@@ -122,6 +149,13 @@ int KitSaveTargetPng(int x1, int y1, int x2, int y2, const char* path, int level
                 pixels[i * 3 + static_cast<std::size_t>(c)] = rgba[i * 4 + static_cast<std::size_t>(c)];
     }
     std::vector<std::uint8_t> png;
-    if (!kit::gfx::EncodePng(pixels.data(), w, h, t.alpha, level, &png)) return -1;
+    if (!kit::gfx::EncodePng(pixels.data(), in.w, in.h, in.alpha, level, &png)) return -1;
     return KitWriteFileAtomic(path, png.data(), png.size());
+}
+
+int KitSaveTargetPng(int x1, int y1, int x2, int y2, const char* path, int level) {
+    if (!path) return -1;
+    KitPixels pixels;
+    if (KitReadTargetPixels(x1, y1, x2, y2, &pixels) != 0) return -1;
+    return KitWritePng(path, pixels, level);
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -446,21 +447,33 @@ TEST_F(StartUpVersion, NothingOfTheGameOutlivesItWhenItDiesWithTheErrorBoxUp) {
 constexpr char kHangupGameFolder[] = "VORNHAL_TEST_HANGUP_GAME";
 
 // Logging out of the desktop sends SIGHUP: during play it ends the game through its exit sequence, as
-// SIGTERM and SIGINT do, so the settings file is written as at a normal exit.
+// SIGTERM and SIGINT do, so the settings file is written as at a normal exit, and every screenshot
+// already taken is written whole.
 TEST_F(StartUpVersion, AHangupDuringPlayEndsTheGameThroughItsExitSequence) {
+    constexpr int kPresses = 8;
     if (const char* game_folder = std::getenv(kHangupGameFolder)) {
         KitTestEnd();
         std::filesystem::remove_all(folder_.path());
         KitTestOptions options = options_;
         options.game_folder = game_folder;
-        options.record = KitRecordMode::Off;  // the screenshot below is a real picture
+        options.record = KitRecordMode::Off;  // the screenshots below are real pictures
+        // The kit lets a worker go at once at its shut-down: only the game's own wait keeps the pictures.
+        options.shutdown_wait_ms = 0;
         if (KitTestBegin(options) != 0) _exit(100);
-        // Thirty frames in, P takes a screenshot: its file tells the test that the game is in play.
+        // Thirty frames in, P takes screenshots: the first file tells the test that the game is in play.
         for (int frame = 0; frame < 30; ++frame) KitTestQueueInput(KitFrameInput{});
         KitFrameInput screenshot;
         screenshot.keys[kKeyP] = 1;
-        KitTestQueueInput(screenshot);
+        for (int press = 0; press < kPresses; ++press) {
+            KitTestQueueInput(screenshot);
+            KitTestQueueInput(KitFrameInput{});
+        }
         const int result = WinMain();
+        // The pictures taken: the presses less those no frame took before the end.
+        if (std::FILE* f = std::fopen((std::string(game_folder) + "/taken").c_str(), "w")) {
+            std::fprintf(f, "%d", kPresses - screenshot_pending);
+            std::fclose(f);
+        }
         _exit(result == 0 && frame_count > 30 ? 0 : 101);  // 0: played, then the exit sequence
     }
     WriteFile("dat\\vh_dat3\\ver.bin", {0x56, 0x08, 0, 0});
@@ -506,6 +519,19 @@ TEST_F(StartUpVersion, AHangupDuringPlayEndsTheGameThroughItsExitSequence) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "frames were played and the game returned 0";
     EXPECT_EQ(std::filesystem::exists(settings) ? std::filesystem::file_size(settings) : 0u, sizeof(SettingsRecord))
         << "the exit sequence wrote the settings";
+    int taken = -1;
+    std::ifstream(folder_.path() + "/taken") >> taken;
+    ASSERT_GE(taken, 1);
+    ASSERT_LE(taken, kPresses);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path() + "/save/screenshots")) {
+        ++files;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(bytes.size() > 12 && bytes.compare(bytes.size() - 8, 4, "IEND") == 0)
+            << entry.path() << " is a whole PNG file";
+    }
+    EXPECT_EQ(files, taken) << "every picture taken before the hangup was written";
 }
 
 // ---- Save writer thread ----

@@ -15,6 +15,7 @@
 #include "app/main_loop_state.h"
 #include "app/save_thread.h"
 #include "app/scenes.h"
+#include "app/screenshot_writer.h"
 #include "app/settings.h"
 #include "app/window.h"
 #include "app_test_support.h"
@@ -53,6 +54,9 @@ inline void ResetSpineGlobals() {
     last_title_fps = 0.0;
     title_fps_taken = 0;
     screenshot_pending = 0;
+    screenshot_writer_thread = 0;  // a handle of an ended kit is no handle now
+    screenshot_write_function = WriteScreenshot;
+    screenshot_failure_logged = false;
     input_disabled = 0;
     std::memset(key_hold, 0, sizeof(key_hold));
     save_thread = 0;
@@ -77,6 +81,7 @@ protected:
         ASSERT_EQ(KitTestBegin(options_), 0);
     }
     void TearDown() override {
+        WaitScreenshotWriter();  // the pictures a test took are written before its kit ends
         KitTestEnd();
         ResetSpineGlobals();
     }

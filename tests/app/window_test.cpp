@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/main_loop.h"
 #include "app/scenes.h"
+#include "app/screenshot_writer.h"
 #include "app/window.h"
 #include "spine_fixture.h"
 
@@ -218,6 +221,13 @@ protected:
     }
     // A one-byte file in screenshot n's place.
     void Place(int n) { WriteFile(Name(n).c_str(), {'x'}); }
+    // The game buffer as the frame reads it back, handed to the writer's work: the number it used.
+    static int Shot() {
+        KitSetDrawTarget(game_buffer);
+        KitPixels picture;
+        if (KitReadTargetPixels(0, 0, kGameWidth, kGameHeight, &picture) != 0) return -2;
+        return WriteScreenshot(picture);
+    }
 };
 
 TEST_F(Screenshot, LowestFreeNumberOpaqueAndNothingOverwritten) {
@@ -227,7 +237,7 @@ TEST_F(Screenshot, LowestFreeNumberOpaqueAndNothingOverwritten) {
     ASSERT_EQ(symlink("/nonexistent/vornhal", DiskPath(1).c_str()), 0);
     Place(4);
     KitFillImage(game_buffer, 10, 20, 30, 0);  // cleared as the main loop does: the PNG must still be opaque
-    EXPECT_EQ(TakeScreenshot(), 3);
+    EXPECT_EQ(Shot(), 3);
     EXPECT_EQ(app_test::ReadGameFile(Name(0).c_str()).size(), 1u);
     EXPECT_EQ(app_test::ReadGameFile(Name(2).c_str()).size(), 1u);
     char target[64] = {};
@@ -246,14 +256,14 @@ TEST_F(Screenshot, LowestFreeNumberOpaqueAndNothingOverwritten) {
     EXPECT_EQ(px[2], 30);
     EXPECT_EQ(px[3], 255);
 
-    EXPECT_EQ(TakeScreenshot(), 5) << "4 exists";
+    EXPECT_EQ(Shot(), 5) << "4 exists";
     ASSERT_EQ(std::remove(DiskPath(0).c_str()), 0);
-    EXPECT_EQ(TakeScreenshot(), 0) << "a deleted number is used again";
+    EXPECT_EQ(Shot(), 0) << "a deleted number is used again";
 }
 
 TEST_F(Screenshot, AllFiveHundredTwelveTakenWritesNothing) {
     for (int n = 0; n < kScreenshotSlots; ++n) Place(n);
-    EXPECT_EQ(TakeScreenshot(), -1);
+    EXPECT_EQ(Shot(), -1);
     for (int n = 0; n < kScreenshotSlots; ++n)
         ASSERT_EQ(app_test::ReadGameFile(Name(n).c_str()).size(), 1u) << n;
     EXPECT_FALSE(app_test::GameFileExists("save\\screenshots\\vornhal_ss512.png"));
@@ -289,6 +299,7 @@ protected:
     }
     int Pictures() const {
         int n = 0;
+        if (!std::filesystem::is_directory(folder_.path() + "/save/screenshots")) return 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder_.path() + "/save/screenshots")) {
             (void)entry;
             ++n;
@@ -303,20 +314,25 @@ protected:
             ASSERT_EQ(RunFrame(), 0);
         }
     }
-    // Runs main-loop frames, each spending `work_ms` before its wait, until every event was delivered and
-    // two frames more ran. Pictures are written by drawn frames only.
+    // Runs main-loop frames, each spending `work_ms` before its wait, until every event was delivered,
+    // every press was taken and two frames more ran. The writer is waited for after each frame, so the
+    // folder shows what each frame took: one picture on a drawn frame with presses waiting, none on a
+    // skipped one.
     void Play(const std::vector<KeyEvent>& events, int work_ms, const char* why) {
         std::size_t next = 0;
         for (int after = 0; after < 3;) {
             while (next < events.size() && events[next].at_ms <= KitMilliseconds())
                 KitTestPushKey(kKeyP, events[next++].event);
-            if (next == events.size()) ++after;
+            if (next == events.size() && screenshot_pending == 0) ++after;
             ASSERT_EQ(KitPumpMessages(), 0) << why;
             const int drawn = draw_this_frame, before = Pictures();
             KitSleep(work_ms);
             ASSERT_EQ(RunFrame(), 0) << why;
+            WaitScreenshotWriter();
             if (!drawn) {
-                ASSERT_EQ(Pictures(), before) << why << ": a skipped frame wrote a picture";
+                ASSERT_EQ(Pictures(), before) << why << ": a skipped frame took a picture";
+            } else {
+                ASSERT_LE(Pictures(), before + 1) << why << ": a frame took more than one picture";
             }
         }
     }
@@ -354,6 +370,133 @@ TEST_F(ScreenshotPresses, PressesWhileATextFieldOwnsTheKeyboardAreDropped) {
     EXPECT_EQ(Pictures(), 0) << "nor are they kept for later";
     Play(Presses(1, 40, 0), 0, "one press");
     EXPECT_EQ(Pictures(), 1);
+}
+
+// A screenshot folder that cannot be made (a file has its name): the first failed picture is logged,
+// the next ones are not, and the frames go on.
+TEST_F(ScreenshotPresses, AFolderThatCannotBeWrittenIsLoggedOnceAndPlayGoesOn) {
+    std::filesystem::remove_all(folder_.path() + "/save/screenshots");
+    WriteFile("save\\screenshots", {'x'});
+    std::filesystem::remove(folder_.path() + "/Log.txt");
+    KitSetLogFile(1);
+    Play(Presses(3, 40, 0), 0, "three presses");
+    const std::uint32_t frames = frame_count;
+    Play({}, 0, "after them");
+    KitSetLogFile(0);
+    EXPECT_GT(frame_count, frames) << "play goes on";
+    EXPECT_EQ(screenshot_pending, 0) << "every press was taken";
+    const std::vector<unsigned char> log = app_test::ReadGameFile("Log.txt");
+    const std::string text(log.begin(), log.end());
+    const std::string line = "スクリーンショットを";
+    std::size_t count = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << text;
+    EXPECT_NE(text.find("save\\screenshots\\vornhal_ss000.png"), std::string::npos) << text;
+    EXPECT_EQ(app_test::ReadGameFile("save\\screenshots").size(), 1u) << "the file in the way is left alone";
+
+    // Once a picture is written again, the next failure is told again.
+    KitSetLogFile(1);
+    std::filesystem::remove(folder_.path() + "/save/screenshots");
+    Play(Presses(1, 40, 0), 0, "the folder can be made again");
+    EXPECT_EQ(Pictures(), 1);
+    std::filesystem::remove_all(folder_.path() + "/save/screenshots");
+    WriteFile("save\\screenshots", {'x'});
+    Play(Presses(2, 40, 0), 0, "in the way again");
+    KitSetLogFile(0);
+    const std::vector<unsigned char> later = app_test::ReadGameFile("Log.txt");
+    const std::string more(later.begin() + static_cast<std::ptrdiff_t>(log.size()), later.end());
+    EXPECT_EQ(more.find(line), more.rfind(line)) << more;
+    EXPECT_NE(more.find(line), std::string::npos) << more;
+}
+
+// Quick presses on a screen that moves every frame: the loading screen's particles. Twenty taps within
+// two frames give twenty pictures, each of a different frame, and the frames are not held up for the
+// writing: they run on while the writer works.
+class ScreenshotBurst : public ScreenshotPresses {
+protected:
+    void SetUp() override {
+        ScreenshotPresses::SetUp();
+        mkdata::DataSet set;
+        mkdata::AddBootFiles(set);
+        WriteDataSet(set);
+        scene_id = SceneLoadTitle;
+    }
+    std::vector<std::string> PictureBytes() const {
+        std::vector<std::string> pictures;
+        for (int n = 0; n < kScreenshotSlots; ++n) {
+            const std::vector<unsigned char> bytes = app_test::ReadGameFile(Name(n).c_str());
+            if (bytes.empty()) break;
+            pictures.emplace_back(bytes.begin(), bytes.end());
+        }
+        return pictures;
+    }
+};
+
+TEST_F(ScreenshotBurst, TwentyPressesWithinTwoFramesAreTwentyDifferentFrames) {
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_EQ(KitPumpMessages(), 0);
+        ASSERT_EQ(RunFrame(), 0);
+    }
+    // Twenty taps a millisecond apart from the next millisecond on: the frames of 16 or 17 ms deliver
+    // them in two pumps.
+    const std::vector<KeyEvent> events = Presses(20, 1, 0);
+    std::size_t next = 0;
+    int frames = 0;
+    while (next < events.size() || screenshot_pending > 0) {
+        while (next < events.size() && events[next].at_ms <= KitMilliseconds())
+            KitTestPushKey(kKeyP, events[next++].event);
+        // Frames on the virtual clock take no real time; while the writer's queue is full the loop
+        // waits as long as real frames would have taken.
+        while (ScreenshotsWaiting() >= kScreenshotQueueLimit) usleep(1000);
+        ASSERT_EQ(KitPumpMessages(), 0);
+        ASSERT_EQ(RunFrame(), 0);
+        ASSERT_EQ(scene_id, SceneLoadTitle) << "still on the loading screen";
+        ASSERT_LT(++frames, 200) << "the presses were all taken";
+    }
+    EXPECT_GE(frames, 20) << "one picture a frame";
+    WaitScreenshotWriter();
+    const std::vector<std::string> pictures = PictureBytes();
+    ASSERT_EQ(pictures.size(), 20u);
+    for (std::size_t a = 0; a < pictures.size(); ++a)
+        for (std::size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_NE(pictures[a], pictures[b]) << "pictures " << a << " and " << b << " are of one frame";
+}
+
+// The exit sequence waits for the pictures already taken: with the kit's own shut-down wait at 0 ms a
+// writer still running at the end would be let go, so only the game's own wait can keep them whole.
+class ScreenshotExit : public ScreenshotBurst {
+protected:
+    void Customize(KitTestOptions& options) override {
+        ScreenshotBurst::Customize(options);
+        options.shutdown_wait_ms = 0;
+    }
+};
+
+TEST_F(ScreenshotExit, ExitWritesEveryPictureAlreadyTaken) {
+    const std::vector<KeyEvent> events = Presses(kScreenshotQueueLimit, 1, 0);
+    std::size_t next = 0;
+    while (next < events.size() || screenshot_pending > 0) {
+        while (next < events.size() && events[next].at_ms <= KitMilliseconds())
+            KitTestPushKey(kKeyP, events[next++].event);
+        ASSERT_EQ(KitPumpMessages(), 0);
+        ASSERT_EQ(RunFrame(), 0);
+    }
+    ExitSequence();
+    const std::string folder = folder_.path() + "/save/screenshots/";
+    for (int n = 0; n < kScreenshotQueueLimit; ++n) {
+        const std::string path = DiskPath(n);
+        ASSERT_TRUE(std::filesystem::exists(path)) << "picture " << n << " was lost at the exit";
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 20u) << n;
+        EXPECT_EQ(bytes.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << n;
+        EXPECT_EQ(bytes.compare(bytes.size() - 12, 12, std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12)), 0)
+            << "picture " << n << " is cut short";
+    }
+    int others = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        others += entry.path().extension() != ".png";
+    EXPECT_EQ(others, 0) << "no temporary file is left";
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "app/main_loop_state.h"
 #include "app/name_input.h"
 #include "app/scenes.h"
+#include "app/screenshot_writer.h"
 #include "app/settings_screen.h"
 #include "app/sound.h"
 #include "app/title_scene.h"
+#include "app/window.h"
 #include "data/doll_services.h"
 #include "field/field_services.h"
 
@@ -43,6 +45,9 @@ inline void ForgetEarlierGame() {
     se_queue = SeRequestQueue{};
     bgm_current = bgm_previous = 0;
     sound_updated_once = 0;
+    // Presses of P are the earlier game's; its screenshot writer was waited for before its kit ended.
+    screenshot_pending = 0;
+    screenshot_writer_thread = 0;
 }
 
 // Image handles of the field kept by an earlier kit of this process mean nothing to a new one: the

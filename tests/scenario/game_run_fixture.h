@@ -22,6 +22,7 @@
 #include "app/save_thread.h"
 #include "app/talk_window.h"
 #include "app/scenes.h"
+#include "app/screenshot_writer.h"
 #include "app/settings.h"
 #include "app/settings_screen.h"
 #include "app/title_scene.h"
@@ -58,6 +59,7 @@ protected:
         KitTestSetPadCount(1);
     }
     void TearDown() override {
+        WaitScreenshotWriter();  // key P's pictures are written before the kit ends
         KitTestEnd();
         std::error_code ec;
         fs::remove_all(root_, ec);

@@ -2,6 +2,9 @@
 // Angles are radians, clockwise on screen. Handles: 0 not loaded, -1 failure, -2 the window.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "kit/system.h"
 
 constexpr int kKitWindowTarget = -2;
@@ -31,6 +34,21 @@ int KitSetTint(int r, int g, int b);
 unsigned KitPackColor(int r, int g, int b);
 int KitUnpackColor(unsigned c, int* r, int* g, int* b);
 int KitSaveTargetPng(int x1, int y1, int x2, int y2, const char* path, int level);
+
+// A screenshot in two halves, so that the frame that takes it pays only for the read-back.
+// KitReadTargetPixels (main thread) reads the rectangle of the current target back as it is drawn;
+// KitWritePng turns those pixels into what KitSaveTargetPng would write for them and writes the file
+// safely (no partial file is left). KitWritePng touches no draw state and may run on any thread.
+// KitReadTargetPixels reads into the memory `out` already holds when it is of the right size.
+struct KitPixels {
+    int w = 0, h = 0;
+    bool alpha = false;     // false: an opaque target (the game buffer), written as RGB
+    bool straight = false;  // colour already straight (a canvas kept so), not premultiplied
+    bool bgra = false;      // channels in blue, green, red, alpha order, as the target keeps them
+    std::vector<std::uint8_t> rgba;
+};
+int KitReadTargetPixels(int x1, int y1, int x2, int y2, KitPixels* out);
+int KitWritePng(const char* path, const KitPixels& pixels, int level);
 
 // Presenting the game buffer: `image` stretched into the window at (x1, y1)-(x2, y2) with nearest (0)
 // or bilinear (1) sampling; the rest of the window is cleared to the clear colour (letterbox bars).
