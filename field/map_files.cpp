@@ -122,8 +122,9 @@ bool ChipSetReads(unsigned chip_set, bool* has_image, char* path, int path_size,
         if (KitReadImageFileSize(path, &w, &h, 0, &why) != 0) {
             check_reason = "chip image: " + why;
         } else if (w != kChipImageWidth || h != kChipImageHeight) {
-            check_reason = "chip image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels, not " +
-                           std::to_string(kChipImageWidth) + " x " + std::to_string(kChipImageHeight);
+            check_reason = "chip image of " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels, not " + std::to_string(kChipImageWidth) + " x " +
+                           std::to_string(kChipImageHeight);
         } else if (KitReadImageFileSize(path, &w, &h, 1, &why) != 0) {
             check_reason = "chip image: " + why;
         } else {
@@ -147,7 +148,8 @@ bool ChipSetReads(unsigned chip_set, bool* has_image, char* path, int path_size,
 
 // The map file and attribute file of `map_id` read at once and checked as ParseMapFiles checks them, with
 // the map's size in cells.
-int CheckMapFilesOf(std::uint16_t map_id, char* path, int path_size, const char** reason, int* width, int* height) {
+int CheckMapFilesOf(std::uint16_t map_id, char* path, int path_size, const char** reason, int* width,
+                    int* height) {
     UseGameArchives();
     MapFilePathOf(path, path_size, map_id, "fmf");
     int handle = KitLoadWholeFile(path);
@@ -195,7 +197,8 @@ int ParseMapFiles() {
     map_attr_slot = 0;
     const void* attr_bytes = attr == 0 || attr == -1 ? nullptr : KitWholeFileData(attr);
     MapFilePath(path, sizeof(path), "mad");
-    if (CheckMapAttributeFile(attr_bytes, attr_bytes ? KitWholeFileSize(attr) : 0, path, sizeof(path), &reason) != 0) {
+    if (CheckMapAttributeFile(attr_bytes, attr_bytes ? KitWholeFileSize(attr) : 0, path, sizeof(path),
+                              &reason) != 0) {
         if (attr != 0 && attr != -1) KitReleaseHandle(attr);
         KitReleaseHandle(handle);
         return RefuseMap(3, path, reason);
@@ -215,7 +218,8 @@ int ParseMapFiles() {
     return 0;
 }
 
-int CheckMapAttributeFile(const void* bytes, std::int64_t size, char* path, int path_size, const char** reason) {
+int CheckMapAttributeFile(const void* bytes, std::int64_t size, char* path, int path_size,
+                          const char** reason) {
     if (!bytes) {
         *reason = "attribute file missing";
         return 3;
@@ -255,8 +259,9 @@ int CheckSavedPlace(std::uint16_t map_id, int x, int y, int level, int facing, c
         return error;
     MapFilePathOf(path, path_size, map_id, "fmf");
     if (x < 0 || y < 0 || x >= width || y >= height) {
-        check_reason = "the player's cell (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the map's " +
-                       std::to_string(width) + " x " + std::to_string(height) + " cells";
+        check_reason = "the player's cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                       ") lies outside the map's " + std::to_string(width) + " x " + std::to_string(height) +
+                       " cells";
     } else if (level != 0 && level != 1) {
         check_reason = "the player's level " + std::to_string(level) + " is neither 0 nor 1";
     } else if (facing < 1 || facing > 4) {

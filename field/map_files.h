@@ -32,7 +32,8 @@ int ParseMapFiles();
 // there only draws nothing, or keeps the previous map's attributes). Else the map error 3 with the
 // reason, and in `path` the chip file at fault (`path` is left as it is when the fault is the attribute
 // file's own). The reason stays valid until the next check.
-int CheckMapAttributeFile(const void* bytes, std::int64_t size, char* path, int path_size, const char** reason);
+int CheckMapAttributeFile(const void* bytes, std::int64_t size, char* path, int path_size,
+                          const char** reason);
 // The checks ParseMapFiles makes, on the map and attribute files of `map_id` read at once, touching
 // nothing of the field: 0 when the field can show the map, else the map error (1 or 2 the map file, 3 the
 // attribute file or a chip file) with the file's path in `path` and the reason.

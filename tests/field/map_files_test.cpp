@@ -262,8 +262,8 @@ TEST_F(MapFiles, DamagedChipFilesEndTheGameWithTheMapErrorAndItsCaption) {
         const char* name;
         Bytes png;  // chip set 3's files; empty: not written
         Bytes chp;
-        const char* file;   // the file the log names, "" when the map loads
-        const char* why;    // a part of the log's reason
+        const char* file;  // the file the log names, "" when the map loads
+        const char* why;   // a part of the log's reason
     };
     const Row rows[] = {
         {"both files sound", good_png, good_chp, "", ""},
@@ -294,7 +294,8 @@ TEST_F(MapFiles, DamagedChipFilesEndTheGameWithTheMapErrorAndItsCaption) {
         char path[128];
         const char* reason = "";
         const bool refused = r.file[0] != 0;
-        EXPECT_EQ(CheckMapCanBeShown(static_cast<std::uint16_t>(id), path, sizeof(path), &reason), refused ? 3 : 0)
+        EXPECT_EQ(CheckMapCanBeShown(static_cast<std::uint16_t>(id), path, sizeof(path), &reason),
+                  refused ? 3 : 0)
             << reason;
         if (!refused) {
             LoadMap(id);
@@ -303,14 +304,16 @@ TEST_F(MapFiles, DamagedChipFilesEndTheGameWithTheMapErrorAndItsCaption) {
             EXPECT_EQ(GetMapCell(0, 1, 1), mkdata::kChipGrass);
             continue;
         }
-        EXPECT_EQ(std::string(path), std::string("dat\\vh_dat3\\map\\chip\\") + r.file) << "the title's check names it";
+        EXPECT_EQ(std::string(path), std::string("dat\\vh_dat3\\map\\chip\\") + r.file)
+            << "the title's check names it";
         EXPECT_EQ(ParseMap(id), -1) << "at a warp";
         const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "マップがありません");
         EXPECT_EQ(boxes[0].caption, "エラー3");
         EXPECT_EQ(field_test::exit_codes, std::vector<int>{-1});
-        EXPECT_TRUE(LogHas(std::string("dat\\vh_dat3\\map\\chip\\") + r.file + ": ")) << "the log names the file";
+        EXPECT_TRUE(LogHas(std::string("dat\\vh_dat3\\map\\chip\\") + r.file + ": "))
+            << "the log names the file";
         EXPECT_TRUE(LogHas(r.why)) << r.why;
         EXPECT_EQ(GetMapCell(0, 1, 1), 0) << "nothing of the refused map is read";
     }
@@ -325,8 +328,8 @@ TEST_F(MapFiles, ASavedPlaceOutsideTheMapOrWithALevelOrFacingNeverSavedIsRefused
         int error;
     } rows[] = {
         {5, 7, 0, 1, 0},
-        {0, 0, 0, 1, 0},            // a new game's place: the map's start point is taken
-        {19, 14, 1, 4, 0},          // the last cell inside
+        {0, 0, 0, 1, 0},    // a new game's place: the map's start point is taken
+        {19, 14, 1, 4, 0},  // the last cell inside
         {20, 14, 0, 1, kSavedPlaceOffMap},
         {19, 15, 0, 1, kSavedPlaceOffMap},
         {30000, 30000, 0, 1, kSavedPlaceOffMap},
@@ -349,7 +352,8 @@ TEST_F(MapFiles, ASavedPlaceOutsideTheMapOrWithALevelOrFacingNeverSavedIsRefused
     }
     char path[128];
     const char* reason = "";
-    EXPECT_EQ(CheckSavedPlace(300, 1, 1, 0, 1, path, sizeof(path), &reason), 1) << "a map with no file: its map error";
+    EXPECT_EQ(CheckSavedPlace(300, 1, 1, 0, 1, path, sizeof(path), &reason), 1)
+        << "a map with no file: its map error";
     EXPECT_TRUE(KitTestMessageBoxes().empty());
     EXPECT_TRUE(field_test::exit_codes.empty());
 }

@@ -114,7 +114,7 @@ TEST_F(GfxImages, TheHeaderSizeIsReadWithoutAnImageAndTheDecodeFindsWhatTheHeade
     in_header.resize(20);  // the signature and part of the header's chunk
     struct Row {
         const char* name;
-        Bytes file;  // empty: no file
+        Bytes file;                      // empty: no file
         int header, header_w, header_h;  // result and size without decoding
         int decoded;                     // result with the decode
         const char* why;                 // a part of the reason, when refused
@@ -125,7 +125,8 @@ TEST_F(GfxImages, TheHeaderSizeIsReadWithoutAnImageAndTheDecodeFindsWhatTheHeade
          "too large"},
         {"cut short past its header", cut, 0, 4, 4, -1, "does not decode"},
         {"cut inside its header", in_header, -1, 0, 0, -1, ""},
-        {"no PNG", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, -1, 0, 0, -1, "not a PNG image"},
+        {"no PNG", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, -1, 0, 0, -1,
+         "not a PNG image"},
         {"missing", {}, -1, 0, 0, -1, "cannot be read"},
     };
     for (const Row& r : rows) {
@@ -135,7 +136,8 @@ TEST_F(GfxImages, TheHeaderSizeIsReadWithoutAnImageAndTheDecodeFindsWhatTheHeade
             int w = -1, h = -1;
             std::string why;
             const int want = decode ? r.decoded : r.header;
-            EXPECT_EQ(KitReadImageFileSize(name.c_str(), &w, &h, decode, &why), want) << r.name << " decode " << decode;
+            EXPECT_EQ(KitReadImageFileSize(name.c_str(), &w, &h, decode, &why), want)
+                << r.name << " decode " << decode;
             if (want == 0 || decode) {
                 EXPECT_EQ(w, r.header_w) << r.name << " decode " << decode << ": the header's size";
                 EXPECT_EQ(h, r.header_h) << r.name << " decode " << decode;

@@ -359,7 +359,8 @@ TEST_F(UnreadableSaveAtTitle, SavedPlacesTheGameNeverWritesAreRefusedAndTheLastC
         OpeningToTitleMenu();
         if (r.log[0] != 0) {
             StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original); }, nullptr,
-                           "記録の場所のマップを表示できません。", "マップのデータがないか、壊れています。", kKeptName);
+                           "記録の場所のマップを表示できません。", "マップのデータがないか、壊れています。",
+                           kKeptName);
             EXPECT_NE(Log().find(r.log), std::string::npos) << r.log;
         } else {
             Tap(kKeyZ);
@@ -372,7 +373,8 @@ TEST_F(UnreadableSaveAtTitle, SavedPlacesTheGameNeverWritesAreRefusedAndTheLastC
             EXPECT_EQ(+player_state.money, 4321) << "the saved game";
         }
         EXPECT_EQ(Bytes("vornhal.sav"), original);
-        EXPECT_FALSE(fs::exists(root_ / "save" / "vornhal.sav.unreadable")) << "nothing moved without a new game";
+        EXPECT_FALSE(fs::exists(root_ / "save" / "vornhal.sav.unreadable"))
+            << "nothing moved without a new game";
         // The game ends (its window closed) before the next row's game starts.
         KitTestRequestQuit();
         EXPECT_FALSE(Frame());
@@ -395,8 +397,8 @@ TEST_F(UnreadableSaveAtTitle, ASaveOnAMapWhoseChipImageDoesNotDecodeIsToldAndKep
     ASSERT_GT(chips.size(), 200u);
     chips.resize(chips.size() * 2 / 3);
     UsePrivateData({{kCaveChipImage, chips}});
-    RunRefusedFile(good, nullptr, "記録の場所のマップを表示できません。", "マップのデータがないか、壊れています。",
-                   kKeptName);
+    RunRefusedFile(good, nullptr, "記録の場所のマップを表示できません。",
+                   "マップのデータがないか、壊れています。", kKeptName);
     EXPECT_NE(Log().find("002.png: chip image: it does not decode"), std::string::npos);
 }
 
