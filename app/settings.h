@@ -82,7 +82,7 @@ std::uint8_t NearestMessageSpeed(std::uint8_t stored);
 // The speed every message window types at: the nearest of the screen's speeds to the stored setting.
 std::uint8_t MessageSpeedInUse();
 
-// The title has told the player: the notice is not pending any more, at this start or the next.
+// The player closed the title's notice: it is not pending any more, at this start or the next.
 void SettingsNoticeTold();
 
 // Start-up: defaults, the file when it is exactly 461 bytes (taken as it holds, but for the values used

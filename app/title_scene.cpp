@@ -35,7 +35,10 @@ TitleScreen title_screen;
 bool SavedMapCanBeShown() {
     char path[128];
     const char* reason = "";
-    if (CheckMapCanBeShown(player_state.map_id, path, sizeof(path), &reason) == 0) return true;
+    const PlayerState& s = player_state;
+    if (CheckSavedPlace(s.map_id, s.player_x, s.player_y, s.player_layer, s.object_dir[0], path, sizeof(path),
+                        &reason) == 0)
+        return true;
     char why[256];
     std::snprintf(why, sizeof(why), "%s: %s", path, reason);
     RefuseLoadedSave(kSaveFaultMap, why);
@@ -298,9 +301,9 @@ void OpenUnreadableSaveNotice() {
     OpenNotice(kNoticeMessage, std::move(text));
 }
 
-// The settings file's notice, told once: the file name alone (a backslash would start a message code).
+// The settings file's notice: the file name alone (a backslash would start a message code). It counts
+// as told when the player closes it; a game ended while it is up tells it again at the next start.
 void OpenSettingsNotice() {
-    SettingsNoticeTold();
     std::string text = kSettingsNoticeHead;
     if (settings_kept_as.empty()) {
         text += kSettingsNoticeNotMoved;
@@ -321,10 +324,14 @@ void NoticeInput() {
         // Typed to its end, then a press closes it.
         if (t.notice_step == 3 && (confirm || Pressed(kActCancel))) {
             t.notice = kNoticeNone;
+            SettingsNoticeTold();
             title_hooks.play_se(3);
         } else {
             t.notice_step = StepMessage(notice_text.c_str(), confirm, 0);
-            if (t.notice_step == -1) t.notice = kNoticeNone;
+            if (t.notice_step == -1) {
+                t.notice = kNoticeNone;
+                SettingsNoticeTold();
+            }
         }
         return;
     }

@@ -76,7 +76,9 @@ void FreeTitleGraphics();
 
 // Asked after a save was read (the title's start, and boot, which reads it again as a game starts): false,
 // with the save refused as one that cannot be read (kept, and moved aside only when a new game is saved),
-// when the map it was made on cannot be shown; the field would end the game there at every start.
+// when the map it was made on cannot be shown (the field would end the game there at every start), or
+// when the player's place on it is none the field saves: a cell outside the map, a level other than 0
+// or 1, a facing other than 1-4 (the player would stand stuck, or unseen, on the map's edge tiles).
 bool SavedMapCanBeShown();
 
 // The animation's numbers: the shine's x over the logo at an angle, and the two copies of the cloud

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/asset_queue.h"
 #include "app/image_draw.h"
@@ -49,6 +50,10 @@ void ChipImagePath(char* out, int size, unsigned chip_set) {
     std::snprintf(out, static_cast<std::size_t>(size), "%s\\chip\\%03u.png", kMapFolder, chip_set);
 }
 
+void ChipAttributePath(char* out, int size, int chip_set) {
+    std::snprintf(out, static_cast<std::size_t>(size), "%s\\chip\\%03d.chp", kMapFolder, chip_set);
+}
+
 void ReleaseHandle(int* slot) {
     if (*slot != 0 && *slot != -1) KitReleaseHandle(*slot);
     *slot = 0;
@@ -87,7 +92,7 @@ void CopyChipSet(int k) {
             std::memcpy(chip_attributes[k], data, kChipSetFileBytes);
         } else {
             char path[128];
-            std::snprintf(path, sizeof(path), "%s\\chip\\%03d.chp", kMapFolder, map_attributes.chip_sets[k]);
+            ChipAttributePath(path, sizeof(path), map_attributes.chip_sets[k]);
             KitLogFormat("%sが開けません\n", path);
         }
         KitReleaseHandle(h);
@@ -99,6 +104,70 @@ void CopyChipSet(int k) {
         chip_attributes[k][42].step_effect = 8;
         chip_attributes[k][43].step_effect = 9;
     }
+}
+
+// The reason of the last refusal that names values (valid until the next check).
+std::string check_reason;
+
+// Whether chip set `chip_set`'s files read as what the field takes: its chip image, when there, a PNG of
+// 128 x 512 that decodes (its header is read first, so that a file declaring another size is refused
+// without decoding it), and its chip attribute file, when there, 256 records of 26 bytes. A file that is
+// not there is not a fault: the set then draws nothing, or keeps the previous map's attributes. false
+// with the file's path and the reason; *has_image is set when the image is there and reads.
+bool ChipSetReads(unsigned chip_set, bool* has_image, char* path, int path_size, const char** reason) {
+    ChipImagePath(path, path_size, chip_set);
+    if (KitFileSize(path) >= 0) {
+        int w = 0, h = 0;
+        std::string why;
+        if (KitReadImageFileSize(path, &w, &h, 0, &why) != 0) {
+            check_reason = "chip image: " + why;
+        } else if (w != kChipImageWidth || h != kChipImageHeight) {
+            check_reason = "chip image of " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels, not " + std::to_string(kChipImageWidth) + " x " +
+                           std::to_string(kChipImageHeight);
+        } else if (KitReadImageFileSize(path, &w, &h, 1, &why) != 0) {
+            check_reason = "chip image: " + why;
+        } else {
+            *has_image = true;
+        }
+        if (!*has_image) {
+            *reason = check_reason.c_str();
+            return false;
+        }
+    }
+    ChipAttributePath(path, path_size, static_cast<int>(chip_set));
+    const std::int64_t size = KitFileSize(path);
+    if (size >= 0 && size != kChipSetFileBytes) {
+        check_reason = "chip attribute file of " + std::to_string(size) + " bytes, not " +
+                       std::to_string(kChipSetFileBytes) + " (256 records of 26 bytes)";
+        *reason = check_reason.c_str();
+        return false;
+    }
+    return true;
+}
+
+// The map file and attribute file of `map_id` read at once and checked as ParseMapFiles checks them, with
+// the map's size in cells.
+int CheckMapFilesOf(std::uint16_t map_id, char* path, int path_size, const char** reason, int* width,
+                    int* height) {
+    UseGameArchives();
+    MapFilePathOf(path, path_size, map_id, "fmf");
+    int handle = KitLoadWholeFile(path);
+    const auto* bytes = handle == -1 ? nullptr : static_cast<const std::uint8_t*>(KitWholeFileData(handle));
+    int error = CheckMapFileBytes(bytes, bytes ? KitWholeFileSize(handle) : 0, reason);
+    if (error == 0) {
+        const MapLayers layers = MapLayersOf(bytes);
+        *width = layers.width;
+        *height = layers.height;
+    }
+    if (handle != -1) KitReleaseHandle(handle);
+    if (error != 0) return error;
+    MapFilePathOf(path, path_size, map_id, "mad");
+    handle = KitLoadWholeFile(path);
+    const void* attr = handle == -1 ? nullptr : KitWholeFileData(handle);
+    error = CheckMapAttributeFile(attr, attr ? KitWholeFileSize(handle) : 0, path, path_size, reason);
+    if (handle != -1) KitReleaseHandle(handle);
+    return error;
 }
 
 }  // namespace
@@ -127,10 +196,11 @@ int ParseMapFiles() {
     const int attr = map_attr_slot;
     map_attr_slot = 0;
     const void* attr_bytes = attr == 0 || attr == -1 ? nullptr : KitWholeFileData(attr);
-    if (CheckMapAttributeFile(attr_bytes, attr_bytes ? KitWholeFileSize(attr) : 0, &reason) != 0) {
+    MapFilePath(path, sizeof(path), "mad");
+    if (CheckMapAttributeFile(attr_bytes, attr_bytes ? KitWholeFileSize(attr) : 0, path, sizeof(path),
+                              &reason) != 0) {
         if (attr != 0 && attr != -1) KitReleaseHandle(attr);
         KitReleaseHandle(handle);
-        MapFilePath(path, sizeof(path), "mad");
         return RefuseMap(3, path, reason);
     }
     map_file_handle = handle;
@@ -148,7 +218,8 @@ int ParseMapFiles() {
     return 0;
 }
 
-int CheckMapAttributeFile(const void* bytes, std::int64_t size, const char** reason) {
+int CheckMapAttributeFile(const void* bytes, std::int64_t size, char* path, int path_size,
+                          const char** reason) {
     if (!bytes) {
         *reason = "attribute file missing";
         return 3;
@@ -160,30 +231,46 @@ int CheckMapAttributeFile(const void* bytes, std::int64_t size, const char** rea
     MapAttributes head;
     std::memcpy(&head, bytes, sizeof(head));
     UseGameArchives();
-    char path[128];
+    bool any_image = false;
+    char chip_path[128];
     for (const std::uint16_t chip_set : head.chip_sets) {
         if (chip_set == 0) continue;
-        ChipImagePath(path, sizeof(path), chip_set);
-        if (KitFileSize(path) > 0) return 0;
+        bool has_image = false;
+        if (!ChipSetReads(chip_set, &has_image, chip_path, sizeof(chip_path), reason)) {
+            std::snprintf(path, static_cast<std::size_t>(path_size), "%s", chip_path);
+            return 3;
+        }
+        any_image = any_image || has_image;
     }
+    if (any_image) return 0;
     *reason = "no chip set of the map has its chip image";
     return 3;
 }
 
 int CheckMapCanBeShown(std::uint16_t map_id, char* path, int path_size, const char** reason) {
-    UseGameArchives();
+    int width = 0, height = 0;
+    return CheckMapFilesOf(map_id, path, path_size, reason, &width, &height);
+}
+
+int CheckSavedPlace(std::uint16_t map_id, int x, int y, int level, int facing, char* path, int path_size,
+                    const char** reason) {
+    int width = 0, height = 0;
+    if (const int error = CheckMapFilesOf(map_id, path, path_size, reason, &width, &height); error != 0)
+        return error;
     MapFilePathOf(path, path_size, map_id, "fmf");
-    int handle = KitLoadWholeFile(path);
-    const auto* bytes = handle == -1 ? nullptr : static_cast<const std::uint8_t*>(KitWholeFileData(handle));
-    int error = CheckMapFileBytes(bytes, bytes ? KitWholeFileSize(handle) : 0, reason);
-    if (handle != -1) KitReleaseHandle(handle);
-    if (error != 0) return error;
-    MapFilePathOf(path, path_size, map_id, "mad");
-    handle = KitLoadWholeFile(path);
-    const void* attr = handle == -1 ? nullptr : KitWholeFileData(handle);
-    error = CheckMapAttributeFile(attr, attr ? KitWholeFileSize(handle) : 0, reason);
-    if (handle != -1) KitReleaseHandle(handle);
-    return error;
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        check_reason = "the player's cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                       ") lies outside the map's " + std::to_string(width) + " x " + std::to_string(height) +
+                       " cells";
+    } else if (level != 0 && level != 1) {
+        check_reason = "the player's level " + std::to_string(level) + " is neither 0 nor 1";
+    } else if (facing < 1 || facing > 4) {
+        check_reason = "the player's facing " + std::to_string(facing) + " is none of 1-4";
+    } else {
+        return 0;
+    }
+    *reason = check_reason.c_str();
+    return kSavedPlaceOffMap;
 }
 
 void ReleaseMapFile() { ForgetMapFile(); }
@@ -220,7 +307,7 @@ void QueueChipSets() {
         if (QueueLoadGraph(path, &chip_set_images[k])) return;
     }
     for (int k = 0; k < kChipSetCount; ++k) {
-        std::snprintf(path, sizeof(path), "%s\\chip\\%03d.chp", kMapFolder, map_attributes.chip_sets[k]);
+        ChipAttributePath(path, sizeof(path), map_attributes.chip_sets[k]);
         if (QueueLoadFile(path, &chip_attr_slots[k])) return;
     }
 }

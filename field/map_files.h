@@ -25,14 +25,26 @@ extern int chip_attr_slots[kChipSetCount];
 void QueueMapFiles();
 // 0, or -1 after the map error (which ends the game; it returns only where a test replaced the exit).
 int ParseMapFiles();
-// 0 when a map attribute file can be shown: at least its 139 bytes, and one of the chip sets it names has
-// its chip image (a map none of whose chip sets can be drawn would show nothing at all; a single set
-// without its image only draws nothing); else the map error 3 with the reason.
-int CheckMapAttributeFile(const void* bytes, std::int64_t size, const char** reason);
+// 0 when a map attribute file can be shown: at least its 139 bytes; every chip set it names reads as what
+// the field takes where its files are there (the chip image a PNG of 128 x 512 that decodes, its header
+// read first; the chip attribute file 256 records of 26 bytes); and one of its chip sets has its chip
+// image (a map none of whose chip sets can be drawn would show nothing at all; a set whose files are not
+// there only draws nothing, or keeps the previous map's attributes). Else the map error 3 with the
+// reason, and in `path` the chip file at fault (`path` is left as it is when the fault is the attribute
+// file's own). The reason stays valid until the next check.
+int CheckMapAttributeFile(const void* bytes, std::int64_t size, char* path, int path_size,
+                          const char** reason);
 // The checks ParseMapFiles makes, on the map and attribute files of `map_id` read at once, touching
 // nothing of the field: 0 when the field can show the map, else the map error (1 or 2 the map file, 3 the
-// attribute file) with the file's path in `path` and the reason. The title asks it of a save's map.
+// attribute file or a chip file) with the file's path in `path` and the reason.
 int CheckMapCanBeShown(std::uint16_t map_id, char* path, int path_size, const char** reason);
+// What the title asks of a save: the checks of CheckMapCanBeShown on its map, then the player's place on
+// it as the field saves it: a cell inside the map (0 <= x < width, 0 <= y < height), level 0 or 1 and
+// facing 1-4. 0 when the field can show the player there; else the map error of the files, or
+// kSavedPlaceOffMap with the map file's path and the reason.
+constexpr int kSavedPlaceOffMap = 4;
+int CheckSavedPlace(std::uint16_t map_id, int x, int y, int level, int facing, char* path, int path_size,
+                    const char** reason);
 void IndexEventCells();
 void QueueChipSets();
 void SetupChipSets();

@@ -162,6 +162,16 @@ bool DecodeInto(png_structp png, png_infop info, PngRead* d) {
     return true;
 }
 
+// The header alone: the size a file declares, read without decoding (or allocating) its pixels.
+bool HeaderInto(png_structp png, png_infop info, PngRead* d) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, d, PngReadBytes);
+    png_set_user_limits(png, 0x7FFFFFFFu, 0x7FFFFFFFu);
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &d->w, &d->h, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return true;
+}
+
 struct PngWrite {
     std::vector<std::uint8_t>* out = nullptr;
     std::string error;
@@ -314,6 +324,26 @@ bool EncodePng(const std::uint8_t* pixels, int w, int h, bool alpha, int level, 
     return ok;
 }
 
+bool ReadPngHeader(const std::uint8_t* data, std::size_t n, int* w, int* h, std::string* error) {
+    *w = *h = 0;
+    PngRead d;
+    d.data = data;
+    d.size = n;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d.error, PngError, PngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    const bool ok = info && HeaderInto(png, info, &d);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (!ok) {
+        *error = d.error.empty() ? "bad PNG" : d.error;
+        return false;
+    }
+    // libpng takes sizes up to 2^31 - 1; kept as int they stay positive.
+    *w = static_cast<int>(d.w);
+    *h = static_cast<int>(d.h);
+    return true;
+}
+
 void ImagesShutdown() {
     while (!families.empty()) DropFamily(families.back().get());
     images.clear();
@@ -380,6 +410,24 @@ int KitSubImage(int x, int y, int w, int h, int src) {
     Image parent = *im;  // the table may grow below
     int hnd = kit::NewHandles(kit::HandleKind::Image, 1);
     return kit::gfx::AddHandle(parent.fam, hnd, parent.x + x, parent.y + y, w, h);
+}
+
+int KitReadImageFileSize(const char* path, int* w, int* h, int decode, std::string* why) {
+    *w = *h = 0;
+    std::string error;
+    std::vector<std::uint8_t> bytes;
+    if (!path || !kit::ReadWholeGameFile(path, &bytes)) {
+        error = "the file cannot be read";
+    } else if (!kit::gfx::IsPng(bytes.data(), bytes.size())) {
+        error = "not a PNG image";
+    } else if (kit::gfx::ReadPngHeader(bytes.data(), bytes.size(), w, h, &error)) {
+        std::vector<std::uint8_t> rgba;
+        int dw = 0, dh = 0;
+        if (!decode || kit::gfx::DecodePng(bytes.data(), bytes.size(), &dw, &dh, &rgba, &error)) return 0;
+        error = "it does not decode (" + error + ")";
+    }
+    if (why) *why = error;
+    return -1;
 }
 
 int KitGetImageSize(int h, int* w, int* hh) {

@@ -179,6 +179,8 @@ bool DecodePng(const std::uint8_t* data, std::size_t n, int* w, int* h, std::vec
 bool EncodePng(const std::uint8_t* rgba_or_rgb, int w, int h, bool alpha, int level,
                std::vector<std::uint8_t>* out);
 bool IsPng(const std::uint8_t* data, std::size_t n);
+// The width and height a PNG file's header declares (its pixels are not decoded).
+bool ReadPngHeader(const std::uint8_t* data, std::size_t n, int* w, int* h, std::string* error);
 
 // Reads premultiplied RGBA8 of a rectangle of a family's framebuffer (rows top to bottom).
 bool ReadFamilyPixels(Family* fam, int x, int y, int w, int h, std::uint8_t* rgba);

@@ -304,7 +304,7 @@ TEST_F(TitleTest, ASettingsFileNotTakenIsToldOnceOverTheMenu) {
     ToMenu();
     TitleFrame();
     ASSERT_EQ(title_screen.notice, kNoticeSettings) << "at the menu's first frame";
-    EXPECT_EQ(settings_notice_pending, 0) << "told once";
+    EXPECT_EQ(settings_notice_pending, 1) << "told only when the player closes it";
     for (int i = 0; i < 200 && title_screen.notice_step != 3; ++i) TitleFrame();
     std::string lines;
     for (int k = 0; k < kMessageLineCount; ++k) lines += std::string(message_window.lines + k * kMessageLineBytes) + "|";
@@ -312,8 +312,10 @@ TEST_F(TitleTest, ASettingsFileNotTakenIsToldOnceOverTheMenu) {
                      "元の設定はvornhal.cnf.old2として残しました。|");
     TitleFrame();
     EXPECT_EQ(title_screen.notice, kNoticeSettings) << "it waits for a press";
+    EXPECT_EQ(settings_notice_pending, 1);
     TitleFrame({kKeyZ});
     EXPECT_EQ(title_screen.notice, kNoticeNone);
+    EXPECT_EQ(settings_notice_pending, 0) << "told once";
     TitleFrame();
     TitleFrame({kKeyDown});
     EXPECT_EQ(title_screen.cursor, 1) << "the menu answers again";
@@ -330,6 +332,7 @@ TEST_F(TitleTest, ASettingsFileNotTakenIsToldOnceOverTheMenu) {
     EXPECT_STREQ(message_window.lines + 2 * kMessageLineBytes, "元のファイルは書き換えずに残してあります。");
     TitleFrame({kKeyX});
     EXPECT_EQ(title_screen.notice, kNoticeNone) << "cancel closes it too";
+    EXPECT_EQ(settings_notice_pending, 0);
 }
 
 TEST_F(TitleTest, TheMenuEntries) {

@@ -1,10 +1,12 @@
 // Map files: the encounter slots built from the weighted lists, the refusal of damaged maps through
-// the map error, the fallbacks of damaged chip and object files, the banner text and the chip rules.
+// the map error, damaged chip files refused as damaged maps, the place a save gives the player,
+// the fallback of a damaged object file, the banner text and the chip rules.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "tests/field/field_fixture.h"
+#include "tests/kit/gfx_test_util.h"
 
 namespace {
 
@@ -239,21 +241,121 @@ TEST_F(MapFiles, TheCheckOfASavedMapFindsWhatTheLoadRefuses) {
     EXPECT_EQ(field_test::exit_codes.size(), 0u);
 }
 
-TEST_F(MapFiles, AShortChipFileIsLoggedAndTheChipsKeepThePreviousValues) {
-    WriteMap(130, 4, 4, SetOne(), [](mkdata::FieldMapWriter&) {});
-    LoadMap(130);
-    ASSERT_EQ(std::uint32_t{chip_attributes[0][mkdata::kChipGrass].anim_mode}, 2u);
-    Bytes chp = mkdata::ChipFile({});
-    chp.pop_back();  // 6655 bytes
-    WriteGameFile("dat\\vh_dat3\\map\\chip\\003.chp", chp);
-    MapHeadPlan head;
-    head.chip_sets[0] = 3;
-    WriteChipImage(3);
-    WriteMap(131, 4, 4, head, [](mkdata::FieldMapWriter&) {});
-    LoadMap(131);
-    EXPECT_TRUE(LogHas("dat\\vh_dat3\\map\\chip\\003.chp"));
-    EXPECT_EQ(std::uint32_t{chip_attributes[0][mkdata::kChipGrass].anim_mode}, 2u) << "the previous chip set's values stay";
-    EXPECT_EQ(field_test::exit_codes.size(), 0u) << "the game goes on";
+// A chip file that is there but does not read as what the field takes would show an empty or garbled
+// world with the game going on: the map is refused as a damaged map is, even when another of its chip
+// sets is sound. A chip set whose files are not there only draws nothing (the test above).
+TEST_F(MapFiles, DamagedChipFilesEndTheGameWithTheMapErrorAndItsCaption) {
+    const Bytes good_png = mkdata::Canvas(128, 512, {0, 0, 0, 0}).EncodePng();
+    Bytes noise(good_png.size());
+    std::uint32_t x = 0x63686970u;
+    for (std::uint8_t& b : noise) {
+        x = x * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(x >> 24);
+    }
+    Bytes cut = good_png;
+    cut.resize(cut.size() / 2);
+    const Bytes good_chp = mkdata::ChipFile(mkdata::SampleChips());
+    Bytes short_chp = good_chp, long_chp = good_chp;
+    short_chp.pop_back();
+    long_chp.push_back(0);
+    struct Row {
+        const char* name;
+        Bytes png;  // chip set 3's files; empty: not written
+        Bytes chp;
+        const char* file;  // the file the log names, "" when the map loads
+        const char* why;   // a part of the log's reason
+    };
+    const Row rows[] = {
+        {"both files sound", good_png, good_chp, "", ""},
+        {"chip image of noise at a sound image's size", noise, good_chp, "003.png", "not a PNG image"},
+        {"chip image cut short after its header", cut, good_chp, "003.png", "does not decode"},
+        {"chip image whose header says 100000 x 100000", gfxtest::Png(100000, 100000, 8, 6, {0, 1, 2, 3, 4}),
+         good_chp, "003.png", "100000 x 100000 pixels, not 128 x 512"},
+        {"chip image of 64 x 64 that decodes", mkdata::Canvas(64, 64, {1, 2, 3, 255}).EncodePng(), good_chp,
+         "003.png", "64 x 64 pixels, not 128 x 512"},
+        {"chip attribute file one byte short", good_png, short_chp, "003.chp", "6655 bytes, not 6656"},
+        {"chip attribute file one byte long", good_png, long_chp, "003.chp", "6657 bytes, not 6656"},
+        {"chip attribute file without its image", {}, short_chp, "003.chp", "6655 bytes"},
+    };
+    int map = 180;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ReleaseMapFile();
+        KitTestEnd();
+        StartKit(KitRecordMode::Off);
+        const int id = map++;
+        MapHeadPlan head = SetOne();
+        head.chip_sets[2] = 3;
+        WriteMap(id, 4, 4, head, [](mkdata::FieldMapWriter& m) { m.Set(0, 1, 1, mkdata::kChipGrass); });
+        std::filesystem::remove(std::filesystem::path(folder_.path()) / "dat/vh_dat3/map/chip/003.png");
+        std::filesystem::remove(std::filesystem::path(folder_.path()) / "dat/vh_dat3/map/chip/003.chp");
+        if (!r.png.empty()) WriteGameFile("dat\\vh_dat3\\map\\chip\\003.png", r.png);
+        if (!r.chp.empty()) WriteGameFile("dat\\vh_dat3\\map\\chip\\003.chp", r.chp);
+        char path[128];
+        const char* reason = "";
+        const bool refused = r.file[0] != 0;
+        EXPECT_EQ(CheckMapCanBeShown(static_cast<std::uint16_t>(id), path, sizeof(path), &reason),
+                  refused ? 3 : 0)
+            << reason;
+        if (!refused) {
+            LoadMap(id);
+            EXPECT_TRUE(KitTestMessageBoxes().empty());
+            EXPECT_TRUE(field_test::exit_codes.empty());
+            EXPECT_EQ(GetMapCell(0, 1, 1), mkdata::kChipGrass);
+            continue;
+        }
+        EXPECT_EQ(std::string(path), std::string("dat\\vh_dat3\\map\\chip\\") + r.file)
+            << "the title's check names it";
+        EXPECT_EQ(ParseMap(id), -1) << "at a warp";
+        const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "マップがありません");
+        EXPECT_EQ(boxes[0].caption, "エラー3");
+        EXPECT_EQ(field_test::exit_codes, std::vector<int>{-1});
+        EXPECT_TRUE(LogHas(std::string("dat\\vh_dat3\\map\\chip\\") + r.file + ": "))
+            << "the log names the file";
+        EXPECT_TRUE(LogHas(r.why)) << r.why;
+        EXPECT_EQ(GetMapCell(0, 1, 1), 0) << "nothing of the refused map is read";
+    }
+}
+
+// Where a save puts the player on its map: a cell inside the map, level 0 or 1, facing 1-4, as the field
+// saves them; anything else would leave the player stuck on the map's edge tiles, or unseen.
+TEST_F(MapFiles, ASavedPlaceOutsideTheMapOrWithALevelOrFacingNeverSavedIsRefused) {
+    WriteMap(190, 20, 15, SetOne(), [](mkdata::FieldMapWriter&) {});
+    struct Row {
+        int x, y, level, facing;
+        int error;
+    } rows[] = {
+        {5, 7, 0, 1, 0},
+        {0, 0, 0, 1, 0},    // a new game's place: the map's start point is taken
+        {19, 14, 1, 4, 0},  // the last cell inside
+        {20, 14, 0, 1, kSavedPlaceOffMap},
+        {19, 15, 0, 1, kSavedPlaceOffMap},
+        {30000, 30000, 0, 1, kSavedPlaceOffMap},
+        {-32768, -1, 0, 1, kSavedPlaceOffMap},
+        {-1, 3, 0, 1, kSavedPlaceOffMap},
+        {5, 7, 2, 1, kSavedPlaceOffMap},
+        {5, 7, 255, 1, kSavedPlaceOffMap},
+        {5, 7, 0, 0, kSavedPlaceOffMap},
+        {5, 7, 0, 5, kSavedPlaceOffMap},
+        {5, 7, 1, 255, kSavedPlaceOffMap},
+    };
+    for (const Row& r : rows) {
+        char path[128] = "";
+        const char* reason = "";
+        EXPECT_EQ(CheckSavedPlace(190, r.x, r.y, r.level, r.facing, path, sizeof(path), &reason), r.error)
+            << "(" << r.x << ", " << r.y << ") level " << r.level << " facing " << r.facing << ": " << reason;
+        if (r.error != 0) {
+            EXPECT_EQ(std::string(path), mkdata::MapFilePath(190, "fmf"));
+        }
+    }
+    char path[128];
+    const char* reason = "";
+    EXPECT_EQ(CheckSavedPlace(300, 1, 1, 0, 1, path, sizeof(path), &reason), 1)
+        << "a map with no file: its map error";
+    EXPECT_TRUE(KitTestMessageBoxes().empty());
+    EXPECT_TRUE(field_test::exit_codes.empty());
 }
 
 TEST_F(MapFiles, BannerKeepsThePreviousNameWhenTheNewOneIsEmpty) {

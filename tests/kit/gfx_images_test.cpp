@@ -105,6 +105,50 @@ TEST_F(GfxImages, APngClaimingAHugeSizeIsRefusedBeforeItsPixelsAreAllocated) {
     }
 }
 
+// The size a file's header declares, read without making an image: a header that claims a huge image is
+// read as it stands (nothing of that size is made), and only the decode finds a file cut short past it.
+TEST_F(GfxImages, TheHeaderSizeIsReadWithoutAnImageAndTheDecodeFindsWhatTheHeaderHides) {
+    Bytes cut = Png(4, 4, 8, 6, Bytes(4 * 17, 0));
+    cut.resize(cut.size() - 40);
+    Bytes in_header = Png(4, 4, 8, 6, Bytes(4 * 17, 0));
+    in_header.resize(20);  // the signature and part of the header's chunk
+    struct Row {
+        const char* name;
+        Bytes file;                      // empty: no file
+        int header, header_w, header_h;  // result and size without decoding
+        int decoded;                     // result with the decode
+        const char* why;                 // a part of the reason, when refused
+    };
+    const Row rows[] = {
+        {"sound 3 x 2", Png(3, 2, 8, 6, Bytes(2 * 13, 0)), 0, 3, 2, 0, ""},
+        {"header of 100000 x 100000", Png(100000, 100000, 8, 6, {0, 1, 2, 3, 4}), 0, 100000, 100000, -1,
+         "too large"},
+        {"cut short past its header", cut, 0, 4, 4, -1, "does not decode"},
+        {"cut inside its header", in_header, -1, 0, 0, -1, ""},
+        {"no PNG", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, -1, 0, 0, -1,
+         "not a PNG image"},
+        {"missing", {}, -1, 0, 0, -1, "cannot be read"},
+    };
+    for (const Row& r : rows) {
+        const std::string name = std::string("probe_") + std::to_string(&r - rows) + ".png";
+        if (!r.file.empty()) Write(name.c_str(), r.file);
+        for (int decode = 0; decode < 2; ++decode) {
+            int w = -1, h = -1;
+            std::string why;
+            const int want = decode ? r.decoded : r.header;
+            EXPECT_EQ(KitReadImageFileSize(name.c_str(), &w, &h, decode, &why), want)
+                << r.name << " decode " << decode;
+            if (want == 0 || decode) {
+                EXPECT_EQ(w, r.header_w) << r.name << " decode " << decode << ": the header's size";
+                EXPECT_EQ(h, r.header_h) << r.name << " decode " << decode;
+            }
+            if (want != 0 && (decode || r.header != 0)) {
+                EXPECT_NE(why.find(r.why), std::string::npos) << r.name << ": " << why;
+            }
+        }
+    }
+}
+
 TEST_F(GfxImages, GridCellsAreConsecutiveAndCellsOutsideTheSheetFail) {
     // A 10 x 6 sheet of 2 x 2 cells: 5 across, 3 down; the game asks for 16 cells.
     int sheet = KitCreateRenderImage(10, 6, 1);

@@ -130,4 +130,31 @@ TEST_F(DamagedSettingsRun, AKeptFileIsToldAtTheNextStartWhenTheRunEndedBeforeThe
     EXPECT_EQ(kept, garbage) << "the kept file stays as it was";
 }
 
+// The notice counts as told when the player closes it: a run that ends while it is up on the title (the
+// window closed) tells it again at the next start, and once it is closed there, never again.
+TEST_F(DamagedSettingsRun, ANoticeLeftOpenWhenTheRunEndedIsToldAgainAtTheNextStart) {
+    WriteGarbageSettings(root_);
+    Start();
+    OpeningToTitleMenu();
+    ASSERT_EQ(title_screen.notice, kNoticeSettings);
+    ASSERT_TRUE(RunUntil([] { return title_screen.notice_step == 3; }, 120));
+    EXPECT_TRUE(NoticeSays("vornhal.cnf.old"));
+
+    EndAndStartAgain();  // while the notice is up, unanswered
+    EXPECT_EQ(settings_notice_pending, 1) << "not told: the player never closed it";
+    OpeningToTitleMenu();
+    ASSERT_EQ(title_screen.notice, kNoticeSettings) << "told again";
+    ASSERT_TRUE(RunUntil([] { return title_screen.notice_step == 3; }, 120));
+    EXPECT_TRUE(NoticeSays("設定ファイルをそのままでは使えませんでした。"));
+    EXPECT_TRUE(NoticeSays("vornhal.cnf.old"));
+    EXPECT_FALSE(NoticeSays("vornhal.cnf.old2")) << "the file kept at the first start";
+    Tap(kKeyZ);
+    ASSERT_EQ(title_screen.notice, kNoticeNone);
+
+    EndAndStartAgain();
+    EXPECT_EQ(settings_notice_pending, 0) << "told once it was closed";
+    OpeningToTitleMenu();
+    EXPECT_EQ(title_screen.notice, kNoticeNone);
+}
+
 }  // namespace

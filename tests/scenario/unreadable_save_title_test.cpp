@@ -43,6 +43,7 @@ constexpr const char* kUnread = "記録を読み込めませんでした。";
 constexpr const char* kUnreadWhy = "記録かゲームのデータが壊れたようです。";
 constexpr const char* kKeptName = "vornhal.sav.unreadable";  // the question's last line names it
 constexpr const char* kRoadMapFile = "dat\\vh_dat3\\map\\data\\002\\002.fmf";
+constexpr const char* kCaveChipImage = "dat\\vh_dat3\\map\\chip\\002.png";
 
 std::vector<int>& MapExits() {
     static std::vector<int> codes;
@@ -79,14 +80,17 @@ protected:
 
     // A game saved on the road (map 2, or `map`) by the game's own writer, as file bytes; save_image
     // keeps it.
-    std::vector<std::uint8_t> GoodSave(int map = 2) {
+    // `place` changes the saved place last (before the checksum is made, as the game's own writer would).
+    std::vector<std::uint8_t> GoodSave(int map = 2, int x = 2, int y = 12,
+                                       const std::function<void(PlayerState&)>& place = {}) {
         LoadSettings();  // an earlier run's settings: boot goes to the opening
         NewGameState();
         SetEventFlag(100, true);
         player_state.map_id = static_cast<std::uint16_t>(map);
-        player_state.player_x = 2;
-        player_state.player_y = 12;
+        player_state.player_x = static_cast<std::int16_t>(x);
+        player_state.player_y = static_cast<std::int16_t>(y);
         player_state.money = 4321;
+        if (place) place(player_state);
         std::vector<std::uint8_t> file;
         EXPECT_EQ(KitStartup(), 0);
         InitSaveHeader();
@@ -297,6 +301,105 @@ TEST_F(UnreadableSaveAtTitle, ASaveOnAMapWithADamagedMapFileIsToldAndKeptUntilAN
     RunRefusedFile(good, nullptr, "記録の場所のマップを表示できません。", "マップのデータがないか、壊れています。",
                    kKeptName);
     EXPECT_NE(Log().find("002.fmf"), std::string::npos);
+}
+
+// A save with a right checksum whose player stands outside its map, or on a level or with a facing the
+// game never writes: the player would stand stuck among the map's edge tiles (or unseen). Boot already
+// refuses it (the state is a new game's), the title tells it as a save whose map cannot be shown, and the
+// file stays byte for byte until the new game is saved.
+TEST_F(UnreadableSaveAtTitle, ASaveThatPutsThePlayerOffItsMapIsToldAndKeptUntilANewGameIsSaved) {
+    const std::vector<std::uint8_t> off = GoodSave(2, 30000, 30000);
+    WriteSave(off);
+    const std::string original(off.begin(), off.end());
+    Start();
+    KitSetLogFile(1);
+    OpeningToTitleMenu();
+    EXPECT_EQ(LastSaveFault(), kSaveFaultMap) << "boot refused it";
+    EXPECT_NE(+player_state.player_x, 30000) << "boot left a new game's state";
+    EXPECT_EQ(+player_state.money, 0);
+    StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original) << "the save's bytes stay"; },
+                   "83_save_off_its_map_notice", "記録の場所のマップを表示できません。",
+                   "マップのデータがないか、壊れています。", kKeptName);
+    EXPECT_NE(Log().find("(30000, 30000) lies outside the map's 32 x 24 cells"), std::string::npos);
+    NewGameAndSave();
+    BothFilesAreThere();
+    EXPECT_EQ(Bytes("vornhal.sav.unreadable"), original) << "kept aside byte for byte";
+}
+
+// The other places the game never writes are refused the same way at the title's start; the last cell
+// inside the road still starts the saved game there.
+TEST_F(UnreadableSaveAtTitle, SavedPlacesTheGameNeverWritesAreRefusedAndTheLastCellInsideIsPlayed) {
+    struct Row {
+        const char* name;
+        int x, y;
+        std::function<void(PlayerState&)> place;
+        const char* log;  // "" when the save is played
+    };
+    const Row rows[] = {
+        {"x -32768, y -1", -32768, -1, {}, "(-32768, -1) lies outside"},
+        {"level 255", 5, 12, [](PlayerState& s) { s.player_layer = 255; }, "level 255"},
+        {"facing 9", 5, 12, [](PlayerState& s) { s.object_dir[0] = 9; }, "facing 9"},
+        {"the road's last cell, on level 1 facing up", 31, 23,
+         [](PlayerState& s) {
+             s.player_layer = 1;
+             s.object_dir[0] = 4;
+         },
+         ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::error_code ec;
+        fs::remove_all(root_ / "save", ec);
+        fs::remove(root_ / "Log.txt", ec);
+        const std::vector<std::uint8_t> file = GoodSave(2, r.x, r.y, r.place);
+        WriteSave(file);
+        const std::string original(file.begin(), file.end());
+        Start();
+        KitSetLogFile(1);
+        OpeningToTitleMenu();
+        if (r.log[0] != 0) {
+            StartIsRefused([&] { EXPECT_EQ(Bytes("vornhal.sav"), original); }, nullptr,
+                           "記録の場所のマップを表示できません。", "マップのデータがないか、壊れています。",
+                           kKeptName);
+            EXPECT_NE(Log().find(r.log), std::string::npos) << r.log;
+        } else {
+            Tap(kKeyZ);
+            ASSERT_TRUE(RunUntil([] { return scene_id == SceneField && field_state == 3; }, 200));
+            EXPECT_EQ(loaded_map_id, 2);
+            EXPECT_EQ(field_player.cell.x, 31.0f);
+            EXPECT_EQ(field_player.cell.y, 23.0f);
+            EXPECT_EQ(field_player.level, 1);
+            EXPECT_EQ(field_player.facing, 4);
+            EXPECT_EQ(+player_state.money, 4321) << "the saved game";
+        }
+        EXPECT_EQ(Bytes("vornhal.sav"), original);
+        EXPECT_FALSE(fs::exists(root_ / "save" / "vornhal.sav.unreadable"))
+            << "nothing moved without a new game";
+        // The game ends (its window closed) before the next row's game starts.
+        KitTestRequestQuit();
+        EXPECT_FALSE(Frame());
+        ReleaseMapFile();
+        ExitSequence();
+        KitTestEnd();
+        KitTestOptions options;
+        options.game_folder = root_.c_str();
+        ASSERT_EQ(KitTestBegin(options), 0);
+        KitTestSetPadCount(1);
+    }
+}
+
+// A save on the cave, whose chip image no longer decodes (cut short): the cave would show as an empty
+// world. The title refuses the save as one whose map cannot be shown, and the new game (in the village,
+// whose chips are sound) is played and saved.
+TEST_F(UnreadableSaveAtTitle, ASaveOnAMapWhoseChipImageDoesNotDecodeIsToldAndKeptUntilANewGameIsSaved) {
+    const std::vector<std::uint8_t> good = GoodSave(9, 3, 3);
+    std::vector<std::uint8_t> chips = SampleFile(kCaveChipImage);
+    ASSERT_GT(chips.size(), 200u);
+    chips.resize(chips.size() * 2 / 3);
+    UsePrivateData({{kCaveChipImage, chips}});
+    RunRefusedFile(good, nullptr, "記録の場所のマップを表示できません。",
+                   "マップのデータがないか、壊れています。", kKeptName);
+    EXPECT_NE(Log().find("002.png: chip image: it does not decode"), std::string::npos);
 }
 
 // A key file of zeros at its right size is the game's data at fault, not the save: the notice says so,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kit/system.h"
@@ -17,6 +18,12 @@ int KitLoadImageGrid(const char* path, int count, int across, int down, int w, i
 int KitCreateRenderImage(int w, int h, int alpha);
 int KitSubImage(int x, int y, int w, int h, int src);
 int KitGetImageSize(int h, int* w, int* hh);
+// The width and height a PNG game file declares in its header, read without making an image: 0, or -1
+// with the reason in *why when the file cannot be read or does not begin as a PNG image with a sound
+// header. With `decode` its pixels are then decoded too (and dropped), so that a file cut short or
+// damaged past its header gives -1 as well (*w and *h keep the header's size). A header that declares a
+// huge image is read without anything of that size being made.
+int KitReadImageFileSize(const char* path, int* w, int* h, int decode, std::string* why = nullptr);
 int KitDeleteImageFamily(int h);
 int KitFillImage(int h, int r, int g, int b, int a);
 
