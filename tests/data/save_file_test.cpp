@@ -599,12 +599,15 @@ TEST_F(SaveFile, AnExitWhileTheSaveIsBeingWrittenEndsCleanlyWithTheSaveWhole) {
         options.game_folder = root_.c_str();
         if (KitTestBegin(options) != 0) _exit(100);
         UseFixtureKeyTable();
+        // The state as a load should give it back, for the test to compare (this copy's state is its own).
+        const std::unique_ptr<PlayerState> expected = Expected();
+        std::ofstream(root_ + "/expected_state.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(expected.get()), sizeof(PlayerState));
         PrepareSave(nullptr);
         const int writer = KitThreadStart(LateSaveWriter, nullptr);
         if (writer <= 0 || KitThreadRunning(writer) != 1) _exit(101);
         std::exit(0);
     }
-    std::unique_ptr<PlayerState> expected = Expected();
     KitTestEnd();
     const std::string filter =
         std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
@@ -635,7 +638,10 @@ TEST_F(SaveFile, AnExitWhileTheSaveIsBeingWrittenEndsCleanlyWithTheSaveWhole) {
     UseFixtureKeyTable();
     NewGameState();
     ASSERT_EQ(LoadSaveGame(), 0) << "the save the writer finished loads";
-    EXPECT_EQ(std::memcmp(&player_state, expected.get(), sizeof(PlayerState)), 0);
+    const std::string expected = ReadDiskFile("expected_state.bin");
+    ASSERT_EQ(expected.size(), sizeof(PlayerState));
+    EXPECT_EQ(std::memcmp(&player_state, expected.data(), sizeof(PlayerState)), 0);
+    EXPECT_EQ(std::uint64_t{player_state.play_frames}, 123456789u) << "the played game's state, not a new game's";
 }
 
 TEST_F(SaveFile, LoadOrNewGameFallsBackToANewGame) {
