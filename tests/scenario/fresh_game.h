@@ -16,6 +16,7 @@
 #include "app/title_scene.h"
 #include "data/doll_services.h"
 #include "field/field_services.h"
+#include "field/map_files.h"
 
 namespace scenario {
 
@@ -43,6 +44,9 @@ inline void ForgetEarlierGame() {
     se_queue = SeRequestQueue{};
     bgm_current = bgm_previous = 0;
     sound_updated_once = 0;
+    // An earlier game's map: a battle started before this game shows a map takes its backdrop from the
+    // map's attributes, which a new process has at zero.
+    map_attributes = MapAttributes{};
 }
 
 // Image handles of the field kept by an earlier kit of this process mean nothing to a new one: the
