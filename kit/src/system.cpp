@@ -62,30 +62,43 @@ struct ThreadRec {
     std::shared_ptr<std::atomic<int>> result;
 };
 
-// The worker threads by handle. A process that exits without KitShutdown (std::exit from anywhere)
-// still finishes them here, at static destruction, as shut-down does, so the exit never aborts on a
-// thread left joinable; nothing else of the kit is used then, since it may be gone already.
-struct ThreadTable : std::map<int, ThreadRec> {
-    ~ThreadTable() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kThreadShutdownWaitMs);
-        for (auto& entry : *this) EndWorkerThread(entry.second.thread, *entry.second.done, deadline);
-    }
-};
-ThreadTable threads;
+// The worker threads by handle.
+std::map<int, ThreadRec> threads;
 
 // Waits for every worker thread still running, at most the shut-down wait in all, and joins it; one
 // that has not ended by then is detached with a log line. Either way no joinable std::thread is left
-// whose destructor would end the process at exit.
+// whose destructor would end the process at exit. A worker that ends the process itself (std::exit on
+// its own thread) is let go at once: it cannot wait for itself.
 void FinishWorkerThreads() {
     const int wait_ms = core().testing ? core().test.shutdown_wait_ms : kThreadShutdownWaitMs;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
     for (auto& [h, rec] : threads) {
+        if (rec.thread.get_id() == std::this_thread::get_id()) {
+            rec.thread.detach();
+            continue;
+        }
         if (!EndWorkerThread(rec.thread, *rec.done, deadline))
             KitLogFormat("worker thread %d did not end within %d ms at shut-down; it is left running", h,
                          wait_ms);
     }
     for (const auto& entry : threads) ForgetHandle(entry.first);
     threads.clear();
+}
+
+// A process may end without KitShutdown (std::exit from anywhere: an error exit, a fuzz run's end)
+// while a worker still runs, a save writer in the middle of its file. The worker uses the kit (the game
+// folder in the core, the folder listings, the log) and the game's records until it returns, so it is
+// finished before any of them is destroyed: the first worker's start registers the finish as an exit
+// handler, after all of those were made, and exit runs a handler before the destructors of everything
+// made before it was registered.
+void FinishWorkersBeforeExit() {
+    static const bool registered = [] {
+        // What a worker reaches that is made on first use is made now, so that it outlives the handler.
+        core();
+        Cp932ToCodePoint('A', 0);
+        return std::atexit(FinishWorkerThreads) == 0;
+    }();
+    (void)registered;
 }
 
 std::string ExecutableFolder() {
@@ -427,6 +440,7 @@ int KitLocalTime(KitDateTime* out) {
 
 int KitThreadStart(int (*fn)(void*), void* arg) {
     if (!fn) return -1;
+    kit::FinishWorkersBeforeExit();
     int h = kit::NewHandles(kit::HandleKind::Thread);
     kit::ThreadRec rec;
     rec.done = std::make_shared<std::atomic<bool>>(false);

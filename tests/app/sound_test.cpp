@@ -111,6 +111,11 @@ protected:
         rec = nullptr;
         ClearAssetLoadQueue();
         ResetSoundGlobals();
+        // The tables back at the empty folder's defaults, as SetUp made them: a test's own names left
+        // behind with the handles at 0 would have the next test's boot queue music it never asked for.
+        std::filesystem::remove_all(folder_.path() + "/dat");
+        LoadBgmTable();
+        LoadSeTable();
         KitTestEnd();
     }
     void Write(const std::string& game_rel, const std::string& bytes) { WriteFile(folder_.path() + "/" + game_rel, bytes); }

@@ -104,6 +104,8 @@ void ResetBattleGlobals() {
 
 void BattleRule::SetUp() {
     DataFolderTest::SetUp();
+    loaded_skills_.assign(GetSkillTable(), GetSkillTable() + kSkillCount);
+    loaded_species_.assign(GetSpeciesTable(), GetSpeciesTable() + kSpeciesCount);
     ResetBattleGlobals();
     battle_kind = kBattleHandler;  // a handler's battle unless the test says otherwise
     own_command = BattleCommand{};  // the command menu's cursor on the skills, as a battle begins
@@ -227,6 +229,8 @@ void BattleRule::TearDown() {
         std::memset(key_hold, 0, sizeof(key_hold));
         keys_changed_ = false;
     }
+    if (!loaded_skills_.empty()) std::copy(loaded_skills_.begin(), loaded_skills_.end(), GetSkillTable());
+    if (!loaded_species_.empty()) std::copy(loaded_species_.begin(), loaded_species_.end(), GetSpeciesTable());
     DataFolderTest::TearDown();
 }
 

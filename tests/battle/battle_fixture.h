@@ -155,6 +155,10 @@ class BattleRule : public DataFolderTest {
   private:
     KeyConfig saved_keys_{};
     bool keys_changed_ = false;
+    // The skill and species tables as SetUp loaded them: Skill() and the fixture dolls' species rows
+    // change them, and TearDown puts them back for the tests that read the tables as loaded.
+    std::vector<SkillRecord> loaded_skills_;
+    std::vector<DollSpecies> loaded_species_;
     void FillSide(int side, const SideSpec& spec);
     void ApplyOverrides(int side, const DollSpec& d);
 };

@@ -4,17 +4,25 @@
 #include "data/save_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "data/doll_services.h"
 #include "data/player_state.h"
 #include "data_fixture.h"
 #include "kit/file.h"
+#include "kit/system.h"
 
 namespace {
 
@@ -566,6 +574,74 @@ TEST_F(SaveFile, WriterLeavesTheKitGeneratorAlone) {
     ASSERT_EQ(KitThreadJoin(KitThreadStart(SaveWriterThread, nullptr)), 0);
     EXPECT_EQ(KitRandom(1000), a);
     EXPECT_EQ(KitRandom(1000), b);
+}
+
+// The exit test's game runs in a fresh copy of this executable, started on that test alone with the
+// game folder in this variable.
+constexpr char kExitWhileSavingFolder[] = "VORNHAL_TEST_EXIT_WHILE_SAVING";
+
+// The save writer, started a moment late: the process is already on its way out when it writes.
+int LateSaveWriter(void*) {
+    usleep(300 * 1000);
+    return SaveWriterThread(nullptr);
+}
+
+// An error exit (std::exit from anywhere, without shut-down) while the save is being written: the
+// writer finishes its file before anything it uses (the game folder, the folder listings, the log, the
+// save image) is destroyed, so the process ends with its own code, the sanitizers see nothing, and the
+// save loads with the state it was given.
+TEST_F(SaveFile, AnExitWhileTheSaveIsBeingWrittenEndsCleanlyWithTheSaveWhole) {
+    if (const char* game_folder = std::getenv(kExitWhileSavingFolder)) {
+        KitTestEnd();
+        std::filesystem::remove_all(folder_.path());  // this copy's own folder; no destructor runs here
+        root_ = game_folder;
+        KitTestOptions options;
+        options.game_folder = root_.c_str();
+        if (KitTestBegin(options) != 0) _exit(100);
+        UseFixtureKeyTable();
+        // The state as a load should give it back, for the test to compare (this copy's state is its own).
+        const std::unique_ptr<PlayerState> expected = Expected();
+        std::ofstream(root_ + "/expected_state.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(expected.get()), sizeof(PlayerState));
+        PrepareSave(nullptr);
+        const int writer = KitThreadStart(LateSaveWriter, nullptr);
+        if (writer <= 0 || KitThreadRunning(writer) != 1) _exit(101);
+        std::exit(0);
+    }
+    KitTestEnd();
+    const std::string filter =
+        std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+        "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string errors = root_ + "/exit_stderr.txt";
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, 2) < 0) _exit(102);
+        setenv(kExitWhileSavingFolder, root_.c_str(), 1);
+        execl("/proc/self/exe", "save_exit_game", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(103);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    std::stringstream report;
+    report << std::ifstream(errors, std::ios::binary).rdbuf();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                   << report.str();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the process ended with its own code\n" << report.str();
+    EXPECT_EQ(report.str().find("Sanitizer"), std::string::npos) << report.str();
+    EXPECT_EQ(report.str().find("runtime error"), std::string::npos) << report.str();
+
+    KitTestOptions options;
+    options.game_folder = root_.c_str();
+    ASSERT_EQ(KitTestBegin(options), 0);
+    UseFixtureKeyTable();
+    NewGameState();
+    ASSERT_EQ(LoadSaveGame(), 0) << "the save the writer finished loads";
+    const std::string expected = ReadDiskFile("expected_state.bin");
+    ASSERT_EQ(expected.size(), sizeof(PlayerState));
+    EXPECT_EQ(std::memcmp(&player_state, expected.data(), sizeof(PlayerState)), 0);
+    EXPECT_EQ(std::uint64_t{player_state.play_frames}, 123456789u) << "the played game's state, not a new game's";
 }
 
 TEST_F(SaveFile, LoadOrNewGameFallsBackToANewGame) {

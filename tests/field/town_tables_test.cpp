@@ -15,9 +15,22 @@ namespace {
 
 class TownTables : public FieldTest {
 protected:
+    // The tests load their own town tables; the tables as the test found them are put back after it, for
+    // the tests that read the towns of their maps.
+    void SetUp() override {
+        FieldTest::SetUp();
+        found_ = std::make_unique<TownMapTables>(GetTownMapTables());
+    }
+    void TearDown() override {
+        if (found_) GetTownMapTables() = *found_;
+        FieldTest::TearDown();
+    }
     void WriteText(const std::string& path, const std::string& text) {
         WriteGameFile(path, mkdata::Bytes(text.begin(), text.end()));
     }
+
+private:
+    std::unique_ptr<TownMapTables> found_;
 };
 
 TEST_F(TownTables, CellRowsGiveMarkersCaptionsAndDestinations) {

@@ -45,5 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     event_running = 1;
     for (std::size_t at = kEventScriptBytes + 2; at < size && at < kEventScriptBytes + 2 + 600; ++at)
         if (!fuzz_field::Frame(data[at])) break;  // a warp to a map without its file ends the game
+    fuzz_field::EndOfInput();
     return 0;
 }

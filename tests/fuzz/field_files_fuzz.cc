@@ -75,5 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::size_t at = keys_at; at < size && at < keys_at + 600; ++at)
         if (!fuzz_field::Frame(data[at])) break;
+    fuzz_field::EndOfInput();
     return 0;
 }

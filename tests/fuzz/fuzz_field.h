@@ -12,6 +12,7 @@
 #include "app/init_globals.h"
 #include "app/main_loop.h"
 #include "app/main_loop_state.h"
+#include "app/save_thread.h"
 #include "app/scenes.h"
 #include "app/settings.h"
 #include "app/title_scene.h"
@@ -102,5 +103,9 @@ inline void BackOnTheField() {
     input_disabled = 0;
     if (scene_id != SceneField) scene_id = SceneField;
 }
+
+// After each input: a save the input started (the pause menu's, an event's) is waited for, so that no
+// writer runs on into the next input or past the fuzzer's own exit after the last one.
+inline void EndOfInput() { WaitSaveThread(); }
 
 }  // namespace fuzz_field

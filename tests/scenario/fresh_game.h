@@ -18,6 +18,7 @@
 #include "app/window.h"
 #include "data/doll_services.h"
 #include "field/field_services.h"
+#include "field/map_files.h"
 
 namespace scenario {
 
@@ -48,6 +49,9 @@ inline void ForgetEarlierGame() {
     // Presses of P are the earlier game's; its screenshot writer was waited for before its kit ended.
     screenshot_pending = 0;
     screenshot_writer_thread = 0;
+    // An earlier game's map: a battle started before this game shows a map takes its backdrop from the
+    // map's attributes, which a new process has at zero.
+    map_attributes = MapAttributes{};
 }
 
 // Image handles of the field kept by an earlier kit of this process mean nothing to a new one: the
