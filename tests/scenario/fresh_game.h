@@ -15,6 +15,7 @@
 #include "app/sound.h"
 #include "app/title_scene.h"
 #include "data/doll_services.h"
+#include "effects/core/skill_gr_sheets.h"
 #include "field/field_services.h"
 
 namespace scenario {
@@ -43,6 +44,13 @@ inline void ForgetEarlierGame() {
     se_queue = SeRequestQueue{};
     bgm_current = bgm_previous = 0;
     sound_updated_once = 0;
+    // The note sheets of the skill effects stay loaded from the first battle on (a battle's end lets the
+    // other sheets go, not these): an earlier kit's handles would name other images of the new one.
+    for (int s = kSheetNote0; s <= kSheetNote3; ++s) {
+        int* cells = SkillGrSheetHandles(s);
+        const int count = SkillGrSheets[s].grid.cells > 0 ? SkillGrSheets[s].grid.cells : 1;
+        for (int c = 0; c < count; ++c) cells[c] = 0;
+    }
 }
 
 // Image handles of the field kept by an earlier kit of this process mean nothing to a new one: the
