@@ -17,6 +17,7 @@
 #include "data/doll_services.h"
 #include "effects/core/skill_gr_sheets.h"
 #include "field/field_services.h"
+#include "field/map_files.h"
 
 namespace scenario {
 
@@ -44,6 +45,9 @@ inline void ForgetEarlierGame() {
     se_queue = SeRequestQueue{};
     bgm_current = bgm_previous = 0;
     sound_updated_once = 0;
+    // No map is loaded yet: a battle started before the field runs stands on the first location, not on
+    // the one of the map an earlier game ended on.
+    map_attributes = MapAttributes{};
     // The note sheets of the skill effects stay loaded from the first battle on (a battle's end lets the
     // other sheets go, not these): an earlier kit's handles would name other images of the new one.
     for (int s = kSheetNote0; s <= kSheetNote3; ++s) {
