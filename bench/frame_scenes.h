@@ -4,7 +4,9 @@
 // with hundreds of sprites plays, a boat on the road's lake, where the water and its reflection fill
 // much of the screen, and a battle waiting for the player's choice with the message window put away,
 // its command menu and then its skill menu up; then menu screens a player reads: the costume list with
-// its cursor on an entry, the shop's sell bag and the doll box with its cursor on the first slot.
+// its cursor on an entry, the shop's sell bag, the doll box with its cursor on the first slot, the
+// reincarnation's setup page with a doll set and a row's choices open, and the reinforce scene's stat
+// points with its question up.
 // Shared by the frame benchmark (which records the frames' draws) and the pixel test (which compares
 // the game buffer of each with the picture kept for it).
 #pragma once
@@ -53,6 +55,8 @@
 #include "menus/doll_box.h"
 #include "menus/doll_menu.h"
 #include "menus/item_bag.h"
+#include "menus/reincarnation.h"
+#include "menus/reinforce.h"
 #include "tests/scenario/fresh_game.h"
 
 namespace frame_scenes {
@@ -66,7 +70,8 @@ using scenario::ForgetEarlierGame;
 // The frames taken, in the order the run reaches them.
 inline const char* const kSceneFrames[] = {"title_shine",    "title_plain",  "field_pond", "doll_box",
                                            "battle_effect",  "field_lake",   "battle_command", "battle_skill",
-                                           "costume_list",   "bag_sell",     "doll_box_corner"};
+                                           "costume_list",   "bag_sell",     "doll_box_corner",
+                                           "reincarnation",  "reinforce"};
 
 // The skill whose effect plays in the battle frame (a list of 256 turning sprites over a tint), and
 // the frame of the effect that is taken.
@@ -291,6 +296,52 @@ private:
         if (!Until([] { return doll_box.state == kBoxGrid; }, 90)) return false;
         for (int i = 0; i < 30; ++i) Frame();
         take("doll_box_corner");
+        Tap(kKeyX);
+        if (!Until(back_on_field, 90)) return false;
+        return RebirthAndReinforce(take);
+    }
+
+    // The reincarnation as the shrine maiden's event opens it, with a reincarnation item held: the party's
+    // doll set as the one to reincarnate through the doll picker, and the first source's row opened on
+    // its choices. Then the reinforce scene as the doll menu opens it for the party's first doll: the
+    // stat points, with the question asked on the first row.
+    bool RebirthAndReinforce(const std::function<void(const char*)>& take) {
+        const auto back_on_field = [] { return scene_id == SceneField; };
+        AddItem(1, kReincarnationItem);
+        OpenReincarnation(SceneField);
+        scene_id = SceneReincarnation;
+        const auto setup_at_rest = [] {
+            return scene_id == SceneReincarnation && reincarnation.state == kReincSetup && reincarnation.fade == 0 &&
+                   reincarnation.step == kReincRows;
+        };
+        if (!Until(setup_at_rest, 120)) return false;
+        Tap(kKeyZ);
+        Tap(kKeyZ);
+        if (!Until([] { return scene_id == SceneDollMenu && doll_menu.frame.state == kMenuMain; }, 120)) return false;
+        Tap(kKeyZ);
+        Tap(kKeyZ);
+        if (!Until(setup_at_rest, 200) || reincarnation.target == nullptr || reincarnation.cursor != 1) return false;
+        Tap(kKeyZ);
+        for (int i = 0; i < 20; ++i) Frame();
+        if (reincarnation.step != kReincSubMenu) return false;
+        take("reincarnation");
+        Tap(kKeyX);
+        Tap(kKeyX);
+        if (!Until(back_on_field, 90)) return false;
+
+        doll_menu.cursor = 0;
+        OpenReinforce(0);
+        scene_id = SceneReinforce;
+        const auto page_at_rest = [](int state) {
+            return [state] { return scene_id == SceneReinforce && reinforce_entry.state == state && reinforce_entry.fade == 0; };
+        };
+        if (!Until(page_at_rest(kReinforceMenu), 120)) return false;
+        Tap(kKeyZ);
+        if (!Until(page_at_rest(kReinforcePoints), 120)) return false;
+        Tap(kKeyZ);
+        for (int i = 0; i < 20; ++i) Frame();
+        if (!reinforce_entry.yes_no_shown) return false;
+        take("reinforce");
         return true;
     }
 

@@ -317,8 +317,22 @@ TEST_F(SampleImages, MenuMarksCursorsAndPosesFitWhereTheScreensPutThem) {
     }
 
     // The doll box draws its cursor centred on the cursor's point; in the grid's first slot that is
-    // (24, 114), the top middle of the slot's icon at (4, 114) to (44, 154). The header's box name and
-    // arrows end at y 110. Each cursor frames the icon, keeps its middle clear and stays off the header.
+    // (24, 114), the top middle of the slot's icon at (4, 114) to (44, 154). The slot itself is what
+    // base.png outlines at (2, 114) of the page, the next slot's outline lies beside it, 36 pixels on,
+    // and the next row's 40 pixels down; the header's box name and arrows end at y 110. Each cursor
+    // frames the slot's outline, keeps its middle clear, and reaches neither into the neighbouring
+    // slots nor up into the header.
+    const Picture base = Load("dat\\vh_dat3\\doll\\box\\base.png");
+    ASSERT_GT(base.w, 72);
+    const Rgba slot_fill = base.At(18, 20);
+    int sx0 = 1000, sy0 = 1000, sx1 = -1, sy1 = -1;  // slot 0's outline, in page pixels
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 36; ++x) {
+            const Rgba c = base.At(x, y);
+            if (c.r == slot_fill.r && c.g == slot_fill.g && c.b == slot_fill.b) continue;
+            sx0 = std::min(sx0, 2 + x), sy0 = std::min(sy0, 114 + y), sx1 = std::max(sx1, 2 + x), sy1 = std::max(sy1, 114 + y);
+        }
+    ASSERT_TRUE(sx0 < sx1 && sy0 < sy1) << "base.png outlines its first slot";
     for (const char* file : {"cursor1.png", "cursor2.png", "c_cursor1.png", "c_cursor2.png"}) {
         SCOPED_TRACE(file);
         const Picture cursor = Load(std::string("dat\\vh_dat3\\doll\\box\\") + file);
@@ -329,11 +343,14 @@ TEST_F(SampleImages, MenuMarksCursorsAndPosesFitWhereTheScreensPutThem) {
                 if (cursor.At(i, j).a == 0) continue;
                 const int x = left + i, y = top + j;
                 x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-                in_middle += x >= 8 && x < 40 && y >= 118 && y < 150;
+                in_middle += x > sx0 + 3 && x < sx1 - 3 && y > sy0 + 3 && y < sy1 - 3;
             }
         EXPECT_GT(y0, 110) << "the cursor reaches up into the header";
-        EXPECT_TRUE(x0 <= 4 && x1 >= 43 && y0 <= 114 && y1 >= 153)
-            << "the frame spans " << x0 << "," << y0 << " to " << x1 << "," << y1;
+        EXPECT_TRUE(x0 <= sx0 && x1 >= sx1 && y0 <= sy0 && y1 >= sy1)
+            << "the frame spans " << x0 << "," << y0 << " to " << x1 << "," << y1 << " round the slot " << sx0 << ","
+            << sy0 << " to " << sx1 << "," << sy1;
+        EXPECT_TRUE(x0 > sx1 - 36 && x1 < sx0 + 36 && y0 > sy1 - 40 && y1 < sy0 + 40)
+            << "the frame spans " << x0 << "," << y0 << " to " << x1 << "," << y1 << ", into a neighbouring slot";
         EXPECT_EQ(in_middle, 0) << "the doll's icon shows through";
     }
 
@@ -349,6 +366,30 @@ TEST_F(SampleImages, MenuMarksCursorsAndPosesFitWhereTheScreensPutThem) {
         ASSERT_EQ(sheet.w, 1024) << path;
         for (int cell = 0; cell < 16; ++cell)
             EXPECT_EQ(Ink(sheet, (cell % 8) * 128, (cell / 8) * 128, 128, 45, kClear), 0) << path << " cell " << cell;
+    }
+    EXPECT_GT(sheets, 10);
+}
+
+// In battle a doll's cell is drawn s times its size (s its form's sprite size, 1 and up) so that its row
+// v covers y 490 - (126 - v) s to 490 - (125 - v) s: the point the cell is pinned at and its middle row
+// cancel out, whatever the heights table says. The skill list covers the screen from y 452 down (the
+// command menu from 544). So a doll of size 1, the lowest, shows whole above the skill list when its
+// cell is clear below row 125 - (490 - 452) = 87; a larger one stands higher still.
+TEST_F(SampleImages, DollsStandWhollyAboveTheBattlesSkillList) {
+    constexpr int kGround = 490, kSkillListTop = 452, kSize = 1;
+    constexpr int kLastRow = 125 - (kGround - kSkillListTop) / kSize;
+    int sheets = 0;
+    for (const auto& [path, bytes] : set_->Files()) {
+        const std::string folder = "dat\\vh_dat3\\doll\\img\\";
+        if (path.compare(0, folder.size(), folder) != 0 || path.find("_0") == std::string::npos) continue;
+        ++sheets;
+        const Picture sheet = Load(path);
+        ASSERT_EQ(sheet.w, 1024) << path;
+        for (int cell = 0; cell < 16; ++cell) {
+            const int x = (cell % 8) * 128, y = (cell / 8) * 128;
+            EXPECT_EQ(Ink(sheet, x, y + kLastRow + 1, 128, 128 - kLastRow - 1, kClear), 0) << path << " cell " << cell;
+            EXPECT_GT(Ink(sheet, x, y, 128, kLastRow + 1, kClear), 500) << path << " cell " << cell << ": a doll is drawn";
+        }
     }
     EXPECT_GT(sheets, 10);
 }
@@ -447,7 +488,7 @@ TEST_F(SampleImages, TheFirstDollsHaveASecondCostumeThatShows) {
                 doll += p.a != 0;
                 changed += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
             }
-        EXPECT_GT(doll, 1000);
+        EXPECT_GT(doll, 500) << "a doll is drawn";
         EXPECT_GE(3 * changed, doll) << changed << " of " << doll << " pixels";
     }
 }

@@ -24,6 +24,7 @@
 #include "menus/doll_box.h"
 #include "menus/doll_menu.h"
 #include "menus/item_bag.h"
+#include "menus/menu_services.h"
 #include "net/net_time_limit.h"
 
 namespace menu_test {
@@ -76,7 +77,10 @@ inline bool HasText(const std::vector<std::string>& texts, const std::string& te
 
 class MenuTest : public scene_test::ShellSceneTest {
 protected:
-    void SetUp() override { StartMenus(KitRecordMode::RecordOnly); }
+    void SetUp() override { StartMenus(RecordMode()); }
+    // RecordOnly: the draws are logged, nothing is rendered. A fixture that reads pixels (an image's,
+    // the game buffer's) renders as well.
+    virtual KitRecordMode RecordMode() const { return KitRecordMode::RecordOnly; }
     // The kit (Record also renders, for screenshots), a new game and the menus at rest.
     void StartMenus(KitRecordMode mode) {
         StartKit(true, mode);
@@ -200,6 +204,76 @@ protected:
         for (const KitDrawRecord& r : draws)
             if (r.handle == handle) out.push_back(&r);
         return out;
+    }
+    // The shared images the shell loads at start-up (the menu background, element and style icons...)
+    // and the flags of which pose sheets exist, loaded through the queue as the boot scene does.
+    void LoadCommonGraphics() {
+        LoadDollImageFlags();
+        std::memset(DollIcons, 0, sizeof(DollIcons));  // handles of an earlier test's kit are gone
+        for (int i = 0; i < 40; ++i) {
+            QueueCommonGraphics();
+            EndFrame();
+            if (CountPendingLoads() == 0) break;
+        }
+        ASSERT_GT(common_graphics[kCommonMenuBack], 0);
+    }
+    // Where a draw's visible pixels (alpha above 0) landed, for a draw of a whole image, not flipped
+    // and not turned: the image's ink scaled onto the box of its destination corners. Needs the kit
+    // rendering (Record), which keeps the images' pixels.
+    static Box InkBounds(const KitDrawRecord& r) {
+        const Box quad = Bounds(r);
+        int w = 0, h = 0;
+        if (KitGetImageSize(r.handle, &w, &h) != 0 || w < 1 || h < 1) return quad;
+        std::vector<unsigned char> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        if (KitTestReadPixels(r.handle, 0, 0, w, h, px.data()) != 0) {
+            ADD_FAILURE() << "the pixels of image " << r.handle << " could not be read";
+            return quad;
+        }
+        int x0 = w, y0 = h, x1 = 0, y1 = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3] != 0) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+                }
+        if (x1 == 0) return Box{quad.x0, quad.y0, quad.x0, quad.y0};
+        const float sx = (quad.x1 - quad.x0) / w, sy = (quad.y1 - quad.y0) / h;
+        return Box{quad.x0 + x0 * sx, quad.y0 + y0 * sy, quad.x0 + x1 * sx, quad.y0 + y1 * sy};
+    }
+    // The full-size menu pages lay the menu background over the whole screen at twice its size; its
+    // image has a frame round its edge. Every pixel of that frame, as the game buffer shows it now, is
+    // still the frame's: no plate or frame of the page reaches into it or runs off the screen.
+    static ::testing::AssertionResult BackgroundBorderShows() {
+        const int back = common_graphics[kCommonMenuBack];
+        int bw = 0, bh = 0;
+        if (KitGetImageSize(back, &bw, &bh) != 0 || bw * 2 != kGameWidth || bh * 2 != kGameHeight)
+            return ::testing::AssertionFailure() << "the menu background is not half the screen's size";
+        std::vector<unsigned char> bg(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh) * 4);
+        std::vector<unsigned char> screen(static_cast<std::size_t>(kGameWidth) * kGameHeight * 4);
+        if (KitTestReadPixels(back, 0, 0, bw, bh, bg.data()) != 0 ||
+            KitTestReadPixels(game_buffer, 0, 0, kGameWidth, kGameHeight, screen.data()) != 0)
+            return ::testing::AssertionFailure() << "pixels could not be read";
+        const auto at = [](const std::vector<unsigned char>& px, int w, int x, int y) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            return static_cast<unsigned>(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+        };
+        // The frame's width: the run of the edge's colour in from the left, halfway down.
+        const unsigned frame = at(bg, bw, 0, bh / 2);
+        int t = 0;
+        while (t < bw / 2 && at(bg, bw, t, bh / 2) == frame) ++t;
+        if (t == 0 || t >= bw / 2) return ::testing::AssertionFailure() << "the menu background has no frame";
+        const int ring = 2 * t;
+        long covered = 0;
+        int first_x = -1, first_y = -1;
+        for (int y = 0; y < kGameHeight; ++y)
+            for (int x = 0; x < kGameWidth; ++x) {
+                if (x >= ring && x < kGameWidth - ring && y >= ring && y < kGameHeight - ring) continue;
+                if (at(screen, kGameWidth, x, y) == frame) continue;
+                if (covered++ == 0) first_x = x, first_y = y;
+            }
+        if (covered == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << covered << " pixels of the screen's " << ring
+                                             << "-pixel border are covered, the first at (" << first_x << ", "
+                                             << first_y << ")";
     }
     std::vector<int> TakeSounds() {
         std::vector<int> s = sounds_;

@@ -120,6 +120,17 @@ protected:
     }
 };
 
+// The scene rendered as well as logged, with the shell's shared images (background, icons) loaded, so
+// that the pixels of images and of the screen can be read.
+class ReincarnationOnScreen : public ReincarnationTest {
+protected:
+    KitRecordMode RecordMode() const override { return KitRecordMode::Record; }
+    void SetUp() override {
+        ReincarnationTest::SetUp();
+        LoadCommonGraphics();
+    }
+};
+
 // Where each stat's value came from: K kept (15), A source A's (stat + 1), B source B's (stat + 8),
 // N a new draw (the scripted 0).
 std::string Origins(const DollCore& c) {
@@ -134,7 +145,7 @@ std::string Origins(const DollCore& c) {
 // The page's images are drawn at twice their size, the circle and its marks by their centres: the circle
 // centred on (229, 381) reaches out to the five marks around it; in a row's question each plate fills
 // the return cursor's frame, and the last one, like "no", lies exactly over the return button.
-TEST_F(ReincarnationTest, TheMarksRingTheCircleAndTheQuestionsPlatesFillTheCursor) {
+TEST_F(ReincarnationOnScreen, TheMarksRingTheCircleAndTheQuestionsPlatesFillTheCursor) {
     const ReincarnationImages& im = reincarnation_images;
     Open();
     KitRecorderTake();
@@ -180,11 +191,38 @@ TEST_F(ReincarnationTest, TheMarksRingTheCircleAndTheQuestionsPlatesFillTheCurso
             ASSERT_EQ(back.size(), 1u);
             const int shown = option < static_cast<int>(q.plates.size()) ? q.plates[option] : im.ret;
             ASSERT_EQ(Of(draws, shown).size(), 1u);
-            EXPECT_TRUE(Frames(Bounds(*csr[0]), Bounds(*Of(draws, shown)[0]), 4)) << "option " << option;
+            // What shows: the cursor's frame round the plate's own pixels, within the screen.
+            EXPECT_TRUE(Frames(InkBounds(*csr[0]), InkBounds(*Of(draws, shown)[0]), 4)) << "option " << option;
+            EXPECT_LT(InkBounds(*csr[0]).x1, kGameWidth) << "the cursor ends short of the screen's right edge";
         }
         if (q.row == 5) {
             EXPECT_EQ(Bounds(*Of(draws, im.yes_no[1])[0]), Bounds(*Of(draws, im.ret)[0])) << "いいえ covers 戻る";
+            EXPECT_EQ(InkBounds(*Of(draws, im.yes_no[1])[0]), InkBounds(*Of(draws, im.ret)[0])) << "いいえ covers 戻る";
         }
+        Press(kCancel);
+    }
+}
+
+// The setup page lies wholly on the screen: the rows, the panel behind them, the header, the question's
+// plates and the return button end short of the screen's edges, so the frame of the menu background
+// shows all round the page (not round its left half only). With the cursor on a row, on the return
+// button, a row's choices open and the execute question open, a doll set.
+TEST_F(ReincarnationOnScreen, TheSetupPageLeavesTheScreensBorderShowing) {
+    Open();
+    PickDoll(0, 0);
+    ASSERT_NE(s.target, nullptr);
+    Frame();
+    EXPECT_TRUE(BackgroundBorderShows()) << "rows";
+    ToRow(0);
+    Press(kUp);
+    ASSERT_EQ(s.on_back_button, 1);
+    EXPECT_TRUE(BackgroundBorderShows()) << "return button lit";
+    for (int row : {1, 5}) {
+        SCOPED_TRACE(row);
+        ToRow(row);
+        Press(kConfirm);
+        ASSERT_EQ(s.step, kReincSubMenu);
+        EXPECT_TRUE(BackgroundBorderShows()) << "the row's choices";
         Press(kCancel);
     }
 }

@@ -111,6 +111,17 @@ protected:
     }
 };
 
+// The scene rendered as well as logged, with the shell's shared images (background, icons) loaded, so
+// that the pixels of images and of the screen can be read.
+class ReinforceOnScreen : public ReinforceTest {
+protected:
+    KitRecordMode RecordMode() const override { return KitRecordMode::Record; }
+    void SetUp() override {
+        ReinforceTest::SetUp();
+        LoadCommonGraphics();
+    }
+};
+
 // A doll whose nickname fills its field, every byte of the record after it set: the header shows the
 // whole field and reads nothing past it.
 TEST_F(ReinforceTest, ANicknameThatFillsItsFieldIsDrawnWithinIt) {
@@ -303,7 +314,7 @@ TEST_F(ReinforceTest, GreyRowsAndTheirNotices) {
 // The page's images are drawn at twice their size: the cursor row's lit command reaches from the left
 // bracket to the right one, and the question's plates fill the return cursor's frame, the "no" plate
 // lying exactly over the return button it stands in for.
-TEST_F(ReinforceTest, TheLitRowSpansItsBracketsAndTheQuestionsPlatesFillTheCursor) {
+TEST_F(ReinforceOnScreen, TheLitRowSpansItsBracketsAndTheQuestionsPlatesFillTheCursor) {
     const ReinforceImages& im = reinforce_images;
     OpenAt(0);
     KitRecorderTake();
@@ -333,11 +344,101 @@ TEST_F(ReinforceTest, TheLitRowSpansItsBracketsAndTheQuestionsPlatesFillTheCurso
         ASSERT_EQ(plate.size(), 1u);
         ASSERT_EQ(back.size(), 1u);
         ASSERT_EQ(csr.size(), 1u);
-        EXPECT_TRUE(Frames(Bounds(*csr[0]), Bounds(*plate[0]), 4));
+        // What shows: the cursor's frame round the plate's own pixels, within the screen.
+        EXPECT_TRUE(Frames(InkBounds(*csr[0]), InkBounds(*plate[0]), 4));
+        EXPECT_LT(InkBounds(*csr[0]).x1, kGameWidth) << "the cursor ends short of the screen's right edge";
         if (answer == 1) {
             EXPECT_EQ(Bounds(*plate[0]), Bounds(*back[0])) << "いいえ covers 戻る";
+            EXPECT_EQ(InkBounds(*plate[0]), InkBounds(*back[0])) << "いいえ covers 戻る";
         }
     }
+}
+
+// Every page lies wholly on the screen: no plate, button or frame reaches the screen's edge, so the
+// frame of the menu background shows all round it. The command menu, also with the return button lit;
+// the stat points with their question; the skill list with its question; the style and the ability
+// change; a card's slot page with its question.
+TEST_F(ReinforceOnScreen, EveryPageLeavesTheScreensBorderShowing) {
+    Edit(0, [](DollCore& c) { c.pp = 30; });  // the ability change is open
+    OpenAt(0);
+    Frame();
+    EXPECT_TRUE(BackgroundBorderShows()) << "command menu";
+    Press(kUp);
+    ASSERT_EQ(r.on_back_button, 1);
+    EXPECT_TRUE(BackgroundBorderShows()) << "return button lit";
+    Press(kDown);
+    Command(0);
+    ASSERT_EQ(r.state, kReinforcePoints);
+    Press(kConfirm);
+    ASSERT_EQ(r.yes_no_shown, 1);
+    EXPECT_TRUE(BackgroundBorderShows()) << "stat points' question";
+    Press(kCancel);
+    PressSettle(kCancel);
+    ASSERT_EQ(r.state, kReinforceMenu);
+    Command(1);
+    ASSERT_EQ(r.state, kReinforceLevelList);
+    Press(kConfirm);
+    ASSERT_EQ(r.yes_no_shown, 1);
+    EXPECT_TRUE(BackgroundBorderShows()) << "skill list's question";
+    Press(kCancel);
+    PressSettle(kCancel);
+    ASSERT_EQ(r.state, kReinforceMenu);
+    Command(4);
+    ASSERT_EQ(r.state, kReinforceStyle);
+    EXPECT_TRUE(BackgroundBorderShows()) << "style change";
+    PressSettle(kCancel);
+    ASSERT_EQ(r.state, kReinforceMenu);
+    Command(3);
+    ASSERT_EQ(r.state, kReinforceAbility);
+    EXPECT_TRUE(BackgroundBorderShows()) << "ability change";
+    PressSettle(kCancel);
+    Press(kCancel);
+    for (int i = 0; i < 40 && scene_id == SceneReinforce; ++i) Frame();
+    OpenAt(0, 1, 4);
+    Press(kConfirm);
+    ASSERT_EQ(r.yes_no_shown, 1);
+    EXPECT_TRUE(BackgroundBorderShows()) << "slot page's question";
+}
+
+// The page is laid out at twice the size of its images: the style icon of the header and the style
+// list's large ones, the element icons of the skill rows and of the style's preview are drawn at twice
+// their own size, like the plates they stand on.
+TEST_F(ReinforceTest, ElementAndStyleIconsAreDrawnAtTwiceTheirSize) {
+    LoadCommonGraphics();
+    const struct {
+        const char* name;
+        int first, cells;
+    } families[3] = {{"element", kCommonElements, 17}, {"style", kCommonStyleIcon, 6}, {"large style", kCommonStyleIconL, 6}};
+    const auto check = [&](const char* page, std::initializer_list<int> must_show) {
+        SCOPED_TRACE(page);
+        KitRecorderTake();
+        Frame();
+        int shown[3] = {};
+        for (const KitDrawRecord& d : KitRecorderTake())
+            for (int f = 0; f < 3; ++f)
+                for (int c = 0; c < families[f].cells; ++c) {
+                    const int icon = common_graphics[families[f].first + c];
+                    if (icon <= 0 || d.handle != icon) continue;
+                    int w = 0, h = 0;
+                    ASSERT_EQ(KitGetImageSize(icon, &w, &h), 0);
+                    const Box b = Bounds(d);
+                    EXPECT_FLOAT_EQ(b.x1 - b.x0, 2.0f * w) << families[f].name << " icon " << c;
+                    EXPECT_FLOAT_EQ(b.y1 - b.y0, 2.0f * h) << families[f].name << " icon " << c;
+                    ++shown[f];
+                }
+        for (int f : must_show) EXPECT_GT(shown[f], 0) << "no " << families[f].name << " icon drawn";
+    };
+    OpenAt(0);
+    check("command menu", {1});
+    Command(1);
+    ASSERT_EQ(r.state, kReinforceLevelList);
+    ASSERT_GE(r.list_last, 1);
+    check("skill list", {0, 1});
+    PressSettle(kCancel);
+    ASSERT_EQ(r.state, kReinforceMenu);
+    Command(4);
+    ASSERT_EQ(r.state, kReinforceStyle);
+    check("style change", {0, 1, 2});
 }
 
 TEST_F(ReinforceTest, DollSwitchingSkipsEmptySlotsBothWays) {

@@ -68,12 +68,6 @@ CapturedSkillEffect CaptureSkillEffect(int skill, int side, const std::vector<in
     scenario::ForgetEarlierGame();
     doll_canvas = doll_image = 0;
     ability_banner_canvas[0] = ability_banner_canvas[1] = 0;
-    // The note sheets stay loaded from one battle to the next, so their handles outlive a battle's
-    // unload; those of an earlier kit name other images in this one.
-    for (int sheet = kSheetNote0; sheet <= kSheetNote3; ++sheet) {
-        const SkillGrGrid& grid = SkillGrSheets[sheet].grid;
-        std::fill_n(SkillGrSheetHandles(sheet), grid.cells > 0 ? grid.cells : 1, 0);
-    }
     InitGlobals();
     if (StartUp() != 0) {
         KitTestEnd();

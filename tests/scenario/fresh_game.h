@@ -17,6 +17,7 @@
 #include "app/title_scene.h"
 #include "app/window.h"
 #include "data/doll_services.h"
+#include "effects/core/skill_gr_sheets.h"
 #include "field/field_services.h"
 #include "field/map_files.h"
 
@@ -49,9 +50,16 @@ inline void ForgetEarlierGame() {
     // Presses of P are the earlier game's; its screenshot writer was waited for before its kit ended.
     screenshot_pending = 0;
     screenshot_writer_thread = 0;
-    // An earlier game's map: a battle started before this game shows a map takes its backdrop from the
-    // map's attributes, which a new process has at zero.
+    // No map is loaded yet: a battle started before the field runs stands on the first location, not on
+    // the one of the map an earlier game ended on.
     map_attributes = MapAttributes{};
+    // The note sheets of the skill effects stay loaded from the first battle on (a battle's end lets the
+    // other sheets go, not these): an earlier kit's handles would name other images of the new one.
+    for (int s = kSheetNote0; s <= kSheetNote3; ++s) {
+        int* cells = SkillGrSheetHandles(s);
+        const int count = SkillGrSheets[s].grid.cells > 0 ? SkillGrSheets[s].grid.cells : 1;
+        for (int c = 0; c < count; ++c) cells[c] = 0;
+    }
 }
 
 // Image handles of the field kept by an earlier kit of this process mean nothing to a new one: the

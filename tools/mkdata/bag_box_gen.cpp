@@ -106,8 +106,11 @@ void AddDollBoxImages(DataSet& set) {
     AddPng(set, folder + "base.png", base);
     // The four cursors: not holding, holding one, marking, holding several. The box draws a cursor
     // centred on its point, which is the top middle of the slot's 40 x 40 icon (a grid slot's point is
-    // (column x 36 + 24, row x 40 + 114), its icon's corner (column x 36 + 4, row x 40 + 114)): so the
-    // frame fills the lower half of a 44 x 84 image, around the icon, and the upper half is clear.
+    // (column x 36 + 24, row x 40 + 114), its icon's corner (column x 36 + 4, row x 40 + 114)). The
+    // slot itself, as base.png outlines it, is 34 x 38 from (column x 36 + 4, row x 40 + 116), its
+    // neighbours' outlines 2 pixels beyond: so the frame, 2 pixels out round the slot's outline, is
+    // 38 x 42 from 22 pixels left of the point and level with it, in the lower half of a 44 x 84 image;
+    // the rest is clear.
     const struct {
         const char* file;
         Rgba colour;
@@ -117,7 +120,7 @@ void AddDollBoxImages(DataSet& set) {
                    {"c_cursor2.png", {200, 80, 220, 255}}};
     for (const auto& c : cursors) {
         Canvas cursor(44, 84);
-        cursor.FrameRect(0, 40, 44, 44, c.colour, 3);
+        cursor.FrameRect(0, 42, 38, 42, c.colour, 3);
         AddPng(set, folder + c.file, cursor);
     }
     // boxCsr.png: the left and right arrows beside the box name, 2 cells of 9 x 15.

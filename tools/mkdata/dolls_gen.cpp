@@ -15,39 +15,44 @@ namespace {
 constexpr Rgba kInk = {30, 30, 40, 255};
 constexpr Rgba kWhite = {250, 250, 250, 255};
 
-// One cell: head and body between rows 48 + 2 x costume and 120 (the heights in DollHeight.csv), the
-// hands placed by the pose (top row idle poses, bottom row acting and hit poses). The rows above 45 stay
-// clear: the doll box shows a cell at twice its size with its bottom at y 178 under a panel that starts
-// at y 12, and the doll book at four times its size from y -90 under a header bar 60 pixels high.
+// One cell: head and body between rows 45 + 2 x costume and 86 (the heights in DollHeight.csv), the
+// hands placed by the pose (top row idle poses, bottom row acting and hit poses). The doll keeps to
+// that band of its cell because of where the screens put the cell:
+// - the doll box shows a cell at twice its size with its bottom at y 178 under a panel that starts at
+//   y 12, and the doll book at four times its size from y -90 under a header bar 60 pixels high, so
+//   the rows above 45 stay clear;
+// - in battle the cell's row r lands (125 - r) x s pixels above the ground line y 490 (s the sprite
+//   size), and the skill list covers the screen from y 452: ending at row 86, a doll of size 1 stands
+//   whole above it, and a larger one higher still.
 void DrawDoll(Canvas& c, int x0, int y0, int species, int costume, int cell) {
     Rgba body = IndexColour(species);
     Rgba scarf = IndexColour(species * 7 + costume * 3 + 5);
-    int head_y = y0 + 63 + 2 * costume;
-    c.FillCircle(x0 + 64, y0 + 100, 20, body);
+    int head_y = y0 + 54 + 2 * costume;
+    c.FillCircle(x0 + 64, y0 + 74, 12, body);
     if (costume >= 1) {
         // The second costume is a dress: a dark skirt with a white apron and hem over the lower body, and
         // ribbons of it beside the head, so the change shows at a glance.
         const Rgba tone = IndexColour(species * 3 + costume * 40);
         const Rgba dress{static_cast<std::uint8_t>(tone.r * 3 / 5), static_cast<std::uint8_t>(tone.g * 3 / 5),
                          static_cast<std::uint8_t>(tone.b * 3 / 5), 255};
-        for (int row = 0; row < 23; ++row) {
-            const int half = 13 + row / 2;
-            c.FillRect(x0 + 64 - half, y0 + 98 + row, 2 * half, 1, row >= 20 ? kWhite : dress);
+        for (int row = 0; row < 14; ++row) {
+            const int half = 8 + row / 2;
+            c.FillRect(x0 + 64 - half, y0 + 73 + row, 2 * half, 1, row >= 12 ? kWhite : dress);
         }
-        c.FillRect(x0 + 58, y0 + 99, 12, 17, kWhite);
-        c.FillCircle(x0 + 47, head_y - 6, 5, dress);
-        c.FillCircle(x0 + 81, head_y - 6, 5, dress);
+        c.FillRect(x0 + 61, y0 + 74, 6, 10, kWhite);
+        c.FillCircle(x0 + 54, head_y - 4, 3, dress);
+        c.FillCircle(x0 + 74, head_y - 4, 3, dress);
     }
-    c.FillCircle(x0 + 64, head_y, 15, body);
-    c.FillRect(x0 + 47, y0 + 78, 34, 5 + 2 * costume, scarf);
-    c.FillCircle(x0 + 59, head_y - 2, 2, kInk);
-    c.FillCircle(x0 + 69, head_y - 2, 2, kInk);
-    int lift = cell < 8 ? (cell % 4) * 2 : 14 + (cell % 4) * 3;
-    c.FillCircle(x0 + 41, y0 + 100 - lift, 6, scarf);
-    c.FillCircle(x0 + 87, y0 + 100 - (cell % 2 ? lift : lift / 2), 6, scarf);
+    c.FillCircle(x0 + 64, head_y, 9, body);
+    c.FillRect(x0 + 54, y0 + 62, 20, 3 + costume, scarf);
+    c.FillCircle(x0 + 61, head_y - 1, 1, kInk);
+    c.FillCircle(x0 + 67, head_y - 1, 1, kInk);
+    int lift = cell < 8 ? cell % 4 : 8 + (cell % 4) * 2;
+    c.FillCircle(x0 + 50, y0 + 74 - lift, 4, scarf);
+    c.FillCircle(x0 + 78, y0 + 74 - (cell % 2 ? lift : lift / 2), 4, scarf);
     // A bow on the scarf and a small mouth.
-    c.FillCircle(x0 + 64, y0 + 80 + costume, 3, kWhite);
-    c.FillRect(x0 + 61, head_y + 5, 6, 2, kInk);
+    c.FillCircle(x0 + 64, y0 + 63 + costume, 2, kWhite);
+    c.FillRect(x0 + 62, head_y + 3, 4, 1, kInk);
 }
 
 Bytes PoseSheet(int species, int costume) {

@@ -43,6 +43,24 @@ Canvas WordCells(const std::vector<std::string>& words, int w, int h, Rgba fill)
     return c;
 }
 
+// The question's plates and the return button stand at x 816 of the screen at twice their size, so a
+// 72-pixel cell reaches the screen's right edge: each plate fills the left kPlateWidth pixels of its
+// cell and the rest stays clear, so the plate ends inside the screen's border.
+constexpr int kPlateCell = 72, kPlateWidth = 64;
+
+// Plates of kPlateWidth x 36 at the left of cells of kPlateCell x 36, side by side, each carrying words[n].
+Canvas PlateCells(const std::vector<std::string>& words, Rgba fill) {
+    const int n = static_cast<int>(words.size());
+    Canvas c(n * kPlateCell, 36, Rgba{0, 0, 0, 0});
+    for (int k = 0; k < n; ++k) {
+        const int x = k * kPlateCell;
+        c.FillRect(x, 0, kPlateWidth, 36, fill);
+        c.FrameRect(x, 0, kPlateWidth, 36, kInk);
+        c.DrawTextInBox(x, 0, kPlateWidth, 36, words[static_cast<std::size_t>(k)], kInk, 16);
+    }
+    return c;
+}
+
 // The two cursor brackets (2 cells of 10 x 29): "[" then "]", in gold.
 Canvas Brackets() {
     Canvas c(20, 29, kClear);
@@ -159,17 +177,20 @@ Canvas AbilityBase() {
     return c;
 }
 
-// The reincarnation's row plates (4 of 230 x 51, side by side): target, both sources, seal item,
-// inheritance item. The doll's icon (10, 1) and name (from x 50 or, for an item, x 30, y 6) are written
-// across the plate, so the row's name sits small in the lower right corner.
+// The reincarnation's row plates (4 cells of 230 x 51, side by side): target, both sources, seal item,
+// inheritance item. The rows stand at x 500 of the screen at twice their size, so each plate fills the
+// left 222 pixels of its cell and ends inside the screen's border. The doll's icon (10, 1) and name
+// (from x 50 or, for an item, x 30, y 6) are written across the plate, so the row's name sits small in
+// the lower right corner.
 Canvas RowPlates(Rgba fill) {
     const char* const rows[4] = {"転生させる人形", "素材の人形", "封印の道具", "継承の道具"};
-    Canvas c(4 * 230, 51);
+    constexpr int kRowPlate = 222;
+    Canvas c(4 * 230, 51, kClear);
     for (int k = 0; k < 4; ++k) {
-        c.FillRect(230 * k, 0, 230, 51, fill);
-        c.FrameRect(230 * k, 0, 230, 51, kInk);
-        c.DrawTextInBoxLeft(230 * k + 226 - TextWidth(rows[k], 11) - 4, 37, TextWidth(rows[k], 11) + 4, 13, rows[k],
-                            kInk, 11);
+        c.FillRect(230 * k, 0, kRowPlate, 51, fill);
+        c.FrameRect(230 * k, 0, kRowPlate, 51, kInk);
+        c.DrawTextInBoxLeft(230 * k + kRowPlate - 4 - TextWidth(rows[k], 11) - 4, 37, TextWidth(rows[k], 11) + 4, 13,
+                            rows[k], kInk, 11);
     }
     return c;
 }
@@ -189,11 +210,12 @@ Canvas Level50Label(int w, int h) {
     return c;
 }
 
-// The return button (72 x 36 at 816, 626 or 628, where the question's "no" plate of yNcsr.png lands
-// over it) and the cursor framing it or either plate of the question (at 814, 2 screen pixels out).
+// The return button (a plate cell at 816, 626 or 628, where the question's "no" plate of yNcsr.png
+// lands over it) and the cursor framing it or either plate of the question (at 814, 2 screen pixels
+// out all round).
 void AddReturnButton(DataSet& set, const std::string& folder) {
-    AddPng(set, folder + "return.png", WordCells({"戻る"}, 72, 36, kSky));
-    AddPng(set, folder + "returnCsr.png", Outline(74, 38, 2));
+    AddPng(set, folder + "return.png", PlateCells({"戻る"}, kSky));
+    AddPng(set, folder + "returnCsr.png", Outline(kPlateWidth + 2, 38, 2));
 }
 
 void AddReinforceImages(DataSet& set) {
@@ -204,7 +226,7 @@ void AddReinforceImages(DataSet& set) {
     AddPng(set, f + "menuBase.png", ReinforceMenuBase());
     AddPng(set, f + "statusBase.png", StatPointsBase());
     AddPng(set, f + "csr.png", Brackets());
-    AddPng(set, f + "yNcsr.png", WordCells({"はい", "いいえ"}, 72, 36, kPaper));
+    AddPng(set, f + "yNcsr.png", PlateCells({"はい", "いいえ"}, kPaper));
     AddPng(set, f + "menuCommand.png", WordCells(kReinforceCommands, 254, 24, Rgba{250, 214, 90, 255}));
     AddPng(set, f + "statusCsr.png", Outline(12, 15, 2));
     std::vector<std::string> rows = kStatWords;
@@ -281,9 +303,12 @@ void AddReincarnationImages(DataSet& set) {
     AddPng(set, f + "menu2.png", RowPlates(kGold));
     AddPng(set, f + "csr.png", RowPointer());
     AddPng(set, f + "footer.png", Panel(390, 47, kPaper, kInk));
-    // header.png (230 x 35 at 0, 30): the reincarnation item and, from x 190, how many are left.
-    Canvas header = Panel(230, 35, kPaper, kInk);
-    header.DrawTextInBox(8, 7, 176, 21, "転生の香  のこり", kInk, 16);
+    // header.png (230 x 35 at 0, 30): the reincarnation item and, from x 190, how many are left. It
+    // stands at the screen's left edge, so the plate starts 4 pixels in, clear of the screen's border.
+    Canvas header(230, 35, kClear);
+    header.FillRect(4, 0, 226, 35, kPaper);
+    header.FrameRect(4, 0, 226, 35, kInk, 2);
+    header.DrawTextInBox(12, 7, 172, 21, "転生の香  のこり", kInk, 16);
     AddPng(set, f + "header.png", header);
     // The execute row (120 x 40 at 548, 526), left of where the row's question opens.
     AddPng(set, f + "tenseiMenu.png", WordCells({"転生する"}, 120, 40, kSky));
@@ -298,12 +323,17 @@ void AddReincarnationImages(DataSet& set) {
     Canvas glow(200, 200, kClear);
     glow.FillGlow(100, 100, 100, Rgba{255, 250, 200, 255});
     AddPng(set, f + "mgc2.png", glow);
-    AddPng(set, f + "yNcsr.png", WordCells({"はい", "いいえ"}, 72, 36, kPaper));
+    AddPng(set, f + "yNcsr.png", PlateCells({"はい", "いいえ"}, kPaper));
     // A row's sub-menu: choose, clear (its third option, back, is the return button).
-    AddPng(set, f + "setcsr.png", WordCells({"選ぶ", "外す"}, 72, 36, kPaper));
+    AddPng(set, f + "setcsr.png", PlateCells({"選ぶ", "外す"}, kPaper));
     AddPng(set, f + "aube.png", SetMarks(false));
     AddPng(set, f + "aube2.png", SetMarks(true));
-    AddPng(set, f + "futi.png", Panel(248, 360, Rgba{60, 50, 90, 255}, kInk));
+    // futi.png (248 x 360 at 464, 0): the panel behind the rows, reaching over the screen's right half;
+    // it keeps 4 pixels clear at its top, bottom and right end, so the screen's border runs round it.
+    Canvas panel(248, 360, kClear);
+    panel.FillRect(0, 4, 244, 352, Rgba{60, 50, 90, 255});
+    panel.FrameRect(0, 4, 244, 352, kInk, 2);
+    AddPng(set, f + "futi.png", panel);
     AddPng(set, f + "status.png", ResultStatus());
 }
 

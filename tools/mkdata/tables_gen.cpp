@@ -425,7 +425,7 @@ std::string LocationCsv() {
     return csv;
 }
 
-// The doll drawn on a pose sheet stands between rows 48 + 2 x costume and 120 of its cell (see
+// The doll drawn on a pose sheet stands between rows 45 + 2 x costume and 86 of its cell (see
 // dolls_gen.cpp).
 std::string HeightCsv() {
     std::string csv = Row("番号,名前,上0,下0,上1,下1,上2,下2,上3,下3");
@@ -434,8 +434,8 @@ std::string HeightCsv() {
         int pairs[4][2] = {};
         if (sp) {
             for (int c = 0; c < sp->costumes; ++c) {
-                pairs[c][0] = 48 + 2 * c;
-                pairs[c][1] = 120;
+                pairs[c][0] = 45 + 2 * c;
+                pairs[c][1] = 86;
             }
         }
         csv += Row("%03d,%s,%d,%d,%d,%d,%d,%d,%d,%d", id, sp ? sp->name : "？？？", pairs[0][0], pairs[0][1],
