@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +145,7 @@ protected:
     static bool InBattle() { return battle_intro_on != 0 || scene_id == SceneBattle; }
     // Holds `key` until the player stands still on (x, y); a wild doll met on the way is run from.
     // A townsperson standing in the way is walked around: a step aside, two on, and back into the line.
+    // Closer to (x, y) than that, a way round would pass the goal: the walk waits for them to move on.
     bool WalkTo(int key, float x, float y, int limit = 900) {
         Vec2 last = field_player.cell;
         int still = 0, detours = 0;
@@ -156,10 +158,11 @@ protected:
             Frame({key});
             still = field_player.cell.x == last.x && field_player.cell.y == last.y ? still + 1 : 0;
             last = field_player.cell;
-            if (still >= 60 && detours < 2) {
+            const bool across = key == kKeyLeft || key == kKeyRight;
+            const float left_to_go = across ? std::abs(x - field_player.cell.x) : std::abs(y - field_player.cell.y);
+            if (still >= 60 && detours < 2 && left_to_go >= 2) {
                 ++detours;
                 still = 0;
-                const bool across = key == kKeyLeft || key == kKeyRight;
                 const int asides[2] = {across ? kKeyDown : kKeyRight, across ? kKeyUp : kKeyLeft};
                 for (int aside : asides) {
                     const Vec2 from = field_player.cell;
