@@ -445,35 +445,55 @@ TEST_F(StartUpVersion, NothingOfTheGameOutlivesItWhenItDiesWithTheErrorBoxUp) {
 // the game folder in this variable: a fork of a process that earlier tests drew in would carry their GL
 // state into the game.
 constexpr char kHangupGameFolder[] = "VORNHAL_TEST_HANGUP_GAME";
+constexpr int kHangupPresses = 8;  // as many as may wait for the writer
+
+std::string hangup_game_folder;  // the game's folder, in the game's process
+
+bool HangupGameFileExists(const char* name) {
+    return std::filesystem::exists(hangup_game_folder + "/" + name);
+}
+
+// The writer of the hangup test's game, behind at the hangup whatever the machine's speed. It holds the
+// first picture until the game has taken every press, so that all of them wait for it, and tells the
+// test so with the file "ready"; it goes on only once the test has sent SIGHUP (the file "hungup"), and
+// then takes a quarter of a second before each picture. An exit sequence that waits for the writer
+// writes the settings after the last picture; one that went on without it writes them while pictures
+// still wait, and the writer then stays where it is until the game ends under it.
+int BehindHangupWriter(const KitPixels& picture) {
+    static std::atomic<bool> held_once{false};
+    if (!held_once.exchange(true)) {
+        while (ScreenshotsWaiting() < kHangupPresses) usleep(1000);
+        std::ofstream(hangup_game_folder + "/ready").close();
+        while (!HangupGameFileExists("hungup")) usleep(1000);
+    }
+    for (int ms = 0; ms < 250 || HangupGameFileExists("save/vornhal.cnf"); ++ms) usleep(1000);
+    return WriteScreenshot(picture);
+}
 
 // Logging out of the desktop sends SIGHUP: during play it ends the game through its exit sequence, as
 // SIGTERM and SIGINT do, so the settings file is written as at a normal exit, and every screenshot
-// already taken is written whole.
+// already handed to the writer is written whole.
 TEST_F(StartUpVersion, AHangupDuringPlayEndsTheGameThroughItsExitSequence) {
-    constexpr int kPresses = 8;
     if (const char* game_folder = std::getenv(kHangupGameFolder)) {
         KitTestEnd();
         std::filesystem::remove_all(folder_.path());
+        hangup_game_folder = game_folder;
         KitTestOptions options = options_;
         options.game_folder = game_folder;
         options.record = KitRecordMode::Off;  // the screenshots below are real pictures
         // The kit lets a worker go at once at its shut-down: only the game's own wait keeps the pictures.
         options.shutdown_wait_ms = 0;
         if (KitTestBegin(options) != 0) _exit(100);
-        // Thirty frames in, P takes screenshots: the first file tells the test that the game is in play.
+        screenshot_write_function = BehindHangupWriter;
+        // Thirty frames in, P is pressed eight times; the held writer tells the test once all are taken.
         for (int frame = 0; frame < 30; ++frame) KitTestQueueInput(KitFrameInput{});
         KitFrameInput screenshot;
         screenshot.keys[kKeyP] = 1;
-        for (int press = 0; press < kPresses; ++press) {
+        for (int press = 0; press < kHangupPresses; ++press) {
             KitTestQueueInput(screenshot);
             KitTestQueueInput(KitFrameInput{});
         }
         const int result = WinMain();
-        // The pictures taken: the presses less those no frame took before the end.
-        if (std::FILE* f = std::fopen((std::string(game_folder) + "/taken").c_str(), "w")) {
-            std::fprintf(f, "%d", kPresses - screenshot_pending);
-            std::fclose(f);
-        }
         _exit(result == 0 && frame_count > 30 ? 0 : 101);  // 0: played, then the exit sequence
     }
     WriteFile("dat\\vh_dat3\\ver.bin", {0x56, 0x08, 0, 0});
@@ -490,20 +510,20 @@ TEST_F(StartUpVersion, AHangupDuringPlayEndsTheGameThroughItsExitSequence) {
         execl("/proc/self/exe", "main_loop_hangup_game", filter.c_str(), static_cast<char*>(nullptr));
         _exit(102);
     }
-    const std::string shot = folder_.path() + "/save/screenshots/vornhal_ss000.png";
+    const std::string ready = folder_.path() + "/ready";
     bool in_play = false;
     int early = 0;
     pid_t ended_early = 0;
     for (int waited = 0; !in_play && ended_early == 0 && waited < 120000; waited += 10) {
         ended_early = waitpid(game, &early, WNOHANG);
-        in_play = std::filesystem::exists(shot);
+        in_play = std::filesystem::exists(ready);
         if (!in_play && ended_early == 0) usleep(10000);
     }
     if (!in_play && ended_early == 0) {
         kill(game, SIGKILL);
         waitpid(game, nullptr, 0);
     }
-    ASSERT_TRUE(in_play) << "the game played thirty frames; "
+    ASSERT_TRUE(in_play) << "the game played and took all eight presses; "
                          << (ended_early == 0 ? std::string("it went on without")
                              : WIFSIGNALED(early) ? "it died by signal " + std::to_string(WTERMSIG(early))
                                                   : "it exited with " + std::to_string(WEXITSTATUS(early)));
@@ -512,6 +532,7 @@ TEST_F(StartUpVersion, AHangupDuringPlayEndsTheGameThroughItsExitSequence) {
     const std::string settings = folder_.path() + "/save/vornhal.cnf";
     EXPECT_TRUE(std::filesystem::remove(settings)) << "start-up wrote the settings";
     ASSERT_EQ(kill(game, SIGHUP), 0);
+    std::ofstream(folder_.path() + "/hungup").close();
     int status = 0;
     ASSERT_TRUE(GameEnded(game, 30000, &status)) << "the game went on after SIGHUP";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
@@ -519,19 +540,18 @@ TEST_F(StartUpVersion, AHangupDuringPlayEndsTheGameThroughItsExitSequence) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "frames were played and the game returned 0";
     EXPECT_EQ(std::filesystem::exists(settings) ? std::filesystem::file_size(settings) : 0u, sizeof(SettingsRecord))
         << "the exit sequence wrote the settings";
-    int taken = -1;
-    std::ifstream(folder_.path() + "/taken") >> taken;
-    ASSERT_GE(taken, 1);
-    ASSERT_LE(taken, kPresses);
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.path() + "/save/screenshots")) {
+    std::error_code none;  // no folder: no picture was written
+    const std::string shots = folder_.path() + "/save/screenshots";
+    for (const auto& entry : std::filesystem::directory_iterator(shots, none)) {
         ++files;
         std::ifstream file(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_TRUE(bytes.size() > 12 && bytes.compare(bytes.size() - 8, 4, "IEND") == 0)
             << entry.path() << " is a whole PNG file";
     }
-    EXPECT_EQ(files, taken) << "every picture taken before the hangup was written";
+    EXPECT_EQ(files, kHangupPresses) << "the exit sequence did not wait for the screenshot writer: "
+                                     << kHangupPresses - files << " of the pictures taken were lost";
 }
 
 // ---- Save writer thread ----
