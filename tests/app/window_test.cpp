@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -407,6 +409,95 @@ TEST_F(ScreenshotPresses, AFolderThatCannotBeWrittenIsLoggedOnceAndPlayGoesOn) {
     const std::string more(later.begin() + static_cast<std::ptrdiff_t>(log.size()), later.end());
     EXPECT_EQ(more.find(line), more.rfind(line)) << more;
     EXPECT_NE(more.find(line), std::string::npos) << more;
+}
+
+// A writer held at a gate: each picture it is handed waits there until the test opens the gate.
+std::mutex writer_gate_mutex;
+std::condition_variable writer_gate_changed;
+bool writer_gate_open = true;
+
+int GatedWriteScreenshot(const KitPixels& picture) {
+    {
+        std::unique_lock<std::mutex> lock(writer_gate_mutex);
+        writer_gate_changed.wait(lock, [] { return writer_gate_open; });
+    }
+    return WriteScreenshot(picture);
+}
+
+// Presses of P while the writer is held, frames stepped on the virtual clock: what waits for the writer
+// and what waits as presses, whatever the machine's speed.
+class ScreenshotHeldWriter : public ScreenshotPresses {
+protected:
+    void SetUp() override {
+        SetGate(false);
+        ScreenshotPresses::SetUp();
+        screenshot_write_function = GatedWriteScreenshot;
+    }
+    void TearDown() override {
+        SetGate(true);  // the pictures still queued are written before the kit ends
+        ScreenshotPresses::TearDown();
+    }
+    static void SetGate(bool open) {
+        {
+            std::lock_guard<std::mutex> lock(writer_gate_mutex);
+            writer_gate_open = open;
+        }
+        writer_gate_changed.notify_all();
+    }
+    // n presses of P, all delivered by the next frame's pump.
+    static void Press(int n) {
+        for (int k = 0; k < n; ++k) {
+            KitTestPushKey(kKeyP, KitTestKeyEvent::Down);
+            KitTestPushKey(kKeyP, KitTestKeyEvent::Up);
+        }
+    }
+    // One frame of the real main loop; never more than eight pictures wait for the writer.
+    static void Frame(const char* why) {
+        ASSERT_EQ(KitPumpMessages(), 0) << why;
+        ASSERT_EQ(RunFrame(), 0) << why;
+        ASSERT_LE(ScreenshotsWaiting(), 8) << why << ": more than eight pictures wait for the writer";
+    }
+    // Eight presses, taken by the frames after them: the held writer's queue is full.
+    static void FillWriterQueue() {
+        Press(8);
+        for (int frame = 0; frame < 20 && ScreenshotsWaiting() < 8; ++frame)
+            ASSERT_NO_FATAL_FAILURE(Frame("eight presses"));
+        ASSERT_EQ(screenshot_pending, 0) << "the eight presses were taken";
+        ASSERT_EQ(ScreenshotsWaiting(), 8);
+    }
+};
+
+TEST_F(ScreenshotHeldWriter, PressesWhileEightPicturesWaitAreKeptUntilTheWriterMakesRoom) {
+    ASSERT_NO_FATAL_FAILURE(FillWriterQueue());
+    Press(4);
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_NO_FATAL_FAILURE(Frame("four presses while the queue is full"));
+        ASSERT_EQ(screenshot_pending, 4) << "frame " << frame
+                                         << ": a press of P was used up while eight pictures waited for the "
+                                            "writer, and its picture is lost";
+    }
+    EXPECT_EQ(Pictures(), 0) << "the writer is held";
+    SetGate(true);
+    WaitScreenshotWriter();
+    EXPECT_EQ(Pictures(), 8);
+    for (int frame = 0; frame < 20 && screenshot_pending > 0; ++frame)
+        ASSERT_NO_FATAL_FAILURE(Frame("the writer made room"));
+    WaitScreenshotWriter();
+    EXPECT_EQ(Pictures(), 12) << "every press is one picture";
+    EXPECT_TRUE(app_test::GameFileExists(Name(11).c_str()));
+}
+
+// More presses than the 512 names vornhal_ss000 .. 511 could never be saved: the pending presses stop
+// there, however many come while the writer is behind.
+TEST_F(ScreenshotHeldWriter, PendingPressesStopAtTheFiveHundredTwelveNames) {
+    ASSERT_NO_FATAL_FAILURE(FillWriterQueue());
+    Press(600);
+    ASSERT_NO_FATAL_FAILURE(Frame("600 presses"));
+    EXPECT_EQ(screenshot_pending, 512) << "the presses of P pending stop at the 512 names there are";
+    Press(100);
+    ASSERT_NO_FATAL_FAILURE(Frame("100 more"));
+    EXPECT_EQ(screenshot_pending, 512) << "the presses of P pending stop at the 512 names there are";
+    EXPECT_EQ(ScreenshotsWaiting(), 8);
 }
 
 // Quick presses on a screen that moves every frame: the loading screen's particles. Twenty taps within
