@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "tests/field/field_fixture.h"
 #include "tests/kit/gfx_test_util.h"
@@ -243,7 +244,9 @@ TEST_F(MapFiles, TheCheckOfASavedMapFindsWhatTheLoadRefuses) {
 
 // A chip file that is there but does not read as what the field takes would show an empty or garbled
 // world with the game going on: the map is refused as a damaged map is, even when another of its chip
-// sets is sound. A chip set whose files are not there only draws nothing (the test above).
+// sets is sound. A chip set whose files are not there only draws nothing (the test above). The map has
+// two chip sets, the sound set 1 first and the damaged set 3 after it, so that a damaged image taken for
+// a missing one (an empty file) would let the map load on set 1's image.
 TEST_F(MapFiles, DamagedChipFilesEndTheGameWithTheMapErrorAndItsCaption) {
     const Bytes good_png = mkdata::Canvas(128, 512, {0, 0, 0, 0}).EncodePng();
     Bytes noise(good_png.size());
@@ -260,8 +263,8 @@ TEST_F(MapFiles, DamagedChipFilesEndTheGameWithTheMapErrorAndItsCaption) {
     long_chp.push_back(0);
     struct Row {
         const char* name;
-        Bytes png;  // chip set 3's files; empty: not written
-        Bytes chp;
+        std::optional<Bytes> png;  // chip set 3's files; nullopt: not written
+        Bytes chp;                 // empty: not written
         const char* file;  // the file the log names, "" when the map loads
         const char* why;   // a part of the log's reason
     };
@@ -273,9 +276,16 @@ TEST_F(MapFiles, DamagedChipFilesEndTheGameWithTheMapErrorAndItsCaption) {
          good_chp, "003.png", "100000 x 100000 pixels, not 128 x 512"},
         {"chip image of 64 x 64 that decodes", mkdata::Canvas(64, 64, {1, 2, 3, 255}).EncodePng(), good_chp,
          "003.png", "64 x 64 pixels, not 128 x 512"},
+        {"chip image of 128 x 256 that decodes: its height alone wrong",
+         mkdata::Canvas(128, 256, {1, 2, 3, 255}).EncodePng(), good_chp, "003.png",
+         "128 x 256 pixels, not 128 x 512"},
+        {"chip image of 256 x 512 that decodes: its width alone wrong",
+         mkdata::Canvas(256, 512, {1, 2, 3, 255}).EncodePng(), good_chp, "003.png",
+         "256 x 512 pixels, not 128 x 512"},
+        {"chip image of zero bytes: there, not missing", Bytes{}, good_chp, "003.png", "not a PNG image"},
         {"chip attribute file one byte short", good_png, short_chp, "003.chp", "6655 bytes, not 6656"},
         {"chip attribute file one byte long", good_png, long_chp, "003.chp", "6657 bytes, not 6656"},
-        {"chip attribute file without its image", {}, short_chp, "003.chp", "6655 bytes"},
+        {"chip attribute file without its image", std::nullopt, short_chp, "003.chp", "6655 bytes"},
     };
     int map = 180;
     for (const Row& r : rows) {
@@ -289,7 +299,7 @@ TEST_F(MapFiles, DamagedChipFilesEndTheGameWithTheMapErrorAndItsCaption) {
         WriteMap(id, 4, 4, head, [](mkdata::FieldMapWriter& m) { m.Set(0, 1, 1, mkdata::kChipGrass); });
         std::filesystem::remove(std::filesystem::path(folder_.path()) / "dat/vh_dat3/map/chip/003.png");
         std::filesystem::remove(std::filesystem::path(folder_.path()) / "dat/vh_dat3/map/chip/003.chp");
-        if (!r.png.empty()) WriteGameFile("dat\\vh_dat3\\map\\chip\\003.png", r.png);
+        if (r.png) WriteGameFile("dat\\vh_dat3\\map\\chip\\003.png", *r.png);
         if (!r.chp.empty()) WriteGameFile("dat\\vh_dat3\\map\\chip\\003.chp", r.chp);
         char path[128];
         const char* reason = "";
@@ -307,10 +317,13 @@ TEST_F(MapFiles, DamagedChipFilesEndTheGameWithTheMapErrorAndItsCaption) {
         EXPECT_EQ(std::string(path), std::string("dat\\vh_dat3\\map\\chip\\") + r.file)
             << "the title's check names it";
         EXPECT_EQ(ParseMap(id), -1) << "at a warp";
+        // Not fatal: a row the check lets through still leaves the rows after it to run and be named.
         const std::vector<KitTestMessageBox> boxes = KitTestMessageBoxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "マップがありません");
-        EXPECT_EQ(boxes[0].caption, "エラー3");
+        EXPECT_EQ(boxes.size(), 1u);
+        if (!boxes.empty()) {
+            EXPECT_EQ(boxes[0].text, "マップがありません");
+            EXPECT_EQ(boxes[0].caption, "エラー3");
+        }
         EXPECT_EQ(field_test::exit_codes, std::vector<int>{-1});
         EXPECT_TRUE(LogHas(std::string("dat\\vh_dat3\\map\\chip\\") + r.file + ": "))
             << "the log names the file";

@@ -94,6 +94,11 @@ protected:
         item_bag_images = ItemBagImages{};
         doll_box = DollBoxState{};
         doll_box_images = DollBoxImages{};
+        // The pose sheets' handles too: a sheet still held by an earlier test would not be loaded again,
+        // and its release would delete whatever image of this kit now holds that number.
+        std::memset(DollSprites, 0, sizeof(DollSprites));
+        std::memset(sprite_in_use, 0, sizeof(sprite_in_use));
+        std::memset(sprite_release_pending, 0, sizeof(sprite_release_pending));
         doll_menu_choice = 0;
         pause_close_requested = 0;
         battle_sides[0].doll = BattleDoll{};  // free to be recalled

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/action_input.h"
 #include "app/scenes.h"
 #include "data/data_tables.h"
 #include "data/player_state.h"
@@ -400,45 +402,79 @@ TEST_F(ReinforceOnScreen, EveryPageLeavesTheScreensBorderShowing) {
     EXPECT_TRUE(BackgroundBorderShows()) << "slot page's question";
 }
 
-// The page is laid out at twice the size of its images: the style icon of the header and the style
-// list's large ones, the element icons of the skill rows and of the style's preview are drawn at twice
-// their own size, like the plates they stand on.
-TEST_F(ReinforceTest, ElementAndStyleIconsAreDrawnAtTwiceTheirSize) {
+// The page is laid out at twice the size of its images: the doll's icon and the style icon of the
+// header, the style list's large icons, the element icons of the skill rows, of the slots, of the info
+// panels and of the style's preview are drawn at twice their own size, like the plates they stand on.
+// Every page is looked at: the slot page also while its info button is held, its panel then showing
+// the cursor slot's skill in place of the one to learn.
+TEST_F(ReinforceTest, IconsAreDrawnAtTwiceTheirSizeOnEveryPage) {
     LoadCommonGraphics();
+    Edit(0, [](DollCore& c) { c.pp = 30; });  // the ability change is open
+    const int first_skill = Core(0).skills[0];
+    ASSERT_GT(first_skill, 0) << "a slot to show";
     const struct {
         const char* name;
-        int first, cells;
-    } families[3] = {{"element", kCommonElements, 17}, {"style", kCommonStyleIcon, 6}, {"large style", kCommonStyleIconL, 6}};
-    const auto check = [&](const char* page, std::initializer_list<int> must_show) {
+        int first, cells;  // common images; first -1: the doll icons
+    } families[] = {{"element", kCommonElements, 17},
+                    {"style", kCommonStyleIcon, 6},
+                    {"large style", kCommonStyleIconL, 6},
+                    {"doll", -1, 512}};
+    constexpr int kElement = 0, kStyle = 1, kLargeStyle = 2, kDoll = 3;
+    const auto check = [&](const char* page, std::initializer_list<int> must_show,
+                           std::initializer_list<int> keys = {}) {
         SCOPED_TRACE(page);
         KitRecorderTake();
-        Frame();
-        int shown[3] = {};
+        Frame(keys);
+        int shown[std::size(families)] = {};
         for (const KitDrawRecord& d : KitRecorderTake())
-            for (int f = 0; f < 3; ++f)
+            for (std::size_t f = 0; f < std::size(families); ++f)
                 for (int c = 0; c < families[f].cells; ++c) {
-                    const int icon = common_graphics[families[f].first + c];
+                    const int icon =
+                        families[f].first < 0 ? DollIcons[c] : common_graphics[families[f].first + c];
                     if (icon <= 0 || d.handle != icon) continue;
                     int w = 0, h = 0;
                     ASSERT_EQ(KitGetImageSize(icon, &w, &h), 0);
                     const Box b = Bounds(d);
-                    EXPECT_FLOAT_EQ(b.x1 - b.x0, 2.0f * w) << families[f].name << " icon " << c;
-                    EXPECT_FLOAT_EQ(b.y1 - b.y0, 2.0f * h) << families[f].name << " icon " << c;
+                    const std::string what = std::string(families[f].name) + " icon " + std::to_string(c) +
+                                             " at (" + std::to_string(static_cast<int>(b.x0)) + ", " +
+                                             std::to_string(static_cast<int>(b.y0)) + ")";
+                    EXPECT_FLOAT_EQ(b.x1 - b.x0, 2.0f * w) << what;
+                    EXPECT_FLOAT_EQ(b.y1 - b.y0, 2.0f * h) << what;
                     ++shown[f];
+                    break;
                 }
         for (int f : must_show) EXPECT_GT(shown[f], 0) << "no " << families[f].name << " icon drawn";
     };
     OpenAt(0);
-    check("command menu", {1});
+    check("command menu", {kStyle, kDoll});
+    Command(0);
+    ASSERT_EQ(r.state, kReinforcePoints);
+    check("stat points", {kStyle, kDoll});
+    PressSettle(kCancel);
+    ASSERT_EQ(r.state, kReinforceMenu);
     Command(1);
     ASSERT_EQ(r.state, kReinforceLevelList);
     ASSERT_GE(r.list_last, 1);
-    check("skill list", {0, 1});
+    check("skill list", {kElement, kStyle});
+    PressSettle(kCancel);
+    ASSERT_EQ(r.state, kReinforceMenu);
+    Command(3);
+    ASSERT_EQ(r.state, kReinforceAbility);
+    check("ability change", {kStyle, kDoll});
     PressSettle(kCancel);
     ASSERT_EQ(r.state, kReinforceMenu);
     Command(4);
     ASSERT_EQ(r.state, kReinforceStyle);
-    check("style change", {0, 1, 2});
+    check("style change", {kElement, kStyle, kLargeStyle});
+    PressSettle(kCancel);
+    Press(kCancel);
+    for (int i = 0; i < 40 && scene_id == SceneReinforce; ++i) Frame();
+    OpenAt(0, 1, 4);  // a card's slot page
+    ASSERT_EQ(r.state, kReinforceSlots);
+    check("skill slots", {kElement, kStyle, kDoll});
+    Frame({kMenuKey});
+    check("skill slots, info button held: the slot's skill in the panel", {kElement}, {kMenuKey});
+    EXPECT_GE(GetActionInput(4), 2) << "held long enough to show the slot's skill";
 }
 
 TEST_F(ReinforceTest, DollSwitchingSkipsEmptySlotsBothWays) {
