@@ -377,8 +377,9 @@ const CellPage kCellPages[] = {
     // The box page is drawn at half the screen's size: the cell at twice its size with its bottom at
     // y 178 of the page, under the detail panel's top at y 12 and above its text from y 196.
     {"the doll box's detail panel", 2, 362 - 128, 178 - 256, 263, 12, 480, 196},
-    // The status page: the cell at twice its size with its bottom at y 258, right of the name and level.
-    {"the doll status page", 2, 377 - 128, 258 - 256, 249, 2, 505, 258},
+    // The status page, drawn at half the screen's size too: the cell at twice its size with its bottom
+    // at y 258, cut by the page's right edge.
+    {"the doll status page", 2, 377 - 128, 258 - 256, 249, 2, 480, 258},
     // The book: four times its size from (480, -90), under the header bar (60 high), above the cost
     // line at y 468, and cut by the screen's right edge.
     {"the doll book", 4, 480, -90, 480, 60, 960, 468},
@@ -387,6 +388,9 @@ const CellPage kCellPages[] = {
     {"the costume page", 4, -26, 0, 0, 32, 480, 620},
     // The reinforce page's style change: four times its size centred on (480, 232), on the screen.
     {"the style change", 4, 480 - 256, 232 - 256, 0, 0, 960, 720},
+    // Not here: the reincarnation's result page draws the cell at four times its size centred on
+    // (734, 260) under its values panel, which starts at y 321 (row 79): a doll standing on row 125
+    // shows only its head there.
 };
 // clang-format on
 
