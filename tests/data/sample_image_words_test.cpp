@@ -360,10 +360,10 @@ TEST_F(SampleImages, MenuMarksAndCursorsFitWhereTheScreensPutThem) {
 // The sample's dolls as the screens show their 128 x 128 cells. In battle a cell is drawn s times its
 // size (s the form's sprite size byte) with its point (64, M) on the doll's screen point, at
 // y = 490 - (L - M + 1) s - (125 - L) s, where L is the doll's lower edge in DollHeight.csv and M the
-// middle of its upper and lower edges; its shadow lies on the ground line y 490, and the skill list
-// covers the screen from y 452 down, under the status panels that end at y 132. Every pose of every
-// sheet stands with its feet on the shadow, at least 100 pixels tall, at least two thirds of it above
-// the skill list; the heights table holds the rows the doll spans, so that the send-out, which grows a
+// middle of its upper and lower edges; its shadow lies on the ground line y 490, the skill list
+// covers the screen from y 452 down, and the status panels end at y 132. Every pose of every sheet
+// stands with its feet on the shadow, at least 100 pixels tall, at least two thirds of it above the
+// skill list and its head below the panels; the heights table holds the rows the doll spans, so that the send-out, which grows a
 // doll from its lower edge, grows it up from the ground. The pages that show a cell at a fixed place
 // show every pose whole: no ink falls outside what the page leaves open for it.
 struct CellPage {
