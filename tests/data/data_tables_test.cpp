@@ -336,8 +336,8 @@ TEST_F(SampleDataTables, LoadCoherently) {
     EXPECT_EQ(GetMapNames().map[23], "ソヨギの家");
     EXPECT_EQ(GetMapNames().location_bg[0], "field");
     EXPECT_EQ(GetMapNames().location[43].empty(), false);
-    EXPECT_EQ(GetDollHeights().upper[1][1], 47);
-    EXPECT_EQ(GetDollHeights().lower[1][1], 86);
+    EXPECT_EQ(GetDollHeights().upper[1][1], 59) << "the dress's ribbons, 66 rows above the feet";
+    EXPECT_EQ(GetDollHeights().lower[1][1], 125) << "the feet";
     EXPECT_EQ(GetDollHeights().upper[1][2], 72) << "no sheet: the default edges";
 }
 

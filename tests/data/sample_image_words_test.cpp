@@ -2,8 +2,9 @@
 // blended over what is under them without punching holes in an opaque plate. Then the sample images a
 // player reads: the labels stand in their boxes beside the spots where the screens write their numbers,
 // and no cell carries a code, tag or digit that only tells the cells apart; the images the screens
-// place next to each other leave room for one another; the first dolls' second costume shows, and the
-// cave's frozen pool and its battles' backdrop are the cave's own.
+// place next to each other leave room for one another; the dolls stand on their shadows in battle and
+// show whole on the pages that show them; the first dolls' second costume shows, and the cave's frozen
+// pool and its battles' backdrop are the cave's own.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/data_tables.h"
 #include "tools/mkdata/dataset.h"
 #include "tools/mkdata/field_gen.h"
 #include "tools/mkdata/image_gen.h"
@@ -271,7 +273,7 @@ TEST_F(SampleImages, DollsAndTownspeopleCarryNoTagsOrFacingDigits) {
     for (int cell = 0; cell < 16; ++cell) {
         const int x0 = (cell % 8) * 128, y0 = (cell / 8) * 128;
         EXPECT_EQ(Ink(sheet, x0, y0, 48, 14, kClear), 0) << "cell " << cell << "'s corner";
-        EXPECT_EQ(Ink(sheet, x0 + 50, y0 + 90, 28, 20, sheet.At(x0 + 64, y0 + 114)), 0) << "cell " << cell << "'s body";
+        EXPECT_EQ(Ink(sheet, x0 + 50, y0 + 92, 28, 16, sheet.At(x0 + 64, y0 + 100)), 0) << "cell " << cell << "'s body";
     }
     // A townsperson's sheet: the corner where the facing row's digit stood is clear, the chest plain.
     const Picture person = Load("dat\\vh_dat3\\map\\obj\\003.png");
@@ -296,7 +298,7 @@ TEST_F(SampleImages, DollsAndTownspeopleCarryNoTagsOrFacingDigits) {
     EXPECT_EQ(skin(96), 0) << "facing up: the back of the head";
 }
 
-TEST_F(SampleImages, MenuMarksCursorsAndPosesFitWhereTheScreensPutThem) {
+TEST_F(SampleImages, MenuMarksAndCursorsFitWhereTheScreensPutThem) {
     // The held-accessory mark lies on a doll menu slot's icon corner at x + 66, and "Lv." is written
     // from x + 84: the mark ends before the L.
     const Picture mark = Load("dat\\vh_dat1\\common\\graphic\\itemIcon.png");
@@ -353,45 +355,129 @@ TEST_F(SampleImages, MenuMarksCursorsAndPosesFitWhereTheScreensPutThem) {
             << "the frame spans " << x0 << "," << y0 << " to " << x1 << "," << y1 << ", into a neighbouring slot";
         EXPECT_EQ(in_middle, 0) << "the doll's icon shows through";
     }
-
-    // A pose cell is drawn at twice its size in the doll box's detail panel with its bottom at y 178
-    // under the panel's top at y 12 (a row r lands on y 2 r - 78), and at four times its size from
-    // y -90 in the doll book, under the book's header bar (60 high): rows 0 to 44 stay clear.
-    int sheets = 0;
-    for (const auto& [path, bytes] : set_->Files()) {
-        const std::string folder = "dat\\vh_dat3\\doll\\img\\";
-        if (path.compare(0, folder.size(), folder) != 0 || path.find("_0") == std::string::npos) continue;
-        ++sheets;
-        const Picture sheet = Load(path);
-        ASSERT_EQ(sheet.w, 1024) << path;
-        for (int cell = 0; cell < 16; ++cell)
-            EXPECT_EQ(Ink(sheet, (cell % 8) * 128, (cell / 8) * 128, 128, 45, kClear), 0) << path << " cell " << cell;
-    }
-    EXPECT_GT(sheets, 10);
 }
 
-// In battle a doll's cell is drawn s times its size (s its form's sprite size, 1 and up) so that its row
-// v covers y 490 - (126 - v) s to 490 - (125 - v) s: the point the cell is pinned at and its middle row
-// cancel out, whatever the heights table says. The skill list covers the screen from y 452 down (the
-// command menu from 544). So a doll of size 1, the lowest, shows whole above the skill list when its
-// cell is clear below row 125 - (490 - 452) = 87; a larger one stands higher still.
-TEST_F(SampleImages, DollsStandWhollyAboveTheBattlesSkillList) {
-    constexpr int kGround = 490, kSkillListTop = 452, kSize = 1;
-    constexpr int kLastRow = 125 - (kGround - kSkillListTop) / kSize;
-    int sheets = 0;
-    for (const auto& [path, bytes] : set_->Files()) {
-        const std::string folder = "dat\\vh_dat3\\doll\\img\\";
-        if (path.compare(0, folder.size(), folder) != 0 || path.find("_0") == std::string::npos) continue;
-        ++sheets;
-        const Picture sheet = Load(path);
-        ASSERT_EQ(sheet.w, 1024) << path;
-        for (int cell = 0; cell < 16; ++cell) {
-            const int x = (cell % 8) * 128, y = (cell / 8) * 128;
-            EXPECT_EQ(Ink(sheet, x, y + kLastRow + 1, 128, 128 - kLastRow - 1, kClear), 0) << path << " cell " << cell;
-            EXPECT_GT(Ink(sheet, x, y, 128, kLastRow + 1, kClear), 500) << path << " cell " << cell << ": a doll is drawn";
+// The sample's dolls as the screens show their 128 x 128 cells. In battle a cell is drawn s times its
+// size (s the form's sprite size byte) with its point (64, M) on the doll's screen point, at
+// y = 490 - (L - M + 1) s - (125 - L) s, where L is the doll's lower edge in DollHeight.csv and M the
+// middle of its upper and lower edges; its shadow lies on the ground line y 490, the skill list
+// covers the screen from y 452 down, and the status panels end at y 132. Every pose of every sheet
+// stands with its feet on the shadow, at least 100 pixels tall, at least two thirds of it above the
+// skill list and its head below the panels; the heights table holds the rows the doll spans, so that the send-out, which grows a
+// doll from its lower edge, grows it up from the ground. The pages that show a cell at a fixed place
+// show every pose whole: no ink falls outside what the page leaves open for it.
+struct CellPage {
+    const char* name;
+    int scale;
+    int left, top;       // where the cell's corner lands
+    int x0, y0, x1, y1;  // the screen the page leaves open for the doll, [x0, x1) x [y0, y1)
+};
+// clang-format off
+const CellPage kCellPages[] = {
+    // The box page is drawn at half the screen's size: the cell at twice its size with its bottom at
+    // y 178 of the page, under the detail panel's top at y 12 and above its text from y 196.
+    {"the doll box's detail panel", 2, 362 - 128, 178 - 256, 263, 12, 480, 196},
+    // The status page, drawn at half the screen's size too: the cell at twice its size with its bottom
+    // at y 258, cut by the page's right edge.
+    {"the doll status page", 2, 377 - 128, 258 - 256, 249, 2, 480, 258},
+    // The book: four times its size from (480, -90), under the header bar (60 high), above the cost
+    // line at y 468, and cut by the screen's right edge.
+    {"the doll book", 4, 480, -90, 480, 60, 960, 468},
+    // The costume page: four times its size from (-26, 0), below the top bar (32 high), left of the
+    // list's frame at x 480 and above the footer at y 620.
+    {"the costume page", 4, -26, 0, 0, 32, 480, 620},
+    // The reinforce page's style change: four times its size centred on (480, 232), on the screen.
+    {"the style change", 4, 480 - 256, 232 - 256, 0, 0, 960, 720},
+    // Not here: the reincarnation's result page draws the cell at four times its size centred on
+    // (734, 260) under its values panel, which starts at y 321 (row 79): a doll standing on row 125
+    // shows only its head there.
+};
+// clang-format on
+
+TEST_F(SampleImages, DollsStandOnTheirShadowsTallAndShowWholeOnThePagesThatShowThem) {
+    constexpr int kGround = 490, kSkillListTop = 452, kPanelsBottom = 132;
+    const auto& files = set_->Files();
+    const auto table = files.find("dat\\vh_dat3\\doll\\DollData.dbs");
+    const auto heights = files.find("dat\\vh_dat3\\doll\\img\\DollHeight.csv");
+    ASSERT_NE(table, files.end());
+    ASSERT_NE(heights, files.end());
+    ASSERT_EQ(table->second.size(), sizeof(DollSpecies) * kSpeciesCount);
+    const auto* species = reinterpret_cast<const DollSpecies*>(table->second.data());
+    // DollHeight.csv: a header line, then species k's row: two text columns, then the upper and lower
+    // edges of sheets 0 to 3.
+    std::vector<std::vector<int>> edges;
+    {
+        const std::string text(heights->second.begin(), heights->second.end());
+        std::size_t at = text.find('\n') + 1;
+        while (at < text.size()) {
+            const std::size_t end = text.find('\n', at);
+            const std::string line = text.substr(at, end - at);
+            char a[64], b[64];
+            std::vector<int> v(8);
+            EXPECT_EQ(std::sscanf(line.c_str(), "%63[^,],%63[^,],%d,%d,%d,%d,%d,%d,%d,%d", a, b, &v[0], &v[1], &v[2],
+                                  &v[3], &v[4], &v[5], &v[6], &v[7]),
+                      10)
+                << line;
+            edges.push_back(v);
+            at = end == std::string::npos ? text.size() : end + 1;
         }
     }
-    EXPECT_GT(sheets, 10);
+    int sheets = 0;
+    for (const auto& [path, bytes] : files) {
+        const std::string folder = "dat\\vh_dat3\\doll\\img\\";
+        int id = 0, sheet_no = 0;
+        if (path.compare(0, folder.size(), folder) != 0 ||
+            std::sscanf(path.c_str() + folder.size(), "%3d_%3d.png", &id, &sheet_no) != 2)
+            continue;
+        ++sheets;
+        SCOPED_TRACE(path);
+        const Picture sheet = Load(path);
+        ASSERT_EQ(sheet.w, 1024);
+        ASSERT_EQ(sheet.h, 256);
+        ASSERT_LT(static_cast<std::size_t>(id), edges.size());
+        const int upper = edges[static_cast<std::size_t>(id)][static_cast<std::size_t>(2 * sheet_no)];
+        const int lower = edges[static_cast<std::size_t>(id)][static_cast<std::size_t>(2 * sheet_no + 1)];
+        const int middle = upper + (lower - upper) / 2;
+        int sheet_top = 128, sheet_bottom = -1;
+        for (int cell = 0; cell < 16; ++cell) {
+            SCOPED_TRACE("cell " + std::to_string(cell));
+            const int cx = (cell % 8) * 128, cy = (cell / 8) * 128;
+            int top = 128, bottom = -1, left = 128, right = -1;
+            for (int y = 0; y < 128; ++y)
+                for (int x = 0; x < 128; ++x)
+                    if (sheet.At(cx + x, cy + y).a != 0)
+                        top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x),
+                        right = std::max(right, x);
+            ASSERT_GE(bottom, 0) << "a doll is drawn";
+            sheet_top = std::min(sheet_top, top), sheet_bottom = std::max(sheet_bottom, bottom);
+            for (int style = 0; style < 4; ++style) {
+                const int s = species[id].forms[style].sprite_size;
+                const int pin_y = kGround - (lower - middle + 1) * s - (125 - lower) * s;
+                const int head = pin_y + (top - middle) * s, feet = pin_y + (bottom + 1 - middle) * s;
+                EXPECT_EQ(feet, kGround) << "style " << style << ": the feet end " << kGround - feet
+                                         << " pixels above the shadow's line";
+                EXPECT_GE(feet - head, 100) << "style " << style << ": the doll stands " << feet - head << " pixels tall";
+                EXPECT_GE(3 * (kSkillListTop - head), 2 * (feet - head))
+                    << "style " << style << ": " << kSkillListTop - head << " of " << feet - head
+                    << " pixels show above the skill list";
+                EXPECT_GE(head, kPanelsBottom) << "style " << style << ": the head reaches the status panels";
+                // Side 0 stands at x 180 - trunc((s - 1) x 8), side 1 as far from the right edge.
+                const int x = 180 - (s - 1) * 8;
+                EXPECT_GE(x + (left - 64) * s, 0) << "style " << style;
+                EXPECT_LE(x + (right + 1 - 64) * s, 960 - x) << "style " << style << ": into the other doll's half";
+            }
+            for (const CellPage& page : kCellPages) {
+                EXPECT_TRUE(page.left + left * page.scale >= page.x0 && page.left + (right + 1) * page.scale <= page.x1 &&
+                            page.top + top * page.scale >= page.y0 && page.top + (bottom + 1) * page.scale <= page.y1)
+                    << page.name << " shows the doll over " << page.left + left * page.scale << ", "
+                    << page.top + top * page.scale << " to " << page.left + (right + 1) * page.scale << ", "
+                    << page.top + (bottom + 1) * page.scale;
+            }
+        }
+        EXPECT_EQ(upper, sheet_top) << "the heights table's upper edge";
+        EXPECT_EQ(lower, sheet_bottom) << "the heights table's lower edge";
+    }
+    EXPECT_GT(sheets, 20);
 }
 
 TEST_F(SampleImages, ImagesPlacedSideBySideLeaveEachOtherRoom) {

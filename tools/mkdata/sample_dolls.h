@@ -47,4 +47,14 @@ inline constexpr SampleSpecies kSampleSpecies[] = {
 };
 // clang-format on
 
+// The heavy earth and steel dolls and the awakened form are drawn larger in their cells.
+inline bool StandsLarge(int species) { return species == 5 || species == 14 || species == 300; }
+
+// The rows of its cell the doll drawn on a pose sheet spans, over all 16 cells: the top of its head
+// (or ribbons) and the bottom of its feet.
+struct DollRows {
+    int upper, lower;
+};
+DollRows PoseSheetRows(int species, int costume);
+
 }  // namespace mkdata

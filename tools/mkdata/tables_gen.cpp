@@ -291,8 +291,9 @@ void FillForm(const SampleSpecies& sp, int style, DollForm& f) {
     for (int k = 0; k < 4; ++k) f.first_skills[k] = sp.first_skills[k];
     for (int k = 0; k < 3; ++k) f.level_skills[(k + style) % 11] = sp.level_skills[k];
     f.level_skills[10] = 40;  // every style learns 星詠みの光 at level 100
-    // A size factor: 1 is the normal sprite; the heavy earth and steel dolls and the awakened form stand larger.
-    f.sprite_size = static_cast<std::uint8_t>(sp.id == 5 || sp.id == 14 || sp.id == 300 ? 2 : 1);
+    // The size factor the battle draws the cell at: every sample doll fills the lower half of its cell
+    // and stands at twice that (the heavy ones are drawn larger in their cells, see dolls_gen.cpp).
+    f.sprite_size = 2;
     for (int card = 0; card < kSkillCardCount; ++card) {
         if ((card + sp.id) % 3 != 0)
             f.card_bits[card / 8] = static_cast<std::uint8_t>(f.card_bits[card / 8] | 1 << (card % 8));
@@ -425,8 +426,7 @@ std::string LocationCsv() {
     return csv;
 }
 
-// The doll drawn on a pose sheet stands between rows 45 + 2 x costume and 86 of its cell (see
-// dolls_gen.cpp).
+// The rows the doll drawn on each pose sheet spans, read off the sheet (see dolls_gen.cpp).
 std::string HeightCsv() {
     std::string csv = Row("番号,名前,上0,下0,上1,下1,上2,下2,上3,下3");
     for (int id = 0; id < kSpeciesCount; ++id) {
@@ -434,8 +434,9 @@ std::string HeightCsv() {
         int pairs[4][2] = {};
         if (sp) {
             for (int c = 0; c < sp->costumes; ++c) {
-                pairs[c][0] = 45 + 2 * c;
-                pairs[c][1] = 86;
+                const DollRows rows = PoseSheetRows(id, c);
+                pairs[c][0] = rows.upper;
+                pairs[c][1] = rows.lower;
             }
         }
         csv += Row("%03d,%s,%d,%d,%d,%d,%d,%d,%d,%d", id, sp ? sp->name : "？？？", pairs[0][0], pairs[0][1],
