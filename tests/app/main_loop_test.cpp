@@ -412,6 +412,9 @@ TEST_F(StartUpVersion, NothingOfTheGameOutlivesItWhenItDiesWithTheErrorBoxUp) {
         if (game == 0) {
             const rlimit no_core = {0, 0};
             setrlimit(RLIMIT_CORE, &no_core);
+            // As a desktop session starts the game, whatever ran this test: a script's background job
+            // passes SIGQUIT on ignored.
+            signal(SIGQUIT, SIG_DFL);
             KitTestOptions options = options_;
             options.box_stays_up = true;
             if (KitTestBegin(options) != 0) _exit(100);
@@ -427,7 +430,7 @@ TEST_F(StartUpVersion, NothingOfTheGameOutlivesItWhenItDiesWithTheErrorBoxUp) {
         EXPECT_GT(helper, 0) << "with the helper that shows it";
         ASSERT_EQ(kill(game, sig), 0);
         int status = 0;
-        ASSERT_EQ(waitpid(game, &status, 0), game);
+        EXPECT_TRUE(GameEnded(game, 30000, &status)) << "the game went on after the signal";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "the game died by the signal";
         bool gone = false;
         for (int waited = 0; !gone && waited < 5000; waited += 10) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/sound.h"
+#include "tests/battle/battle_start_values.h"
 #include "battle/battle_message.h"
 #include "battle/battle_random.h"
 #include "battle/element_table.h"
@@ -81,22 +82,17 @@ DollSpec& DollSpec::Base(std::initializer_list<int> six) {
 
 void ResetBattleGlobals() {
     message_window = MessageWindow{};  // closed: battle messages finish without a window to type into
+    CloseReplay();
+    // Every battle record as a new process has it (a fade a driver test left opaque would end a
+    // replacement's fade before it began; an arrow of a stage change a rule test cut short would stand on
+    // every frame of the next battle), then as the game's start-up sets it.
+    battle_start_values.PutBack();
+    ResetHiddenBattleWork();
     InitBattleGlobals();
-    ResetTurnExchange();
     *GetPhaseQueue() = PhaseQueue{};
     *GetFieldState() = FieldState{};
-    ResetEndOfTurn();
-    CloseReplay();
     net_connection = -1;
-    battle_outcome = 0;
     scene_id = SceneBoot;
-    // The screen fade and the orders as a new process has them: a fade a driver test left opaque would
-    // end a replacement's fade before it began.
-    screen_fade = ScreenFade{};
-    screen_fade_to_clear = 1;
-    screen_fade_step = 24;
-    send_out_redecide_order = 0;
-    for (int side = 0; side < 2; ++side) action_order[side] = speed_order[side] = &battle_sides[side];
     net_time_limit = NetTimeLimit{};
     settings_block.message_speed = 0;  // the exchange tests type a character a frame
     ClearAssetLoadQueue();             // loads a stopped test queued point into its own records

@@ -18,8 +18,6 @@
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"
 #include "battle/command_phase.h"
-#include "battle/doll_sprites.h"
-#include "battle/status_anims.h"
 #include "data/data_tables.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
@@ -66,8 +64,6 @@ CapturedSkillEffect CaptureSkillEffect(int skill, int side, const std::vector<in
     // Whatever an earlier game of this process left behind starts afresh, as in a new process; the
     // battle's canvases too, which the battle makes once and keeps.
     scenario::ForgetEarlierGame();
-    doll_canvas = doll_image = 0;
-    ability_banner_canvas[0] = ability_banner_canvas[1] = 0;
     InitGlobals();
     if (StartUp() != 0) {
         KitTestEnd();

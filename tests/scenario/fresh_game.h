@@ -16,10 +16,13 @@
 #include "app/sound.h"
 #include "app/title_scene.h"
 #include "app/window.h"
+#include "battle/replay.h"
 #include "data/doll_services.h"
 #include "effects/core/skill_gr_sheets.h"
 #include "field/field_services.h"
 #include "field/map_files.h"
+#include "tests/battle/battle_start_values.h"
+#include "tests/menus/menu_start_values.h"
 
 namespace scenario {
 
@@ -60,6 +63,13 @@ inline void ForgetEarlierGame() {
         const int count = SkillGrSheets[s].grid.cells > 0 ? SkillGrSheets[s].grid.cells : 1;
         for (int c = 0; c < count; ++c) cells[c] = 0;
     }
+    // The battle's and the menus' records as a new process has them: the canvases the battle makes once
+    // and keeps were the earlier kit's, and a menu opened by a test reads what no earlier game chose (the
+    // doll menu's pick).
+    CloseReplay();
+    battle_start_values.PutBack();
+    ResetHiddenBattleWork();
+    menu_start_values.PutBack();
 }
 
 // Image handles of the field kept by an earlier kit of this process mean nothing to a new one: the

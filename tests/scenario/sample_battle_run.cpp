@@ -16,8 +16,6 @@
 #include "battle/battle_records.h"
 #include "battle/battle_setup.h"
 #include "battle/command_phase.h"
-#include "battle/doll_sprites.h"
-#include "battle/status_anims.h"
 #include "data/data_tables.h"
 #include "data/doll_services.h"
 #include "data/player_state.h"
@@ -56,11 +54,7 @@ SampleBattleRun RunSampleBattle(const SampleBattleOptions& options) {
     kit.game_folder = folder.path().c_str();
     kit.record = KitRecordMode::Record;
     if (KitTestBegin(kit) != 0) return run;
-    scenario::ForgetEarlierGame();
-    // The battle makes its canvases once per process and keeps them; those of an earlier kit session
-    // are gone.
-    doll_canvas = doll_image = 0;
-    for (int& canvas : ability_banner_canvas) canvas = 0;
+    scenario::ForgetEarlierGame();  // the battle's canvases of an earlier kit session too
     InitGlobals();
     if (StartUp() != 0) {
         KitTestEnd();
