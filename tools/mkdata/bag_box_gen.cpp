@@ -22,9 +22,9 @@ Canvas Panel(int w, int h, Rgba fill) {
     return c;
 }
 
-// A w x h image holding a framed panel with `clear` transparent pixels on the sides named (left, top,
-// right, bottom): for a panel the page lays at the screen's edge, so that the page's background still
-// shows round the screen.
+// A w x h image holding a framed panel with as many clear pixels as given on its left, top, right and
+// bottom: for a panel the page lays at the screen's edge, so that the page's background still shows
+// round the screen.
 Canvas PanelInside(int w, int h, Rgba fill, int left, int top, int right, int bottom) {
     Canvas c(w, h, kClear);
     c.FillRect(left, top, w - left - right, h - top - bottom, fill);
