@@ -306,14 +306,15 @@ TEST_F(SampleImages, MenuMarksAndCursorsFitWhereTheScreensPutThem) {
 
     // The costume list's cursors (itemBase.png cells 2 and 3) are drawn over the entry at twice their
     // size, the costume's name written at (20, 10) of the entry at twice the 14-pixel font: in the
-    // cell's own pixels the name covers x 10 to 208 and rows 5 to 19, where the cursor only tints.
+    // cell's own pixels the name covers x 10 to 208 and rows 5 to 19, where the cursor only tints. The
+    // plates fill the top 46 rows of their cells (the bag's fifth row ends where its footer begins).
     const Picture plates = Load("dat\\vh_dat3\\item\\itemBase.png");
     ASSERT_EQ(plates.h, 5 * 49);
     for (int cell : {2, 3}) {
         int opaque = 0, frame = 0;
         for (int y = 5; y < 20; ++y)
             for (int x = 10; x < 208; ++x) opaque += plates.At(x, 49 * cell + y).a > 96;
-        for (int x = 0; x < 218; ++x) frame += plates.At(x, 49 * cell).a == 255 && plates.At(x, 49 * cell + 48).a == 255;
+        for (int x = 0; x < 218; ++x) frame += plates.At(x, 49 * cell).a == 255 && plates.At(x, 49 * cell + 45).a == 255;
         EXPECT_EQ(opaque, 0) << "cell " << cell << " hides the name under it";
         EXPECT_EQ(frame, 218) << "cell " << cell << " shows where the cursor is";
     }
@@ -502,6 +503,21 @@ TEST_F(SampleImages, ImagesPlacedSideBySideLeaveEachOtherRoom) {
         const Rgba paper = menu.At(80, menu.h / 2);
         EXPECT_EQ(Ink(menu, 72, 2, menu.w - 75, menu.h - 4, paper), 0) << file << ": nothing past x 72 but its frame";
         EXPECT_GT(Ink(menu, 14, 29, 58, 24, paper), 40) << file << ": the second command is written whole";
+    }
+
+    // The reincarnation's rows stand at x 500 of the screen at twice their size, the fifth from y 424; a
+    // row's choices open at x 816 from y 466, over the fifth row's plate from (158, 21) of its cell on:
+    // no word is written there, so the row's name shows beside them.
+    for (const char* file : {"menu.png", "menu2.png"}) {
+        const Picture rows = Load(std::string("dat\\vh_dat3\\doll\\reincarnation\\") + file);
+        ASSERT_EQ(rows.w, 4 * 230) << file;
+        for (int cell = 0; cell < 4; ++cell) {
+            const int x = 230 * cell;
+            const Rgba plate = rows.At(x + 100, 25);
+            SCOPED_TRACE(std::string(file) + " cell " + std::to_string(cell));
+            EXPECT_EQ(Ink(rows, x + 158, 21, 63, 29, plate), 0) << "a word under the choices";
+            EXPECT_GT(Ink(rows, x + 2, 21, 156, 29, plate), 30) << "the row's name is written";
+        }
     }
 
     // The doll menu's hpBase.png lands at (284, 31) of a slot, under the HP numbers written at y 29: only

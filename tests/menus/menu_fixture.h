@@ -26,6 +26,7 @@
 #include "menus/item_bag.h"
 #include "menus/menu_services.h"
 #include "net/net_time_limit.h"
+#include "tests/kit/draw_ink.h"
 
 namespace menu_test {
 
@@ -180,28 +181,11 @@ protected:
             if (r.target == menu_half_canvas) out.push_back(r);
         return out;
     }
-    // Where a draw landed: the box around its destination corners.
-    struct Box {
-        float x0, y0, x1, y1;
-        bool operator==(const Box&) const = default;
-    };
-    static Box Bounds(const KitDrawRecord& r) {
-        Box b{r.qx[0], r.qy[0], r.qx[0], r.qy[0]};
-        for (int k = 1; k < 4; ++k) {
-            b.x0 = std::min(b.x0, r.qx[k]), b.x1 = std::max(b.x1, r.qx[k]);
-            b.y0 = std::min(b.y0, r.qy[k]), b.y1 = std::max(b.y1, r.qy[k]);
-        }
-        return b;
-    }
-    // The frame lies around the plate, at most `margin` pixels out on each side.
+    // Where a draw landed: the box around its destination corners; a frame around a plate.
+    using Box = draw_ink::Box;
+    static Box Bounds(const KitDrawRecord& r) { return draw_ink::Bounds(r); }
     static ::testing::AssertionResult Frames(const Box& frame, const Box& plate, float margin) {
-        const float out[4] = {plate.x0 - frame.x0, plate.y0 - frame.y0, frame.x1 - plate.x1, frame.y1 - plate.y1};
-        for (float d : out)
-            if (d < 0 || d > margin)
-                return ::testing::AssertionFailure()
-                       << "frame " << frame.x0 << "," << frame.y0 << "-" << frame.x1 << "," << frame.y1 << " around plate "
-                       << plate.x0 << "," << plate.y0 << "-" << plate.x1 << "," << plate.y1;
-        return ::testing::AssertionSuccess();
+        return draw_ink::Frames(frame, plate, margin);
     }
     // The draws of one image handle among a frame's draws.
     static std::vector<const KitDrawRecord*> Of(const std::vector<KitDrawRecord>& draws, int handle) {
@@ -222,28 +206,9 @@ protected:
         }
         ASSERT_GT(common_graphics[kCommonMenuBack], 0);
     }
-    // Where a draw's visible pixels (alpha above 0) landed, for a draw of a whole image, not flipped
-    // and not turned: the image's ink scaled onto the box of its destination corners. Needs the kit
-    // rendering (Record), which keeps the images' pixels.
-    static Box InkBounds(const KitDrawRecord& r) {
-        const Box quad = Bounds(r);
-        int w = 0, h = 0;
-        if (KitGetImageSize(r.handle, &w, &h) != 0 || w < 1 || h < 1) return quad;
-        std::vector<unsigned char> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        if (KitTestReadPixels(r.handle, 0, 0, w, h, px.data()) != 0) {
-            ADD_FAILURE() << "the pixels of image " << r.handle << " could not be read";
-            return quad;
-        }
-        int x0 = w, y0 = h, x1 = 0, y1 = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3] != 0) {
-                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
-                }
-        if (x1 == 0) return Box{quad.x0, quad.y0, quad.x0, quad.y0};
-        const float sx = (quad.x1 - quad.x0) / w, sy = (quad.y1 - quad.y0) / h;
-        return Box{quad.x0 + x0 * sx, quad.y0 + y0 * sy, quad.x0 + x1 * sx, quad.y0 + y1 * sy};
-    }
+    // Where a draw's visible pixels (alpha above 0) landed. Needs the kit rendering (Record), which
+    // keeps the images' pixels.
+    static Box InkBounds(const KitDrawRecord& r) { return draw_ink::InkBounds(r); }
     // The full-size menu pages lay the menu background over the whole screen at twice its size; its
     // image has a frame round its edge. Every pixel of that frame, as the game buffer shows it now, is
     // still the frame's: no plate or frame of the page reaches into it or runs off the screen.

@@ -21,6 +21,7 @@
 #include "effects/core/skill_gr_sheets.h"
 #include "field/field_services.h"
 #include "field/map_files.h"
+#include "field/pause_menu.h"
 #include "tests/battle/battle_start_values.h"
 #include "tests/menus/menu_start_values.h"
 
@@ -87,6 +88,7 @@ inline void ForgetFieldImages() {
     std::memset(player_chips, 0, sizeof(player_chips));
     std::memset(object_chips, 0, sizeof(object_chips));
     std::memset(vehicle_chips, 0, sizeof(vehicle_chips));
+    pause_images = PauseImages{};  // queued with the field's images
 }
 
 }  // namespace scenario

@@ -55,6 +55,7 @@ protected:
         fs::create_directories(shots_);
         KitTestOptions options;
         options.game_folder = root_.c_str();
+        options.record = record_;
         ASSERT_EQ(KitTestBegin(options), 0);
         KitTestSetPadCount(1);
     }
@@ -79,6 +80,7 @@ protected:
         for (int k : keys) in.keys[k & 255] = 1;
         in.pad_bits[0] = pad_bits;
         KitTestSetInput(in);
+        if (record_ != KitRecordMode::Off) KitRecorderTake();  // only the last frame's draws are kept
         if (KitPumpMessages() != 0) return false;
         ++frames_;
         return RunFrame() == 0;
@@ -214,6 +216,9 @@ protected:
 
     fs::path root_, shots_;
     int frames_ = 0;
+    // Set before SetUp to have the frames rendered and recorded (Record: the draws of the last frame
+    // stay for reading, and images keep their pixels).
+    KitRecordMode record_ = KitRecordMode::Off;
 };
 
 // A game run on the field: the field's images of an earlier run in this process are forgotten first,

@@ -119,7 +119,13 @@ TEST_F(StoryWalk, ANewGameOpensTalksWalksThroughTheDoorAndSeesTheVillage) {
     FaceAndConfirm(kKeyUp);
     ASSERT_TRUE(RunUntil([] { return talk_window.state == kTalkTyping; }, 60));
     EXPECT_TRUE(TalkSays("まだ")) << "the second talk";
+    std::string said;
+    for (int i = 0; i < 400 && event_running; ++i) {
+        NoteTalk(&said);
+        Tap(kKeyZ);
+    }
     ASSERT_TRUE(ReadOn());
+    EXPECT_NE(said.find("[S]キーか [Space]キー"), std::string::npos) << "she tells the menu key again: " << said;
 
     // The notice board (10, 6).
     ASSERT_LT(WalkTo(kKeyRight, 9, 6), 400);

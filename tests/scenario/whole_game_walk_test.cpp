@@ -1,9 +1,10 @@
 // The whole sample game played by keys through the real main loop, as a new player plays it, in two legs
-// that run side by side. The first: a new game and its name, the house and the village, the bridge, a
-// villager's two dolls (one named), the way east to the road, a wild battle with an item from the battle
-// bag and a sealed doll that is named, a wild battle with a switch (the picker's status page looked at,
-// and the chosen doll checked to be the one that comes in), the doll box (a doll put in and taken out, a
-// carry cancelled, a status page, the box renamed), a doll reinforced, the village handler beaten, the
+// that run side by side. The first: a new game and its name, the house (the mother, who tells the menu
+// key again) and the village, the bridge, a villager's two dolls (one named), the way east to the road, a
+// wild battle with an item from the battle bag and a sealed doll that is named, a wild battle with a
+// switch (the picker's status page looked at, and the chosen doll checked to be the one that comes in),
+// the doll box (a doll put in and taken out, a carry cancelled, a status page, the box renamed), a doll
+// reinforced, the village handler beaten, the
 // shop, the compass's world map to the house, a network battle over loopback given up after two turns
 // and its replay, saving, quitting, continuing and saving again, the cave (a visited place from the
 // first step off its arrival point, taken away from the shrine), the ending with its credits, and the
@@ -503,6 +504,17 @@ public:
         EXPECT_EQ(int{player_state.money}, 3000);
         EXPECT_EQ(GetItemCount(kCompass), 1);
         EXPECT_EQ(CountPartyDolls(), 0);
+    }
+
+    void MotherAgain() {
+        At("the house: the mother again, who tells the menu key once more");
+        ASSERT_TRUE(Walk({{kKeyRight, 7, 7}, {kKeyUp, 7, 6}}));
+        FaceAndConfirm(kKeyUp);
+        const std::string said = SaidUntilIdle();
+        EXPECT_TRUE(Has(said, "メニュー")) << said;
+        EXPECT_TRUE(Has(said, "[S]キーか [Space]キー"))
+            << "a player who pressed through the opening hears which keys open the menu: " << said;
+        ASSERT_TRUE(Walk({{kKeyDown, 7, 7}}));
     }
 
     void HouseToVillage() {
@@ -1451,7 +1463,7 @@ TEST_F(WholeGameWalk, ANewPlayerPlaysTheSampleGameByKeys) {
     // meets the same wild dolls, townspeople and draws.
     KitSeedRandom(kWalkSeed);
 
-    for (void (WholeGameWalk::*step)() : {&WholeGameWalk::NewGame, &WholeGameWalk::Name, &WholeGameWalk::Gender, &WholeGameWalk::HouseToVillage, &WholeGameWalk::Bridge, &WholeGameWalk::Gift, &WholeGameWalk::RoadArrival, &WholeGameWalk::SealBattle, &WholeGameWalk::SwitchBattle, &WholeGameWalk::DollBox, &WholeGameWalk::Reinforce, &WholeGameWalk::Handler, &WholeGameWalk::Shop, &WholeGameWalk::WorldMap, &WholeGameWalk::ToTerminal, &WholeGameWalk::NetBattle, &WholeGameWalk::SaveAndQuit, &WholeGameWalk::ToCave, &WholeGameWalk::Ending, &WholeGameWalk::TravelFromTheCave}) {
+    for (void (WholeGameWalk::*step)() : {&WholeGameWalk::NewGame, &WholeGameWalk::Name, &WholeGameWalk::Gender, &WholeGameWalk::MotherAgain, &WholeGameWalk::HouseToVillage, &WholeGameWalk::Bridge, &WholeGameWalk::Gift, &WholeGameWalk::RoadArrival, &WholeGameWalk::SealBattle, &WholeGameWalk::SwitchBattle, &WholeGameWalk::DollBox, &WholeGameWalk::Reinforce, &WholeGameWalk::Handler, &WholeGameWalk::Shop, &WholeGameWalk::WorldMap, &WholeGameWalk::ToTerminal, &WholeGameWalk::NetBattle, &WholeGameWalk::SaveAndQuit, &WholeGameWalk::ToCave, &WholeGameWalk::Ending, &WholeGameWalk::TravelFromTheCave}) {
         (this->*step)();
         if (HasFatalFailure()) return;
     }

@@ -22,6 +22,16 @@ Canvas Panel(int w, int h, Rgba fill) {
     return c;
 }
 
+// A w x h image holding a framed panel with as many clear pixels as given on its left, top, right and
+// bottom: for a panel the page lays at the screen's edge, so that the page's background still shows
+// round the screen.
+Canvas PanelInside(int w, int h, Rgba fill, int left, int top, int right, int bottom) {
+    Canvas c(w, h, kClear);
+    c.FillRect(left, top, w - left - right, h - top - bottom, fill);
+    c.FrameRect(left, top, w - left - right, h - top - bottom, kInk, 2);
+    return c;
+}
+
 // Cells of w x h laid `across` per row, cell n filled with its own colour and carrying words[n] (none
 // when empty).
 Canvas WordCells(const std::vector<std::string>& words, int across, int down, int w, int h) {
@@ -53,20 +63,25 @@ void AddItemBagImages(DataSet& set) {
     Canvas csr(64, 32);
     csr.FrameRect(0, 0, 64, 32, Rgba{250, 220, 60, 255}, 3);
     AddPng(set, folder + "genreCsr.png", csr);
-    AddPng(set, folder + "genreBase.png", Panel(480, 55, Rgba{60, 70, 100, 255}));
-    AddPng(set, folder + "footer1.png", Panel(480, 60, kPaper));
-    AddPng(set, folder + "footer2.png", Panel(480, 60, Rgba{250, 246, 200, 255}));
-    // itemBase.png: 5 entry plates of 218 x 49: the bag's plain and cursor plates (cells 0 and 1); the
+    // The header across the top (stretched over 480 x 55) and the footer across the bottom (480 x 60 at
+    // y 300): each keeps 2 pixels clear at the screen's edges, so the page's background runs round it.
+    AddPng(set, folder + "genreBase.png", PanelInside(480, 55, Rgba{60, 70, 100, 255}, 2, 2, 2, 0));
+    AddPng(set, folder + "footer1.png", PanelInside(480, 60, kPaper, 2, 0, 2, 2));
+    AddPng(set, folder + "footer2.png", PanelInside(480, 60, Rgba{250, 246, 200, 255}, 2, 0, 2, 2));
+    // itemBase.png: 5 entry cells of 218 x 49: the bag's plain and cursor plates (cells 0 and 1); the
     // costume list's cursors, drawn over the entry's name (cell 2 choosing, cell 3 in the question),
     // so a strong frame around a light see-through tint; and the costume list's entry plate (cell 4).
-    // The bag lays cell 2 under an item being moved.
+    // The bag lays cell 2 under an item being moved. The bag's rows stand 49 apart from y 58, so the
+    // fifth ends at y 303 under the footer from y 300: each plate fills the top 46 pixels of its cell,
+    // and the fifth row's plate ends where the footer begins.
+    constexpr int kPlateH = 46;
     Canvas plates(218, 245, kClear);
     const Rgba plate_fill[5] = {kPaper, Rgba{255, 240, 170, 255}, Rgba{120, 190, 250, 70}, Rgba{250, 170, 80, 70},
                                 kPaper};
     const Rgba plate_frame[5] = {kInk, kInk, Rgba{40, 110, 220, 255}, Rgba{220, 110, 30, 255}, kInk};
     for (int n = 0; n < 5; ++n) {
-        plates.FillRect(0, 49 * n, 218, 49, plate_fill[n]);
-        plates.FrameRect(0, 49 * n, 218, 49, plate_frame[n], n == 2 || n == 3 ? 4 : 2);
+        plates.FillRect(0, 49 * n, 218, kPlateH, plate_fill[n]);
+        plates.FrameRect(0, 49 * n, 218, kPlateH, plate_frame[n], n == 2 || n == 3 ? 4 : 2);
     }
     AddPng(set, folder + "itemBase.png", plates);
     AddPng(set, folder + "sorteCsr.png", Panel(40, 16, Rgba{250, 220, 60, 255}));
@@ -80,8 +95,9 @@ void AddItemBagImages(DataSet& set) {
     AddPng(set, folder + "selectBase.png", Panel(240, 240, kPaper));
     AddPng(set, folder + "numBase.png", Panel(110, 60, kPaper));
     AddPng(set, folder + "priceBase.png", Panel(120, 28, Rgba{255, 250, 220, 255}));
-    AddPng(set, folder + "sellBase.png", Panel(150, 40, Rgba{200, 240, 200, 255}));
-    AddPng(set, folder + "buyBase.png", Panel(150, 40, Rgba{240, 210, 200, 255}));
+    // The money in the shop, in the page's top right corner (150 x 40 at 330, 0).
+    AddPng(set, folder + "sellBase.png", PanelInside(150, 40, Rgba{200, 240, 200, 255}, 0, 2, 2, 0));
+    AddPng(set, folder + "buyBase.png", PanelInside(150, 40, Rgba{240, 210, 200, 255}, 0, 2, 2, 0));
 }
 
 // The sample shop: healing items, an accessory, a card (394), an exclusive card (466), a battle item, a
@@ -100,7 +116,9 @@ void AddDollBoxImages(DataSet& set) {
     back1.DrawTextInBox(117, 9, 56, 18, "人形", kInk, 14);
     back1.DrawTextInBox(175, 9, 56, 18, "装飾品", kInk, 14);
     AddPng(set, folder + "back1.png", back1);
-    AddPng(set, folder + "back2.png", Panel(246, 360, Rgba{70, 80, 110, 255}));
+    // back2.png (246 x 360 at 234, 0): the sheet of the page's right half, on which the doll's name,
+    // level, marks and accessory are written; it keeps 2 pixels clear at the screen's edges.
+    AddPng(set, folder + "back2.png", PanelInside(246, 360, Rgba{226, 222, 206, 255}, 0, 2, 2, 2));
     Canvas base(230, 204, Rgba{220, 226, 236, 255});
     for (int s = 0; s < 30; ++s) base.FrameRect(36 * (s % 6) + 2, 40 * (s / 6) + 2, 34, 38, Rgba{150, 160, 180, 255});
     AddPng(set, folder + "base.png", base);
@@ -131,24 +149,28 @@ void AddDollBoxImages(DataSet& set) {
         arrows.FillRect(9, y, half + 1, 1, kWhite);
     }
     AddPng(set, folder + "boxCsr.png", arrows);
-    AddPng(set, folder + "dollBase.png", Panel(210, 354, kPaper));
+    // dollBase.png (170 x 190 at 263, 3): the card of the doll's portrait, its two element backdrops
+    // (from x 272, 156 pixels wide) and its pose (bottom at y 178); the name and the rest are written on
+    // the sheet below it. With a doll's commands open the card slides 44 pixels right, to end at x 477,
+    // short of the screen's edge, and the command panel (at x 235) shows at its left.
+    AddPng(set, folder + "dollBase.png", Panel(170, 190, kPaper));
     // The doll commands: move, status, back; the accessory commands: carry it, give one from the bag,
     // take it into the bag, back. The panel slides to x 235 and dollBase.png then lies over it from
-    // x 307, as the doll box draws them: only its left 72 pixels show, so every word ends by x 70, after the cursor's
-    // column (x 3 to 13).
-    Canvas commands(90, 110, kPaper);
-    commands.FrameRect(0, 0, 90, 110, kInk, 2);
-    commands.DrawTextInBoxLeft(14, 2, 58, 24, "移動", kInk, 14);
-    commands.DrawTextInBoxLeft(14, 29, 58, 24, "ステータス", kInk, 14);
-    commands.DrawTextInBoxLeft(14, 83, 58, 24, "戻る", kInk, 14);
-    AddPng(set, folder + "commandMenu.png", commands);
-    Canvas commands2(90, 130, kPaper);
-    commands2.FrameRect(0, 0, 90, 130, kInk, 2);
-    commands2.DrawTextInBoxLeft(14, 2, 58, 24, "つかむ", kInk, 14);
-    commands2.DrawTextInBoxLeft(14, 29, 58, 24, "持たせる", kInk, 14);
-    commands2.DrawTextInBoxLeft(14, 56, 58, 24, "しまう", kInk, 14);
-    commands2.DrawTextInBoxLeft(14, 110, 58, 20, "戻る", kInk, 14);
-    AddPng(set, folder + "commandMenu2.png", commands2);
+    // x 307, as the doll box draws them: only its left 72 pixels show, so every word ends by x 70, after
+    // the cursor's column (x 3 to 13). The cursor stands 27 pixels a row from y 6 of the panel, and on
+    // the back entry of either menu at y 114 (the doll menu's back 54 pixels below its third row, the
+    // accessory menu's 27 below its fourth): the word 戻る is centred on the cursor there, and the
+    // panels reach below it. At rest the card covers the panel whole.
+    const auto command_panel = [](const std::vector<std::string>& words) {
+        Canvas c(90, 140, kPaper);
+        c.FrameRect(0, 0, 90, 140, kInk, 2);
+        for (std::size_t k = 0; k + 1 < words.size(); ++k)
+            c.DrawTextInBoxLeft(14, 2 + 27 * static_cast<int>(k), 58, 24, words[k], kInk, 14);
+        c.DrawTextInBoxLeft(14, 112, 58, 24, words.back(), kInk, 14);
+        return c;
+    };
+    AddPng(set, folder + "commandMenu.png", command_panel({"移動", "ステータス", "戻る"}));
+    AddPng(set, folder + "commandMenu2.png", command_panel({"つかむ", "持たせる", "しまう", "戻る"}));
     Canvas arrow(10, 20);
     arrow.FillRect(2, 5, 6, 10, Rgba{250, 220, 60, 255});
     AddPng(set, folder + "commandCsr.png", arrow);

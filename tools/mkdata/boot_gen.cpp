@@ -33,7 +33,9 @@ Canvas WordGrid(const std::vector<std::string>& words, int across, int down, int
 
 // elmBack.png: 17 cells of 180 x 60, the backdrop of each element behind a doll's portrait: the
 // element's colour with soft stripes, clear at the left edge and growing to full strength by x 60, so
-// that a backdrop laid at the side of a panel leaves the panel's words readable.
+// that a backdrop laid at the side of a panel leaves the panel's words readable; it fades out again from
+// x 126 and is clear from x 156, so that it stays on the doll box's portrait card when the card slides
+// aside for a doll's commands (the backdrop at x 316 of a 480-wide page).
 Canvas ElementBackdrops() {
     Canvas c(4 * 180, 5 * 60);
     for (int k = 0; k < 17; ++k) {
@@ -41,7 +43,8 @@ Canvas ElementBackdrops() {
         const Rgba col = ElementColour(k);
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 180; ++x) {
-                const int ramp = x < 12 ? 0 : std::min(255, (x - 12) * 255 / 48);
+                const int ramp =
+                    x < 12 || x >= 156 ? 0 : std::min({255, (x - 12) * 255 / 48, (156 - x) * 255 / 30});
                 const bool stripe = ((x + y) / 10) % 2 == 0;
                 const int shade = stripe ? 0 : 24;
                 c.Set(x0 + x, y0 + y,

@@ -87,8 +87,13 @@ void AddWorldTalks(DataSet& set) {
             {"これは 旅の 支度よ。\\n封印札と 癒し玉、羅針盤、それに お小遣い。", kTalkNextPage,
              "人形、道具袋、羅針盤、図鑑、記録は\\nぜんぶ メニューから 使えるわ。", kTalkNextPage,
              "メニューは 歩いている ときに\\n[S]キーか [Space]キーで 開くのよ。"});
-    AddTalk(set, 2301, "母", 1, {"村の 人たちにも\\nあいさつして いきなさいね。"});
-    AddTalk(set, 2302, "母", 1, {"まだ いたの？\\n村は 家を 出て すぐよ。"});
+    // Her later talks tell the menu key again, for a player who pressed through the opening.
+    AddTalk(set, 2301, "母", 1,
+            {"村の 人たちにも\\nあいさつして いきなさいね。", kTalkNextPage,
+             "道具袋や 羅針盤は メニューの 中よ。\\n[S]キーか [Space]キーで 開いてね。"});
+    AddTalk(set, 2302, "母", 1,
+            {"まだ いたの？\\n村は 家を 出て すぐよ。", kTalkNextPage,
+             "困ったら メニューを 開きなさい。\\n[S]キーか [Space]キーよ。"});
     AddTalk(set, 2303, "", 0, {"掲示板がある。\\n「人形使い 見習い 募集中」"});
     AddTalk(set, 110, "", 0, {"この村には 古くから\\n人形と 暮らす 言い伝えが ある……"});
     AddTalk(set, 111, "村人", 2, {"ほら、あれが 村の 守り人形の 絵だよ。"});

@@ -24,17 +24,22 @@ Canvas Box(int w, int h, Rgba fill, Rgba frame, int thickness) {
 // command.png: 2 columns x 7 rows of 73 x 38; cell n (row n / 2, column n % 2) is the label of command
 // code n: 1 status, 2 give an accessory, 3 reorder, 4 take the accessory, 5 the accessory commands,
 // 7 reinforce, 8 choose, 9 send out in battle, 12 back; the costume scene's question takes 10 (yes)
-// and 11 (no). The other cells are not used: plain plates.
+// and 11 (no). The other cells are not used: plain plates. The doll menu stands its column at x 407
+// of its 480-wide page and the costume scene at x 816 of the screen at twice the size, so a full cell
+// would reach the screen's right edge: each plate covers x 2 to 66 of its cell and commandCsr.png's
+// frame x 0 to 68, 2 pixels out round it, leaving the background's frame showing to its right.
+constexpr int kPlateX = 2, kPlateW = 65, kCursorW = 69;
+
 Canvas CommandLabels() {
     const char* const words[14] = {"",     "ステータス", "持たせる", "並べ替え", "外す", "装飾品", "",
                                    "強化", "決定",       "繰り出す", "はい",     "いいえ", "戻る",  ""};
     const Rgba plate{60, 72, 104, 255};
     Canvas c(146, 266);
     for (int n = 0; n < 14; ++n) {
-        const int x = (n % 2) * 73, y = (n / 2) * 38;
-        c.FillRect(x + 1, y + 1, 71, 36, plate);
-        c.FrameRect(x + 1, y + 1, 71, 36, kWhite, 2);
-        if (words[n][0] != 0) c.DrawTextInBox(x + 3, y + 3, 67, 32, words[n], kWhite, 16);
+        const int x = (n % 2) * 73 + kPlateX, y = (n / 2) * 38 + 2;
+        c.FillRect(x, y, kPlateW, 34, plate);
+        c.FrameRect(x, y, kPlateW, 34, kWhite, 2);
+        if (words[n][0] != 0) c.DrawTextInBox(x + 2, y + 1, kPlateW - 4, 32, words[n], kWhite, 16);
     }
     return c;
 }
@@ -112,9 +117,12 @@ Canvas StatsPanel(Rgba fill) {
 
 // The skill detail panel (skillBase.png, 211 x 200 at 480 - 211, 81): the element icon at (10, 9) and
 // the category at x 60 on the first row; the power and accuracy written at x 60 and 152 on y 29, SP and
-// priority on y 49; the description from y 73. The labels stand before each number.
+// priority on y 49; the description from y 73. The labels stand before each number. The panel slides in
+// to the page's right edge, so it ends 2 pixels short of its image and of the screen's edge.
 Canvas SkillDetailPanel(Rgba fill) {
-    Canvas c = Box(211, 200, fill, kInk, 2);
+    Canvas c(211, 200);
+    c.FillRect(0, 0, 209, 200, fill);
+    c.FrameRect(0, 0, 209, 200, kInk, 2);
     Label(c, 8, 29, 48, 16, "威力");
     Label(c, 100, 29, 48, 16, "命中");
     Label(c, 8, 49, 48, 16, "ＳＰ");
@@ -188,9 +196,16 @@ void AddDollMenuImages(DataSet& set) {
     AddPng(set, folder + "hpBarR.png", Canvas(4, 4, Rgba{220, 50, 40, 255}));
     AddPng(set, folder + "hpBarB.png", Canvas(4, 4, Rgba{90, 120, 220, 255}));
     AddPng(set, folder + "expBar.png", Canvas(4, 3, Rgba{80, 160, 240, 255}));
-    AddPng(set, folder + "messageBox.png", Box(480, 42, Rgba{250, 248, 240, 230}, kInk, 2));
+    // The message line is stretched from x 0 to 480 of the page: its box keeps the menu background's
+    // 3-pixel frame clear on either side.
+    Canvas message(480, 42);
+    message.FillRect(3, 0, 474, 42, Rgba{250, 248, 240, 230});
+    message.FrameRect(3, 0, 474, 42, kInk, 2);
+    AddPng(set, folder + "messageBox.png", message);
     AddPng(set, folder + "command.png", CommandLabels());
-    AddPng(set, folder + "commandCsr.png", Box(73, 38, Rgba{0, 0, 0, 0}, gold, 3));
+    Canvas csr(73, 38);
+    csr.FrameRect(0, 0, kCursorW, 38, gold, 3);
+    AddPng(set, folder + "commandCsr.png", csr);
     Canvas mark(16, 16);
     mark.FillCircle(8, 8, 7, red);
     mark.DrawTextInBox(1, 1, 14, 14, "戦", kWhite, 11);

@@ -22,7 +22,12 @@ Canvas Panel(int w, int h, Rgba fill) {
 
 void AddPauseFiles(DataSet& set) {
     const std::string folder = "dat\\vh_dat1\\pause\\";
-    AddPng(set, folder + "textBox.png", Panel(240, 44, Rgba{250, 246, 232, 230}));
+    // The help line's box, stretched four times over the screen's bottom (0, 544 to 960, 720): a pixel
+    // clear at its left, right and bottom keeps the box short of the screen's edges.
+    Canvas text_box(240, 44, Rgba{0, 0, 0, 0});
+    text_box.FillRect(1, 0, 238, 43, Rgba{250, 246, 232, 230});
+    text_box.FrameRect(1, 0, 238, 43, kInk, 2);
+    AddPng(set, folder + "textBox.png", text_box);
     Canvas close = Panel(72, 28, Rgba{200, 230, 250, 255});
     close.DrawTextInBox(2, 2, 68, 24, "閉じる", kInk, 18);
     AddPng(set, folder + "close.png", close);

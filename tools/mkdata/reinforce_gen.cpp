@@ -181,15 +181,16 @@ Canvas AbilityBase() {
 // inheritance item. The rows stand at x 500 of the screen at twice their size, so each plate fills the
 // left 222 pixels of its cell and ends inside the screen's border. The doll's icon (10, 1) and name
 // (from x 50 or, for an item, x 30, y 6) are written across the plate, so the row's name sits small in
-// the lower right corner.
+// its lower half, after the icon; it ends by x 150, left of where a row's choices (選ぶ, 外す at x 816
+// of the screen, from y 466) open over the fifth row's lower right corner.
 Canvas RowPlates(Rgba fill) {
     const char* const rows[4] = {"転生させる人形", "素材の人形", "封印の道具", "継承の道具"};
-    constexpr int kRowPlate = 222;
+    constexpr int kRowPlate = 222, kCaptionEnd = 150;
     Canvas c(4 * 230, 51, kClear);
     for (int k = 0; k < 4; ++k) {
         c.FillRect(230 * k, 0, kRowPlate, 51, fill);
         c.FrameRect(230 * k, 0, kRowPlate, 51, kInk);
-        c.DrawTextInBoxLeft(230 * k + kRowPlate - 4 - TextWidth(rows[k], 11) - 4, 37, TextWidth(rows[k], 11) + 4, 13,
+        c.DrawTextInBoxLeft(230 * k + kCaptionEnd - TextWidth(rows[k], 11) - 4, 37, TextWidth(rows[k], 11) + 4, 13,
                             rows[k], kInk, 11);
     }
     return c;

@@ -1,0 +1,670 @@
+// Every menu page and question of the sample game, opened by keys through the real main loop from a game
+// saved in the village, lies wholly on the screen: the pause menu and its save question; the party menu
+// with its commands, the status pages and the reinforce scene; the bag, the compass's world map, the
+// profile, the doll book and the settings; the shop; the shrine maiden's reincarnation with the doll
+// picker; the tailor's costumes; the doll box with a doll's and an accessory's commands. On each, nothing
+// but the page's background reaches into the screen's border (the frame of the menu background on the
+// pages laid on it), and each cursor lies inside the panel it belongs to (or frames the plate it
+// stands on). Each page is pictured in test-output/scenario (menu_page_*.png).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/scenes.h"
+#include "app/settings_screen.h"
+#include "app/talk_window.h"
+#include "data/doll_services.h"
+#include "data/player_state.h"
+#include "field/field_services.h"
+#include "field/pause_menu.h"
+#include "field/player.h"
+#include "field/world_map.h"
+#include "menus/costume.h"
+#include "menus/doll_book.h"
+#include "menus/doll_box.h"
+#include "menus/doll_menu.h"
+#include "menus/doll_status.h"
+#include "menus/item_bag.h"
+#include "menus/menu_services.h"
+#include "menus/profile.h"
+#include "menus/reincarnation.h"
+#include "menus/reinforce.h"
+#include "tests/kit/draw_ink.h"
+#include "tests/scenario/game_run_fixture.h"
+
+namespace {
+
+using draw_ink::Box;
+using scenario::FieldGameRun;
+
+constexpr int kCompass = 585;
+
+// How a cursor stands to its panel: inside it, framing it (round it, at most 4 screen pixels out on
+// each side) or clear of it (no draw of the one overlapping a draw of the other: plates not cut by a
+// box drawn over them).
+enum class Stands { Inside, Frames, ClearOf };
+
+struct CursorCheck {
+    const char* what;
+    std::function<int()> cursor, panel;  // image handles, read once the page is open
+    Stands stands;
+};
+
+// One row of the table: a page or question, the keys that open it from where the row before left the
+// game, its cursors, and the images that the page lays across the screen's edge by design (a stand
+// picture rising from below, a name plate sliding in from the side).
+struct Page {
+    using Images = std::function<bool(int handle)>;
+    Page(const char* name, std::function<void()> open, std::vector<CursorCheck> cursors = {},
+         Images beyond_edge = nullptr, Images own = nullptr)
+        : name(name),
+          open(std::move(open)),
+          cursors(std::move(cursors)),
+          beyond_edge(std::move(beyond_edge)),
+          own(std::move(own)) {}
+    const char* name;
+    std::function<void()> open;
+    std::vector<CursorCheck> cursors;
+    Images beyond_edge;
+    Images own;  // only these draws belong to the page (the pause menu lies over the field); all when null
+};
+
+class MenuPagesRun : public FieldGameRun {
+  protected:
+    void SetUp() override {
+        record_ = KitRecordMode::Record;
+        FieldGameRun::SetUp();
+        // Image handles a scene kept from an earlier game of this process (one left while the scene was
+        // open) name other images of this kit: every scene opened here loads its own afresh.
+        doll_menu_images = DollMenuImages{};
+        doll_status_images = DollStatusImages{};
+        reinforce_images = ReinforceImages{};
+        item_bag_images = ItemBagImages{};
+        worldmap_images = WorldMapImages{};
+        doll_book_images = DollBookImages{};
+        costume_images = CostumeImages{};
+        doll_box_images = DollBoxImages{};
+        reincarnation_images = ReincarnationImages{};
+        profile = ProfileState{};
+    }
+    // Three party dolls, the first with points to spend and an accessory; the compass, a seal and an
+    // inheritance item, two reincarnation incenses, a healing item, an accessory and a skill card.
+    static void MakeGame() {
+        FillParty(3, 20);
+        DollCore lead;
+        GetPartyDollCore(0, &lead);
+        lead.pp = 40;
+        lead.accessory = 130;
+        SetPartyDoll(0, &lead);
+        for (int item : {kCompass, 45, 50, 71, 130, 394}) AddItem(1, item);
+        AddItem(2, kReincarnationItem);
+        player_state.money = 5000;
+        SetEventFlag(3, true);    // the doll book is offered
+        SetEventFlag(115, true);  // the shrine maiden gave her incense before
+    }
+
+    // ---- Keys ----
+    static bool Idle() {
+        return scene_id == SceneField && field_state == 3 && !event_running && !player_locked &&
+               !map_changing && field_player.action_frames == 0 && !IsPlayerBusy();
+    }
+    // Holds `key` until the player stands still on (x, y); when a townsperson stands in the way, lets go
+    // for a while so that they walk on.
+    void WalkTo(int key, float x, float y) {
+        int still = 0;
+        for (int f = 0; f < 1800 && !(field_player.cell.x == x && field_player.cell.y == y && Idle()); ++f) {
+            const Vec2 was = field_player.cell;
+            Frame({key});
+            still = field_player.cell.x == was.x && field_player.cell.y == was.y ? still + 1 : 0;
+            if (still > 40) {
+                for (int i = 0; i < 60; ++i) Frame();
+                still = 0;
+            }
+        }
+        ASSERT_TRUE(field_player.cell.x == x && field_player.cell.y == y)
+            << "stuck at (" << field_player.cell.x << ", " << field_player.cell.y << ") on the way to (" << x
+            << ", " << y << "): scene " << int{scene_id} << ", program " << int{event_running} << ", locked "
+            << int{player_locked} << ", talk " << int{talk_window.state};
+    }
+    // Walks the legs (the key held and the cell it ends on), then talks to whoever stands towards
+    // `facing` and answers the question yes.
+    struct Leg {
+        int key;
+        float x, y;
+    };
+    void WalkAndAsk(std::initializer_list<Leg> legs, int facing) {
+        for (const Leg& leg : legs) {
+            WalkTo(leg.key, leg.x, leg.y);
+            if (HasFatalFailure()) return;
+        }
+        AskAndAnswerYes(facing);
+    }
+    // A short press turns the player towards `key` without a step; then the talk is read on to its
+    // question, which is answered yes.
+    void AskAndAnswerYes(int key) {
+        Frame({key});
+        for (int i = 0; i < 8; ++i) Frame();
+        Tap(kKeyZ);
+        ReadToQuestion();
+        Tap(kKeyZ);
+    }
+    // Talks read on (each confirmed once typed) until a question waits for its answer.
+    void ReadToQuestion() {
+        for (int f = 0; f < 300 && talk_window.state != kTalkQuestion; ++f) {
+            if (talk_window.state == kTalkTyping && talk_window.last_step >= 2)
+                Tap(kKeyZ);
+            else
+                Frame();
+        }
+        ASSERT_EQ(talk_window.state, kTalkQuestion) << "the question is asked";
+        Frame();
+    }
+    // Talks read on until the field is idle again.
+    void ReadOnToIdle() {
+        ASSERT_TRUE(RunUntil([] { return scene_id == SceneField; }, 300));
+        for (int i = 0; i < 200 && !Idle(); ++i) Tap(kKeyZ);
+        ASSERT_TRUE(RunUntil(Idle, 300));
+    }
+    void PauseOn(int icon) {
+        ASSERT_TRUE(RunUntil(Idle, 300));
+        Tap(kKeySpace);
+        ASSERT_TRUE(RunUntil([] { return pause_state == kPauseMain; }, 120));
+        for (int i = 0; i < 8 && pause_cursor != icon; ++i) Tap(icon > pause_cursor ? kKeyRight : kKeyLeft);
+        ASSERT_EQ(pause_cursor, icon);
+    }
+    // Cancel until the field runs again with the pause menu closed.
+    void BackToField() {
+        for (int i = 0; i < 12 && !(scene_id == SceneField && pause_state == kPauseClosed); ++i) {
+            Tap(kKeyX);
+            RunUntil(
+                [] {
+                    return scene_id == SceneField &&
+                           (pause_state == kPauseClosed || pause_state == kPauseMain);
+                },
+                60);
+        }
+        ASSERT_TRUE(RunUntil(Idle, 300));
+    }
+    void Until(const std::function<bool()>& done, const char* what) {
+        ASSERT_TRUE(RunUntil(done, 600)) << what;
+    }
+    static bool MenuAt(std::uint8_t scene, const MenuFrame& frame) {
+        return scene_id == scene && frame.state == kMenuMain;
+    }
+    void DollMenuCommandTo(int code) {
+        for (int i = 0; i < 6 && doll_menu.commands[doll_menu.command_cursor] != code; ++i) Tap(kKeyDown);
+        ASSERT_EQ(doll_menu.commands[doll_menu.command_cursor], code);
+    }
+    static bool BoxAtRest() {
+        const int st = doll_box.state;
+        return scene_id == SceneDollBox && (st == kBoxPartyRow || st == kBoxHeader || st == kBoxGrid);
+    }
+
+    // ---- What the screen shows ----
+    // The draws of the frame just run that put an image on the screen, each with its ink's box in screen
+    // pixels: a draw into a canvas that is then stretched over the screen (the half-size pages) is
+    // carried through that stretch. Draws of the canvases themselves are left out.
+    struct OnScreen {
+        const KitDrawRecord* draw;
+        Box at, ink;  // the destination's box and the ink's, on the screen
+        bool Covers() const {
+            return at.x0 <= 0 && at.y0 <= 0 && at.x1 >= kGameWidth && at.y1 >= kGameHeight;
+        }
+    };
+    std::vector<OnScreen> ScreenDraws(const std::vector<KitDrawRecord>& frame) {
+        std::map<int, Box> inks;
+        const auto ink_of = [&](int handle) {
+            auto it = inks.find(handle);
+            if (it == inks.end()) it = inks.emplace(handle, draw_ink::ImageInk(handle)).first;
+            return it->second;
+        };
+        std::map<int, const KitDrawRecord*> canvas_shown;  // canvas handle -> its draw onto the screen
+        std::map<int, bool> is_canvas;
+        for (const KitDrawRecord& r : frame) {
+            is_canvas[r.target] = true;
+            if (r.target == game_buffer) canvas_shown[r.handle] = &r;
+        }
+        std::vector<OnScreen> out;
+        for (const KitDrawRecord& r : frame) {
+            const bool image = r.op == KitOp::Image || r.op == KitOp::Mirrored || r.op == KitOp::Stretched ||
+                               r.op == KitOp::Rotated || r.op == KitOp::Pivot || r.op == KitOp::Quad;
+            if (!image || r.handle <= 0 || is_canvas.count(r.handle)) continue;
+            Box at = draw_ink::Bounds(r), ink = draw_ink::InkOnTarget(r, ink_of(r.handle));
+            if (r.target != game_buffer) {
+                const auto shown = canvas_shown.find(r.target);
+                if (shown == canvas_shown.end()) continue;  // a canvas not shown this frame
+                int cw = 0, ch = 0;
+                KitGetImageSize(r.target, &cw, &ch);
+                const Box to = draw_ink::Bounds(*shown->second);
+                const float sx = (to.x1 - to.x0) / cw, sy = (to.y1 - to.y0) / ch;
+                const auto carry = [&](const Box& b) {
+                    return Box{to.x0 + b.x0 * sx, to.y0 + b.y0 * sy, to.x0 + b.x1 * sx, to.y0 + b.y1 * sy};
+                };
+                at = carry(at), ink = carry(ink);
+            }
+            out.push_back(OnScreen{&r, at, ink});
+        }
+        return out;
+    }
+    // The page's background: its first draw that covers the whole screen. The width of the frame round
+    // the menu background, on the screen; one pixel of the screen's scale (two screen pixels) for a
+    // background of a page's own.
+    static float BorderWidth(const std::vector<OnScreen>& draws) {
+        for (const OnScreen& d : draws) {
+            if (!d.Covers()) continue;
+            if (d.draw->handle != common_graphics[kCommonMenuBack]) return 2;
+            int w = 0, h = 0;
+            KitGetImageSize(d.draw->handle, &w, &h);
+            std::vector<unsigned char> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+            if (KitTestReadPixels(d.draw->handle, 0, 0, w, h, px.data()) != 0) return 2;
+            const auto colour = [&](int x) {
+                const std::size_t i = (static_cast<std::size_t>(h / 2) * static_cast<std::size_t>(w) +
+                                       static_cast<std::size_t>(x)) *
+                                      4;
+                return static_cast<unsigned>(px[i] << 24 | px[i + 1] << 16 | px[i + 2] << 8 | px[i + 3]);
+            };
+            int run = 0;
+            while (run < w / 2 && colour(run) == colour(0)) ++run;
+            return run < w / 2 ? static_cast<float>(run) * kGameWidth / w : 2;
+        }
+        return 2;
+    }
+    static std::string Where(const Box& b) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "(%g, %g)-(%g, %g)", b.x0, b.y0, b.x1, b.y1);
+        return text;
+    }
+
+    // Checks the page now on the screen against its row.
+    void CheckPage(const Page& page, const std::vector<KitDrawRecord>& frame) {
+        SCOPED_TRACE(page.name);
+        const std::vector<OnScreen> draws = ScreenDraws(frame);
+        ASSERT_FALSE(draws.empty()) << "nothing was drawn";
+        const float ring = BorderWidth(draws);
+        const Box inside{ring, ring, kGameWidth - ring, kGameHeight - ring};
+        for (const OnScreen& d : draws) {
+            const int h = d.draw->handle;
+            if (page.own && !page.own(h)) continue;
+            if (d.Covers()) continue;  // the background, or a frame laid over the whole page
+            if ((page.beyond_edge && page.beyond_edge(h)) || d.ink.x1 <= d.ink.x0) continue;
+            if (!draw_ink::Overlap(d.ink, Box{0, 0, kGameWidth, kGameHeight}))
+                continue;  // a page waiting off the screen
+            EXPECT_TRUE(draw_ink::Within(d.ink, inside))
+                << page.name << ": image " << h << " drawn at " << Where(d.at)
+                << " reaches into the screen's " << ring << "-pixel border with its ink at " << Where(d.ink);
+        }
+        for (const CursorCheck& c : page.cursors) {
+            const int cursor = c.cursor(), panel = c.panel();
+            const OnScreen* csr = nullptr;
+            std::vector<const OnScreen*> panels;
+            for (const OnScreen& d : draws) {
+                if (d.draw->handle == cursor) csr = &d;
+                if (d.draw->handle == panel) panels.push_back(&d);
+            }
+            ASSERT_NE(csr, nullptr) << page.name << ": the cursor of " << c.what << " is drawn";
+            ASSERT_FALSE(panels.empty()) << page.name << ": the panel of " << c.what << " is drawn";
+            // The panel's draw nearest the cursor (a list draws its plate once a row).
+            const OnScreen* near = panels[0];
+            const auto gap = [&](const OnScreen* p) {
+                const float dx = (p->ink.x0 + p->ink.x1 - csr->ink.x0 - csr->ink.x1) / 2;
+                const float dy = (p->ink.y0 + p->ink.y1 - csr->ink.y0 - csr->ink.y1) / 2;
+                return dx * dx + dy * dy;
+            };
+            for (const OnScreen* p : panels)
+                if (gap(p) < gap(near)) near = p;
+            switch (c.stands) {
+                case Stands::Inside:
+                    EXPECT_TRUE(draw_ink::Within(csr->ink, near->ink))
+                        << page.name << ": the cursor of " << c.what << " at " << Where(csr->ink)
+                        << " is not inside its panel at " << Where(near->ink);
+                    break;
+                case Stands::Frames:
+                    EXPECT_TRUE(draw_ink::Frames(csr->ink, near->ink, 4))
+                        << page.name << ": the cursor of " << c.what;
+                    break;
+                case Stands::ClearOf:  // every draw of the one clear of every draw of the other
+                    for (const OnScreen& d : draws) {
+                        if (d.draw->handle != cursor) continue;
+                        for (const OnScreen* p : panels)
+                            EXPECT_FALSE(draw_ink::Overlap(d.ink, p->ink))
+                                << page.name << ": " << c.what << ": " << Where(d.ink) << " is covered by "
+                                << Where(p->ink);
+                    }
+                    break;
+            }
+        }
+    }
+};
+
+int DollMenuPlate() {
+    return doll_menu_images.command[doll_menu.commands[doll_menu.command_cursor]];
+}
+int DollMenuCsr() {
+    return doll_menu_images.command_csr;
+}
+int BoxCsr() {
+    return doll_box_images.command_csr;
+}
+
+TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
+    ContinueSavedAt(1, 19, 6, MakeGame);  // before the shop's counter
+    KitSeedRandom(7);                     // the townspeople walk the same way on every run
+    const CursorCheck doll_command{"the doll menu's command", DollMenuCsr, DollMenuPlate, Stands::Frames};
+    const CursorCheck box_command{"the doll box's command", BoxCsr,
+                                  [] { return doll_box_images.command_menu; }, Stands::Inside};
+    const auto pause_own = [](int h) {
+        const PauseImages& p = pause_images;
+        for (int icon : p.icons)
+            if (h == icon) return true;
+        return h == p.text_box || h == p.close || h == p.end || h == p.yes_no_box ||
+               h == common_graphics[kCommonCursor];
+    };
+    const std::vector<Page> pages = {
+        {"the pause menu", [&] { PauseOn(kPauseDollMenu); }, {}, nullptr, pause_own},
+        {"the pause menu's lower row", [&] { Tap(kKeyDown); }, {}, nullptr, pause_own},
+        {"the pause menu's save question",
+         [&] {
+             Tap(kKeyUp);
+             for (int i = 0; i < 8 && pause_cursor != kPauseSave; ++i) Tap(kKeyRight);
+             Tap(kKeyZ);
+             Until([] { return pause_step == 1; }, "the question");
+         },
+         {{"yes and no", [] { return common_graphics[kCommonCursor]; },
+           [] { return pause_images.yes_no_box; }, Stands::Inside}},
+         nullptr,
+         pause_own},
+        {"the party menu",
+         [&] {
+             Tap(kKeyX);
+             Until([] { return pause_state == kPauseMain && pause_step == 0; }, "the icons");
+             for (int i = 0; i < 8 && pause_cursor != kPauseDollMenu; ++i) Tap(kKeyLeft);
+             Tap(kKeyZ);
+             Until([] { return MenuAt(SceneDollMenu, doll_menu.frame); }, "the party menu");
+         },
+         {}},
+        {"the party menu's commands, on status", [&] { Tap(kKeyZ); }, {doll_command}},
+        {"the party menu's commands, on back", [&] { DollMenuCommandTo(kCmdBack); }, {doll_command}},
+        {"the party menu's accessory commands",
+         [&] {
+             DollMenuCommandTo(kCmdAccessory);
+             Tap(kKeyZ);
+             ASSERT_EQ(doll_menu.mode, kModeAccessory);
+         },
+         {doll_command}},
+        {"the status's profile page",
+         [&] {
+             Tap(kKeyX);
+             DollMenuCommandTo(kCmdStatus);
+             Tap(kKeyZ);
+             Until([] { return scene_id == SceneDollStatus && doll_status_view.state == kStatusMain; },
+                   "the status");
+         },
+         {}},
+        {"the status's stats page", [&] { Tap(kKeyRight); }, {}},
+        {"the status's skill page, the order changed",
+         [&] {
+             Tap(kKeyRight);
+             Tap(kKeyZ);
+             ASSERT_EQ(doll_status_view.order_mode, 1);
+         },
+         {{"the skill rows", [] { return doll_status_images.skill_csr; },
+           [] { return doll_status_images.base[2]; }, Stands::Inside}}},
+        {"the reinforce scene's commands",
+         [&] {
+             Tap(kKeyX);
+             Tap(kKeyX);
+             Until([] { return MenuAt(SceneDollMenu, doll_menu.frame); }, "back in the party menu");
+             if (doll_menu.submode != kSubCommands) Tap(kKeyZ);
+             DollMenuCommandTo(kCmdReinforce);
+             Tap(kKeyZ);
+             Until(
+                 [] {
+                     return scene_id == SceneReinforce && reinforce_entry.state == kReinforceMenu &&
+                            reinforce_entry.fade == 0;
+                 },
+                 "the reinforce scene");
+         },
+         {}},
+        {"the reinforce scene's stat points question",
+         [&] {
+             Tap(kKeyZ);
+             Until([] { return reinforce_entry.state == kReinforcePoints && reinforce_entry.fade == 0; },
+                   "the points");
+             Tap(kKeyZ);
+             ASSERT_EQ(reinforce_entry.yes_no_shown, 1);
+         },
+         {{"yes and no", [] { return reinforce_images.ret_csr; }, [] { return reinforce_images.yes_no[0]; },
+           Stands::Frames}}},
+        {"the bag",
+         [&] {
+             BackToField();
+             PauseOn(kPauseItemBag);
+             Tap(kKeyZ);
+             Until([] { return MenuAt(SceneItemBag, item_bag.frame); }, "the bag");
+         },
+         {}},
+        {"the bag's commands",
+         [&] {
+             Tap(kKeyZ);
+             ASSERT_NE(item_bag.selected_item, 0);
+         },
+         {{"the item's commands", [] { return item_bag_images.command_csr; },
+           [] { return item_bag_images.select_base; }, Stands::Inside}}},
+        {"the world map",
+         [&] {
+             Tap(kKeyX);
+             for (int i = 0; i < 8 && item_bag.tab != GetItemGenre(kCompass); ++i) Tap(kKeyD);
+             ASSERT_EQ(
+                 int{player_state.item_list[GenreFirst(item_bag.tab) + item_bag.tab_cursor[item_bag.tab]]},
+                 kCompass);
+             Tap(kKeyZ);
+             Tap(kKeyZ);  // use
+             Until([] { return scene_id == SceneWorldMap && worldmap_state == kWorldMapMain; },
+                   "the world map");
+         },
+         {{"the places", [] { return worldmap_images.csr[(worldmap_frames / 16) % 2]; },
+           [] { return worldmap_images.base[worldmap_town]; }, Stands::Inside}},
+         [](int h) { return h == worldmap_images.name; }},  // it slides in from the left edge
+        {"the profile",
+         [&] {
+             BackToField();
+             PauseOn(kPauseProfile);
+             Tap(kKeyZ);
+             Until([] { return MenuAt(SceneProfile, profile.frame); }, "the profile");
+         },
+         {},
+         [](int h) { return h == talk_stand_image || h == profile.companion; }},  // they rise from below
+        {"the doll book",
+         [&] {
+             BackToField();
+             PauseOn(kPauseDollBook);
+             Tap(kKeyZ);
+             Until([] { return scene_id == SceneDollBook && doll_book.state == kBookMain; }, "the doll book");
+         },
+         {}},
+        {"the settings",
+         [&] {
+             BackToField();
+             PauseOn(kPauseSettings);
+             Tap(kKeyZ);
+             Until([] { return scene_id == SceneSettings && settings_screen.state == kSettingsMain; },
+                   "the settings");
+         },
+         {}},
+        {"the shop",
+         [&] {
+             BackToField();
+             AskAndAnswerYes(kKeyRight);  // the shop keeper: buy
+             Until([] { return MenuAt(SceneItemBag, item_bag.frame); }, "the shop");
+             ASSERT_EQ(item_bag.mode, kBagBuy);
+             ASSERT_EQ(item_bag.tab_count[0], 8) << "the list reaches the fifth row";
+         },
+         {{"the list's plates over the help box", [] { return item_bag_images.item_base[0]; },
+           [] { return item_bag_images.footer1; }, Stands::ClearOf}}},
+        {"the shop's list, on back",
+         [&] {
+             for (int i = 0; i < 8 && item_bag.tab_cursor[0] != item_bag.tab_count[0]; ++i) Tap(kKeyDown);
+             ASSERT_EQ(item_bag.tab_cursor[0], item_bag.tab_count[0]) << "on the place after the last item";
+         },
+         {{"the list under the help box", [] { return item_bag_images.item_base[1]; },
+           [] { return item_bag_images.footer1; }, Stands::ClearOf}}},
+        {"the shop's quantity",
+         [&] {
+             Tap(kKeyUp);
+             Tap(kKeyZ);
+             ASSERT_EQ(item_bag.sub_mode, 9);
+         },
+         {}},
+        {"the reincarnation",
+         [&] {
+             for (int i = 0; i < 6 && scene_id != SceneField; ++i) Tap(kKeyX);
+             ReadToQuestion();  // the shop keeper asks again
+             Tap(kKeyDown);
+             Tap(kKeyDown);
+             Tap(kKeyZ);  // nothing more
+             ReadOnToIdle();
+             WalkAndAsk({{kKeyLeft, 17, 6},
+                         {kKeyDown, 17, 10},
+                         {kKeyRight, 22, 10},
+                         {kKeyUp, 22, 9},
+                         {kKeyRight, 25, 9}},
+                        kKeyUp);  // the shrine maiden
+             Until(
+                 [] {
+                     return scene_id == SceneReincarnation && reincarnation.state == kReincSetup &&
+                            reincarnation.fade == 0 && reincarnation.step == kReincRows;
+                 },
+                 "the reincarnation");
+         },
+         {{"the rows", [] { return reincarnation_images.csr; }, [] { return reincarnation_images.futi; },
+           Stands::Inside}}},
+        {"the reincarnation's fifth row's choices",
+         [&] {
+             for (int i = 0; i < 4; ++i) Tap(kKeyDown);
+             Tap(kKeyZ);
+             ASSERT_EQ(reincarnation.step, kReincSubMenu);
+         },
+         {{"choose, clear and back", [] { return reincarnation_images.ret_csr; },
+           [] { return reincarnation_images.set_csr[0]; }, Stands::Frames}}},
+        {"the doll picker",
+         [&] {
+             Tap(kKeyX);
+             for (int i = 0; i < 4; ++i) Tap(kKeyUp);
+             Tap(kKeyZ);
+             Tap(kKeyZ);  // choose
+             Until([] { return MenuAt(SceneDollMenu, doll_menu.frame); }, "the picker");
+             ASSERT_EQ(doll_menu.kind, kDollMenuReincarnate);
+         },
+         {}},
+        {"the doll picker's commands, on choose", [&] { Tap(kKeyZ); }, {doll_command}},
+        {"the doll picker's commands, on back", [&] { DollMenuCommandTo(kCmdBack); }, {doll_command}},
+        {"the reincarnation's question",
+         [&] {
+             DollMenuCommandTo(kCmdChoose);
+             Tap(kKeyZ);
+             Until(
+                 [] {
+                     return scene_id == SceneReincarnation && reincarnation.state == kReincSetup &&
+                            reincarnation.fade == 0 && reincarnation.step == kReincRows;
+                 },
+                 "back in the reincarnation");
+             ASSERT_EQ(reincarnation.target_slot, 0);
+             while (reincarnation.cursor != 5 || reincarnation.on_back_button) Tap(kKeyDown);
+             Tap(kKeyZ);
+             ASSERT_EQ(reincarnation.step, kReincSubMenu);
+         },
+         {{"yes and no", [] { return reincarnation_images.ret_csr; },
+           [] { return reincarnation_images.yes_no[0]; }, Stands::Frames}}},
+        {"the costumes",
+         [&] {
+             Tap(kKeyX);
+             Tap(kKeyX);
+             ReadOnToIdle();  // the maiden's goodbye
+             WalkAndAsk({{kKeyLeft, 22, 9}, {kKeyDown, 22, 13}, {kKeyRight, 23, 13}}, kKeyUp);  // the tailor
+             Until([] { return MenuAt(SceneDollMenu, doll_menu.frame); }, "the picker");
+             Tap(kKeyZ);
+             DollMenuCommandTo(kCmdChoose);
+             Tap(kKeyZ);
+             Until([] { return MenuAt(SceneCostume, costume.frame); }, "the costumes");
+         },
+         {{"the list", [] { return costume_images.item_base[2]; }, [] { return costume_images.item_base[4]; },
+           Stands::Frames}}},
+        {"the costume question",
+         [&] {
+             Tap(kKeyDown);
+             Tap(kKeyZ);
+             ASSERT_EQ(costume.costume_mode, kCostumeQuestion);
+         },
+         {{"yes and no", [] { return costume_images.command_csr; }, [] { return costume_images.command[10]; },
+           Stands::Frames}}},
+        {"the doll box",
+         [&] {
+             Tap(kKeyX);
+             Tap(kKeyX);
+             ReadOnToIdle();  // the tailor's goodbye
+             WalkAndAsk({{kKeyLeft, 22, 13},
+                         {kKeyUp, 22, 10},
+                         {kKeyRight, 25, 10},
+                         {kKeyDown, 25, 18},
+                         {kKeyLeft, 22, 18}},
+                        kKeyDown);  // the box's notice
+             Until(
+                 [] { return scene_id == SceneDollBox && doll_box.state == kBoxGrid && doll_box.fade == 0; },
+                 "the box");
+         },
+         {}},
+        {"the doll box's commands of a party doll, on move",
+         [&] {
+             for (int i = 0; i < 5 && doll_box.state == kBoxGrid; ++i) {
+                 Frame({kKeyDown});
+                 RunUntil(BoxAtRest, 40);
+             }
+             ASSERT_EQ(doll_box.state, kBoxPartyRow);
+             Tap(kKeyZ);
+             ASSERT_EQ(doll_box.state, kBoxCommands);
+         },
+         {box_command}},
+        {"the doll box's commands of a party doll, on back",
+         [&] {
+             Tap(kKeyDown);
+             Tap(kKeyDown);
+             ASSERT_EQ(doll_box.command_cursor, 2);
+         },
+         {box_command}},
+        {"the doll box's commands of an accessory, on back",
+         [&] {
+             Tap(kKeyX);
+             Until(BoxAtRest, "back on the party row");
+             Tap(kKeyLeftShift);
+             ASSERT_EQ(doll_box.hold_mode, 1);
+             Tap(kKeyZ);
+             for (int i = 0; i < 3; ++i) Tap(kKeyDown);
+             ASSERT_EQ(doll_box.command_cursor, 3);
+         },
+         {{"the doll box's accessory command", BoxCsr, [] { return doll_box_images.command_menu2; },
+           Stands::Inside}}},
+    };
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+        const Page& page = pages[n];
+        std::printf("[pages] %s\n", page.name);
+        page.open();
+        if (HasFatalFailure()) {
+            ADD_FAILURE() << "the keys did not open " << page.name;
+            return;
+        }
+        for (int i = 0; i < 30; ++i) Frame();  // slides and fades come to rest
+        const std::vector<KitDrawRecord> frame = KitRecorderTake();
+        char shot[48];
+        std::snprintf(shot, sizeof(shot), "menu_page_%02zu", n);
+        Shot(shot);
+        CheckPage(page, frame);
+    }
+}
+
+}  // namespace
