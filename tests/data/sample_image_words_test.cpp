@@ -389,9 +389,9 @@ const CellPage kCellPages[] = {
     {"the costume page", 4, -26, 0, 0, 32, 480, 620},
     // The reinforce page's style change: four times its size centred on (480, 232), on the screen.
     {"the style change", 4, 480 - 256, 232 - 256, 0, 0, 960, 720},
-    // Not here: the reincarnation's result page draws the cell at four times its size centred on
-    // (734, 260) under its values panel, which starts at y 321 (row 79): a doll standing on row 125
-    // shows only its head there.
+    // The reincarnation's result page: four times its size centred on (734, 260), on the screen; from
+    // y 321 down it stands behind the values panel, which lets it show (see below).
+    {"the reincarnation's result page", 4, 734 - 256, 260 - 256, 0, 0, 960, 720},
 };
 // clang-format on
 
@@ -503,6 +503,19 @@ TEST_F(SampleImages, ImagesPlacedSideBySideLeaveEachOtherRoom) {
         const Rgba paper = menu.At(80, menu.h / 2);
         EXPECT_EQ(Ink(menu, 72, 2, menu.w - 75, menu.h - 4, paper), 0) << file << ": nothing past x 72 but its frame";
         EXPECT_GT(Ink(menu, 14, 29, 58, 24, paper), 40) << file << ": the second command is written whole";
+    }
+
+    // The reincarnation's result page draws the reborn doll four times its size centred on (734, 260),
+    // its feet at y 504, under the values panel (status.png at twice its size from (480, 321)): where the
+    // doll's cell lies under it (the panel's rows 0 to 97), its paper lets the doll show through.
+    {
+        const Picture values = Load("dat\\vh_dat3\\doll\\reincarnation\\status.png");
+        ASSERT_EQ(values.w, 230);
+        ASSERT_GE(values.h, 98);
+        int see_through = 0;
+        for (int y = 0; y < 98; ++y)
+            for (int x = 0; x < values.w; ++x) see_through += values.At(x, y).a <= 160;
+        EXPECT_GE(4 * see_through, 3 * 98 * values.w) << "only the doll's head shows above the values";
     }
 
     // The reincarnation's rows stand at x 500 of the screen at twice their size, the fifth from y 424; a

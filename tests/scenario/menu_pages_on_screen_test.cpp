@@ -2,10 +2,10 @@
 // saved in the village, lies wholly on the screen: the pause menu and its save question; the party menu
 // with its commands, the status pages and the reinforce scene; the bag, the compass's world map, the
 // profile, the doll book and the settings; the shop; the shrine maiden's reincarnation with the doll
-// picker; the tailor's costumes; the doll box with a doll's and an accessory's commands. On each, nothing
-// but the page's background reaches into the screen's border (the frame of the menu background on the
-// pages laid on it), and each cursor lies inside the panel it belongs to (or frames the plate it
-// stands on). Each page is pictured in test-output/scenario (menu_page_*.png).
+// picker and the reborn doll's result; the tailor's costumes; the doll box with a doll's and an
+// accessory's commands. On each, nothing but the page's background reaches into the screen's border
+// (the frame of the menu background on the pages laid on it), and each cursor lies inside the panel it
+// belongs to (or frames the plate it stands on). Each page is pictured in test-output/scenario (menu_page_*.png).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -581,9 +581,26 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
          },
          {{"yes and no", [] { return reincarnation_images.ret_csr; },
            [] { return reincarnation_images.yes_no[0]; }, Stands::Frames}}},
+        {"the reincarnation's result",
+         [&] {
+             Tap(kKeyZ);  // yes
+             Until(
+                 [] {
+                     return scene_id == SceneReincarnation && reincarnation.state == kReincResult &&
+                            reincarnation.view == 2 && reincarnation.result_step == 1 && reincarnation.fade == 0;
+                 },
+                 "the result");
+         },
+         {}},
         {"the costumes",
          [&] {
-             Tap(kKeyX);
+             Tap(kKeyZ);
+             Until(
+                 [] {
+                     return scene_id == SceneReincarnation && reincarnation.state == kReincSetup &&
+                            reincarnation.fade == 0 && reincarnation.step == kReincRows;
+                 },
+                 "back in the reincarnation");
              Tap(kKeyX);
              ReadOnToIdle();  // the maiden's goodbye
              WalkAndAsk({{kKeyLeft, 22, 9}, {kKeyDown, 22, 13}, {kKeyRight, 23, 13}}, kKeyUp);  // the tailor

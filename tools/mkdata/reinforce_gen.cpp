@@ -281,12 +281,17 @@ Canvas SetMarks(bool set) {
 }
 
 // status.png (230 x 150 at 480, 321), the result page: HP written from (10, 9), the other stats from
-// x 30 on rows 22 apart, each row's individual value at x 120. The stat names sit between them.
+// x 30 on rows 22 apart, each row's individual value at x 120. The stat names sit between them. The
+// reborn doll is drawn under it, four times its size and centred on (734, 260): it stands behind the
+// values from the chest down, so the panel is see-through paper with its words in full ink.
 Canvas ResultStatus() {
-    Canvas c = Panel(230, 150, kPaper, kInk);
+    Rgba paper = kPaper, sky = kSky;
+    paper.a = 130;
+    sky.a = 170;
+    Canvas c = Panel(230, 150, paper, kInk);
     c.DrawTextInBox(146, 9, 44, 16, "個体値", kInk, 13);
     for (int k = 0; k < 6; ++k)
-        WordPlate(c, 70, 9 + 22 * k, 44, 15, kStatWords[static_cast<std::size_t>(k)], kSky, 13);
+        WordPlate(c, 70, 9 + 22 * k, 44, 15, kStatWords[static_cast<std::size_t>(k)], sky, 13);
     return c;
 }
 
