@@ -4,22 +4,21 @@
 // wild battle with an item from the battle bag and a sealed doll that is named, a wild battle with a
 // switch (the picker's status page looked at, and the chosen doll checked to be the one that comes in),
 // the doll box (a doll put in and taken out, a carry cancelled, a status page, the box renamed), a doll
-// reinforced, the village handler beaten, the
-// shop, the compass's world map to the house, a network battle over loopback given up after two turns
-// and its replay, saving, quitting, continuing and saving again, the cave (a visited place from the
-// first step off its arrival point, taken away from the shrine), the ending with its credits, and the
-// compass's trips from the cave to the village and back, each starting on the place's confirm. The
-// second: a new game to the villager's dolls,
-// then the village's people along the road east of the bridge: the second-hand dealer left without a
-// sale, the doll book the gift offers, the doll maker's companion choice and doll, the tailor's costume,
-// the teacher's accessory given to a doll and skill card learned, the shrine maiden's reincarnation and
-// her refusal once the incense is gone, the compass's travel to the house and back to the village, the
+// reinforced, the village handler beaten, the shop, the compass's world map to the house, a network
+// battle over loopback given up after two turns and its replay, saving, quitting, continuing and saving
+// again, the cave (a visited place from the first step off its arrival point, taken away from the
+// shrine), the ending with its credits, and the compass's trips from the cave to the village and back,
+// each starting on the place's confirm. The second: a new game to the villager's dolls, then the
+// village's people along the road east of the bridge: the second-hand dealer left without a sale, the
+// doll book the gift offers, the doll maker's companion choice and doll, the tailor's costume, the
+// teacher's accessory given to a doll and skill card learned, the shrine maiden's reincarnation and her
+// refusal once the incense is gone, the compass's travel to the house and back to the village, the
 // village handler, against whom a doll falls and the battle's picker refuses the doll in play and the
 // fallen one and sends in the one picked, and the doll keeper (what she says against what happens to
 // the doll and the accessory it holds, and the last doll refused after the pick). What people say is
-// read off their talks: each gift names what was received. Nothing in the game's
-// state is written: the test presses keys and reads. Each step prints where the walk is, so that a
-// failure names the road that broke. Screenshots go to test-output/scenario under the build folder:
+// read off their talks: each gift names what was received. Nothing in the game's state is written: the
+// test presses keys and reads. Each step prints where the walk is, so that a failure names the road that
+// broke. Screenshots go to test-output/scenario under the build folder:
 // walk_battle_bag, walk_sealing, walk_battle_status, walk_battle_switch, walk_doll_box, walk_box_status,
 // walk_reinforce, walk_world_map, walk_network_battle, walk_ending_credits, walk_doll_book,
 // walk_companion_choice, walk_costume, walk_skill_card, walk_reincarnation and walk_replacement_picker.
