@@ -5,7 +5,8 @@
 // picker and the reborn doll's result; the tailor's costumes; the doll box with a doll's and an
 // accessory's commands. On each, nothing but the page's background reaches into the screen's border
 // (the frame of the menu background on the pages laid on it), and each cursor lies inside the panel it
-// belongs to (or frames the plate it stands on). Each page is pictured in test-output/scenario (menu_page_*.png).
+// belongs to (or frames the plate it stands on). Each page is pictured in test-output/scenario
+// (menu_page_*.png).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -200,6 +201,10 @@ class MenuPagesRun : public FieldGameRun {
     void DollMenuCommandTo(int code) {
         for (int i = 0; i < 6 && doll_menu.commands[doll_menu.command_cursor] != code; ++i) Tap(kKeyDown);
         ASSERT_EQ(doll_menu.commands[doll_menu.command_cursor], code);
+    }
+    static bool ReincarnationRows() {
+        return scene_id == SceneReincarnation && reincarnation.state == kReincSetup &&
+               reincarnation.fade == 0 && reincarnation.step == kReincRows;
     }
     static bool BoxAtRest() {
         const int st = doll_box.state;
@@ -535,12 +540,7 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
                          {kKeyUp, 22, 9},
                          {kKeyRight, 25, 9}},
                         kKeyUp);  // the shrine maiden
-             Until(
-                 [] {
-                     return scene_id == SceneReincarnation && reincarnation.state == kReincSetup &&
-                            reincarnation.fade == 0 && reincarnation.step == kReincRows;
-                 },
-                 "the reincarnation");
+             Until(ReincarnationRows, "the reincarnation");
          },
          {{"the rows", [] { return reincarnation_images.csr; }, [] { return reincarnation_images.futi; },
            Stands::Inside}}},
@@ -568,12 +568,7 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
          [&] {
              DollMenuCommandTo(kCmdChoose);
              Tap(kKeyZ);
-             Until(
-                 [] {
-                     return scene_id == SceneReincarnation && reincarnation.state == kReincSetup &&
-                            reincarnation.fade == 0 && reincarnation.step == kReincRows;
-                 },
-                 "back in the reincarnation");
+             Until(ReincarnationRows, "back in the reincarnation");
              ASSERT_EQ(reincarnation.target_slot, 0);
              while (reincarnation.cursor != 5 || reincarnation.on_back_button) Tap(kKeyDown);
              Tap(kKeyZ);
@@ -587,7 +582,8 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
              Until(
                  [] {
                      return scene_id == SceneReincarnation && reincarnation.state == kReincResult &&
-                            reincarnation.view == 2 && reincarnation.result_step == 1 && reincarnation.fade == 0;
+                            reincarnation.view == 2 && reincarnation.result_step == 1 &&
+                            reincarnation.fade == 0;
                  },
                  "the result");
          },
@@ -595,12 +591,7 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
         {"the costumes",
          [&] {
              Tap(kKeyZ);
-             Until(
-                 [] {
-                     return scene_id == SceneReincarnation && reincarnation.state == kReincSetup &&
-                            reincarnation.fade == 0 && reincarnation.step == kReincRows;
-                 },
-                 "back in the reincarnation");
+             Until(ReincarnationRows, "back in the reincarnation");
              Tap(kKeyX);
              ReadOnToIdle();  // the maiden's goodbye
              WalkAndAsk({{kKeyLeft, 22, 9}, {kKeyDown, 22, 13}, {kKeyRight, 23, 13}}, kKeyUp);  // the tailor
