@@ -38,6 +38,12 @@ inline void ForgetEarlierGame() {
     ClearAssetLoadQueue();
     loading_screen = LoadingScreen{};
     std::memset(DollIcons, 0, sizeof(DollIcons));
+    // The pose sheets an earlier game loaded were its kit's images: kept, their handles would name other
+    // images of the new kit, and a sheet marked loaded would not be loaded again (a battle after the menu
+    // pages' walk drew its dolls from them).
+    std::memset(DollSprites, 0, sizeof(DollSprites));
+    std::memset(sprite_in_use, 0, sizeof(sprite_in_use));
+    std::memset(sprite_release_pending, 0, sizeof(sprite_release_pending));
     title_screen = TitleScreen{};
     settings_screen = SettingsScreen{};
     name_input = NameInputScene{};
