@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -316,7 +317,11 @@ inline pid_t StartTheClient(int port, const std::string& report) {
     const std::string filter = "--gtest_filter=" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
                                "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    // Not the host's test shard: the client runs the one test its filter names, whatever shard the host
+    // was given.
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "GTEST_SHARD_INDEX=", 18) != 0 && std::strncmp(*e, "GTEST_TOTAL_SHARDS=", 19) != 0)
+            env.emplace_back(*e);
     env.push_back(std::string(kPortVariable) + "=" + std::to_string(port));
     env.push_back(std::string(kReportVariable) + "=" + report);
     std::vector<char*> envp;

@@ -613,7 +613,10 @@ public:
         for (int attempt = 0; attempt < 4 && CountPartyDolls() < 3; ++attempt) {
             if (attempt > 0) {
                 std::printf("[walk]   the doll was not sealed: another wild doll\n");
-                ASSERT_TRUE(RunUntil(Idle, 300)) << at_;
+                ASSERT_TRUE(RunUntil(Idle, 300))
+                    << at_ << ": scene " << int{scene_id} << ", field state " << int{field_state} << ", program "
+                    << int{event_running} << ", locked " << int{player_locked} << ", map " << loaded_map_id
+                    << ", party " << CountPartyDolls() << ", talk " << int{talk_window.state};
                 ASSERT_TRUE(MeetWildDoll()) << at_;
                 wild_species = StoredDollSpecies(battle_sides[1].slots[battle_sides[1].active_slot].party_doll.stored);
             }
