@@ -31,7 +31,13 @@ inline void ForgetEarlierGame() {
     quit_requested = 0;
     draw_this_frame = 1;
     frame_count = 0;
+    // The frame pacing's window as a new process starts it: the earlier game's window start, on a
+    // virtual clock that starts at 0 again with each kit, would have the first frame wait out the
+    // difference (8 seconds after the boot test), and the walk's battles, seeded from the clock, differ.
     fps_window_frame = 0;
+    fps_window_start_ms = 0;
+    frame_start_ms = 0;
+    measured_fps = 0.0;
     loads_this_frame = 0;
     load_step_allowed = 1;
     load_budget_spent = 0;
