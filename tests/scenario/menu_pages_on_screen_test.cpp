@@ -570,7 +570,9 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
              Tap(kKeyZ);
              Until(ReincarnationRows, "back in the reincarnation");
              ASSERT_EQ(reincarnation.target_slot, 0);
-             while (reincarnation.cursor != 5 || reincarnation.on_back_button) Tap(kKeyDown);
+             for (int i = 0; i < 12 && (reincarnation.cursor != 5 || reincarnation.on_back_button); ++i)
+                 Tap(kKeyDown);
+             ASSERT_EQ(reincarnation.cursor, 5) << "on the execute row";
              Tap(kKeyZ);
              ASSERT_EQ(reincarnation.step, kReincSubMenu);
          },
