@@ -121,9 +121,9 @@ Canvas SealingCircle() {
     const Rgba line{200, 220, 255, 255};
     Canvas c(256, 256);
     c.FillCircle(128, 128, 96, line);
-    c.FillCircle(128, 128, 92, Rgba{0, 0, 0, 0});
+    c.CutCircle(128, 128, 92);
     c.FillCircle(128, 128, 78, line);
-    c.FillCircle(128, 128, 75, Rgba{0, 0, 0, 0});
+    c.CutCircle(128, 128, 75);
     for (int k = 0; k < 6; ++k) {  // the star's points: small discs on the inner ring
         const double a = k * 3.14159265358979 / 3.0;
         const int x = 128 + static_cast<int>(76 * std::cos(a)), y = 128 + static_cast<int>(76 * std::sin(a));
@@ -158,7 +158,7 @@ Canvas SealCells(int item) {
         const int x = (k % 5) * 64 + 32, y = (k / 5) * 64 + 32;
         const int r = 30 - k;
         c.FillCircle(x, y, r, tone);
-        c.FillCircle(x, y, r - 3, Rgba{0, 0, 0, 0});
+        c.CutCircle(x, y, r - 3);
         if (k >= 8) {  // the charm
             c.FillRect(x - 7, y - 10, 14, 20, Rgba{250, 240, 210, 255});
             c.FillRect(x - 4, y - 6, 8, 2, tone);
@@ -326,7 +326,7 @@ Canvas HazeLayer(const BackdropKind& k) {
 Canvas RingLayer() {
     Canvas c(270, 220);
     c.FillGlow(135, 110, 100, Rgba{255, 250, 220, 160});
-    c.FillGlow(135, 110, 60, Rgba{0, 0, 0, 0});
+    c.CutCircle(135, 110, 60);  // a ring of light: its middle is open, the layers under it show
     return c;
 }
 

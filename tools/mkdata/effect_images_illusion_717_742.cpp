@@ -38,7 +38,7 @@ void PaintCell(Canvas& canvas, const IllusionImage& image, int cell, int index) 
     switch (image.motif) {
     case Motif::kRing:
         canvas.FillCircle(x + w / 2, y + h / 2, r, solid);
-        canvas.FillCircle(x + w / 2, y + h / 2, r * 2 / 3, {0, 0, 0, 0});
+        canvas.CutCircle(x + w / 2, y + h / 2, r * 2 / 3);
         canvas.FillCircle(x + w / 2, y + h / 2, r / 3, {255, 255, 255, 160});
         break;
     case Motif::kCross:
@@ -64,7 +64,7 @@ void PaintCell(Canvas& canvas, const IllusionImage& image, int cell, int index) 
             canvas.FillCircle(x + w / 2, y + h / 2, h / 3, {90, 160, 255, 230});
         } else {
             canvas.FillCircle(x + w / 2, y + h - 12, 4 + 2 * cell, {120, 190, 255, 200});
-            canvas.FillCircle(x + w / 2, y + h - 12, 2 + cell, {0, 0, 0, 0});
+            canvas.CutCircle(x + w / 2, y + h - 12, 2 + cell);
         }
         break;
     }

@@ -51,7 +51,8 @@ void PaintCell(Canvas& canvas, const LightDarkImage& image, int cell, int index)
     const Rgba c = IndexColour(index * 7 + cell + 11);
     const int radius = (w < h ? w : h) / 2 - 1;
     canvas.FillCircle(x + w / 2, y + h / 2, radius, {c.r, c.g, c.b, 200});
-    if (!image.dark && radius > 3) canvas.FillCircle(x + w / 2, y + h / 2, radius * 2 / 3, {255, 255, 255, 90});
+    // A light cell's middle is a faint white, so the disc reads as a ring.
+    if (!image.dark && radius > 3) canvas.SetCircle(x + w / 2, y + h / 2, radius * 2 / 3, {255, 255, 255, 90});
     canvas.FrameRect(x, y, w, h, {c.r, c.g, c.b, 255});
 }
 

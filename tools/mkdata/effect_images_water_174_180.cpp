@@ -30,7 +30,7 @@ Canvas Bubble() {
     Canvas c(60, 20);
     const Rgba film{150, 220, 255, 200}, inside{200, 240, 255, 60}, shine{255, 255, 255, 255};
     c.FillCircle(10, 10, 9, film);
-    c.FillCircle(10, 10, 7, inside);
+    c.SetCircle(10, 10, 7, inside);  // the film is a thin rim: inside, the bubble is almost clear
     c.FillCircle(7, 7, 2, shine);
     for (int k = 0; k < 6; ++k) c.FillCircle(20 + 10 + (k % 3 - 1) * 6, 10 + (k / 3 * 2 - 1) * 5, 2, film);
     for (int k = 0; k < 4; ++k) c.FillCircle(40 + 3 + 4 * k, 4 + 4 * k, 1, film);

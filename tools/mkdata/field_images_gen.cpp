@@ -119,7 +119,7 @@ Canvas EffectRow(int size, int frames, Rgba col, bool ring) {
         fade.a = static_cast<std::uint8_t>(col.a * (frames - f) / frames);
         if (ring) {
             c.FillCircle(f * size + size / 2, size / 2, r + 2, fade);
-            c.FillCircle(f * size + size / 2, size / 2, r, kClear);
+            c.CutCircle(f * size + size / 2, size / 2, r);
         } else {
             c.FillCircle(f * size + size / 2, size / 2, r, fade);
         }

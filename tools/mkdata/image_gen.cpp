@@ -79,7 +79,8 @@ void AppendPng(png_structp png, png_bytep data, png_size_t len) {
 }  // namespace
 
 Canvas::Canvas(int w, int h, Rgba fill) : w_(w), h_(h), pixels_(static_cast<std::size_t>(w) * h * 4) {
-    FillRect(0, 0, w, h, fill);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) Set(x, y, fill);
 }
 
 void Canvas::Set(int x, int y, Rgba c) {
@@ -99,17 +100,27 @@ Rgba Canvas::Get(int x, int y) const {
 
 void Canvas::FillRect(int x, int y, int w, int h, Rgba c) {
     for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) Set(i, j, c);
+        for (int i = x; i < x + w; ++i) Over(i, j, c);
 }
 
 void Canvas::FrameRect(int x, int y, int w, int h, Rgba c, int t) {
-    FillRect(x, y, w, t, c);
-    FillRect(x, y + h - t, w, t, c);
-    FillRect(x, y, t, h, c);
-    FillRect(x + w - t, y, t, h, c);
+    // Each pixel of the frame is painted once, so a see-through frame has no darker corners.
+    if (t <= 0 || w <= 0 || h <= 0) return;
+    const int top = std::min(t, h), bottom = std::max(y + h - t, y + top);
+    const int left = std::min(t, w), right = std::max(x + w - t, x + left);
+    FillRect(x, y, w, top, c);
+    FillRect(x, bottom, w, y + h - bottom, c);
+    FillRect(x, y + top, left, bottom - (y + top), c);
+    FillRect(right, y + top, x + w - right, bottom - (y + top), c);
 }
 
 void Canvas::FillCircle(int cx, int cy, int radius, Rgba c) {
+    for (int j = cy - radius; j <= cy + radius; ++j)
+        for (int i = cx - radius; i <= cx + radius; ++i)
+            if ((i - cx) * (i - cx) + (j - cy) * (j - cy) <= radius * radius) Over(i, j, c);
+}
+
+void Canvas::SetCircle(int cx, int cy, int radius, Rgba c) {
     for (int j = cy - radius; j <= cy + radius; ++j)
         for (int i = cx - radius; i <= cx + radius; ++i)
             if ((i - cx) * (i - cx) + (j - cy) * (j - cy) <= radius * radius) Set(i, j, c);
@@ -122,7 +133,7 @@ void Canvas::FillGlow(int cx, int cy, int radius, Rgba c) {
             double d = std::sqrt(static_cast<double>((i - cx) * (i - cx) + (j - cy) * (j - cy))) / radius;
             if (d >= 1.0) continue;
             double k = 1.0 - d;
-            Set(i, j, {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(c.a * k * k))});
+            Over(i, j, {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(c.a * k * k))});
         }
 }
 

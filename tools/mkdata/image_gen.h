@@ -17,14 +17,25 @@ struct Rgba {
 
 class Canvas {
 public:
+    // A canvas of w x h pixels, every one set to `fill` (alpha included).
     Canvas(int w, int h, Rgba fill = {0, 0, 0, 0});
     int Width() const { return w_; }
     int Height() const { return h_; }
+    // Writes the pixel outright, alpha included: what was there is gone.
     void Set(int x, int y, Rgba c);
     Rgba Get(int x, int y) const;
+    // The shapes, labels, text and glows below are laid over what is there (straight-alpha "over"): a
+    // colour of alpha 255 covers the pixel, a lower alpha lets what is under it show through, alpha 0
+    // leaves it as it was. So a cloud painted on an opaque sky leaves the sky opaque. To make pixels
+    // see-through, cut them (CutCircle) or Set them.
     void FillRect(int x, int y, int w, int h, Rgba c);
     void FrameRect(int x, int y, int w, int h, Rgba c, int thickness = 1);
     void FillCircle(int cx, int cy, int radius, Rgba c);
+    // Writes `c` outright into the pixels FillCircle would paint, alpha included, whatever was there:
+    // overlapping discs of one see-through colour make one shape of that colour.
+    void SetCircle(int cx, int cy, int radius, Rgba c);
+    // Cuts a round hole: the pixels FillCircle would paint become fully see-through, whatever was there.
+    void CutCircle(int cx, int cy, int radius) { SetCircle(cx, cy, radius, {0, 0, 0, 0}); }
     // Digits 0-9, A-Z and a few signs in a 5 x 7 pixel font, each pixel `scale` pixels square.
     void DrawLabel(int x, int y, const std::string& text, Rgba c, int scale = 1);
     // Shift-JIS text in the game's default Gothic face (as the kit finds it), `size` pixels a line, its
@@ -42,12 +53,18 @@ public:
     // The same, but starting at the box's left edge (after the spare pixels) instead of centred: a
     // label standing before what the game writes to its right.
     void DrawTextInBoxLeft(int x, int y, int w, int h, const std::string& sjis, Rgba c, int max_size);
-    // A soft round spot fading from `c` at the centre to transparent at `radius`.
+    // A soft round spot fading from `c` at the centre to nothing at `radius`, laid over what is there.
     void FillGlow(int cx, int cy, int radius, Rgba c);
     Bytes EncodePng() const;
 
 private:
+    // Lays `c` over the pixel at `coverage` (0-255) of its alpha; text keeps inside its clip box.
     void Blend(int x, int y, Rgba c, int coverage);
+    // Lays `c` over the pixel at its own alpha.
+    void Over(int x, int y, Rgba c) {
+        if (c.a == 255) Set(x, y, c);
+        else Blend(x, y, c, 255);
+    }
     int w_, h_;
     int clip_x0_ = 0, clip_y0_ = 0, clip_x1_ = 1 << 30, clip_y1_ = 1 << 30;  // text is drawn inside
     std::vector<std::uint8_t> pixels_;  // straight RGBA, rows top to bottom

@@ -70,7 +70,7 @@ Canvas MarkCells() {
         const int x = 60 * n;
         if (n == 0) {  // no mark: an empty ring
             c.FillCircle(x + 9, 9, 7, Rgba{150, 150, 150, 255});
-            c.FillCircle(x + 9, 9, 5, Rgba{0, 0, 0, 0});
+            c.CutCircle(x + 9, 9, 5);
             continue;
         }
         c.FillCircle(x + 9, 9, 8, seal);

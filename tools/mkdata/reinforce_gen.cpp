@@ -274,7 +274,7 @@ Canvas SetMarks(bool set) {
     for (int k = 0; k < 3; ++k) {
         const int cx = 21 * k + 10;
         c.FillCircle(cx, 10, 9, colours[k]);
-        if (!set) c.FillCircle(cx, 10, 6, kClear);
+        if (!set) c.CutCircle(cx, 10, 6);
         else c.FillGlow(cx, 8, 6, Rgba{255, 255, 255, 255});
     }
     return c;
@@ -324,7 +324,7 @@ void AddReincarnationImages(DataSet& set) {
     // The circle, drawn centred on (229, 381): its rim 100 pixels out, where the five marks sit.
     Canvas circle(200, 200, kClear);
     circle.FillCircle(100, 100, 99, Rgba{120, 90, 170, 255});
-    circle.FillCircle(100, 100, 90, Rgba{0, 0, 0, 0});
+    circle.CutCircle(100, 100, 90);
     AddPng(set, f + "mgc.png", circle);
     Canvas glow(200, 200, kClear);
     glow.FillGlow(100, 100, 100, Rgba{255, 250, 200, 255});

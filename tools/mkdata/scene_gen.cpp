@@ -88,7 +88,8 @@ void AddTitleImages(DataSet& set) {
     Canvas cloud(370, 109);
     const int blobs[][3] = {{40, 60, 22}, {70, 50, 28}, {100, 62, 20}, {210, 40, 18}, {236, 34, 22},
                             {262, 44, 16}, {320, 80, 14}, {338, 74, 17}};
-    for (const auto& b : blobs) cloud.FillCircle(b[0], b[1], b[2], {255, 255, 255, 230});
+    // One see-through shape of overlapping puffs: no puff shows through another.
+    for (const auto& b : blobs) cloud.SetCircle(b[0], b[1], b[2], {255, 255, 255, 230});
     AddPng(set, dir + "cloud.png", cloud);
 
     Canvas ground(240, 180);
