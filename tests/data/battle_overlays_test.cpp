@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "data/data_tables.h"

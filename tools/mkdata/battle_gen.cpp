@@ -392,8 +392,8 @@ void AddBattleImages(DataSet& set) {
         AddPng(set, kBattleDir + s.file, panel);
     }
     // The light element's entry flash grows on the doll's centre to 1.05 times the doll's sprite size
-    // (2.1 times for every sample doll) as it fades: a glow 56 pixels across its radius stays above the
-    // command panel and inside the screen at its largest.
+    // (2.1 times for every sample doll) as it fades: a glow of radius 56 stays above the command panel
+    // and inside the screen at its largest.
     Canvas hikari(256, 256);
     hikari.FillGlow(128, 128, 56, kWhite);
     AddPng(set, kBattleDir + "entry\\hikari.png", hikari);
