@@ -114,25 +114,39 @@ Canvas PartyBalls() {
     return c;
 }
 
+// A ring of opaque pixels between two radii around (cx, cy), painted on what is clear: no pixel inside
+// it is cleared, so it never relies on paint replacing what lies under it.
+void Annulus(Canvas& c, double cx, double cy, double inner, double outer, Rgba colour) {
+    for (int y = static_cast<int>(cy - outer) - 1; y <= static_cast<int>(cy + outer) + 1; ++y)
+        for (int x = static_cast<int>(cx - outer) - 1; x <= static_cast<int>(cx + outer) + 1; ++x) {
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            if (d >= inner && d <= outer) c.Set(x, y, colour);
+        }
+}
+
 // The sealing circle (sealMgc.png, 256 x 256), turned over a sealed doll for as long as the seal lasts:
-// two rings with a six-pointed star between them, clear outside the outer ring, which keeps within 96
-// pixels of the doll so that it stays above the command panel.
+// two rings with a six-pointed star between them and a bead at each of its points, clear everywhere
+// else. The battle draws it at the doll's sprite size on the doll's centre (twice its size for every
+// sample doll, its centre some 70 pixels above the ground line at y 490), so the outer ring keeps within
+// 57 pixels of the image's centre: at twice that it rings a doll up to 160 pixels tall, and stays above
+// the command panel and message window (from y 544) and inside the screen's edge on both sides.
 Canvas SealingCircle() {
     const Rgba line{200, 220, 255, 255};
+    constexpr double kCentre = 128.0, kStar = 45.0, kPi = 3.14159265358979;
     Canvas c(256, 256);
-    c.FillCircle(128, 128, 96, line);
-    c.CutCircle(128, 128, 92);
-    c.FillCircle(128, 128, 78, line);
-    c.CutCircle(128, 128, 75);
-    for (int k = 0; k < 6; ++k) {  // the star's points: small discs on the inner ring
-        const double a = k * 3.14159265358979 / 3.0;
-        const int x = 128 + static_cast<int>(76 * std::cos(a)), y = 128 + static_cast<int>(76 * std::sin(a));
-        c.FillCircle(x, y, 5, line);
-        for (int t = 0; t <= 40; ++t) {  // a line to the point two steps on
-            const double b = (k + 2) * 3.14159265358979 / 3.0;
-            const int x2 = 128 + static_cast<int>(76 * std::cos(b)), y2 = 128 + static_cast<int>(76 * std::sin(b));
-            c.FillRect(x + (x2 - x) * t / 40 - 1, y + (y2 - y) * t / 40 - 1, 3, 3, line);
-        }
+    Annulus(c, kCentre, kCentre, 53.0, 56.5, line);
+    Annulus(c, kCentre, kCentre, 46.0, 48.0, line);
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * kPi / 3.0, b = (k + 2) * kPi / 3.0;
+        const double x = kCentre + kStar * std::cos(a), y = kCentre + kStar * std::sin(a);
+        const double x2 = kCentre + kStar * std::cos(b), y2 = kCentre + kStar * std::sin(b);
+        for (int t = 0; t <= 60; ++t)  // a line to the point two steps on: the two triangles of the star
+            c.FillRect(static_cast<int>(std::floor(x + (x2 - x) * t / 60.0)),
+                       static_cast<int>(std::floor(y + (y2 - y) * t / 60.0)), 2, 2, line);
+        Annulus(c, x, y, 0.0, 3.5, line);  // the bead at the point
+        // A mark between the rings, halfway between two points of the star.
+        const double m = a + kPi / 6.0;
+        Annulus(c, kCentre + 51.0 * std::cos(m), kCentre + 51.0 * std::sin(m), 0.0, 1.5, line);
     }
     return c;
 }
@@ -377,8 +391,11 @@ void AddBattleImages(DataSet& set) {
         if (std::string(s.file) == "mainGr\\resultItem.png") panel.DrawText(6, 3, "手に入れた道具", kWhite, 10, kInk);
         AddPng(set, kBattleDir + s.file, panel);
     }
+    // The light element's entry flash grows on the doll's centre to 1.05 times the doll's sprite size
+    // (2.1 times for every sample doll) as it fades: a glow of radius 56 stays above the command panel
+    // and inside the screen at its largest.
     Canvas hikari(256, 256);
-    hikari.FillGlow(128, 128, 120, kWhite);
+    hikari.FillGlow(128, 128, 56, kWhite);
     AddPng(set, kBattleDir + "entry\\hikari.png", hikari);
     for (const Grid& g : kGrids) {
         const std::string file = g.file;
