@@ -56,9 +56,12 @@ struct Shown {
 
 void DrawProfile(const Shown& s) {
     const DollForm& f = s.form;
+    // The portrait card as the doll box lays it: the first backdrop at the top, the second upside down at
+    // the bottom, ending 3 pixels above the portrait's cell, so that the doll stands on it.
     DrawCommonCell(284, 92, kCommonElmBack, f.element1, 17);
     const int second = f.element2 != 0 ? f.element2 : f.element1;
-    if (second >= 0 && second < 17) KitDrawImageStretched(284, 92 + 120, 284 + 180, 92 + 60, common_graphics[kCommonElmBack + second], 1);
+    if (second >= 0 && second < 17)
+        KitDrawImageStretched(284, 255, 284 + 180, 255 - 60, common_graphics[kCommonElmBack + second], 1);
     static constexpr int kCycle[4] = {0, 1, 2, 1};
     const int period = PortraitPeriod(s.core, s.doll.hp, s.max_hp);
     portrait_counter = (portrait_counter + 1) % 5376;

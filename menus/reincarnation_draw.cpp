@@ -54,6 +54,8 @@ void QueueGrid(const char* folder, const char* file, int* slots, int count, int 
     QueueLoadDivGraph(slots, path, count, count, 1, w, h);
 }
 
+constexpr int kExecuteY = 16 + 102 * 5;  // the execute row, under the five rows
+
 // The circle, the five marks and the row panel; dx, dy move the circle, panel_dx the panel.
 void DrawSetup(int dx, int dy, int panel_dx) {
     Centred(229 + dx, 381 + dy, img.mgc);
@@ -82,9 +84,12 @@ void DrawSetup(int dx, int dy, int panel_dx) {
             Text2(x + 60, y + 12, ItemName(row == 3 ? s.seal_item : s.inherit_item));
         }
     }
-    const int execute_y = 16 + 102 * 5;
-    Img(548 + panel_dx, execute_y, s.cursor == 5 && !s.on_back_button ? img.tensei_menu2 : img.tensei_menu);
-    if (dx != 0 || panel_dx != 0) return;
+    Img(548 + panel_dx, kExecuteY, s.cursor == 5 && !s.on_back_button ? img.tensei_menu2 : img.tensei_menu);
+}
+
+// The setup page's cursor and a row's choices or the question, over the return button.
+void DrawSetupCursors() {
+    const int execute_y = kExecuteY;
     if (s.on_back_button) {
         Img(814, 624, img.ret_csr);
     } else if (s.cursor < 5) {
@@ -227,6 +232,7 @@ void DrawReincarnationScene() {
         Text2(380, 52, count);
         Img(816, 626, img.ret);
     }
+    if (s.view == 0) DrawSetupCursors();  // the question's いいえ lies over the return button
     Img(12, 620, img.footer);
     char message[160];
     ReincarnationMessage(message, sizeof(message));

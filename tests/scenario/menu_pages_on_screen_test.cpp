@@ -5,14 +5,18 @@
 // picker and the reborn doll's result; the tailor's costumes; the doll box with a doll's and an
 // accessory's commands. On each, nothing but the page's background reaches into the screen's border
 // (the frame of the menu background on the pages laid on it), and each cursor lies inside the panel it
-// belongs to (or frames the plate it stands on). Each page is pictured in test-output/scenario
-// (menu_page_*.png).
+// belongs to (or frames the plate it stands on). And nothing lies over what it should not: a question's
+// plates over the frame of the panel under them (or anything over the plates), a doll's head or feet
+// past the element backdrop it stands on, a doll's icon out of its plate. Each page is pictured in
+// test-output/scenario (menu_page_*.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +49,25 @@ using draw_ink::Box;
 using scenario::FieldGameRun;
 
 constexpr int kCompass = 585;
+
+// The alpha of every pixel of an image (0 outside it); w is 0 when the pixels could not be read.
+struct Alphas {
+    int w = 0, h = 0;
+    std::vector<unsigned char> a;
+    int At(int u, int v) const {
+        if (u < 0 || v < 0 || u >= w || v >= h) return 0;
+        return a[static_cast<std::size_t>(v) * static_cast<std::size_t>(w) + static_cast<std::size_t>(u)];
+    }
+};
+Alphas ReadAlphas(int handle) {
+    Alphas out;
+    if (KitGetImageSize(handle, &out.w, &out.h) != 0 || out.w < 1 || out.h < 1) return Alphas{};
+    std::vector<unsigned char> px(static_cast<std::size_t>(out.w) * static_cast<std::size_t>(out.h) * 4);
+    if (KitTestReadPixels(handle, 0, 0, out.w, out.h, px.data()) != 0) return Alphas{};
+    out.a.resize(px.size() / 4);
+    for (std::size_t i = 0; i < out.a.size(); ++i) out.a[i] = px[i * 4 + 3];
+    return out;
+}
 
 // How a cursor stands to its panel: inside it, framing it (round it, at most 4 screen pixels out on
 // each side) or clear of it (no draw of the one overlapping a draw of the other: plates not cut by a
@@ -94,8 +117,9 @@ class MenuPagesRun : public FieldGameRun {
         reincarnation_images = ReincarnationImages{};
         profile = ProfileState{};
     }
-    // Three party dolls, the first with points to spend and an accessory; the compass, a seal and an
-    // inheritance item, two reincarnation incenses, a healing item, an accessory and a skill card.
+    // Three party dolls, the first with points to spend and an accessory, and their species in the doll
+    // book; the compass, a seal and an inheritance item, two reincarnation incenses, a healing item, an
+    // accessory and a skill card.
     static void MakeGame() {
         FillParty(3, 20);
         DollCore lead;
@@ -108,6 +132,7 @@ class MenuPagesRun : public FieldGameRun {
         player_state.money = 5000;
         SetEventFlag(3, true);    // the doll book is offered
         SetEventFlag(115, true);  // the shrine maiden gave her incense before
+        for (int species = 1; species <= 3; ++species) RegisterDollBook(species, 0);
     }
 
     // ---- Keys ----
@@ -342,6 +367,158 @@ class MenuPagesRun : public FieldGameRun {
                                 << Where(p->ink);
                     }
                     break;
+            }
+        }
+    }
+
+    // ---- Overlaps: what lies over what ----
+    // Where a draw puts an image's pixel (u, v) on the screen: o + u a + v b.
+    struct Placed {
+        float ox, oy, ax, ay, bx, by;
+    };
+    static Placed PlacedOf(const OnScreen& d, int w, int h) {
+        const KitDrawRecord& r = *d.draw;
+        const Box t = draw_ink::Bounds(r);
+        const float sx = t.x1 > t.x0 ? (d.at.x1 - d.at.x0) / (t.x1 - t.x0) : 1;
+        const float sy = t.y1 > t.y0 ? (d.at.y1 - d.at.y0) / (t.y1 - t.y0) : 1;
+        const auto X = [&](float x) { return d.at.x0 + (x - t.x0) * sx; };
+        const auto Y = [&](float y) { return d.at.y0 + (y - t.y0) * sy; };
+        const float w_ = static_cast<float>(w), h_ = static_cast<float>(h);
+        return Placed{X(r.qx[0]),
+                      Y(r.qy[0]),
+                      (X(r.qx[1]) - X(r.qx[0])) / w_,
+                      (Y(r.qy[1]) - Y(r.qy[0])) / w_,
+                      (X(r.qx[3]) - X(r.qx[0])) / h_,
+                      (Y(r.qy[3]) - Y(r.qy[0])) / h_};
+    }
+    // A pixel of an image's edge: a solid one (alpha 128 or more) beside a clear one or on the image's
+    // border (not for an image over the whole screen, whose border is the screen's): the outline of a
+    // panel and both sides of a frame drawn as a line.
+    static bool EdgeAt(const Alphas& al, int u, int v, bool border) {
+        if (al.At(u, v) < 128) return false;
+        const int next[4][2] = {{u - 1, v}, {u + 1, v}, {u, v - 1}, {u, v + 1}};
+        for (const auto& n : next) {
+            const bool out = n[0] < 0 || n[1] < 0 || n[0] >= al.w || n[1] >= al.h;
+            if (out ? border : al.At(n[0], n[1]) == 0) return true;
+        }
+        return false;
+    }
+    // A question's plates lie over no edge of what the page drew before them: they stand clear of the
+    // panels under them, inside one or in the place of one (the いいえ plate over the return button),
+    // never across a panel's frame; and they show whole. Draw by draw, the screen keeps which draw's
+    // edge shows at each pixel; a plate's ink on such a pixel hides that edge.
+    void CheckQuestionPlates(const Page& page, const std::vector<OnScreen>& draws,
+                             const std::vector<int>& plates) {
+        std::map<int, Alphas> alphas;
+        std::vector<int> edge(static_cast<std::size_t>(kGameWidth) * kGameHeight, -1);
+        std::map<std::pair<int, int>, int> hidden;  // (under, plate) -> edge pixels hidden
+        int plates_drawn = 0;
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            const OnScreen& q = draws[i];
+            const int h = q.draw->handle;
+            if (page.own && !page.own(h)) continue;
+            const bool plate = std::find(plates.begin(), plates.end(), h) != plates.end();
+            plates_drawn += plate;
+            auto it = alphas.find(h);
+            if (it == alphas.end()) it = alphas.emplace(h, ReadAlphas(h)).first;
+            const Alphas& al = it->second;
+            ASSERT_GT(al.w, 0) << page.name << ": the pixels of image " << h << " are read";
+            const Placed pl = PlacedOf(q, al.w, al.h);
+            const float det = pl.ax * pl.by - pl.bx * pl.ay;
+            if (det == 0) continue;
+            const bool border = !q.Covers();
+            const int x0 = std::max(0, static_cast<int>(q.at.x0));
+            const int x1 = std::min(kGameWidth, static_cast<int>(q.at.x1) + 1);
+            const int y0 = std::max(0, static_cast<int>(q.at.y0));
+            const int y1 = std::min(kGameHeight, static_cast<int>(q.at.y1) + 1);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const float px = static_cast<float>(x) + 0.5f - pl.ox;
+                    const float py = static_cast<float>(y) + 0.5f - pl.oy;
+                    const float fu = (px * pl.by - py * pl.bx) / det, fv = (py * pl.ax - px * pl.ay) / det;
+                    if (fu < 0 || fv < 0 || fu >= static_cast<float>(al.w) || fv >= static_cast<float>(al.h))
+                        continue;
+                    const int u = static_cast<int>(fu), v = static_cast<int>(fv);
+                    const int a = al.At(u, v);
+                    if (a == 0) continue;
+                    int& e = edge[static_cast<std::size_t>(y) * kGameWidth + static_cast<std::size_t>(x)];
+                    if (plate && e >= 0) ++hidden[{e, static_cast<int>(i)}];
+                    if (a >= 128) e = EdgeAt(al, u, v, border) ? static_cast<int>(i) : -1;
+                }
+        }
+        EXPECT_EQ(plates_drawn, static_cast<int>(plates.size()))
+            << page.name << ": each plate of the question is drawn";
+        // And nothing drawn after a plate lies over it but the question's cursor.
+        std::set<int> cursors;
+        for (const CursorCheck& c : page.cursors) cursors.insert(c.cursor());
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            const OnScreen& plate = draws[i];
+            if (std::find(plates.begin(), plates.end(), plate.draw->handle) == plates.end()) continue;
+            for (std::size_t k = i + 1; k < draws.size(); ++k) {
+                const OnScreen& over = draws[k];
+                const bool skip = (page.own && !page.own(over.draw->handle)) || over.Covers();
+                if (skip || cursors.count(over.draw->handle)) continue;
+                EXPECT_FALSE(draw_ink::Overlap(over.ink, plate.ink))
+                    << page.name << ": image " << over.draw->handle << " at " << Where(over.ink)
+                    << " lies over the question's plate at " << Where(plate.ink);
+            }
+        }
+        for (const auto& [pair, count] : hidden) {
+            const OnScreen& under = draws[static_cast<std::size_t>(pair.first)];
+            const OnScreen& over = draws[static_cast<std::size_t>(pair.second)];
+            if (draw_ink::Within(under.ink, over.ink)) continue;  // laid in its place, hiding it whole
+            ADD_FAILURE() << page.name << ": the question's plate " << over.draw->handle << " at "
+                          << Where(over.ink) << " hides " << count << " pixels of the edge of image "
+                          << under.draw->handle << " at " << Where(under.ink);
+        }
+    }
+    // A doll drawn over its element backdrop stands on it: its head and feet lie between the top and the
+    // bottom of the backdrops it is drawn over (their sides fade out, so its hands may reach past them).
+    static void CheckDollsOnBackdrops(const Page& page, const std::vector<OnScreen>& draws) {
+        std::set<int> poses;
+        for (const auto& species : DollSprites)
+            for (const auto& sheet : species)
+                for (int cell : sheet)
+                    if (cell > 0) poses.insert(cell);
+        const auto backdrop = [](int h) {
+            for (int k = 0; k < 17; ++k)
+                if (h == common_graphics[kCommonElmBack + k]) return true;
+            return false;
+        };
+        for (const OnScreen& doll : draws) {
+            if (!poses.count(doll.draw->handle) || doll.ink.x1 <= doll.ink.x0) continue;
+            bool on = false;
+            Box ground{};
+            for (const OnScreen& b : draws) {
+                if (!backdrop(b.draw->handle) || !draw_ink::Overlap(b.ink, doll.ink)) continue;
+                ground = on ? Box{std::min(ground.x0, b.ink.x0), std::min(ground.y0, b.ink.y0),
+                                  std::max(ground.x1, b.ink.x1), std::max(ground.y1, b.ink.y1)}
+                            : b.ink;
+                on = true;
+            }
+            if (!on) continue;
+            EXPECT_TRUE(doll.ink.y0 >= ground.y0 && doll.ink.y1 <= ground.y1)
+                << page.name << ": the doll at " << Where(doll.ink) << " stands out of its backdrop at "
+                << Where(ground);
+        }
+    }
+    // A doll's icon laid over a plate lies within it, as on the doll book's name plates.
+    static void CheckIconsOnPlates(const Page& page, const std::vector<OnScreen>& draws) {
+        std::set<int> icons;
+        for (int icon : DollIcons)
+            if (icon > 0) icons.insert(icon);
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            const OnScreen& icon = draws[i];
+            if (!icons.count(icon.draw->handle) || icon.ink.x1 <= icon.ink.x0) continue;
+            if (page.own && !page.own(icon.draw->handle)) continue;
+            for (std::size_t k = 0; k < i; ++k) {
+                const OnScreen& plate = draws[k];
+                if (plate.Covers() || icons.count(plate.draw->handle) ||
+                    !draw_ink::Overlap(plate.ink, icon.ink))
+                    continue;
+                EXPECT_TRUE(draw_ink::Within(icon.ink, plate.ink))
+                    << page.name << ": the icon at " << Where(icon.ink) << " stands out of image "
+                    << plate.draw->handle << " at " << Where(plate.ink);
             }
         }
     }
@@ -660,6 +837,22 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
          {{"the doll box's accessory command", BoxCsr, [] { return doll_box_images.command_menu2; },
            Stands::Inside}}},
     };
+    // The plates of each question on the way, by the page's name.
+    std::map<std::string, std::function<std::vector<int>()>> question_plates = {
+        {"the pause menu's save question", [] { return std::vector<int>{pause_images.yes_no_box}; }},
+        {"the reinforce scene's stat points question",
+         [] {
+             return std::vector<int>{reinforce_images.yes_no[0], reinforce_images.yes_no[1]};
+         }},
+        {"the reincarnation's question",
+         [] {
+             return std::vector<int>{reincarnation_images.yes_no[0], reincarnation_images.yes_no[1]};
+         }},
+        {"the costume question",
+         [] {
+             return std::vector<int>{costume_images.command[10], costume_images.command[11]};
+         }},
+    };
     for (std::size_t n = 0; n < pages.size(); ++n) {
         const Page& page = pages[n];
         std::printf("[pages] %s\n", page.name);
@@ -674,7 +867,16 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
         std::snprintf(shot, sizeof(shot), "menu_page_%02zu", n);
         Shot(shot);
         CheckPage(page, frame);
+        // What lies over what: questions, dolls on their backdrops, icons on their plates.
+        const std::vector<OnScreen> draws = ScreenDraws(frame);
+        if (auto plates = question_plates.find(page.name); plates != question_plates.end()) {
+            CheckQuestionPlates(page, draws, plates->second());
+            question_plates.erase(plates);
+        }
+        CheckDollsOnBackdrops(page, draws);
+        CheckIconsOnPlates(page, draws);
     }
+    for (const auto& [name, plates] : question_plates) ADD_FAILURE() << "no page is named " << name;
 }
 
 }  // namespace

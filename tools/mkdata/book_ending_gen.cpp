@@ -73,9 +73,13 @@ void AddCostumeImages(DataSet& set) {
     Canvas back(480, 360, {236, 222, 230, 255});
     back.FillCircle(120, 200, 110, {250, 240, 246, 255});
     AddPng(set, dir + "back.png", back);
+    // back2.png, over the doll: the band along the top and the frame round the list (in the page's half
+    // pixels its rows stand 55 apart from y 65, each plate 46 high; a sample doll wears at most two
+    // costumes). The question's はい and いいえ plates rise at the lower right from y 277, so the frame
+    // ends above them, at y 274.
     Canvas back2(480, 360, kClear);
     back2.FillRect(0, 0, 480, 16, kFrame);
-    back2.FrameRect(240, 50, 230, 250, kFrame, 2);
+    back2.FrameRect(240, 50, 230, 224, kFrame, 2);
     AddPng(set, dir + "back2.png", back2);
     const std::string footer = "dat\\vh_dat3\\doll\\reincarnation\\footer.png";
     if (!set.Files().count(footer)) AddPng(set, footer, Panel(470, 48, kPaper, kFrame));

@@ -93,15 +93,19 @@ Canvas PoseCanvas(int species, int costume) {
 
 Bytes PoseSheet(int species, int costume) { return PoseCanvas(species, costume).EncodePng(); }
 
+// dollIcon.png: a 40 x 40 cell per species. The doll book lays the icon 7 pixels left of and 11 above
+// its 28-pixel name plate (both at twice their size), so the face keeps to rows 13 to 36 and columns
+// 9 to 31 of its cell: inside the plate and clear of its 2-pixel frame. Elsewhere it sits on a plate or
+// a box cell of its own.
 Bytes IconSheet() {
     Canvas c(640, 1280);
     for (const SampleSpecies& sp : kSampleSpecies) {
         int x0 = (sp.id % 16) * 40, y0 = (sp.id / 16) * 40;
         // A small face: the head in the species' colour, two eyes and the scarf under it.
-        c.FillCircle(x0 + 20, y0 + 18, 15, IndexColour(sp.id));
-        c.FillCircle(x0 + 14, y0 + 16, 2, kInk);
-        c.FillCircle(x0 + 26, y0 + 16, 2, kInk);
-        c.FillRect(x0 + 8, y0 + 33, 24, 4, IndexColour(sp.id * 7 + 5));
+        c.FillCircle(x0 + 20, y0 + 24, 11, IndexColour(sp.id));
+        c.FillCircle(x0 + 16, y0 + 23, 2, kInk);
+        c.FillCircle(x0 + 24, y0 + 23, 2, kInk);
+        c.FillRect(x0 + 10, y0 + 33, 20, 4, IndexColour(sp.id * 7 + 5));
     }
     return c.EncodePng();
 }

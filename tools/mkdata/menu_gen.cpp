@@ -145,6 +145,10 @@ void AddDollStatusFiles(DataSet& set) {
         back.FillRect(278 + 53 * t, 23, 50, 20, paper);
         back.DrawTextInBox(278 + 53 * t, 23, 50, 20, tabs[t], kInk, 14);
     }
+    // The portrait's card, as in the doll box: the element backdrops lie at its top (284, 92) and at its
+    // bottom (up to y 255), and the doll stands between them.
+    back.FillRect(276, 84, 196, 180, paper);
+    back.FrameRect(276, 84, 196, 180, kInk, 2);
     AddPng(set, folder + "statusBack.png", back);
     AddPng(set, folder + "statusCsrMask.png", Canvas(50, 20, Rgba{0, 0, 0, 255}));
     Canvas arrow(20, 16);
