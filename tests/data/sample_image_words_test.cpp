@@ -192,7 +192,8 @@ TEST_F(SampleImages, TheStatPointPageNamesEveryRowAndColumnAndLeavesTheNumbersCl
     EXPECT_EQ(Ink(base, 354 - 21, 184, 42, 14, kPaper), 0) << "the sum of points";
     EXPECT_EQ(Ink(base, 385, 184, 22, 14, kPaper), 0) << "the limit 130 written from x 385";
     EXPECT_GT(Ink(base, 375, 184, 10, 15, kPaper), 5) << "the slash between them";
-    EXPECT_EQ(Ink(base, 379 - 22, 208, 44, 14, kPaper), 0) << "the points not yet confirmed";
+    // The pending points reach from x 358 to 399: the question's plate stands from x 400 beside them.
+    EXPECT_EQ(Ink(base, 379 - 21, 208, 42, 14, kPaper), 0) << "the points not yet confirmed";
     EXPECT_GT(Ink(base, 232, 184, 96, 16, kPaper), 20);
     EXPECT_GT(Ink(base, 232, 208, 110, 16, kPaper), 20);
 

@@ -122,20 +122,22 @@ Canvas ReinforceHeader() {
 // stat row s are centred on x 175 (now), 265 (with the new points) and 354 (the points) from y 34 + 25 s,
 // and the row's statusMenu.png cell lands on (12, 34 + 25 s); the confirm and reset rows' cells on
 // (12, 184) and (12, 208). Beside them: the sum of points at x 354 with the limit "130" from x 385
-// (y 184), and the points not yet confirmed at x 379 (y 208). The question's はい plate (yNcsr.png at
-// 816, 548 of the screen, its cursor from 814, 546) rises into the panel's lower right corner, so the
-// panel leaves that corner out from x 396 and y 215 and its frame runs round the notch.
+// (y 184), and the points not yet confirmed at x 379 (y 208), three full-width digits reaching from
+// x 358 to 399. The question's はい plate (yNcsr.png at 816, 548 of the screen, x 400 and y 219 here;
+// its cursor from 814, 546) rises into the panel's lower right corner, so the panel leaves that corner
+// out from x 400 and y 215. The frame runs over the notch and down its side below the pending
+// number; beside the number the paper itself is the edge.
 Canvas StatPointsBase() {
-    constexpr int kW = 464, kH = 240, kNotchX = 396, kNotchY = 215;
+    constexpr int kW = 464, kH = 240, kNotchX = 400, kNotchY = 215, kBelowNumber = 222;
     Canvas c(kW, kH, kClear);
     c.FillRect(0, 0, kW, kNotchY, kPaper);
     c.FillRect(0, kNotchY, kNotchX, kH - kNotchY, kPaper);
     c.FillRect(0, 0, kW, 2, kInk);
     c.FillRect(0, 0, 2, kH, kInk);
     c.FillRect(0, kH - 2, kNotchX, 2, kInk);
-    c.FillRect(kW - 2, 0, 2, kNotchY + 2, kInk);
-    c.FillRect(kNotchX - 2, kNotchY, kW - kNotchX + 2, 2, kInk);
-    c.FillRect(kNotchX - 2, kNotchY, 2, kH - kNotchY, kInk);
+    c.FillRect(kW - 2, 0, 2, kNotchY, kInk);
+    c.FillRect(kNotchX, kNotchY - 2, kW - kNotchX, 2, kInk);
+    c.FillRect(kNotchX - 2, kBelowNumber, 2, kH - kBelowNumber, kInk);
     c.DrawTextInBox(140, 14, 70, 16, "いまの能力", kInk, 14);
     c.DrawTextInBox(230, 14, 70, 16, "強化後", kInk, 14);
     c.DrawTextInBox(320, 14, 68, 16, "ポイント", kInk, 14);
