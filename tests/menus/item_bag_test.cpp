@@ -675,6 +675,26 @@ TEST_F(BagPageTest, AListOpenedShowsAsMuchOfItselfAsThePageHolds) {
     }
 }
 
+// A card bought goes off the shop's list; the shorter list comes down to fill the page. Ten cards run to
+// the way back on the sixth row; with the cursor moved up from it to the fourth row, the page still starts
+// at the third. The card there bought, nine are left and all five rows show from the first.
+TEST_F(BagPageTest, ACardBoughtOffALongShopListBringsItsPageDown) {
+    player_state.money = 100000;
+    OpenBag(kBagBuy);
+    std::memset(item_bag.shop_flags, 0, sizeof(item_bag.shop_flags));
+    for (int card : ItemsOfGenre(4, 10)) item_bag.shop_flags[card] = 1;
+    RebuildShopList();
+    ASSERT_EQ(item_bag.tab_count[0], 10);
+    for (int key : {kUp, kUp, kUp}) Press(key);
+    ASSERT_EQ(item_bag.tab_cursor[0], 6);
+    ASSERT_EQ(item_bag.tab_top[0], 4);
+    const int card = item_bag.shop_list[6];
+    for (int key : {kConfirm, kConfirm, kConfirm}) Press(key);  // one bought, the thanks read
+    ASSERT_EQ(GetItemCount(card), 1);
+    ASSERT_EQ(item_bag.tab_count[0], 9);
+    EXPECT_EQ(item_bag.tab_top[0], 0);
+}
+
 TEST_F(BagPageTest, TheItemWindowSlidesUpWithItsCommands) {
     AddItem(3, 130);  // flags C and D: give, discard, back
     OpenBag(kBagField, 2);
