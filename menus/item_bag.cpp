@@ -75,14 +75,21 @@ void ChangeTab(int dir) {
 }
 
 // The page keeps the cursor within its first 4 rows (3 on the card tab).
-void KeepCursorOnPage() {
+void KeepCursorOnPage(int tab) {
     ItemBagState& b = item_bag;
-    const int within = b.tab == kCardTab ? 3 : 4;
-    const int row = b.tab_cursor[b.tab] / 2;
-    int top_row = b.tab_top[b.tab] / 2;
+    const int within = tab == kCardTab ? 3 : 4;
+    const int row = b.tab_cursor[tab] / 2;
+    int top_row = b.tab_top[tab] / 2;
     if (row < top_row) top_row = row;
     if (row >= top_row + within) top_row = row - within + 1;
-    b.tab_top[b.tab] = std::max(top_row, 0) * 2;
+    b.tab_top[tab] = std::max(top_row, 0) * 2;
+}
+
+// The positions of a tab, counted in its list (the shop list keeps its own count), the cursor on one.
+void CountTab(int tab) {
+    ItemBagState& b = item_bag;
+    if (b.mode != kBagBuy) b.tab_count[tab] = ListCount(tab);
+    b.tab_cursor[tab] = std::clamp(b.tab_cursor[tab], 0, b.tab_count[tab]);
 }
 
 std::uint16_t ItemAtCursor() {
@@ -190,14 +197,18 @@ void ConfirmItem(std::uint16_t item) {
 
 void RunList() {
     ItemBagState& b = item_bag;
+    const int tab_before = b.tab;
+    const int count_before = b.tab_count[b.tab];
     if (b.moving_item == 0) {
         if (BagRepeats(8, 16)) ChangeTab(-1);
         else if (BagRepeats(9, 16)) ChangeTab(1);
     }
-    if (b.mode != kBagBuy) b.tab_count[b.tab] = ListCount(b.tab);
-    b.tab_cursor[b.tab] = std::clamp(b.tab_cursor[b.tab], 0, b.tab_count[b.tab]);
+    CountTab(b.tab);
     MoveListCursor();
-    KeepCursorOnPage();
+    if (b.tab != tab_before) CountTab(b.tab);
+    // A tab switched to, or a list that lost an item (sold, discarded, used up), shows all it can.
+    if (b.tab != tab_before || b.tab_count[b.tab] < count_before) ShowMostOfBagTab(b.tab);
+    else KeepCursorOnPage(b.tab);
     const int cursor = b.tab_cursor[b.tab];
     const bool on_item = cursor < b.tab_count[b.tab];
     if (b.moving_item != 0) {
@@ -387,13 +398,22 @@ void BagInit() {
     }
     if (b.tab < 0 || b.tab >= kBagTabs) b.tab = 0;
     if (!b.tab_enabled[b.tab]) b.tab = static_cast<std::int8_t>(NextEnabledTab(b.tab, 1));
-    KeepCursorOnPage();
+    // The first row shown may be another list's (the shop's, before selling) or that of a longer list.
+    ShowMostOfBagTab(b.tab);
     b.tab_cursor_x = static_cast<float>(BagTabX(b.tab));
 }
 
 constexpr MenuSceneSteps kItemBagSteps = {BagInit, QueueItemBagImages, BagMain, DrawItemBagPage, FreeItemBagImages, true};
 
 }  // namespace
+
+void ShowMostOfBagTab(int tab) {
+    ItemBagState& b = item_bag;
+    const int last_row = b.tab_count[tab] / 2;  // the row of the way back
+    const int full_page_top = std::max(last_row - kBagPageEntries / 2 + 1, 0);
+    b.tab_top[tab] = std::min(b.tab_top[tab], full_page_top * 2);
+    KeepCursorOnPage(tab);
+}
 
 bool BagRepeats(int action, int period) {
     const int hold = GetActionInput(action);

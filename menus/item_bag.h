@@ -98,6 +98,10 @@ int ShopPrice(int item);
 int BuyMaximum(int item);
 // A held Up/Down/Left/Right on the quantity entry (quantity 1..max).
 int StepQuantity(int quantity, int max, int action);
+// A tab's list as it opens or after it got shorter: the first row shown comes down until the page's five
+// rows are filled or the cursor would leave the rows it may stand on (the first 4 shown, 3 on the card
+// tab); never higher than it was unless the cursor needs it.
+void ShowMostOfBagTab(int tab);
 // Action repeating by `period` frames once held above 16 (and on the press).
 bool BagRepeats(int action, int period);
 

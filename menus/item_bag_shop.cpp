@@ -230,8 +230,10 @@ void RebuildShopList() {
     std::memset(b.shop_list, 0, sizeof(b.shop_list));
     for (int id = 0; id < kShopListSize; ++id)
         if (b.shop_flags[id]) b.shop_list[n++] = static_cast<std::uint16_t>(id);
+    const bool shorter = n < b.tab_count[0];  // a card bought goes off the list
     b.tab_count[0] = n;
     b.tab_cursor[0] = std::clamp(b.tab_cursor[0], 0, n);
+    if (shorter) ShowMostOfBagTab(0);
 }
 
 int ShopPrice(int item) {

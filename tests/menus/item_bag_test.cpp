@@ -636,6 +636,65 @@ TEST_F(BagPageTest, PageMarksShowRowsOffThePageAndTheMoveMarkSitsOnTheCursor) {
     EXPECT_TRUE(Of(PageDraws(), im.sort_csr).empty());
 }
 
+// A list opened, or switched to, shows as much of itself as the page's five rows hold: its first row
+// shown comes down until the page is full or the cursor would pass the page's 4th row (the 3rd on the
+// card tab); a page already full stays where the player left it. Expected first rows (positions / 2):
+// at most the list's last row less 4, at least the cursor's row less 3 (less 2 on the card tab).
+TEST_F(BagPageTest, AListOpenedShowsAsMuchOfItselfAsThePageHolds) {
+    struct Row {
+        const char* what;
+        int tab, items, cursor, top;  // the stored cursor and first position shown
+        bool by_switch;               // switched to from the tab before it, else opened on it
+        int expected_top;
+    } rows[] = {
+        {"two items under a page left by the shop's list", 0, 2, 8, 2, false, 0},
+        {"the way back of twelve, the page left lower", 0, 12, 12, 10, false, 6},  // row 6 - 3
+        {"a full page stays", 0, 20, 8, 4, false, 4},
+        {"switched to three items", 1, 3, 3, 8, true, 0},
+        {"cards: the way back of twelve", 4, 12, 12, 10, false, 8},  // row 6 - 2
+        {"cards switched to: the cursor on the fourth row of seven cards", 4, 7, 6, 6, true, 2},  // row 3 - 2
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        NewGameState();
+        RemoveItem(1, 26);  // a new game's charm: the bag starts empty
+        const std::vector<int> items = ItemsOfGenre(r.tab, r.items);
+        ASSERT_EQ(static_cast<int>(items.size()), r.items);
+        for (int item : items) AddItem(1, item);
+        std::memset(item_bag.tab_cursor, 0, sizeof(item_bag.tab_cursor));
+        std::memset(item_bag.tab_top, 0, sizeof(item_bag.tab_top));
+        item_bag.tab_cursor[r.tab] = r.cursor;
+        item_bag.tab_top[r.tab] = r.top;
+        OpenBag(kBagField, r.by_switch ? (r.tab + kBagTabs - 1) % kBagTabs : r.tab);
+        if (r.by_switch) Press(kKeyD);  // the next tab
+        ASSERT_EQ(item_bag.tab, r.tab);
+        EXPECT_EQ(item_bag.tab_cursor[r.tab], std::min(r.cursor, r.items)) << "the cursor as stored, within the list";
+        EXPECT_EQ(item_bag.tab_top[r.tab], r.expected_top);
+        Press(kCancel);
+        RunUntilBagLeft();
+    }
+}
+
+// A card bought goes off the shop's list; the shorter list comes down to fill the page. Ten cards run to
+// the way back on the sixth row; with the cursor moved up from it to the fourth row, the page still starts
+// at the third. The card there bought, nine are left and all five rows show from the first.
+TEST_F(BagPageTest, ACardBoughtOffALongShopListBringsItsPageDown) {
+    player_state.money = 100000;
+    OpenBag(kBagBuy);
+    std::memset(item_bag.shop_flags, 0, sizeof(item_bag.shop_flags));
+    for (int card : ItemsOfGenre(4, 10)) item_bag.shop_flags[card] = 1;
+    RebuildShopList();
+    ASSERT_EQ(item_bag.tab_count[0], 10);
+    for (int key : {kUp, kUp, kUp}) Press(key);
+    ASSERT_EQ(item_bag.tab_cursor[0], 6);
+    ASSERT_EQ(item_bag.tab_top[0], 4);
+    const int card = item_bag.shop_list[6];
+    for (int key : {kConfirm, kConfirm, kConfirm}) Press(key);  // one bought, the thanks read
+    ASSERT_EQ(GetItemCount(card), 1);
+    ASSERT_EQ(item_bag.tab_count[0], 9);
+    EXPECT_EQ(item_bag.tab_top[0], 0);
+}
+
 TEST_F(BagPageTest, TheItemWindowSlidesUpWithItsCommands) {
     AddItem(3, 130);  // flags C and D: give, discard, back
     OpenBag(kBagField, 2);
