@@ -21,8 +21,9 @@
 #include "tests/data/start_values.h"
 
 // Not among them: the hooks a test sets before its game starts and puts back itself, the thread
-// handles (the kit waits for its threads as it ends), and the records that hold text (the load queue's
-// names, the sound names, the kept settings file's name and the talk window), which are put back apart.
+// handles (the kit waits for its threads as it ends), and the records that hold text: the load queue's
+// names and the talk window are put back apart, the settings read at start-up names the kept settings
+// file again, and the sound names are the same table in every game.
 inline const StartValues app_start_values(
     // the main loop and the input
     frame_count, draw_this_frame, half_drawing, quit_requested, fps_window_start_ms, fps_window_frame, measured_fps,
