@@ -29,34 +29,13 @@
 #include "data/player_state.h"
 #include "kit/kit.h"
 #include "kit/test.h"
+#include "tests/scenario/fresh_game.h"
 #include "tests/scenario/scenario_game.h"
 
 namespace {
 
 using scenario::GameFolder;
 using scenario::Keys;
-
-// The program's globals as they are before main runs.
-void ResetProgramState() {
-    frame_count = 0;
-    draw_this_frame = 1;
-    half_drawing = 0;
-    quit_requested = 0;
-    fps_window_start_ms = fps_window_frame = 0;
-    measured_fps = 0.0;
-    scene_id = SceneBoot;
-    loading_screen = LoadingScreen{};
-    settings_file_loaded = 0;
-    std::memset(common_graphics, 0, sizeof(common_graphics));
-    std::memset(DollIcons, 0, sizeof(DollIcons));
-    ClearAssetLoadQueue();
-    title_screen = TitleScreen{};
-    settings_screen = SettingsScreen{};
-    name_input = NameInputScene{};
-    talk_window = TalkWindow{};
-    talk_name_boxes[0] = talk_name_boxes[1] = talk_stand_image = 0;
-    opening_movie = opening_state = opening_cover_alpha = 0;
-}
 
 struct PlayRecord {
     std::vector<std::uint8_t> scenes;  // scene_id after each frame
@@ -68,7 +47,7 @@ struct PlayRecord {
 template <class Input>
 PlayRecord PlayFrames(const std::string& folder, int frames, Input input) {
     PlayRecord run;
-    ResetProgramState();
+    scenario::ForgetEarlierGame();  // the program's records as they are before main runs
     KitTestOptions options;
     options.game_folder = folder.c_str();
     EXPECT_EQ(KitTestBegin(options), 0);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/sound.h"
@@ -84,8 +85,9 @@ protected:
         std::ifstream in(root_ / "Log.txt", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // A game saved on `map` at a cell, written with the game's own writer, then continued from the title.
-    void ContinueOn(int map, int x, int y, int facing) {
+    // A game saved on `map` at a cell, written with the game's own writer, then continued from the title;
+    // with `seed`, its random numbers pinned from start-up on.
+    void ContinueOn(int map, int x, int y, int facing, int seed = -1) {
         LoadSettings();
         NewGameState();
         SetEventFlag(1, false);
@@ -100,6 +102,7 @@ protected:
         ASSERT_EQ(SaveWriterThread(nullptr), 0);
         KitShutdown();
         Start();
+        if (seed >= 0) KitSeedRandom(seed);
         KitSetLogFile(1);
         OpeningToTitleMenu();
         Tap(kKeyZ);
@@ -210,6 +213,54 @@ TEST_F(FieldWalk, ASavedGameOnTheRoadMeetsAWildDollFromTheMapsList) {
         from_list = from_list || (species == e.species && level + 1 >= e.level && level <= e.level + 1);
     EXPECT_TRUE(from_list) << "species " << species << " level " << level;
     EXPECT_EQ(style, 0u);
+}
+
+// Two games of one process, continued beside the road's grass with the same random numbers, walk the
+// grass alike: every step counted on the same frame and the same wild doll met on the same frame. The
+// first game ends with its step check counting on the player; the second must count its own first cell
+// as a game of its own process does.
+TEST_F(FieldWalk, ASecondGameInTheProcessMeetsTheSameWildDollAsTheFirst) {
+    struct Walked {
+        std::vector<std::pair<int, int>> counts;  // frame since the field ran, steps to the encounter
+        int met_frame = -1;
+        unsigned species = 0, level = 0;
+    };
+    const auto walk = [this](Walked* out) {
+        ContinueOn(2, 2, 12, 3, 20261213);
+        if (HasFatalFailure()) return;
+        const int start = frames_;
+        out->counts.push_back({0, int{field_player.steps_to_encounter}});
+        Watch w;
+        int key = kKeyRight;
+        for (int f = 0; f < 3000 && !BattleProgramOnPage(12); ++f) {
+            if (field_player.cell.x >= 10) key = kKeyLeft;
+            if (field_player.cell.x <= 3) key = kKeyRight;
+            const int before = field_player.steps_to_encounter;
+            Step({key}, &w);
+            if (field_player.steps_to_encounter != before)
+                out->counts.push_back({frames_ - start, int{field_player.steps_to_encounter}});
+        }
+        ASSERT_TRUE(BattleProgramOnPage(12)) << "a wild doll in the grass";
+        out->met_frame = frames_ - start;
+        out->species = event_page.instructions[0].a0;
+        out->level = event_page.instructions[0].a4;
+    };
+    Walked first, second;
+    walk(&first);
+    if (HasFatalFailure()) return;
+    // The first game ends; the second starts on a new kit, as the next run of the game does.
+    ReleaseMapFile();
+    KitTestEnd();
+    KitTestOptions options;
+    options.game_folder = root_.c_str();
+    ASSERT_EQ(KitTestBegin(options), 0);
+    KitTestSetPadCount(1);
+    walk(&second);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(second.counts, first.counts) << "the steps counted, frame by frame";
+    EXPECT_EQ(second.met_frame, first.met_frame);
+    EXPECT_EQ(second.species, first.species);
+    EXPECT_EQ(second.level, first.level);
 }
 
 TEST_F(FieldWalk, TheFoggyCaveHasNoSky) {

@@ -22,27 +22,22 @@
 #include "field/field_services.h"
 #include "field/map_files.h"
 #include "field/pause_menu.h"
+#include "tests/app/app_start_values.h"
 #include "tests/battle/battle_start_values.h"
+#include "tests/field/field_start_values.h"
 #include "tests/menus/menu_start_values.h"
 
 namespace scenario {
 
 inline void ForgetEarlierGame() {
-    quit_requested = 0;
-    draw_this_frame = 1;
-    frame_count = 0;
-    // The frame pacing's window as a new process starts it: the earlier game's window start, on a
-    // virtual clock that starts at 0 again with each kit, would have the first frame wait out the
-    // difference (8 seconds after the boot test), and the walk's battles, seeded from the clock, differ.
-    fps_window_frame = 0;
-    fps_window_start_ms = 0;
-    frame_start_ms = 0;
-    measured_fps = 0.0;
-    loads_this_frame = 0;
-    load_step_allowed = 1;
-    load_budget_spent = 0;
+    // The shell's records as a new process has them. Among them the frame pacing's window: the earlier
+    // game's window start, on a virtual clock that starts at 0 again with each kit, would have the first
+    // frame wait out the difference (8 seconds after the boot test), and the walk's battles, seeded from
+    // the clock, differ. And the sounds of the earlier kit are gone with it: the loading scene loads every
+    // one again, and the music starts from silence.
+    app_start_values.PutBack();
     ClearAssetLoadQueue();
-    loading_screen = LoadingScreen{};
+    talk_window = TalkWindow{};
     std::memset(DollIcons, 0, sizeof(DollIcons));
     // The pose sheets an earlier game loaded were its kit's images: kept, their handles would name other
     // images of the new kit, and a sheet marked loaded would not be loaded again (a battle after the menu
@@ -50,25 +45,8 @@ inline void ForgetEarlierGame() {
     std::memset(DollSprites, 0, sizeof(DollSprites));
     std::memset(sprite_in_use, 0, sizeof(sprite_in_use));
     std::memset(sprite_release_pending, 0, sizeof(sprite_release_pending));
-    title_screen = TitleScreen{};
-    settings_screen = SettingsScreen{};
-    name_input = NameInputScene{};
-    opening_movie = opening_state = opening_cover_alpha = 0;
-    std::memset(common_graphics, 0, sizeof(common_graphics));
-    std::memset(key_hold, 0, sizeof(key_hold));
-    // The sounds of the earlier kit are gone with it: the loading scene loads every one again, and the
-    // music starts from silence.
-    std::memset(bgm_handles, 0, sizeof(bgm_handles));
-    std::memset(se_handles, 0, sizeof(se_handles));
-    se_queue = SeRequestQueue{};
-    bgm_current = bgm_previous = 0;
-    sound_updated_once = 0;
-    // Presses of P are the earlier game's; its screenshot writer was waited for before its kit ended.
-    screenshot_pending = 0;
+    // The earlier game's screenshot writer was waited for before its kit ended.
     screenshot_writer_thread = 0;
-    // No map is loaded yet: a battle started before the field runs stands on the first location, not on
-    // the one of the map an earlier game ended on.
-    map_attributes = MapAttributes{};
     // The note sheets of the skill effects stay loaded from the first battle on (a battle's end lets the
     // other sheets go, not these): an earlier kit's handles would name other images of the new one.
     for (int s = kSheetNote0; s <= kSheetNote3; ++s) {
@@ -83,6 +61,11 @@ inline void ForgetEarlierGame() {
     battle_start_values.PutBack();
     ResetHiddenBattleWork();
     menu_start_values.PutBack();
+    // And the field's: no map is loaded yet (a battle started before the field runs stands on the first
+    // location, not on the one of the map an earlier game ended on), and the player's step check, the
+    // map's objects and lists, the camera's pans and the events an earlier game left would change what
+    // the next one meets on its way.
+    field_start_values.PutBack();
 }
 
 // Image handles of the field kept by an earlier kit of this process mean nothing to a new one: the

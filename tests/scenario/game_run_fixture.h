@@ -58,6 +58,10 @@ protected:
         options.record = record_;
         ASSERT_EQ(KitTestBegin(options), 0);
         KitTestSetPadCount(1);
+        // A test writes its settings and saves with the game's own code before it starts the game, and
+        // that code reads what an earlier game of this process left as well (the settings bytes no
+        // default covers went into the next game's settings file).
+        ForgetEarlierGame();
     }
     void TearDown() override {
         WaitScreenshotWriter();  // key P's pictures are written before the kit ends

@@ -34,6 +34,7 @@
 #include "data/player_state.h"
 #include "kit/kit.h"
 #include "kit/test.h"
+#include "tests/scenario/fresh_game.h"
 #include "tests/scenario/scenario_game.h"
 
 namespace {
@@ -50,6 +51,7 @@ TEST(Scenario, WildBattleFromStartToTheFieldAgain) {
     KitTestOptions options;
     options.game_folder = folder.path().c_str();
     ASSERT_EQ(KitTestBegin(options), 0);
+    scenario::ForgetEarlierGame();  // what an earlier game of this process left
     InitGlobals();
     ASSERT_EQ(StartUp(), 0);
 
