@@ -322,16 +322,16 @@ TEST_F(SampleImages, MenuMarksAndCursorsFitWhereTheScreensPutThem) {
 
     // The doll box draws its cursor centred on the cursor's point; in the grid's first slot that is
     // (24, 114), the top middle of the slot's icon at (4, 114) to (44, 154). The slot itself is what
-    // base.png outlines at (2, 114) of the page, the next slot's outline lies beside it, 36 pixels on,
-    // and the next row's 40 pixels down; the header's box name and arrows end at y 110. Each cursor
-    // frames the slot's outline, keeps its middle clear, and reaches neither into the neighbouring
-    // slots nor up into the header.
+    // base.png (at (2, 114) of the page) outlines round that icon, the next slot's outline lies beside
+    // it, 36 pixels on, and the next row's 40 pixels down; the header's box name and arrows end at
+    // y 110. Each cursor frames the slot's outline, keeps its middle clear, and reaches neither into
+    // the neighbouring slots nor up into the header.
     const Picture base = Load("dat\\vh_dat3\\doll\\box\\base.png");
     ASSERT_GT(base.w, 72);
     const Rgba slot_fill = base.At(18, 20);
     int sx0 = 1000, sy0 = 1000, sx1 = -1, sy1 = -1;  // slot 0's outline, in page pixels
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 36; ++x) {
+        for (int x = 0; x < 40; ++x) {
             const Rgba c = base.At(x, y);
             if (c.r == slot_fill.r && c.g == slot_fill.g && c.b == slot_fill.b) continue;
             sx0 = std::min(sx0, 2 + x), sy0 = std::min(sy0, 114 + y), sx1 = std::max(sx1, 2 + x), sy1 = std::max(sy1, 114 + y);

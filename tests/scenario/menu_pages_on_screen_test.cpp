@@ -7,12 +7,16 @@
 // (the frame of the menu background on the pages laid on it), and each cursor lies inside the panel it
 // belongs to (or frames the plate it stands on). And nothing lies over what it should not: a question's
 // plates over the frame of the panel under them (or anything over the plates), a doll's head or feet
-// past the element backdrop it stands on, a doll's icon out of its plate. Each page is pictured in
-// test-output/scenario (menu_page_*.png).
+// past the element backdrop it stands on, a doll's icon out of its plate. On the world map, with its
+// cursor on each place, and in the doll box, with its cursor on each party slot and on the header, a
+// cursor covers nothing but what it frames and lies on, and the words are written clear of the cursor,
+// the marks and the figures. Each page is pictured in test-output/scenario (menu_page_*.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -230,6 +234,16 @@ class MenuPagesRun : public FieldGameRun {
     static bool ReincarnationRows() {
         return scene_id == SceneReincarnation && reincarnation.state == kReincSetup &&
                reincarnation.fade == 0 && reincarnation.step == kReincRows;
+    }
+    // Holds the arrow keys that take the world map's cursor towards `cell` until it lies on that cell.
+    void MapCursorTo(int cell) {
+        const TownMapGeometry& g = kTownMapGeometry[ClampTownMap(worldmap_town)];
+        for (int f = 0; f < 1200 && worldmap_cell != cell; ++f) {
+            const int across = cell % g.columns - worldmap_cell % g.columns;
+            const int down = cell / g.columns - worldmap_cell / g.columns;
+            Frame({across > 0 ? kKeyRight : across < 0 ? kKeyLeft : down > 0 ? kKeyDown : kKeyUp});
+        }
+        ASSERT_EQ(worldmap_cell, cell) << "the cursor reached the place";
     }
     static bool BoxAtRest() {
         const int st = doll_box.state;
@@ -524,6 +538,124 @@ class MenuPagesRun : public FieldGameRun {
     }
 };
 
+// ---- What a cursor covers and what a word is written over ----
+// Pixel by pixel, in the target both are drawn into: a cursor's ink touches no word, and no image but
+// those it lies on (a ground: an image that reaches past the cursor on both sides, across or down) and
+// the ones it frames (whose ink lies inside the cursor's); a word is written over no image but its
+// grounds. A word's place is the box its font gives it, with a pixel round it for the edge.
+class Coverings {
+  public:
+    explicit Coverings(const std::vector<KitDrawRecord>& frame) {
+        std::map<int, bool> canvas;
+        for (const KitDrawRecord& r : frame) canvas[r.target] = true;
+        for (const KitDrawRecord& r : frame) {
+            const bool image = r.op == KitOp::Image || r.op == KitOp::Mirrored || r.op == KitOp::Stretched ||
+                               r.op == KitOp::Rotated || r.op == KitOp::Pivot || r.op == KitOp::Quad;
+            if (r.op == KitOp::Text && !r.text.empty()) {
+                const Box b = draw_ink::Bounds(r);
+                words_.push_back({&r, Box{b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1}});
+            } else if (image && r.handle > 0 && !canvas.count(r.handle)) {
+                const Mask& m = MaskOf(r.handle);
+                if (m.ink.x1 > m.ink.x0) images_.push_back({&r, draw_ink::InkOnTarget(r, m.ink)});
+            }
+        }
+    }
+    // Failures for every draw of image `cursor` in the frame.
+    std::vector<std::string> UnderCursor(int cursor) {
+        std::vector<std::string> found;
+        for (const Drawn& c : images_) {
+            if (c.draw->handle != cursor) continue;
+            for (const Drawn& w : words_)
+                if (w.draw->target == c.draw->target && Touch(c, w, true))
+                    found.push_back("covers the word \"" + w.draw->text + "\" at " + Where(w.box));
+            for (const Drawn& d : images_) {
+                if (&d == &c || d.draw->target != c.draw->target || d.draw->handle == cursor) continue;
+                if (Ground(d.box, c.box) || draw_ink::Within(d.box, c.box)) continue;
+                if (Touch(c, d, false))
+                    found.push_back("covers image " + std::to_string(d.draw->handle) + " at " + Where(d.box));
+            }
+        }
+        return found;
+    }
+    // Failures for every word of the frame.
+    std::vector<std::string> UnderWords() {
+        std::vector<std::string> found;
+        for (const Drawn& w : words_)
+            for (const Drawn& d : images_) {
+                if (d.draw->target != w.draw->target || Ground(d.box, w.box)) continue;
+                if (Touch(d, w, true))
+                    found.push_back("the word \"" + w.draw->text + "\" at " + Where(w.box) +
+                                    " is written over image " + std::to_string(d.draw->handle) + " at " +
+                                    Where(d.box));
+            }
+        return found;
+    }
+
+  private:
+    struct Mask {
+        int w = 0, h = 0;
+        std::vector<unsigned char> alpha;
+        Box ink{};
+    };
+    struct Drawn {
+        const KitDrawRecord* draw;
+        Box box;  // the ink's box (an image's) or the word's place, in the target's pixels
+    };
+    static std::string Where(const Box& b) {
+        char text[96];
+        std::snprintf(text, sizeof(text), "(%g, %g)-(%g, %g)", b.x0, b.y0, b.x1, b.y1);
+        return text;
+    }
+    static bool Ground(const Box& under, const Box& over) {
+        return (under.x0 <= over.x0 && under.x1 >= over.x1) || (under.y0 <= over.y0 && under.y1 >= over.y1);
+    }
+    const Mask& MaskOf(int handle) {
+        auto it = masks_.find(handle);
+        if (it != masks_.end()) return it->second;
+        Mask& m = masks_[handle];
+        if (KitGetImageSize(handle, &m.w, &m.h) != 0 || m.w < 1 || m.h < 1) return m;
+        std::vector<unsigned char> px(static_cast<std::size_t>(m.w) * static_cast<std::size_t>(m.h) * 4);
+        if (KitTestReadPixels(handle, 0, 0, m.w, m.h, px.data()) != 0) return m;
+        m.alpha.resize(px.size() / 4);
+        for (std::size_t i = 0; i < m.alpha.size(); ++i) m.alpha[i] = px[i * 4 + 3];
+        m.ink = draw_ink::ImageInk(handle);
+        return m;
+    }
+    // Whether the image draw has ink at the target point: the point carried back onto the image through
+    // the draw's corners (top-left, top-right, bottom-left).
+    bool InkAt(const KitDrawRecord& r, float x, float y) {
+        const Mask& m = MaskOf(r.handle);
+        if (m.alpha.empty()) return false;
+        const float ux = (r.qx[1] - r.qx[0]) / m.w, uy = (r.qy[1] - r.qy[0]) / m.w;
+        const float vx = (r.qx[3] - r.qx[0]) / m.h, vy = (r.qy[3] - r.qy[0]) / m.h;
+        const float det = ux * vy - uy * vx;
+        if (det == 0) return false;
+        const float dx = x - r.qx[0], dy = y - r.qy[0];
+        const float u = (dx * vy - dy * vx) / det, v = (ux * dy - uy * dx) / det;
+        if (u < 0 || v < 0 || u >= m.w || v >= m.h) return false;
+        return m.alpha[static_cast<std::size_t>(v) * static_cast<std::size_t>(m.w) +
+                       static_cast<std::size_t>(u)] != 0;
+    }
+    // Whether `a` (an image) has ink on a pixel where `b` has ink (an image) or its place (a word).
+    bool Touch(const Drawn& a, const Drawn& b, bool b_is_word) {
+        const int x0 = static_cast<int>(std::floor(std::max(a.box.x0, b.box.x0)));
+        const int x1 = static_cast<int>(std::ceil(std::min(a.box.x1, b.box.x1)));
+        const int y0 = static_cast<int>(std::floor(std::max(a.box.y0, b.box.y0)));
+        const int y1 = static_cast<int>(std::ceil(std::min(a.box.y1, b.box.y1)));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const float px = x + 0.5f, py = y + 0.5f;
+                if (!InkAt(*a.draw, px, py)) continue;
+                if (b_is_word ? (px > b.box.x0 && px < b.box.x1 && py > b.box.y0 && py < b.box.y1)
+                              : InkAt(*b.draw, px, py))
+                    return true;
+            }
+        return false;
+    }
+    std::map<int, Mask> masks_;
+    std::vector<Drawn> words_, images_;
+};
+
 int DollMenuPlate() {
     return doll_menu_images.command[doll_menu.commands[doll_menu.command_cursor]];
 }
@@ -534,10 +666,32 @@ int BoxCsr() {
     return doll_box_images.command_csr;
 }
 
+// On the pages whose cursor frames one of many slots or places, the doll box and the world map, every
+// cursor (those of the page's row that stand inside or frame their panel, and the box's slot cursor)
+// covers nothing but what it frames and lies on, and every word is written clear of other images.
+void CheckCoverings(const Page& page, const std::vector<KitDrawRecord>& frame) {
+    if (scene_id != SceneDollBox && scene_id != SceneWorldMap) return;
+    SCOPED_TRACE(page.name);
+    std::vector<int> cursors;
+    for (const CursorCheck& c : page.cursors)
+        if (c.stands != Stands::ClearOf) cursors.push_back(c.cursor());
+    const DollBoxImages& box = doll_box_images;
+    if (scene_id == SceneDollBox)
+        cursors.insert(cursors.end(), {box.cursor1, box.cursor2, box.c_cursor1, box.c_cursor2});
+    Coverings coverings(frame);
+    for (int cursor : cursors)
+        for (const std::string& fault : coverings.UnderCursor(cursor))
+            ADD_FAILURE() << page.name << ": the cursor (image " << cursor << ") " << fault;
+    for (const std::string& fault : coverings.UnderWords()) ADD_FAILURE() << page.name << ": " << fault;
+}
+
 TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
     ContinueSavedAt(1, 19, 6, MakeGame);  // before the shop's counter
     KitSeedRandom(7);                     // the townspeople walk the same way on every run
     const CursorCheck doll_command{"the doll menu's command", DollMenuCsr, DollMenuPlate, Stands::Frames};
+    const CursorCheck world_map_cursor{"the places",
+                                       [] { return worldmap_images.csr[(worldmap_frames / 16) % 2]; },
+                                       [] { return worldmap_images.base[worldmap_town]; }, Stands::Inside};
     const CursorCheck box_command{"the doll box's command", BoxCsr,
                                   [] { return doll_box_images.command_menu; }, Stands::Inside};
     const auto pause_own = [](int h) {
@@ -547,7 +701,7 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
         return h == p.text_box || h == p.close || h == p.end || h == p.yes_no_box ||
                h == common_graphics[kCommonCursor];
     };
-    const std::vector<Page> pages = {
+    std::vector<Page> pages = {
         {"the pause menu", [&] { PauseOn(kPauseDollMenu); }, {}, nullptr, pause_own},
         {"the pause menu's lower row", [&] { Tap(kKeyDown); }, {}, nullptr, pause_own},
         {"the pause menu's save question",
@@ -650,8 +804,7 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
              Until([] { return scene_id == SceneWorldMap && worldmap_state == kWorldMapMain; },
                    "the world map");
          },
-         {{"the places", [] { return worldmap_images.csr[(worldmap_frames / 16) % 2]; },
-           [] { return worldmap_images.base[worldmap_town]; }, Stands::Inside}},
+         {world_map_cursor},
          [](int h) { return h == worldmap_images.name; }},  // it slides in from the left edge
         {"the profile",
          [&] {
@@ -853,6 +1006,48 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
              return std::vector<int>{costume_images.command[10], costume_images.command[11]};
          }},
     };
+    // The world map with its cursor moved by keys onto each other place of the town map, and the doll
+    // box's cursor on each party slot after the first (three dolls: the fourth is the first empty one)
+    // and on the box's header.
+    std::deque<std::string> names;
+    const auto named = [&names](std::string name) { return names.emplace_back(std::move(name)).c_str(); };
+    std::vector<Page> places;
+    {
+        const TownMapTables& t = GetTownMapTables();
+        const int town = ClampTownMap(t.map_town[loaded_map_id]);
+        const TownMapGeometry& g = kTownMapGeometry[town];
+        for (int cell = 1; cell < g.columns * g.rows; ++cell) {
+            if (cell == t.map_cell[loaded_map_id]) continue;  // where the cursor starts
+            if (t.caption_visited[town][cell].empty() && t.caption_unvisited[town][cell].empty()) continue;
+            places.push_back({named("the world map on the place of cell " + std::to_string(cell)),
+                              [this, cell] { MapCursorTo(cell); },
+                              {world_map_cursor},
+                              [](int h) { return h == worldmap_images.name; }});
+        }
+    }
+    for (std::size_t n = 0; n < pages.size(); ++n)
+        if (std::string(pages[n].name) == "the world map") {
+            pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(n) + 1, places.begin(), places.end());
+            break;
+        }
+    pages.push_back({"the doll box's party row", [&] {
+                         Tap(kKeyX);
+                         Until(BoxAtRest, "back on the party row");
+                         Tap(kKeyLeftShift);
+                         ASSERT_EQ(doll_box.hold_mode, 0);
+                         ASSERT_EQ(doll_box.state, kBoxPartyRow);
+                     }});
+    for (int slot = 1; slot < 6; ++slot)
+        pages.push_back({named("the doll box's party row on slot " + std::to_string(slot)), [&, slot] {
+                             Tap(kKeyRight);
+                             Until(BoxAtRest, "the party row");
+                             ASSERT_EQ(doll_box.cursor, slot);
+                         }});
+    pages.push_back({"the doll box's header", [&] {
+                         Tap(kKeyDown);
+                         Until(BoxAtRest, "the header");
+                         ASSERT_EQ(doll_box.state, kBoxHeader);
+                     }});
     for (std::size_t n = 0; n < pages.size(); ++n) {
         const Page& page = pages[n];
         std::printf("[pages] %s\n", page.name);
@@ -875,6 +1070,7 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
         }
         CheckDollsOnBackdrops(page, draws);
         CheckIconsOnPlates(page, draws);
+        CheckCoverings(page, frame);
     }
     for (const auto& [name, plates] : question_plates) ADD_FAILURE() << "no page is named " << name;
 }

@@ -119,16 +119,24 @@ void AddDollBoxImages(DataSet& set) {
     // back2.png (246 x 360 at 234, 0): the sheet of the page's right half, on which the doll's name,
     // level, marks and accessory are written; it keeps 2 pixels clear at the screen's edges.
     AddPng(set, folder + "back2.png", PanelInside(246, 360, Rgba{226, 222, 206, 255}, 0, 2, 2, 2));
+    // base.png (at x 2 on the shown page): each slot's outline, 33 x 38, centred on its icon. A doll icon
+    // is 40 x 40 on a 36-pixel pitch, its face 31 pixels wide in its middle (x 5 to 35 of the icon), so
+    // the outline runs round the face from 4 pixels right of the icon's corner, and 3 pixels lie between
+    // one slot's outline and the next.
     Canvas base(230, 204, Rgba{220, 226, 236, 255});
-    for (int s = 0; s < 30; ++s) base.FrameRect(36 * (s % 6) + 2, 40 * (s / 6) + 2, 34, 38, Rgba{150, 160, 180, 255});
+    for (int s = 0; s < 30; ++s)
+        base.FrameRect(36 * (s % 6) + 6, 40 * (s / 6) + 2, 33, 38, Rgba{150, 160, 180, 255});
     AddPng(set, folder + "base.png", base);
     // The four cursors: not holding, holding one, marking, holding several. The box draws a cursor
     // centred on its point, which is the top middle of the slot's 40 x 40 icon (a grid slot's point is
-    // (column x 36 + 24, row x 40 + 114), its icon's corner (column x 36 + 4, row x 40 + 114)). The
-    // slot itself, as base.png outlines it, is 34 x 38 from (column x 36 + 4, row x 40 + 116), its
-    // neighbours' outlines 2 pixels beyond: so the frame, 2 pixels out round the slot's outline, is
-    // 38 x 42 from 22 pixels left of the point and level with it, in the lower half of a 44 x 84 image;
-    // the rest is clear.
+    // (column x 36 + 24, row x 40 + 114), a party slot's (slot x 36 + 24, 45), the icon's corner 20
+    // pixels left of it). The frame, 39 x 42 from 19 pixels left of the point and level with it, in the
+    // lower half of a 44 x 84 image, lies in the 3 pixels between the slot's outline and the outlines
+    // beside it: it keeps a pixel from its own doll's face and from the faces beside it, and the
+    // accessory mark (28, 30 from the icon's corner) lies inside it. The header's cursor stands on
+    // (118, 90), over the box name written from y 96, 14 pixels tall: so the frame has no sides from 5 to
+    // 20 pixels below its top, and the name runs through those openings; the bars and the corners still
+    // close round a slot's doll.
     const struct {
         const char* file;
         Rgba colour;
@@ -136,9 +144,16 @@ void AddDollBoxImages(DataSet& set) {
                    {"cursor2.png", {250, 120, 60, 255}},
                    {"c_cursor1.png", {80, 220, 120, 255}},
                    {"c_cursor2.png", {200, 80, 220, 255}}};
+    constexpr int kLeft = 3, kTop = 42, kWide = 39, kTall = 42, kBar = 3;
+    constexpr int kOpenFrom = 5, kOpenTo = 20;  // rows of the frame with no sides
     for (const auto& c : cursors) {
         Canvas cursor(44, 84);
-        cursor.FrameRect(0, 42, 38, 42, c.colour, 3);
+        cursor.FillRect(kLeft, kTop, kWide, kBar, c.colour);
+        cursor.FillRect(kLeft, kTop + kTall - kBar, kWide, kBar, c.colour);
+        for (int x : {kLeft, kLeft + kWide - kBar}) {
+            cursor.FillRect(x, kTop, kBar, kOpenFrom, c.colour);
+            cursor.FillRect(x, kTop + kOpenTo + 1, kBar, kTall - kOpenTo - 1, c.colour);
+        }
         AddPng(set, folder + c.file, cursor);
     }
     // boxCsr.png: the left and right arrows beside the box name, 2 cells of 9 x 15.

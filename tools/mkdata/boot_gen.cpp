@@ -163,10 +163,13 @@ void AddCommonGraphics(DataSet& set) {
     AddPng(set, folder + "styleIconL.png", StyleIcons(65, 17, 16));
     AddPng(set, folder + "styleIconH.png", StyleIcons(8, 10, 0));
     // itemIcon.png, the held-accessory mark: the doll menu puts it at x + 66 of a slot, on the doll
-    // icon's lower corner, with "Lv." written from x + 84, so it is at most 18 pixels wide.
-    Canvas item(16, 16, kClear);
-    item.FillCircle(8, 8, 7, {200, 120, 60, 255});
-    item.FrameRect(4, 4, 8, 8, kWhite);
+    // icon's lower corner, with "Lv." written from x + 84, so it is at most 18 pixels wide. The doll box
+    // puts it 28 pixels right of and 30 below a doll icon's corner, where the icons stand 36 pixels apart
+    // and the cursor's frame round a slot begins 37 pixels right of and 39 below that corner: so it is 9
+    // pixels square, inside the frame of its own doll and clear of the next slot's.
+    Canvas item(9, 9, kClear);
+    item.FillCircle(4, 4, 4, {200, 120, 60, 255});
+    item.FrameRect(2, 2, 5, 5, kWhite);
     AddPng(set, folder + "itemIcon.png", item);
 }
 

@@ -181,16 +181,20 @@ void AddGenderChoice(DataSet& set) {
                 Lines({"あなたは 女の子？ 男の子？\\n左右で 選んで 決定してください。"}));
 }
 
-// Town map 0 holds the sample world: the house, village, road, cave and hill path on its cells.
+// Town map 0 holds the sample world: the house, village, road, cave and hill path on its cells (28 to a
+// row): the house, village and road side by side on row 2, the hill path up to the right on row 1, the
+// cave on row 3. A place's caption runs from its cell's middle about three cells to the right, through
+// the lower half of the row, where the player's figure on a place of the row below stands up into it:
+// so no place lies on the next row below a caption.
 void AddTownTables(DataSet& set) {
     std::string maps = "ID,名前,町マップ,セル\r\n";
     for (int id = 1; id <= 30; ++id) {
         int town = 0, cell = 0;
         if (id == 1) cell = 61;
-        if (id == 2) cell = 63;
+        if (id == 2) cell = 62;
         if (id == 9) cell = 93;
         if (id == 23) cell = 60;
-        if (id == 24) cell = 32;
+        if (id == 24) cell = 35;
         maps += std::to_string(id) + ",map" + std::to_string(id) + "," + std::to_string(town) + "," +
                 std::to_string(cell) + "\r\n";
     }
@@ -211,7 +215,7 @@ void AddTownTables(DataSet& set) {
     };
     set.AddText("dat\\vh_dat3\\map\\town\\townMapData0.csv",
                 table({{60, "3,3,ソヨギの家,ソヨギの家,23"}, {61, "3,3,？？？,ソヨギの村,1"},
-                       {63, "5,5,？？？,ソヨギ街道,2"}, {93, "5,5,？？？,鳴き砂の洞,9"}, {32, "5,5,0,裏山の小道,24"}}));
+                       {62, "5,5,？？？,ソヨギ街道,2"}, {93, "5,5,？？？,鳴き砂の洞,9"}, {35, "5,5,0,裏山の小道,24"}}));
     for (int town = 1; town <= 3; ++town)
         set.AddText("dat\\vh_dat3\\map\\town\\townMapData" + std::to_string(town) + ".csv",
                     table({{1, "3,3,？？？,遠い町" + std::to_string(town) + ",0"}, {2, "5,5,0,港" + std::to_string(town) + ",0"}}));

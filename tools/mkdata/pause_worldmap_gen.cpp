@@ -70,22 +70,53 @@ void AddWorldMapImages(DataSet& set) {
         if (t == 0) base.FillRect(14 * 16, 0, 16, grids[t][1] * 16, Rgba{80, 140, 220, 255});  // a river
         AddPng(set, folder + "town" + std::to_string(t) + "Base.png", base);
     }
-    // The cursor: two 32 x 32 cells, a frame and a thinner frame.
+    // The world map draws everything twice as large: a 16-pixel cell of the grid is 32 on the screen.
+    // Around the cursor's cell, three things are written or stand: the place's caption, written from the
+    // cell's middle to the right and down, 14 pixels tall with a pixel of white edge; the place's marker,
+    // drawn on its cell; the player's figure, drawn on the cell he is on, 14 screen pixels higher. Each
+    // image leaves the others room, on the cursor's cell and on the cells beside it.
+    //
+    // The cursor: two 32 x 32 cells, alternating, drawn with their middle on the cell's middle, so that
+    // the cell is their middle 16 x 16. Each is a frame of four corners round the cell, 3 of its pixels
+    // out from it (pixels 5 to 26; 6 on the screen). The caption leaves the frame through the right
+    // side, which is open between the corners (rows 11 to 23); the player's figure stands up through the
+    // top, open from x 11 to 20, and a figure on the cell below stands into the bottom's opening.
     Canvas csr(64, 32, Rgba{0, 0, 0, 0});
-    csr.FrameRect(2, 2, 28, 28, Rgba{250, 60, 60, 255}, 3);
-    csr.FrameRect(36, 4, 24, 24, Rgba{250, 120, 120, 255}, 2);
+    const auto corners = [&csr](int left, int thick, Rgba c) {
+        constexpr int kLo = 5, kHi = 26;
+        for (int x : {left + kLo, left + kHi - 5}) {
+            csr.FillRect(x, kLo, 6, thick, c);
+            csr.FillRect(x, kHi - thick + 1, 6, thick, c);
+        }
+        for (int x : {left + kLo, left + kHi - thick + 1}) {
+            csr.FillRect(x, kLo, thick, 6, c);
+            csr.FillRect(x, kHi - 2, thick, 3, c);
+        }
+    };
+    corners(0, 2, Rgba{250, 60, 60, 255});
+    corners(32, 1, Rgba{250, 120, 120, 255});
     AddPng(set, folder + "csr.png", csr);
-    // Markers: four 16 x 16 cells; 1 a town, 3 a place on the way.
+    // Markers: four 16 x 16 cells; 1 a town, 3 a place on the way. A marker is a spot on the ground in
+    // the top half of its cell (rows 2 to 6, x 4 to 11), above the caption written from the middle of the
+    // cell, and clear of the corners of a cursor on the cells beside it.
     Canvas icon(64, 16, Rgba{0, 0, 0, 0});
-    icon.FillCircle(8, 8, 4, Rgba{200, 200, 200, 255});
-    icon.FillRect(18, 2, 12, 12, Rgba{230, 80, 60, 255});
-    icon.FrameRect(18, 2, 12, 12, kInk, 1);
-    icon.FillCircle(40, 8, 5, Rgba{120, 120, 120, 255});
-    icon.FillCircle(56, 8, 5, Rgba{250, 220, 80, 255});
+    const auto spot = [&icon](int left, Rgba fill) {
+        for (int y = 2; y <= 6; ++y) {
+            const int half = y == 2 || y == 6 ? 2 : 4;
+            icon.FillRect(left + 8 - half, y, 2 * half, 1, fill);
+        }
+    };
+    spot(0, Rgba{200, 200, 200, 255});
+    spot(16, Rgba{230, 80, 60, 255});
+    icon.FrameRect(16 + 5, 2, 6, 5, kInk, 1);  // a town's spot is ringed
+    spot(32, Rgba{120, 120, 120, 255});
+    spot(48, Rgba{250, 220, 80, 255});
     AddPng(set, folder + "icon.png", icon);
+    // The player's figure stands on its cell's marker with its feet on row 13 of its 16 x 16 image: drawn
+    // 14 screen pixels up, they come 3 pixels above the cell's middle, where its caption begins.
     Canvas player(16, 16, Rgba{0, 0, 0, 0});
-    player.FillCircle(8, 5, 4, Rgba{250, 220, 190, 255});
-    player.FillRect(4, 9, 8, 7, Rgba{220, 80, 110, 255});
+    player.FillCircle(8, 4, 3, Rgba{250, 220, 190, 255});
+    player.FillRect(5, 8, 6, 6, Rgba{220, 80, 110, 255});
     AddPng(set, folder + "pIcon.png", player);
     // name.png, drawn twice as large with its left edge at 2w - 298 (w the name's width at scale 1) and
     // the name written from x 20, as the world map draws it: the plate always runs off the screen's left
