@@ -3,7 +3,6 @@
 // sample doll on either side: placed where the battle places them, at the largest size they reach,
 // with the visible pixels of the sample images. The sealing circle also rings the doll it seals.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "data/data_tables.h"
+#include "tests/data/sample_png.h"
 #include "tools/mkdata/dataset.h"
 
 namespace {
@@ -22,9 +22,7 @@ namespace {
 constexpr double kLeft = 0, kRight = 960, kTop = 152, kBottom = 544;
 constexpr double kPi = 3.14159265358979323846;
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
+struct Picture : SamplePixels {
     bool Shows(int x, int y) const {
         return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3] != 0;
     }
@@ -124,20 +122,7 @@ class BattleOverlays : public ::testing::Test {
     }
     static Picture Load(const std::string& game_path) {
         Picture p;
-        const auto it = set_->Files().find(game_path);
-        EXPECT_NE(it, set_->Files().end()) << game_path;
-        if (it == set_->Files().end()) return p;
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, it->second.data(), it->second.size())) {
-            ADD_FAILURE() << game_path << " is no PNG";
-            return p;
-        }
-        image.format = PNG_FORMAT_RGBA;
-        p.w = static_cast<int>(image.width);
-        p.h = static_cast<int>(image.height);
-        p.rgba.resize(PNG_IMAGE_SIZE(image));
-        EXPECT_TRUE(png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr)) << game_path;
+        static_cast<SamplePixels&>(p) = SamplePng(*set_, game_path);
         return p;
     }
     // Every sheet of the sample's dolls (the species' sheet flags) at every sprite size of its forms.

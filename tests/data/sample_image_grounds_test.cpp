@@ -3,7 +3,6 @@
 // since whatever is see-through in them shows the cleared buffer (black) behind; the battle skies carry
 // clouds that are lighter than the sky around them, not dark discs.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <map>
 #include <string>
@@ -11,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/data/sample_png.h"
 #include "tools/mkdata/dataset.h"
 #include "tools/mkdata/image_gen.h"
 
@@ -53,9 +53,7 @@ TEST(SampleCanvas, SeeThroughPaintIsLaidOverAndOnlyACutOrASetReplacesThePixel) {
     EXPECT_EQ(frame.Get(10, 5).a, 0) << "the middle stays clear";
 }
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
+struct Picture : SamplePixels {
     const unsigned char* At(int x, int y) const {
         return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
     }
@@ -79,16 +77,7 @@ protected:
         set_ = nullptr;
     }
     static bool Load(const std::string& game_path, Picture* p) {
-        const auto it = set_->Files().find(game_path);
-        if (it == set_->Files().end()) return false;
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, it->second.data(), it->second.size())) return false;
-        image.format = PNG_FORMAT_RGBA;
-        p->w = static_cast<int>(image.width);
-        p->h = static_cast<int>(image.height);
-        p->rgba.resize(PNG_IMAGE_SIZE(image));
-        return png_image_finish_read(&image, nullptr, p->rgba.data(), 0, nullptr) != 0;
+        return DecodeSamplePng(*set_, game_path, p);
     }
     static inline mkdata::DataSet* set_ = nullptr;
 };

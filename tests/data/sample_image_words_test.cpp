@@ -6,7 +6,6 @@
 // show whole on the pages that show them; the first dolls' second costume shows, and the cave's frozen
 // pool and its battles' backdrop are the cave's own.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "data/data_tables.h"
+#include "tests/data/sample_png.h"
 #include "tools/mkdata/dataset.h"
 #include "tools/mkdata/field_gen.h"
 #include "tools/mkdata/image_gen.h"
@@ -107,9 +107,7 @@ TEST(SampleImageWords, ALeftAlignedLabelStartsAtItsBoxAndStaysInside) {
 
 // ---- The sample images as the game loads them ----
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
+struct Picture : SamplePixels {
     Rgba At(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
         return Rgba{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
@@ -138,20 +136,7 @@ protected:
     }
     static Picture Load(const std::string& game_path) {
         Picture p;
-        const auto it = set_->Files().find(game_path);
-        EXPECT_NE(it, set_->Files().end()) << game_path;
-        if (it == set_->Files().end()) return p;
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, it->second.data(), it->second.size())) {
-            ADD_FAILURE() << game_path << " is no PNG";
-            return p;
-        }
-        image.format = PNG_FORMAT_RGBA;
-        p.w = static_cast<int>(image.width);
-        p.h = static_cast<int>(image.height);
-        p.rgba.resize(PNG_IMAGE_SIZE(image));
-        EXPECT_TRUE(png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr)) << game_path;
+        static_cast<SamplePixels&>(p) = SamplePng(*set_, game_path);
         return p;
     }
     // Pixels of the rectangle that differ from `ground` (a plate's fill), or that show at all (clear).

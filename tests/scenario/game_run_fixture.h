@@ -31,11 +31,13 @@
 #include "data/player_state.h"
 #include "data/save_file.h"
 #include "field/event_script.h"
+#include "field/field_services.h"
 #include "field/field_cells.h"
 #include "field/field_scene.h"
 #include "field/gender_choice.h"
 #include "field/map_files.h"
 #include "field/pause_menu.h"
+#include "field/player.h"
 #include "kit/kit.h"
 #include "kit/test.h"
 #include "tests/scenario/fresh_game.h"
@@ -236,6 +238,40 @@ protected:
     void TearDown() override {
         ReleaseMapFile();
         GameRun::TearDown();
+    }
+    // The player stands free on the field: no program, map change or step under way.
+    static bool Idle() {
+        return scene_id == SceneField && field_state == 3 && !event_running && !player_locked &&
+               !map_changing && field_player.action_frames == 0 && !IsPlayerBusy();
+    }
+    // Holds `key` until the player stands still on (x, y); when a townsperson stands in the way, lets go
+    // for a while so that they walk on.
+    void WalkTo(int key, float x, float y) {
+        int still = 0;
+        for (int f = 0; f < 1800 && !(field_player.cell.x == x && field_player.cell.y == y && Idle()); ++f) {
+            const Vec2 was = field_player.cell;
+            Frame({key});
+            still = field_player.cell.x == was.x && field_player.cell.y == was.y ? still + 1 : 0;
+            if (still > 40) {
+                for (int i = 0; i < 60; ++i) Frame();
+                still = 0;
+            }
+        }
+        ASSERT_TRUE(field_player.cell.x == x && field_player.cell.y == y)
+            << "stuck at (" << field_player.cell.x << ", " << field_player.cell.y << ") on the way to (" << x
+            << ", " << y << "): scene " << int{scene_id} << ", program " << int{event_running} << ", locked "
+            << int{player_locked} << ", talk " << int{talk_window.state};
+    }
+    // Talks read on (each confirmed once typed) until a question waits for its answer.
+    void ReadToQuestion() {
+        for (int f = 0; f < 300 && talk_window.state != kTalkQuestion; ++f) {
+            if (talk_window.state == kTalkTyping && talk_window.last_step >= 2)
+                Tap(kKeyZ);
+            else
+                Frame();
+        }
+        ASSERT_EQ(talk_window.state, kTalkQuestion) << "the question is asked";
+        Frame();
     }
 };
 

@@ -125,6 +125,7 @@ class MenuPagesRun : public FieldGameRun {
     // book; the compass, a seal and an inheritance item, two reincarnation incenses, a healing item, an
     // accessory and a skill card.
     static void MakeGame() {
+        KitSeedRandom(7);  // the same party, stats and marks on every run
         FillParty(3, 20);
         DollCore lead;
         GetPartyDollCore(0, &lead);
@@ -140,28 +141,6 @@ class MenuPagesRun : public FieldGameRun {
     }
 
     // ---- Keys ----
-    static bool Idle() {
-        return scene_id == SceneField && field_state == 3 && !event_running && !player_locked &&
-               !map_changing && field_player.action_frames == 0 && !IsPlayerBusy();
-    }
-    // Holds `key` until the player stands still on (x, y); when a townsperson stands in the way, lets go
-    // for a while so that they walk on.
-    void WalkTo(int key, float x, float y) {
-        int still = 0;
-        for (int f = 0; f < 1800 && !(field_player.cell.x == x && field_player.cell.y == y && Idle()); ++f) {
-            const Vec2 was = field_player.cell;
-            Frame({key});
-            still = field_player.cell.x == was.x && field_player.cell.y == was.y ? still + 1 : 0;
-            if (still > 40) {
-                for (int i = 0; i < 60; ++i) Frame();
-                still = 0;
-            }
-        }
-        ASSERT_TRUE(field_player.cell.x == x && field_player.cell.y == y)
-            << "stuck at (" << field_player.cell.x << ", " << field_player.cell.y << ") on the way to (" << x
-            << ", " << y << "): scene " << int{scene_id} << ", program " << int{event_running} << ", locked "
-            << int{player_locked} << ", talk " << int{talk_window.state};
-    }
     // Walks the legs (the key held and the cell it ends on), then talks to whoever stands towards
     // `facing` and answers the question yes.
     struct Leg {
@@ -183,17 +162,6 @@ class MenuPagesRun : public FieldGameRun {
         Tap(kKeyZ);
         ReadToQuestion();
         Tap(kKeyZ);
-    }
-    // Talks read on (each confirmed once typed) until a question waits for its answer.
-    void ReadToQuestion() {
-        for (int f = 0; f < 300 && talk_window.state != kTalkQuestion; ++f) {
-            if (talk_window.state == kTalkTyping && talk_window.last_step >= 2)
-                Tap(kKeyZ);
-            else
-                Frame();
-        }
-        ASSERT_EQ(talk_window.state, kTalkQuestion) << "the question is asked";
-        Frame();
     }
     // Talks read on until the field is idle again.
     void ReadOnToIdle() {
@@ -534,6 +502,22 @@ class MenuPagesRun : public FieldGameRun {
                     << page.name << ": the icon at " << Where(icon.ink) << " stands out of image "
                     << plate.draw->handle << " at " << Where(plate.ink);
             }
+        }
+    }
+    // A panel that slides in over the page hides what it comes to lie on whole: each image drawn before
+    // it lies wholly under it or clear of it, unless it is a ground the panel lies on (reaching past the
+    // panel on both sides, across or down). A label half under the panel would peek out at its edge.
+    static void CheckSlidingPanel(const Page& page, const std::vector<OnScreen>& draws, int panel_handle) {
+        const auto panel = std::find_if(draws.begin(), draws.end(),
+                                        [panel_handle](const OnScreen& d) { return d.draw->handle == panel_handle; });
+        ASSERT_NE(panel, draws.end()) << page.name << ": the sliding panel is drawn";
+        const Box& p = panel->ink;
+        for (auto under = draws.begin(); under != panel; ++under) {
+            const Box& u = under->ink;
+            if (under->Covers() || u.x1 <= u.x0 || !draw_ink::Overlap(u, p) || draw_ink::Within(u, p)) continue;
+            const bool ground = (u.x0 < p.x0 && u.x1 > p.x1) || (u.y0 < p.y0 && u.y1 > p.y1);
+            EXPECT_TRUE(ground) << page.name << ": image " << under->draw->handle << " at " << Where(u)
+                                << " peeks out from under the panel at " << Where(p);
         }
     }
 };
@@ -1070,6 +1054,8 @@ TEST_F(MenuPagesRun, EveryPageLiesWhollyOnTheScreen) {
         }
         CheckDollsOnBackdrops(page, draws);
         CheckIconsOnPlates(page, draws);
+        if (std::string(page.name) == "the status's skill page, the order changed")
+            CheckSlidingPanel(page, draws, doll_status_images.skill_base);
         CheckCoverings(page, frame);
     }
     for (const auto& [name, plates] : question_plates) ADD_FAILURE() << "no page is named " << name;

@@ -40,36 +40,6 @@ protected:
         FieldGameRun::SetUp();
         item_bag_images = ItemBagImages{};
     }
-    static bool Idle() {
-        return scene_id == SceneField && field_state == 3 && !event_running && !player_locked && !map_changing &&
-               field_player.action_frames == 0 && !IsPlayerBusy();
-    }
-    // Holds `key` until the player stands still on (x, y), letting go now and then for townspeople.
-    void WalkTo(int key, int x, int y) {
-        int still = 0;
-        for (int f = 0; f < 1800 && !(field_player.cell.x == x && field_player.cell.y == y && Idle()); ++f) {
-            const Vec2 was = field_player.cell;
-            Frame({key});
-            still = field_player.cell.x == was.x && field_player.cell.y == was.y ? still + 1 : 0;
-            if (still > 40) {
-                for (int i = 0; i < 60; ++i) Frame();
-                still = 0;
-            }
-        }
-        ASSERT_TRUE(field_player.cell.x == x && field_player.cell.y == y)
-            << "stuck at (" << field_player.cell.x << ", " << field_player.cell.y << ")";
-    }
-    // Talks read on until the shop keeper's question waits for its answer.
-    void ReadToQuestion() {
-        for (int f = 0; f < 300 && talk_window.state != kTalkQuestion; ++f) {
-            if (talk_window.state == kTalkTyping && talk_window.last_step >= 2)
-                Tap(kKeyZ);
-            else
-                Frame();
-        }
-        ASSERT_EQ(talk_window.state, kTalkQuestion) << "the shop keeper asks";
-        Frame();
-    }
     bool BagOpen(int mode) {
         return RunUntil([mode] {
             return scene_id == SceneItemBag && item_bag.frame.state == kMenuMain && item_bag.mode == mode;

@@ -115,14 +115,15 @@ Canvas StatsPanel(Rgba fill) {
     return c;
 }
 
-// The skill detail panel (skillBase.png, 211 x 200 at 480 - 211, 81): the element icon at (10, 9) and
+// The skill detail panel (skillBase.png, 211 x 208 at 480 - 211, 81): the element icon at (10, 9) and
 // the category at x 60 on the first row; the power and accuracy written at x 60 and 152 on y 29, SP and
 // priority on y 49; the description from y 73. The labels stand before each number. The panel slides in
-// to the page's right edge, so it ends 2 pixels short of its image and of the screen's edge.
+// to the page's right edge, so it ends 2 pixels short of its image and of the screen's edge; it reaches
+// down to y 289, over the whole of the level-50 label (40 x 20 at 274, 268) of the stats under it.
 Canvas SkillDetailPanel(Rgba fill) {
-    Canvas c(211, 200);
-    c.FillRect(0, 0, 209, 200, fill);
-    c.FrameRect(0, 0, 209, 200, kInk, 2);
+    Canvas c(211, 208);
+    c.FillRect(0, 0, 209, 208, fill);
+    c.FrameRect(0, 0, 209, 208, kInk, 2);
     Label(c, 8, 29, 48, 16, "威力");
     Label(c, 100, 29, 48, 16, "命中");
     Label(c, 8, 49, 48, 16, "ＳＰ");
